@@ -1,0 +1,223 @@
+// The console's shell: its life, the scoreboard window, the preview mirror and the reset.
+#include "formMain.h"
+
+#include "formScoreboard.h"
+#include "pictures.h"
+#include "platform/errors.h"
+#include "platform/monitors.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+template <class Button> void bind(Button* b, TfrmMain* f, void (TfrmMain::*handler)()) {
+    QObject::connect(b, &QAbstractButton::clicked, f, [f, handler] { platform::guard([&] { (f->*handler)(); }); });
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Yönetim Konsolu"));
+    setWindowIcon(pictures::appIcon());
+    resize(1212, 779);
+    Timer1 = new vcl::Timer(1000, this);
+    Timer2 = new vcl::Timer(100, this);
+    Timer3 = new vcl::Timer(1000, this);
+    createControls();
+    createPreview();
+    bindHandlers();
+    FormResize();
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this,
+            [this](QScreen* s) { platform::guard([&] { MonitorRemoved(s->geometry()); }); });
+}
+
+TfrmMain::~TfrmMain() { delete frmScoreboard; }
+
+void TfrmMain::bindHandlers() {
+    bind(BitBtnKirmiziYuko, this, &TfrmMain::BitBtnKirmiziYukoClick);
+    bind(BitBtnKirmiziWazaari, this, &TfrmMain::BitBtnKirmiziWazaariClick);
+    bind(BitBtnKirmiziIppon, this, &TfrmMain::BitBtnKirmiziIpponClick);
+    bind(BitBtnMaviYuko, this, &TfrmMain::BitBtnMaviYukoClick);
+    bind(BitBtnMaviWazaari, this, &TfrmMain::BitBtnMaviWazaariClick);
+    bind(BitBtnMaviIppon, this, &TfrmMain::BitBtnMaviIpponClick);
+    bind(BitBtn4, this, &TfrmMain::BitBtn4Click);
+    bind(BitBtn10, this, &TfrmMain::BitBtn10Click);
+    bind(BitBtn13, this, &TfrmMain::BitBtn13Click);
+    bind(BitBtn14, this, &TfrmMain::BitBtn14Click);
+    bind(BitBtn15, this, &TfrmMain::BitBtn15Click);
+    bind(BitBtn16, this, &TfrmMain::BitBtn16Click);
+    bind(BitBtn17, this, &TfrmMain::BitBtn17Click);
+    bind(BitBtn18, this, &TfrmMain::BitBtn18Click);
+    bind(BitBtn19, this, &TfrmMain::BitBtn19Click);
+    bind(BitBtn20, this, &TfrmMain::BitBtn20Click);
+    bind(BitBtn21, this, &TfrmMain::BitBtn21Click);
+    bind(BitBtn22, this, &TfrmMain::BitBtn22Click);
+    bind(BitBtn5, this, &TfrmMain::BitBtn5Click);
+    bind(BitBtn11, this, &TfrmMain::BitBtn11Click);
+    bind(BitBtn6, this, &TfrmMain::BitBtn6Click);
+    bind(BitBtn12, this, &TfrmMain::BitBtn12Click);
+    bind(BitBtn25, this, &TfrmMain::BitBtn25Click);
+    bind(BitBtn28, this, &TfrmMain::BitBtn28Click);
+    bind(BitBtn29, this, &TfrmMain::BitBtn29Click);
+    bind(BitBtnBaslatDurdur, this, &TfrmMain::BitBtnBaslatDurdurClick);
+    bind(BitBtn26, this, &TfrmMain::BitBtn26Click);
+    bind(BitBtn27, this, &TfrmMain::BitBtn27Click);
+    bind(BitBtn24, this, &TfrmMain::BitBtn24Click);
+    bind(BitBtnEkSureBaslatDurdur, this, &TfrmMain::BitBtnEkSureBaslatDurdurClick);
+    bind(BitBtnScoreboard, this, &TfrmMain::BitBtnScoreboardClick);
+    bind(BitBtn1, this, &TfrmMain::BitBtn1Click);
+    bind(SpeedButton1, this, &TfrmMain::SpeedButton1Click);
+    bind(SpeedButton2, this, &TfrmMain::SpeedButton2Click);
+    Timer1->onTimer = [this] { platform::guard([this] { Timer1Timer(); }); };
+    Timer2->onTimer = [this] { platform::guard([this] { Timer2Timer(); }); };
+    Timer3->onTimer = [this] { platform::guard([this] { Timer3Timer(); }); };
+    EditKirmiziSporcu->onKeyPress = [this](QChar& c) { platform::guard([&] { EditKirmiziSporcuKeyPress(c); }); };
+    EditMaviSporcu->onKeyPress = [this](QChar& c) { platform::guard([&] { EditMaviSporcuKeyPress(c); }); };
+}
+
+// ---- Window events -------------------------------------------------------------------------
+
+bool TfrmMain::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) platform::guard([this] { FormActivate(); });
+    return QWidget::event(e);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* e) {
+    platform::guard([this] { FormClose(); });
+    QWidget::closeEvent(e);
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    platform::guard([this] { FormResize(); });
+}
+
+void TfrmMain::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    platform::guard([this] { FormShow(); });
+}
+
+void TfrmMain::FormClose() {
+    // The program ends with the console; nothing may tick into a freed scoreboard.
+    Timer1->setEnabled(false);
+    Timer2->setEnabled(false);
+    Timer3->setEnabled(false);
+    delete frmScoreboard;
+    frmScoreboard = nullptr;
+}
+
+// Activation outside a bout resets it. A bad duration is reported once: the activation that
+// the closing error box gives back must not raise the same box again.
+void TfrmMain::FormActivate() {
+    if (Mac_DevamEdiyor) return;
+    const QString texts = ComboBoxMacDakika->text() + QChar(0) + ComboBoxMacSaniye->text() + QChar(0) +
+                          ComboBoxEkDakika->text() + QChar(0) + ComboBoxEkSaniye->text();
+    try {
+        ResetAllThings();
+        m_activationErrorTexts.clear();
+    } catch (const platform::Error&) {
+        if (texts == m_activationErrorTexts) return;
+        m_activationErrorTexts = texts;
+        throw;
+    }
+    Mac_DevamEdiyor = false;
+}
+
+// ---- The scoreboard window -----------------------------------------------------------------
+
+void TfrmMain::createScoreboard() {
+    frmScoreboard = new TfrmScoreboard();
+    if (platform::monitors().size() > 1) {
+        frmScoreboard->show();
+        MoveFormToScreen(frmScoreboard, 1);
+    }
+    vcl::setAlignedHeight(frmScoreboard->Panel4, frmScoreboard->height() / 3);
+    vcl::setAlignedHeight(frmScoreboard->Panel2, frmScoreboard->Panel5->height() / 2);
+}
+
+TfrmScoreboard& TfrmMain::board() {
+    if (!frmScoreboard) createScoreboard();
+    return *frmScoreboard;
+}
+
+void TfrmMain::MoveFormToScreen(QWidget* Form, int ScreenNo) {
+    const auto* board = qobject_cast<TfrmScoreboard*>(Form);
+    if (board && !board->positionDesigned())
+        throw platform::Error(QStringLiteral("Assertion failure (formMain, window not yet placed)"));
+    if (!Form->isVisible())
+        throw platform::Error(QStringLiteral("Assertion failure (formMain, window not shown)"));
+    const QList<QRect> list = platform::monitors();
+    if (ScreenNo < 0 || ScreenNo >= list.size()) return; // unplugged in the meantime
+    const QRect bounds = list.at(ScreenNo);
+    Form->setWindowState(Qt::WindowNoState);
+    // Full bounds, not the work area; the size is set too so the window knows it at once,
+    // before the window manager has answered the maximise request.
+    Form->setGeometry(bounds);
+    Form->setWindowState(Qt::WindowMaximized);
+    if (Form == frmScoreboard) m_scoreboardMonitor = bounds;
+}
+
+void TfrmMain::BitBtnScoreboardClick() {
+    if (frmScoreboard && frmScoreboard->isVisible()) {
+        frmScoreboard->hide();
+    } else if (frmScoreboard) {
+        if (platform::monitors().size() > 1) {
+            frmScoreboard->show();
+            MoveFormToScreen(frmScoreboard, 1);
+        }
+    } else {
+        createScoreboard();
+    }
+    frmScoreboard->LabelKirmiziSporcu->setCaption(EditKirmiziSporcu->text());
+    frmScoreboard->LabelMaviSporcu->setCaption(EditMaviSporcu->text());
+}
+
+void TfrmMain::MonitorRemoved(const QRect& bounds) {
+    if (frmScoreboard && frmScoreboard->isVisible() && bounds == m_scoreboardMonitor) frmScoreboard->hide();
+}
+
+void TfrmMain::LokalPanelGuncelle() {
+    if (!frmScoreboard) return;
+    copyFrom(*frmScoreboard);
+}
+
+// ---- Reset ---------------------------------------------------------------------------------
+
+void TfrmMain::ResetAllThings() {
+    // Read the durations first: a bad text must not leave a half-cleared bout behind.
+    const qint32 mac = MacSuresi();
+    const qint32 ek = EkSuresi();
+
+    Puan_Kirmizi = Puan_Mavi = Ceza_Kirmizi = Ceza_Mavi = 0;
+    Senshu_Kirmizi = Senshu_Mavi = false;
+    Sure_Mac = mac;
+    Sure_Ek = ek;
+    Puantaj_Sifirla();
+    Puantaj_Goster();
+    MacSureGoster();
+    if (!frmScoreboard) createScoreboard();
+    frmScoreboard->LabelKirmiziSporcu->setCaption(EditKirmiziSporcu->text());
+    frmScoreboard->LabelMaviSporcu->setCaption(EditMaviSporcu->text());
+    ScoreGoster();
+    CezaGoster(KIRMIZI, Ceza_Kirmizi);
+    CezaGoster(MAVI, Ceza_Mavi);
+    frmScoreboard->PanelKirmiziVR->hide();
+    frmScoreboard->PanelMaviVR->hide();
+    frmScoreboard->PanelGalipKirmizi->hide();
+    frmScoreboard->PanelGalipMavi->hide();
+    frmScoreboard->PanelEkSaat->hide();
+    LokalPanelGuncelle();
+}
+
+void TfrmMain::BitBtn1Click() {
+    if (Mac_DevamEdiyor) return;
+    // A bad duration stops the click before the names are touched.
+    MacSuresi();
+    EkSuresi();
+    EditKirmiziSporcu->setText(QStringLiteral("AKA"));
+    EditMaviSporcu->setText(QStringLiteral("AO"));
+    ResetAllThings();
+}

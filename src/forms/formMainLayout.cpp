@@ -1,0 +1,218 @@
+// The console's layout: one line per control, in creation order.
+#include "formMain.h"
+
+#include "pictures.h"
+#include "vcl/colors.h"
+
+using namespace vcl;
+
+namespace {
+const QColor kRedBand = QColor::fromRgb(fromColorValue(1184293));
+const QColor kBlueBand = QColor::fromRgb(fromColorValue(6553600));
+
+template <class T> T* control(QWidget* parent, const char* name, QRect r, Anchors a = akDefault) {
+    auto* w = new T(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    place(w, r, a);
+    return w;
+}
+
+Panel* box(QWidget* parent, const char* name, QRect r, const QColor& fill, Anchors a = akDefault) {
+    auto* p = control<Panel>(parent, name, r, a);
+    p->setFill(fill);
+    return p;
+}
+
+Edit* edit(QWidget* parent, const char* name, QRect r, const QString& text) {
+    auto* e = control<Edit>(parent, name, r);
+    e->setText(text);
+    return e;
+}
+
+SpeedButton* speedButton(QWidget* parent, const char* name, QRect r, const QString& caption, const QString& hint) {
+    auto* b = control<SpeedButton>(parent, name, r);
+    b->setText(caption);
+    b->setToolTip(hint);
+    return b;
+}
+
+ComboBox* comboBox(QWidget* parent, const char* name, QRect r, const QStringList& items, const QString& text) {
+    auto* c = control<ComboBox>(parent, name, r);
+    c->addItems(items);
+    c->setText(text);
+    return c;
+}
+
+QStringList twoDigits(int from, int to) {
+    QStringList l;
+    for (int i = from; i <= to; ++i) l << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+    return l;
+}
+} // namespace
+
+void TfrmMain::createControls() {
+    setFont(makeFont({"Tahoma", 11, false, {}}));
+    const QString tahoma = QStringLiteral("Tahoma");
+    const FontSpec row{tahoma, 15, true, {}};
+    const auto rowFont = [&](const QColor& c) { return FontSpec{tahoma, 15, true, c}; };
+    const FontSpec inherited{tahoma, 11, false, {}};
+    const QColor text = clWindowText();
+
+    // Areas.
+    Panel1 = box(this, "Panel1", {0, 0, 1212, 305}, clGray);
+    place(Panel1, {0, 0, 1212, 305}, akDefault, Align::Top);
+    StatusBar1 = control<StatusBar>(this, "StatusBar1", {0, 762, 1212, 17});
+    place(StatusBar1, {0, 762, 1212, 17}, akDefault, Align::Bottom);
+    Panel5 = box(this, "Panel5", {0, 305, 1212, 457}, clBtnFace());
+    place(Panel5, {0, 305, 1212, 457}, akDefault, Align::Client);
+    Panel5->setBevel(1, 1);
+    ScrollBox1 = control<ScrollBox>(Panel5, "ScrollBox1", {2, 2, 1208, 453});
+    place(ScrollBox1, {2, 2, 1208, 453}, akDefault, Align::Client);
+
+    // Name boxes.
+    Panel2 = box(Panel1, "Panel2", {16, 18, 209, 70}, clRed);
+    Label1 = label(Panel2, "Label1", {8, 13, 79, 16}, akDefault, "Kırmızı Taraf", {tahoma, 13, true, clWhite});
+    SpeedButton1 = speedButton(Panel2, "SpeedButton1", {188, 30, 17, 25}, ">", "Pano Güncelle");
+    EditKirmiziSporcu = edit(Panel2, "EditKirmiziSporcu", {8, 32, 177, 21}, "AKA");
+    Panel3 = box(Panel1, "Panel3", {16, 94, 209, 70}, clBlue);
+    Label2 = label(Panel3, "Label2", {8, 13, 68, 16}, akDefault, "Mavi Taraf", {tahoma, 13, true, clWhite});
+    SpeedButton2 = speedButton(Panel3, "SpeedButton2", {188, 33, 17, 25}, ">", "Pano Güncelle");
+    EditMaviSporcu = edit(Panel3, "EditMaviSporcu", {8, 35, 177, 21}, "AO");
+
+    // Button rows.
+    BitBtn5 = bitBtn(Panel1, "BitBtn5", {247, 17, 74, 70}, akDefault, "Senshu", rowFont(clRed));
+    BitBtnKirmiziYuko = bitBtn(Panel1, "BitBtnKirmiziYuko", {343, 17, 114, 70}, akDefault, "Yuko 1", rowFont(clRed));
+    BitBtnKirmiziWazaari = bitBtn(Panel1, "BitBtnKirmiziWazaari", {463, 17, 126, 70}, akDefault, "Waza ari 2", rowFont(clRed));
+    BitBtnKirmiziIppon = bitBtn(Panel1, "BitBtnKirmiziIppon", {595, 17, 113, 70}, akDefault, "Ippon 3", rowFont(clRed));
+    BitBtn4 = bitBtn(Panel1, "BitBtn4", {730, 17, 99, 70}, akDefault, "CEZA", rowFont(clRed));
+    BitBtn13 = bitBtn(Panel1, "BitBtn13", {835, 17, 45, 70}, akDefault, "C1 >", rowFont(clFuchsia));
+    BitBtn14 = bitBtn(Panel1, "BitBtn14", {886, 18, 45, 69}, akDefault, "C2 >", rowFont(clFuchsia));
+    BitBtn15 = bitBtn(Panel1, "BitBtn15", {935, 18, 45, 69}, akDefault, "C3 >", rowFont(clFuchsia));
+    BitBtn16 = bitBtn(Panel1, "BitBtn16", {986, 18, 45, 69}, akDefault, "HC >", rowFont(clFuchsia));
+    BitBtn17 = bitBtn(Panel1, "BitBtn17", {1037, 17, 45, 70}, akDefault, "H", rowFont(clFuchsia));
+    BitBtn6 = bitBtn(Panel1, "BitBtn6", {1098, 17, 90, 70}, akDefault, "VR", rowFont(clRed));
+    BitBtn11 = bitBtn(Panel1, "BitBtn11", {247, 93, 74, 70}, akDefault, "Senshu", rowFont(clBlue));
+    BitBtnMaviYuko = bitBtn(Panel1, "BitBtnMaviYuko", {343, 93, 114, 70}, akDefault, "Yuko 1", rowFont(clBlue));
+    BitBtnMaviWazaari = bitBtn(Panel1, "BitBtnMaviWazaari", {463, 93, 126, 70}, akDefault, "Waza ari 2", rowFont(clBlue));
+    BitBtnMaviIppon = bitBtn(Panel1, "BitBtnMaviIppon", {595, 93, 113, 70}, akDefault, "Ippon 3", rowFont(clBlue));
+    BitBtn10 = bitBtn(Panel1, "BitBtn10", {730, 93, 99, 70}, akDefault, "CEZA", rowFont(clBlue));
+    BitBtn18 = bitBtn(Panel1, "BitBtn18", {835, 93, 45, 70}, akDefault, "C1 >", rowFont(clTeal));
+    BitBtn19 = bitBtn(Panel1, "BitBtn19", {886, 94, 45, 69}, akDefault, "C2 >", rowFont(clTeal));
+    BitBtn20 = bitBtn(Panel1, "BitBtn20", {935, 94, 45, 69}, akDefault, "C3 >", rowFont(clTeal));
+    BitBtn21 = bitBtn(Panel1, "BitBtn21", {986, 94, 45, 69}, akDefault, "HC >", rowFont(clTeal));
+    BitBtn22 = bitBtn(Panel1, "BitBtn22", {1037, 93, 45, 70}, akDefault, "H", rowFont(clTeal));
+    BitBtn12 = bitBtn(Panel1, "BitBtn12", {1098, 93, 90, 70}, akDefault, "VR", rowFont(clBlue));
+
+    // Clock panel.
+    Panel4 = box(Panel1, "Panel4", {16, 169, 1172, 119}, clSilver, akLeft | akTop | akRight);
+    Label3 = label(Panel4, "Label3", {16, 20, 35, 18}, akDefault, "Süre", {tahoma, 15, true, text});
+    Label4 = label(Panel4, "Label4", {16, 84, 44, 16}, akDefault, "Ek Süre", {tahoma, 13, false, text});
+    ComboBoxMacDakika = comboBox(Panel4, "ComboBoxMacDakika", {65, 17, 48, 21}, twoDigits(0, 10), "03");
+    ComboBoxMacSaniye = comboBox(Panel4, "ComboBoxMacSaniye", {119, 17, 48, 21}, {"00", "10", "15", "30", "45"}, "00");
+    ComboBoxEkDakika = comboBox(Panel4, "ComboBoxEkDakika", {65, 81, 48, 21}, twoDigits(0, 10), "00");
+    ComboBoxEkSaniye = comboBox(Panel4, "ComboBoxEkSaniye", {119, 81, 48, 21}, {"00", "10", "15", "20", "30", "45"}, "10");
+    BitBtnBaslatDurdur = bitBtn(Panel4, "BitBtnBaslatDurdur", {184, 8, 121, 66}, akDefault, "B A Ş L A T", {tahoma, 15, true, clGreen});
+    BitBtnEkSureBaslatDurdur = bitBtn(Panel4, "BitBtnEkSureBaslatDurdur", {184, 80, 121, 25}, akDefault, "BAŞLAT", {tahoma, 12, false, text});
+    BitBtnScoreboard = bitBtn(Panel4, "BitBtnScoreboard", {1039, 8, 121, 57}, akTop | akRight, "Scoreboard Aç / Kapa", inherited);
+    BitBtn24 = bitBtn(Panel4, "BitBtn24", {919, 71, 114, 34}, akTop | akRight, "Maçı Bitir", {tahoma, 11, false, clBlack});
+    BitBtn25 = bitBtn(Panel4, "BitBtn25", {343, 8, 146, 97}, akDefault, "GALİBİ İLAN ET", {tahoma, 11, true, clGreen});
+    BitBtn26 = bitBtn(Panel4, "BitBtn26", {65, 44, 48, 25}, akDefault, "+", inherited);
+    BitBtn27 = bitBtn(Panel4, "BitBtn27", {119, 44, 48, 25}, akDefault, "-", inherited);
+    BitBtn28 = bitBtn(Panel4, "BitBtn28", {496, 8, 137, 49}, akDefault, "KIRMIZI GALİP İLAN ET", {tahoma, 11, false, clRed});
+    BitBtn29 = bitBtn(Panel4, "BitBtn29", {495, 56, 137, 49}, akDefault, "MAVİ GALİP İLAN ET", {tahoma, 11, false, clNavy});
+    ChkSkorDuzenle = control<CheckBox>(Panel4, "ChkSkorDuzenle", {650, 80, 148, 17});
+    ChkSkorDuzenle->setText(QStringLiteral("Maç sonrası skor düzenle"));
+    BitBtn26->setToolTip(QStringLiteral("Saniye Ekle"));
+    BitBtn27->setToolTip(QStringLiteral("Saniye Çıkar"));
+
+    MediaPlayer1 = control<QWidget>(Panel1, "MediaPlayer1", {785, 177, 29, 30});
+    MediaPlayer1->hide();
+    BitBtn1 = bitBtn(Panel1, "BitBtn1", {1055, 241, 121, 32}, akTop | akRight, "Scoreboard Temizle", inherited);
+
+    // Status bar.
+    StatusBar1->addPanel(QStringLiteral("PLINTHOR"), 110);
+    StatusBar1->addPanel(QStringLiteral("Ver 1.0"), 50);
+    StatusBar1->addPanel(QStringLiteral("Karate maç skor tablosu"), 220);
+    StatusBar1->addPanel(QStringLiteral("Turnuva organizasyon komitesi"), 230);
+    StatusBar1->addPanel(QString(), 50);
+
+    // Tab order; labels, speed buttons, the player, the status bar and the preview take no focus.
+    const QList<QWidget*> order{
+        EditKirmiziSporcu, EditMaviSporcu, BitBtn5, BitBtnKirmiziYuko, BitBtnKirmiziWazaari,
+        BitBtnKirmiziIppon, BitBtn4, BitBtn13, BitBtn14, BitBtn15, BitBtn16, BitBtn17, BitBtn6,
+        BitBtn11, BitBtnMaviYuko, BitBtnMaviWazaari, BitBtnMaviIppon, BitBtn10, BitBtn18, BitBtn19,
+        BitBtn20, BitBtn21, BitBtn22, BitBtn12, ComboBoxMacDakika, ComboBoxMacSaniye,
+        ComboBoxEkDakika, ComboBoxEkSaniye, BitBtnBaslatDurdur, BitBtnEkSureBaslatDurdur,
+        BitBtnScoreboard, BitBtn24, BitBtn25, BitBtn26, BitBtn27, BitBtn28, BitBtn29,
+        ChkSkorDuzenle, BitBtn1};
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void TfrmMain::createPreview() {
+    QWidget* area = ScrollBox1->client();
+    const QString clock = QStringLiteral("Arial Rounded MT Bold");
+    const QString cooper = QStringLiteral("Cooper Black");
+    const QColor text = clWindowText();
+    const auto none = std::nullopt;
+
+    Panel6 = band(area, "Panel6", Align::Bottom, {0, 338, 1204, 111}, clBlack);
+    Panel7 = band(area, "Panel7", Align::Top, {0, 0, 1204, 169}, kRedBand);
+    Panel8 = band(area, "Panel8", Align::Client, {0, 169, 1204, 169}, kBlueBand);
+
+    // Bottom band.
+    Image3 = image(Panel6, "Image3", {1044, 24, 143, 63}, akRight | akBottom, pictures::logo());
+    PanelMacSaat = panel(Panel6, "PanelMacSaat", {408, 6, 430, 59}, akLeft | akTop | akRight, "00:00", {clock, 64, false, clWhite}, clBlack);
+    PanelEkSaat = panel(Panel6, "PanelEkSaat", {408, 63, 430, 50}, akLeft | akTop | akRight, "00:00", {clock, 48, false, clYellow}, clBlack, false);
+
+    // Red band.
+    LabelKirmiziSporcu = label(Panel7, "LabelKirmiziSporcu", {135, 24, 30, 40}, akLeft | akTop, "...", {"Arial", 35, false, clRed});
+    Shape_KirmiziCeza1 = shape(Panel7, "Shape_KirmiziCeza1", {135, 112, 82, 41}, akLeft | akBottom, clRed);
+    Shape_KirmiziCeza2 = shape(Panel7, "Shape_KirmiziCeza2", {255, 112, 90, 41}, akLeft | akBottom, clRed);
+    Shape_KirmiziCeza3 = shape(Panel7, "Shape_KirmiziCeza3", {375, 112, 90, 41}, akLeft | akBottom, clRed);
+    Shape_KirmiziCeza4 = shape(Panel7, "Shape_KirmiziCeza4", {495, 112, 90, 41}, akLeft | akBottom, clRed);
+    Shape_KirmiziCeza5 = shape(Panel7, "Shape_KirmiziCeza5", {615, 112, 90, 41}, akLeft | akBottom, clRed);
+    LabelKirmiziCezaC1 = label(Panel7, "LabelKirmiziCezaC1", {154, 116, 38, 34}, akLeft | akBottom, "C1", {cooper, 29, false, text});
+    LabelKirmiziCezaC2 = label(Panel7, "LabelKirmiziCezaC2", {278, 116, 38, 34}, akLeft | akBottom, "C2", {cooper, 29, false, text});
+    LabelKirmiziCezaC3 = label(Panel7, "LabelKirmiziCezaC3", {398, 116, 38, 34}, akLeft | akBottom, "C3", {cooper, 29, false, text});
+    LabelKirmiziCezaC4 = label(Panel7, "LabelKirmiziCezaC4", {518, 116, 44, 34}, akLeft | akBottom, "HC", {cooper, 29, false, text});
+    LabelKirmiziCezaC5 = label(Panel7, "LabelKirmiziCezaC5", {644, 116, 23, 34}, akLeft | akBottom, "H", {cooper, 29, false, text});
+    Label7 = label(Panel7, "Label7", {85, 136, 32, 16}, akLeft | akBottom, "CEZA", {"Tahoma", 13, true, clRed});
+    Image1 = image(Panel7, "Image1", {16, 18, 90, 87}, akLeft | akTop, pictures::emblem());
+    PanelKirmiziVR = panel(Panel7, "PanelKirmiziVR", {1104, 13, 83, 140}, akTop | akRight | akBottom, "VR", {"Tahoma", 48, true, clBlack}, clRed, false);
+    PanelKirmiziPuan = panel(Panel7, "PanelKirmiziPuan", {861, 2, 137, 151}, akTop | akRight | akBottom, "0", {"Impact", 96, false, clRed}, none);
+    PanelSenshuKirmizi = panel(Panel7, "PanelSenshuKirmizi", {810, 3, 63, 151}, akTop | akRight | akBottom, "o", {"@Arial Unicode MS", 48, false, clRed}, none, false);
+    PanelGalipKirmizi = panel(Panel7, "PanelGalipKirmizi", {998, 13, 63, 140}, akTop | akRight | akBottom, "O", {"Wingdings", 48, true, clRed}, none, false);
+
+    // Blue band.
+    LabelMaviSporcu = label(Panel8, "LabelMaviSporcu", {135, 24, 30, 40}, akLeft | akTop, "...", {"Arial", 35, false, clAqua});
+    Shape_MaviCeza1 = shape(Panel8, "Shape_MaviCeza1", {134, 120, 82, 41}, akLeft | akBottom, clAqua);
+    LabelMaviCezaC1 = label(Panel8, "LabelMaviCezaC1", {154, 122, 38, 34}, akLeft | akBottom, "C1", {cooper, 29, false, text});
+    Shape_MaviCeza2 = shape(Panel8, "Shape_MaviCeza2", {254, 120, 90, 41}, akLeft | akBottom, clAqua);
+    LabelMaviCezaC2 = label(Panel8, "LabelMaviCezaC2", {277, 122, 38, 34}, akLeft | akBottom, "C2", {cooper, 29, false, text});
+    Shape_MaviCeza3 = shape(Panel8, "Shape_MaviCeza3", {374, 120, 90, 41}, akLeft | akBottom, clAqua);
+    LabelMaviCezaC3 = label(Panel8, "LabelMaviCezaC3", {398, 122, 38, 34}, akLeft | akBottom, "C3", {cooper, 29, false, text});
+    Shape_MaviCeza4 = shape(Panel8, "Shape_MaviCeza4", {494, 120, 90, 41}, akLeft | akBottom, clAqua);
+    LabelMaviCezaC4 = label(Panel8, "LabelMaviCezaC4", {518, 122, 44, 34}, akLeft | akBottom, "HC", {cooper, 29, false, text});
+    Shape_MaviCeza5 = shape(Panel8, "Shape_MaviCeza5", {614, 120, 90, 41}, akLeft | akBottom, clAqua);
+    LabelMaviCezaC5 = label(Panel8, "LabelMaviCezaC5", {645, 122, 23, 34}, akLeft | akBottom, "H", {cooper, 29, false, text});
+    Label8 = label(Panel8, "Label8", {85, 145, 32, 16}, akLeft | akBottom, "CEZA", {"Tahoma", 13, true, clAqua});
+    Image2 = image(Panel8, "Image2", {16, 18, 90, 87}, akLeft | akTop, pictures::emblem());
+    PanelMaviVR = panel(Panel8, "PanelMaviVR", {1104, 24, 83, 139}, akTop | akRight | akBottom, "VR", {"Tahoma", 48, true, clBlack}, clAqua, false);
+    PanelMaviPuan = panel(Panel8, "PanelMaviPuan", {861, 6, 137, 153}, akTop | akRight | akBottom, "0", {"Impact", 96, false, clAqua}, none);
+    PanelSenshuMavi = panel(Panel8, "PanelSenshuMavi", {811, 6, 63, 153}, akTop | akRight | akBottom, "o", {"@Arial Unicode MS", 48, false, clAqua}, none, false);
+    PanelGalipMavi = panel(Panel8, "PanelGalipMavi", {998, 6, 63, 153}, akTop | akRight | akBottom, "O", {"Wingdings", 48, true, clAqua}, none, false);
+
+    PanelGalipKirmizi->setGlyph(Glyph::Flag);
+    PanelGalipMavi->setGlyph(Glyph::Flag);
+    raisePanels(Panel6);
+    raisePanels(Panel7);
+    raisePanels(Panel8);
+}
+
+// The preview's bottom and red bands each take a third of the preview area's frame.
+void TfrmMain::FormResize() {
+    if (!Panel5) return;
+    const int h = Panel5->height() / 3;
+    setAlignedHeight(Panel6, h);
+    setAlignedHeight(Panel7, h);
+}

@@ -1,0 +1,66 @@
+// Competitor names and the sound cues.
+#include "formMain.h"
+
+#include "formScoreboard.h"
+#include "platform/errors.h"
+#include "platform/sound.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+QChar TfrmMain::BuyuKHarf(QChar key) {
+    switch (key.unicode()) {
+    case u'i': return QChar(0x0130); // dotted capital İ
+    case 0x0131: return QLatin1Char('I'); // dotless ı
+    case 0x00E7: return QChar(0x00C7);
+    case 0x011F: return QChar(0x011E);
+    case 0x00F6: return QChar(0x00D6);
+    case 0x015F: return QChar(0x015E);
+    case 0x00FC: return QChar(0x00DC);
+    default: break;
+    }
+    if (key >= QLatin1Char('a') && key <= QLatin1Char('z')) return QChar(key.unicode() - 0x20);
+    return key;
+}
+
+void TfrmMain::EditKirmiziSporcuKeyPress(QChar& Key) { Key = BuyuKHarf(Key); }
+
+void TfrmMain::EditMaviSporcuKeyPress(QChar& Key) { Key = BuyuKHarf(Key); }
+
+void TfrmMain::SpeedButton1Click() {
+    if (frmScoreboard) frmScoreboard->LabelKirmiziSporcu->setCaption(EditKirmiziSporcu->text());
+}
+
+void TfrmMain::SpeedButton2Click() {
+    if (frmScoreboard) frmScoreboard->LabelMaviSporcu->setCaption(EditMaviSporcu->text());
+}
+
+// ---- Sound cues ----------------------------------------------------------------------------
+
+QString TfrmMain::SoundFolder() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/sesler/");
+}
+
+void TfrmMain::PlaySound(const QString& waveFile) {
+    const QString path = SoundFolder() + waveFile;
+    if (!QFileInfo::exists(path)) return; // a missing cue is no sound, nothing more
+    const QString why = platform::checkWaveFile(path);
+    if (!why.isEmpty())
+        throw platform::MediaError(
+            QStringLiteral("The sound file %1 cannot be played: %2.").arg(QDir::toNativeSeparators(path), why));
+    platform::SoundOutput& out = platform::soundOutput();
+    if (!out.available()) {
+        noteNoSound();
+        return;
+    }
+    out.play(path);
+}
+
+// Without an audio device the bout runs silently; the operator is told once, in the status bar.
+void TfrmMain::noteNoSound() {
+    if (m_noSoundNoted) return;
+    m_noSoundNoted = true;
+    StatusBar1->setPanelText(4, QStringLiteral("Ses yok"));
+    StatusBar1->setToolTip(QStringLiteral("Ses aygıtı bulunamadı: sesli uyarılar çalınmayacak."));
+}

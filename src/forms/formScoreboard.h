@@ -1,0 +1,43 @@
+#pragma once
+// The audience's window: three bands with the names, scores, lamps, marks and clocks.
+// It has no logic; the console writes its display elements.
+#include "scoreDisplay.h"
+
+#include <QWidget>
+
+class TfrmScoreboard : public QWidget, public TScoreDisplay {
+    Q_OBJECT
+public:
+    TfrmScoreboard();
+
+    vcl::Panel* Panel4 = nullptr; // bottom band: the clocks and the logo
+    vcl::Panel* Panel5 = nullptr; // the two side bands inside a 1-pixel frame
+    vcl::Panel* Panel2 = nullptr; // red band
+    vcl::Panel* Panel3 = nullptr; // blue band
+    vcl::Image* Image3 = nullptr;
+    vcl::Label* LabelKirmiziCezaC1 = nullptr;
+    vcl::Label* LabelKirmiziCezaC2 = nullptr;
+    vcl::Label* LabelKirmiziCezaC3 = nullptr;
+    vcl::Label* LabelKirmiziCezaC4 = nullptr;
+    vcl::Label* LabelKirmiziCezaC5 = nullptr;
+    vcl::Label* Label1 = nullptr;
+    vcl::Image* Image1 = nullptr;
+    vcl::Label* LabelMaviCezaC1 = nullptr;
+    vcl::Label* LabelMaviCezaC2 = nullptr;
+    vcl::Label* LabelMaviCezaC3 = nullptr;
+    vcl::Label* LabelMaviCezaC4 = nullptr;
+    vcl::Label* LabelMaviCezaC5 = nullptr;
+    vcl::Label* Label2 = nullptr;
+    vcl::Image* Image2 = nullptr;
+
+    // Set when the window has been shown once (it is then placed where it was left).
+    bool positionDesigned() const { return m_shownOnce; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void createElements();
+    bool m_shownOnce = false;
+};

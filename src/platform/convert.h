@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+namespace platform {
+
+// A whole number in the original platform's syntax: optional leading blanks, an optional
+// sign, then decimal digits or hexadecimal after "$" or "0x", and nothing after.
+// Throws ConvertError "'<text>' is not a valid integer value" otherwise, and on overflow.
+int StrToInt(const QString& text);
+
+QString IntToStr(qint64 value);
+
+} // namespace platform

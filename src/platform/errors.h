@@ -1,0 +1,43 @@
+#pragma once
+// Errors inside event handlers: the handler ends, the operator sees the message in an error
+// box, and the program goes on. Qt itself never sees an exception.
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace platform {
+
+class Error : public std::exception {
+public:
+    explicit Error(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    const QString& message() const { return m_message; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// A text that is not a whole number.
+class ConvertError : public Error {
+public:
+    using Error::Error;
+};
+
+// A sound file that exists but cannot be played.
+class MediaError : public Error {
+public:
+    using Error::Error;
+};
+
+using ErrorSink = std::function<void(const QString&)>;
+
+// Shows an error to the operator; tests install a sink that records instead.
+void showError(const QString& message);
+void setErrorSink(ErrorSink sink);
+
+// Runs a handler; any exception it raises is shown as an error box and swallowed.
+void guard(const std::function<void()>& handler);
+
+} // namespace platform

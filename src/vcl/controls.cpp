@@ -1,0 +1,316 @@
+#include "controls.h"
+
+#include "colors.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPainterPath>
+#include <QSizeGrip>
+#include <QStyle>
+
+namespace vcl {
+
+QColor clBtnFace() { return QApplication::palette().color(QPalette::Button); }
+QColor clWindowText() { return QApplication::palette().color(QPalette::WindowText); }
+
+namespace {
+
+// A flag on a pole, about as tall as the font's character height, centred in r.
+void drawFlag(QPainter& p, const QRectF& r, qreal height, const QColor& color) {
+    const qreal h = qMin(height, r.height());
+    const qreal w = h * 0.72;
+    const QPointF o(r.center().x() - w / 2, r.center().y() - h / 2);
+    const qreal pole = qMax<qreal>(2, h / 14);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRoundedRect(QRectF(o.x(), o.y(), pole, h), pole / 2, pole / 2);
+    QPainterPath cloth;
+    const qreal x0 = o.x() + pole, x1 = o.x() + w, top = o.y() + h * 0.04, ch = h * 0.46;
+    cloth.moveTo(x0, top);
+    cloth.cubicTo(x0 + (x1 - x0) * 0.33, top - ch * 0.18, x0 + (x1 - x0) * 0.66, top + ch * 0.18, x1, top);
+    cloth.lineTo(x1, top + ch);
+    cloth.cubicTo(x0 + (x1 - x0) * 0.66, top + ch * 1.18, x0 + (x1 - x0) * 0.33, top + ch * 0.82, x0,
+                  top + ch);
+    cloth.closeSubpath();
+    p.drawPath(cloth);
+}
+
+} // namespace
+
+// ---- Panel -------------------------------------------------------------------------------
+
+Panel::Panel(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent, false); }
+
+void Panel::setCaption(const QString& text) {
+    if (text == m_caption) return;
+    m_caption = text;
+    update();
+}
+
+void Panel::setFontColor(const QColor& c) {
+    if (c == m_fontColor) return;
+    m_fontColor = c;
+    update();
+}
+
+void Panel::setFill(std::optional<QColor> c) {
+    m_fill = c;
+    setAttribute(Qt::WA_OpaquePaintEvent, m_fill && m_bevel == 0);
+    update();
+}
+
+void Panel::setBevel(int bevel, int border) {
+    m_bevel = bevel;
+    setAlignInset(this, bevel + border);
+    update();
+}
+
+void Panel::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    p.setClipRegion(e->region());
+    if (m_fill) p.fillRect(rect(), *m_fill);
+    if (m_bevel > 0) {
+        const QRect r = rect().adjusted(0, 0, -1, -1);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    }
+    if (m_caption.isEmpty()) return;
+    if (m_glyph == Glyph::Flag) {
+        drawFlag(p, rect(), font().pixelSize(), m_fontColor);
+        return;
+    }
+    p.setFont(font());
+    p.setPen(m_fontColor);
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_caption);
+}
+
+// ---- Label -------------------------------------------------------------------------------
+
+Label::Label(QWidget* parent) : QWidget(parent) { setAutoSize(this, true); }
+
+void Label::setCaption(const QString& text) {
+    if (text == m_caption) return;
+    m_caption = text;
+    fitToText();
+    update();
+}
+
+void Label::setFontColor(const QColor& c) {
+    m_fontColor = c;
+    update();
+}
+
+QSize Label::sizeHint() const {
+    const QFontMetrics fm(font());
+    return {fm.horizontalAdvance(m_caption), fm.height()};
+}
+
+void Label::fitToText() { resize(sizeHint()); }
+
+void Label::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) fitToText();
+    QWidget::changeEvent(e);
+}
+
+void Label::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(m_fontColor);
+    p.drawText(QPoint(0, QFontMetrics(font()).ascent()), m_caption);
+}
+
+// ---- Shape -------------------------------------------------------------------------------
+
+Shape::Shape(QWidget* parent) : QWidget(parent) {}
+
+void Shape::setBrush(const QColor& c) {
+    m_brush = c;
+    update();
+}
+
+void Shape::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(m_brush);
+    const qreal radius = cornerSize() / 2.0;
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+// ---- Image -------------------------------------------------------------------------------
+
+Image::Image(QWidget* parent) : QWidget(parent) {}
+
+void Image::setPicture(const QImage& picture) {
+    m_picture = picture;
+    m_scaled = QPixmap();
+    update();
+}
+
+void Image::paintEvent(QPaintEvent*) {
+    if (m_picture.isNull() || width() <= 0 || height() <= 0) return;
+    if (m_scaled.size() != size())
+        m_scaled = QPixmap::fromImage(
+            m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QPainter(this).drawPixmap(0, 0, m_scaled);
+}
+
+// ---- Buttons and boxes -------------------------------------------------------------------
+
+BitBtn::BitBtn(QWidget* parent) : QPushButton(parent) { setAutoDefault(false); }
+
+QColor BitBtn::fontColor() const { return palette().color(QPalette::ButtonText); }
+
+void BitBtn::setFontColor(const QColor& c) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::ButtonText, c);
+    setPalette(pal);
+}
+
+SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent) { setFocusPolicy(Qt::NoFocus); }
+
+Edit::Edit(QWidget* parent) : QLineEdit(parent) {}
+
+void Edit::keyPressEvent(QKeyEvent* e) {
+    if (onKeyPress && e->text().size() == 1) {
+        QChar c = e->text().at(0);
+        const QChar typed = c;
+        onKeyPress(c);
+        if (c != typed) {
+            QKeyEvent replaced(e->type(), e->key(), e->modifiers(), QString(c), e->isAutoRepeat(),
+                               ushort(e->count()));
+            QLineEdit::keyPressEvent(&replaced);
+            e->setAccepted(replaced.isAccepted());
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // Inline completion would silently turn a typed "1" into "10".
+    setCompleter(nullptr);
+}
+
+void ComboBox::setText(const QString& t) {
+    setCurrentIndex(-1);
+    setEditText(t);
+}
+
+CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {}
+
+ScrollBox::ScrollBox(QWidget* parent) : QFrame(parent), m_client(new QWidget(this)) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setGeometry(contentsRect());
+}
+
+void ScrollBox::resizeEvent(QResizeEvent* e) {
+    QFrame::resizeEvent(e);
+    m_client->setGeometry(contentsRect());
+}
+
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 1, 0, 0);
+    lay->setSpacing(2);
+    lay->addStretch(1);
+    lay->addWidget(new QSizeGrip(this), 0, Qt::AlignBottom | Qt::AlignRight);
+}
+
+void StatusBar::addPanel(const QString& text, int width) {
+    auto* l = new QLabel(text, this);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setFixedWidth(width);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    static_cast<QHBoxLayout*>(layout())->insertWidget(int(m_panels.size()), l);
+    m_panels.append(l);
+}
+
+QString StatusBar::panelText(int index) const { return m_panels.at(index)->text(); }
+
+void StatusBar::setPanelText(int index, const QString& text) { m_panels.at(index)->setText(text); }
+
+// ---- Factories ---------------------------------------------------------------------------
+
+namespace {
+template <class T> T* make(QWidget* parent, const char* name) {
+    auto* w = new T(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+} // namespace
+
+Panel* panel(QWidget* parent, const char* name, QRect r, Anchors a, const QString& caption,
+             const FontSpec& font, std::optional<QColor> fill, bool visible) {
+    auto* p = make<Panel>(parent, name);
+    p->setFont(makeFont(font));
+    p->setFontColor(font.color);
+    p->setCaption(caption);
+    p->setFill(fill);
+    place(p, r, a);
+    p->setVisible(visible);
+    return p;
+}
+
+Panel* band(QWidget* parent, const char* name, Align align, QRect r, const QColor& fill) {
+    auto* p = make<Panel>(parent, name);
+    p->setFill(fill);
+    place(p, r, akDefault, align);
+    return p;
+}
+
+Label* label(QWidget* parent, const char* name, QRect r, Anchors a, const QString& caption,
+             const FontSpec& font) {
+    auto* l = make<Label>(parent, name);
+    l->setFont(makeFont(font));
+    l->setFontColor(font.color);
+    l->setCaption(caption);
+    place(l, r, a);
+    l->resize(l->sizeHint());
+    return l;
+}
+
+Shape* shape(QWidget* parent, const char* name, QRect r, Anchors a, const QColor& fill, bool visible) {
+    auto* s = make<Shape>(parent, name);
+    s->setBrush(fill);
+    place(s, r, a);
+    s->setVisible(visible);
+    return s;
+}
+
+Image* image(QWidget* parent, const char* name, QRect r, Anchors a, const QImage& picture) {
+    auto* i = make<Image>(parent, name);
+    i->setPicture(picture);
+    place(i, r, a);
+    return i;
+}
+
+BitBtn* bitBtn(QWidget* parent, const char* name, QRect r, Anchors a, const QString& caption,
+               const FontSpec& font) {
+    auto* b = make<BitBtn>(parent, name);
+    b->setFont(makeFont(font));
+    if (font.color.isValid()) b->setFontColor(font.color);
+    b->setCaption(caption);
+    place(b, r, a);
+    return b;
+}
+
+void raisePanels(QWidget* band) {
+    for (QObject* o : band->children())
+        if (auto* p = qobject_cast<Panel*>(o)) p->raise();
+}
+
+} // namespace vcl

@@ -1,0 +1,199 @@
+#pragma once
+// Small stand-ins for the original platform's controls, built on Qt widgets: each keeps the
+// properties the program reads and writes (caption, font colour, visibility) and draws
+// itself the way the original control does.
+#include "fonts.h"
+#include "placement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QImage>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace vcl {
+
+// What a caption is drawn as. Symbol faces are drawn by us, so the mark looks the same
+// whatever fonts the machine has.
+enum class Glyph { Text, Flag };
+
+class Panel : public QWidget {
+    Q_OBJECT
+public:
+    explicit Panel(QWidget* parent);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& text);
+    QColor fontColor() const { return m_fontColor; }
+    void setFontColor(const QColor& c);
+    std::optional<QColor> fill() const { return m_fill; }
+    void setFill(std::optional<QColor> c);
+    void setGlyph(Glyph g) { m_glyph = g; }
+    Glyph glyph() const { return m_glyph; }
+    // A raised bevel and a border inside it, in pixels each.
+    void setBevel(int bevel, int border);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString m_caption;
+    QColor m_fontColor;
+    std::optional<QColor> m_fill;
+    Glyph m_glyph = Glyph::Text;
+    int m_bevel = 0;
+};
+
+// A caption on one line from its top left corner; its size follows its text.
+class Label : public QWidget {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& text);
+    QColor fontColor() const { return m_fontColor; }
+    void setFontColor(const QColor& c);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void fitToText();
+    QString m_caption;
+    QColor m_fontColor;
+};
+
+// A rounded rectangle with a 1-pixel black outline: the penalty lamp.
+class Shape : public QWidget {
+    Q_OBJECT
+public:
+    explicit Shape(QWidget* parent);
+    QColor brush() const { return m_brush; }
+    void setBrush(const QColor& c);
+    // Width and height of the corner ellipse: a quarter of the shorter side.
+    int cornerSize() const { return qMin(width(), height()) / 4; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor m_brush;
+};
+
+// A picture stretched to the box; scaled once per size, not on every paint.
+class Image : public QWidget {
+    Q_OBJECT
+public:
+    explicit Image(QWidget* parent);
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QImage m_picture;
+    QPixmap m_scaled;
+};
+
+// A push button with a coloured caption.
+class BitBtn : public QPushButton {
+    Q_OBJECT
+public:
+    explicit BitBtn(QWidget* parent);
+    QString caption() const { return text(); }
+    void setCaption(const QString& text) { setText(text); }
+    QColor fontColor() const;
+    void setFontColor(const QColor& c);
+};
+
+// A small push button that never takes the focus.
+class SpeedButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit SpeedButton(QWidget* parent);
+};
+
+// A single-line text box whose key-press handler may replace each typed character.
+class Edit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit Edit(QWidget* parent);
+    std::function<void(QChar&)> onKeyPress;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// A drop-down list with an editable text.
+class ComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ComboBox(QWidget* parent);
+    QString text() const { return currentText(); }
+    void setText(const QString& t);
+};
+
+class CheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit CheckBox(QWidget* parent);
+    bool checked() const { return isChecked(); }
+};
+
+// A sunken frame whose client area holds the children.
+class ScrollBox : public QFrame {
+    Q_OBJECT
+public:
+    explicit ScrollBox(QWidget* parent);
+    QWidget* client() const { return m_client; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QWidget* m_client;
+};
+
+// A status bar of fixed-width text panels with a size grip at its right end.
+class StatusBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusBar(QWidget* parent);
+    void addPanel(const QString& text, int width);
+    QString panelText(int index) const;
+    void setPanelText(int index, const QString& text);
+    int panelCount() const { return int(m_panels.size()); }
+
+private:
+    QList<QLabel*> m_panels;
+};
+
+// Factories: one call per element, as a form description reads.
+Panel* panel(QWidget* parent, const char* name, QRect r, Anchors a, const QString& caption,
+             const FontSpec& font, std::optional<QColor> fill, bool visible = true);
+Panel* band(QWidget* parent, const char* name, Align align, QRect r, const QColor& fill);
+Label* label(QWidget* parent, const char* name, QRect r, Anchors a, const QString& caption,
+             const FontSpec& font);
+Shape* shape(QWidget* parent, const char* name, QRect r, Anchors a, const QColor& fill,
+             bool visible = false);
+Image* image(QWidget* parent, const char* name, QRect r, Anchors a, const QImage& picture);
+BitBtn* bitBtn(QWidget* parent, const char* name, QRect r, Anchors a, const QString& caption,
+               const FontSpec& font);
+
+// Panels are drawn over the labels, shapes and pictures of their band.
+void raisePanels(QWidget* band);
+
+} // namespace vcl

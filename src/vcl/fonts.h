@@ -1,0 +1,22 @@
+#pragma once
+// Fonts by the original face names, with free look-alikes after them so that the same
+// layout reads well on machines that lack the original faces.
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+namespace vcl {
+
+struct FontSpec {
+    QString face;   // original face name
+    int height = 11; // character height in pixels
+    bool bold = false;
+    QColor color;
+};
+
+// The families to try for a face, the original first.
+QStringList familiesFor(const QString& face);
+
+QFont makeFont(const FontSpec& spec);
+
+} // namespace vcl
