@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what the build, the program and the tests need (Debian 12, as root), then builds.
+# Safe to run again: packages already there are not fetched, and the build is incremental.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-multimedia-dev libgl-dev
+  libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  fonts-liberation2 fonts-dejavu-core fonts-comfortaa fonts-bebas-neue fonts-urw-base35
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+build="${BUILD_DIR:-$root/build}"
+extra=()
+[[ "${CI:-}" == "true" ]] && extra+=(-DPLINTHOR_WERROR=ON)
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${extra[@]}" "$@" >/dev/null
+cmake --build "$build" -j"$(nproc)"

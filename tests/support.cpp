@@ -1,0 +1,53 @@
+#include "support.h"
+
+#include "platform/errors.h"
+#include "platform/keys.h"
+
+#include <QFileInfo>
+
+void RecordingSound::play(const QString& path) {
+    if (played) played->append(QFileInfo(path).fileName());
+}
+
+Console::Console() {
+    auto out = std::make_unique<RecordingSound>();
+    out->played = &sounds;
+    platform::setSoundOutput(std::move(out));
+    platform::setErrorSink([this](const QString& m) { errors.append(m); });
+    platform::setControlDownOverride(false);
+    form = std::make_unique<TfrmMain>();
+}
+
+Console::~Console() {
+    form.reset();
+    platform::setErrorSink({});
+    platform::setSoundOutput(nullptr);
+    platform::setControlDownOverride(std::nullopt);
+}
+
+void Console::activate() { platform::guard([this] { form->FormActivate(); }); }
+
+void Console::click(QAbstractButton* b, bool ctrl) {
+    holdCtrl(ctrl);
+    if (b->isVisible())
+        QTest::mouseClick(b, Qt::LeftButton);
+    else
+        b->click();
+    holdCtrl(false);
+}
+
+void Console::startBout(const QString& minutes, const QString& seconds) {
+    form->ComboBoxMacDakika->setText(minutes);
+    form->ComboBoxMacSaniye->setText(seconds);
+    click(form->BitBtnBaslatDurdur);
+}
+
+void Console::holdCtrl(bool down) { platform::setControlDownOverride(down); }
+
+QString lampPattern(const TScoreDisplay& d, bool red) {
+    QString s;
+    for (auto* lamp : red ? d.kirmiziLamps() : d.maviLamps()) s += shown(lamp) ? QLatin1Char('1') : QLatin1Char('0');
+    return s;
+}
+
+bool twoMonitors() { return qgetenv("PLINTHOR_MONITORS") == "two"; }

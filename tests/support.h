@@ -1,0 +1,49 @@
+#pragma once
+// What the tests share: a console with its seams replaced, and ways to drive it as the
+// operator does.
+#include "forms/formMain.h"
+#include "forms/formScoreboard.h"
+#include "platform/sound.h"
+
+#include <QStringList>
+#include <QTest>
+
+#include <memory>
+
+// Records the cues asked for instead of playing them.
+class RecordingSound : public platform::SoundOutput {
+public:
+    bool available() const override { return m_available; }
+    void play(const QString& path) override;
+    QStringList* played = nullptr; // file names, in order
+    bool m_available = true;
+};
+
+// A console with recording seams. Ctrl is up unless a test holds it.
+class Console {
+public:
+    Console();
+    ~Console();
+    TfrmMain* operator->() const { return form.get(); }
+    TfrmMain& operator*() const { return *form; }
+
+    // The first activation of the console: resets the bout and creates the scoreboard.
+    void activate();
+    // A click with the left button, as the operator makes it; with Ctrl held if asked.
+    void click(QAbstractButton* b, bool ctrl = false);
+    // A bout in progress, started with the start button from rest.
+    void startBout(const QString& minutes = QStringLiteral("03"), const QString& seconds = QStringLiteral("00"));
+    // Ctrl held or released for the operations that read it.
+    static void holdCtrl(bool down);
+
+    TfrmScoreboard& board() const { return *form->frmScoreboard; }
+    QStringList sounds; // cues asked for, by file name
+    QStringList errors; // error boxes shown
+    std::unique_ptr<TfrmMain> form;
+};
+
+// The lamps of a side that are lit, as a 0/1 pattern from C1 to H.
+QString lampPattern(const TScoreDisplay& d, bool red);
+
+// True when the monitor list has two entries (the two-monitor run of a test).
+bool twoMonitors();

@@ -1,0 +1,305 @@
+// Start-up, the two windows, the preview mirror, the reset and the error wrapper.
+#include "support.h"
+
+#include "platform/errors.h"
+#include "platform/monitors.h"
+
+#include <QCloseEvent>
+#include <QSignalSpy>
+
+class TestShell : public QObject {
+    Q_OBJECT
+private slots:
+    void consoleIsTheMainWindow();
+    void firstActivationWithOneMonitor();
+    void firstActivationWithTwoMonitors();
+    void toggleWithTwoMonitors();
+    void closeKeyOnlyHidesTheScoreboard();
+    void previewFollowsAHiddenScoreboard();
+    void nothingBeforeTheScoreboardExists();
+    void namesReachThePreviewOnlyWithTheNextRefresh();
+    void resetClearsTheBout();
+    void clearButtonDuringABoutDoesNothing();
+    void activationDuringABoutChangesNothing();
+    void handlerErrorIsShownAndTheProgramGoesOn();
+    void unexpectedExceptionIsShownToo();
+    void badDurationOnActivationIsReportedOnce();
+    void formCloseFreesTheScoreboard();
+    void monitorRemovedHidesTheScoreboard();
+    void monitorAddedLaterIsUsedByTheToggle();
+};
+
+void TestShell::consoleIsTheMainWindow() {
+    Console c;
+    QCOMPARE(c->windowTitle(), QStringLiteral("Yönetim Konsolu"));
+    QCOMPARE(c->size(), QSize(1212, 779));
+    QVERIFY(c->frmScoreboard == nullptr); // created on first need, not before
+    QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled() && !c->Timer3->enabled());
+}
+
+void TestShell::firstActivationWithOneMonitor() {
+    if (twoMonitors()) QSKIP("one-monitor case");
+    Console c;
+    c->EditKirmiziSporcu->setText(QStringLiteral("ALİ"));
+    c.activate();
+    QVERIFY(c->frmScoreboard);
+    QVERIFY(c.board().isHidden());
+    QVERIFY(c.board().windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(c.board().LabelKirmiziSporcu->caption(), QStringLiteral("ALİ"));
+    // Bands of a window that stays at its designed size.
+    QCOMPARE(c.board().Panel4->height(), 266);
+    QCOMPARE(c.board().Panel2->height(), 267);
+    QCOMPARE(c.board().Panel3->height(), 265);
+
+    // The toggle shows nothing with one monitor, but copies the names.
+    c->EditMaviSporcu->setText(QStringLiteral("VELİ"));
+    c.click(c->BitBtnScoreboard);
+    QVERIFY(c.board().isHidden());
+    QCOMPARE(c.board().LabelMaviSporcu->caption(), QStringLiteral("VELİ"));
+    QCOMPARE(c->LabelMaviSporcu->caption(), QStringLiteral("AO")); // the preview is not refreshed
+}
+
+void TestShell::firstActivationWithTwoMonitors() {
+    if (!twoMonitors()) QSKIP("two-monitor case");
+    Console c;
+    c.activate();
+    QVERIFY(c.board().isVisible());
+    QCOMPARE(c.board().geometry(), QRect(1280, 0, 1920, 1080));
+    QVERIFY(c.board().isMaximized());
+    QCOMPARE(c.board().Panel4->geometry(), QRect(0, 720, 1920, 360));
+    QCOMPARE(c.board().Panel2->geometry(), QRect(1, 1, 1918, 360));
+    QCOMPARE(c.board().Panel3->geometry(), QRect(1, 361, 1918, 358));
+    // The first reset draws the clock before the scoreboard exists: it shows the initial text.
+    QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:00"));
+    QCOMPARE(c->PanelMacSaat->caption(), QStringLiteral("00:00"));
+    // The next activation outside a bout draws the chosen duration.
+    c.activate();
+    QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("03:00"));
+    QCOMPARE(c->PanelMacSaat->caption(), QStringLiteral("03:00"));
+}
+
+void TestShell::toggleWithTwoMonitors() {
+    if (!twoMonitors()) QSKIP("two-monitor case");
+    Console c;
+    c.activate();
+    c->EditKirmiziSporcu->setText(QStringLiteral("AKA KIRMIZI"));
+    c.click(c->BitBtnScoreboard);
+    QVERIFY(c.board().isHidden());
+    QCOMPARE(c.board().LabelKirmiziSporcu->caption(), QStringLiteral("AKA KIRMIZI"));
+    c.click(c->BitBtnScoreboard);
+    QVERIFY(c.board().isVisible());
+    QVERIFY(c.board().isMaximized());
+    QCOMPARE(c.board().geometry(), QRect(1280, 0, 1920, 1080));
+    QCOMPARE(c.board().Panel4->height(), 360);
+    QCOMPARE(c.board().Panel2->height(), 360);
+}
+
+void TestShell::closeKeyOnlyHidesTheScoreboard() {
+    if (!twoMonitors()) QSKIP("two-monitor case");
+    Console c;
+    c.activate();
+    TfrmScoreboard* before = c->frmScoreboard;
+    QVERIFY(!c.board().close()); // the close request is refused: the window only hides
+    QVERIFY(c.board().isHidden());
+    QCOMPARE(c->frmScoreboard, before);
+    c.click(c->BitBtnScoreboard);
+    QVERIFY(c.board().isVisible());
+    QCOMPARE(c.board().geometry(), QRect(1280, 0, 1920, 1080));
+}
+
+void TestShell::previewFollowsAHiddenScoreboard() {
+    Console c;
+    c.activate();
+    if (twoMonitors()) c.click(c->BitBtnScoreboard); // hide it
+    QVERIFY(c.board().isHidden());
+    c->ChkSkorDuzenle->setChecked(true);
+    c.click(c->BitBtnKirmiziWazaari);
+    QCOMPARE(c.board().PanelKirmiziPuan->caption(), QStringLiteral("2"));
+    QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("2"));
+    c.click(c->BitBtn5); // senshu to red
+    QVERIFY(shown(c.board().PanelSenshuKirmizi));
+    QVERIFY(!c->PanelSenshuKirmizi->isHidden());
+    c.click(c->BitBtn6); // red VR
+    QVERIFY(!c->PanelKirmiziVR->isHidden());
+    c.click(c->BitBtn16); // red HC
+    QCOMPARE(lampPattern(*c, true), QStringLiteral("11110"));
+}
+
+void TestShell::nothingBeforeTheScoreboardExists() {
+    Console c;
+    c->LokalPanelGuncelle();
+    QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("0"));
+    c->EditKirmiziSporcu->setText(QStringLiteral("X"));
+    c.click(c->SpeedButton1);
+    QVERIFY(c->frmScoreboard == nullptr);
+    QCOMPARE(c->LabelKirmiziSporcu->caption(), QStringLiteral("..."));
+}
+
+void TestShell::namesReachThePreviewOnlyWithTheNextRefresh() {
+    Console c;
+    c.activate();
+    QCOMPARE(c->LabelKirmiziSporcu->caption(), QStringLiteral("AKA"));
+    c->EditKirmiziSporcu->setText(QStringLiteral("ZEYNEP"));
+    c.click(c->SpeedButton1);
+    QCOMPARE(c.board().LabelKirmiziSporcu->caption(), QStringLiteral("ZEYNEP"));
+    QCOMPARE(c->LabelKirmiziSporcu->caption(), QStringLiteral("AKA"));
+    c->ChkSkorDuzenle->setChecked(true);
+    c.click(c->BitBtnMaviYuko);
+    QCOMPARE(c->LabelKirmiziSporcu->caption(), QStringLiteral("ZEYNEP"));
+}
+
+void TestShell::resetClearsTheBout() {
+    Console c;
+    c.activate();
+    c->ChkSkorDuzenle->setChecked(true);
+    c.click(c->BitBtnKirmiziIppon);
+    c.click(c->BitBtnMaviYuko);
+    c.click(c->BitBtn11);
+    c.click(c->BitBtn12);
+    c.click(c->BitBtn17);
+    c.click(c->BitBtn28);
+    c.click(c->BitBtnEkSureBaslatDurdur);
+    c->EditKirmiziSporcu->setText(QStringLiteral("ALİ"));
+    c->ComboBoxMacDakika->setText(QStringLiteral("02"));
+    c.click(c->BitBtn1);
+
+    QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("AKA"));
+    QCOMPARE(c->EditMaviSporcu->text(), QStringLiteral("AO"));
+    QCOMPARE(c.board().LabelKirmiziSporcu->caption(), QStringLiteral("AKA"));
+    QCOMPARE(c->Puan_Kirmizi + c->Puan_Mavi + c->Ceza_Kirmizi + c->Ceza_Mavi, 0);
+    QVERIFY(!c->Senshu_Kirmizi && !c->Senshu_Mavi);
+    QCOMPARE(c->BitBtnKirmiziIppon->caption(), QStringLiteral("Ippon 3 (0)"));
+    QCOMPARE(c->Sure_Mac, 120);
+    for (const TScoreDisplay* d : {static_cast<const TScoreDisplay*>(&c.board()), static_cast<const TScoreDisplay*>(&*c)}) {
+        QCOMPARE(d->PanelKirmiziPuan->caption(), QStringLiteral("0"));
+        QCOMPARE(d->PanelMacSaat->caption(), QStringLiteral("02:00"));
+        QCOMPARE(lampPattern(*d, false), QStringLiteral("00000"));
+        for (QWidget* w : {static_cast<QWidget*>(d->PanelSenshuMavi), static_cast<QWidget*>(d->PanelMaviVR),
+                           static_cast<QWidget*>(d->PanelGalipKirmizi), static_cast<QWidget*>(d->PanelEkSaat)})
+            QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
+    }
+    // Left alone: the extra-time button keeps its caption, the correction box stays ticked.
+    QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("DURDUR"));
+    QVERIFY(c->ChkSkorDuzenle->isChecked());
+    QVERIFY(c.errors.isEmpty());
+}
+
+void TestShell::clearButtonDuringABoutDoesNothing() {
+    Console c;
+    c.activate();
+    c.startBout();
+    c.click(c->BitBtnKirmiziYuko);
+    c->EditKirmiziSporcu->setText(QStringLiteral("ALİ"));
+    c.click(c->BitBtn1);
+    QCOMPARE(c->Puan_Kirmizi, 1);
+    QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("ALİ"));
+    c.click(c->BitBtnBaslatDurdur); // paused
+    c.click(c->BitBtn1);
+    QCOMPARE(c->Puan_Kirmizi, 1);
+}
+
+void TestShell::activationDuringABoutChangesNothing() {
+    Console c;
+    c.activate();
+    c.startBout();
+    c.click(c->BitBtnMaviWazaari);
+    c.activate();
+    QCOMPARE(c->Puan_Mavi, 2);
+    QVERIFY(c->Mac_DevamEdiyor);
+    QVERIFY(c->Timer1->enabled());
+}
+
+void TestShell::handlerErrorIsShownAndTheProgramGoesOn() {
+    Console c;
+    c.activate();
+    c->ChkSkorDuzenle->setChecked(true);
+    c.click(c->BitBtnKirmiziYuko);
+    c->ComboBoxMacSaniye->setText(QStringLiteral("3O"));
+    c.click(c->BitBtnBaslatDurdur);
+    QCOMPARE(c.errors, QStringList{QStringLiteral("'3O' is not a valid integer value")});
+    // Nothing was cleared and the clock is at rest.
+    QCOMPARE(c->Puan_Kirmizi, 1);
+    QVERIFY(!c->Mac_DevamEdiyor);
+    QVERIFY(!c->Timer1->enabled());
+    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
+    // The program goes on: the next clicks work.
+    c.click(c->BitBtnKirmiziYuko);
+    QCOMPARE(c->Puan_Kirmizi, 2);
+    c->ComboBoxMacSaniye->setText(QStringLiteral("30"));
+    c.click(c->BitBtnBaslatDurdur);
+    QVERIFY(c->Mac_DevamEdiyor);
+    QCOMPARE(c.errors.size(), 1);
+}
+
+void TestShell::unexpectedExceptionIsShownToo() {
+    QStringList shownErrors;
+    platform::setErrorSink([&](const QString& m) { shownErrors << m; });
+    bool after = false;
+    platform::guard([] { throw std::runtime_error("boom"); });
+    platform::guard([&] { after = true; });
+    platform::setErrorSink({});
+    QCOMPARE(shownErrors, QStringList{QStringLiteral("boom")});
+    QVERIFY(after);
+}
+
+void TestShell::badDurationOnActivationIsReportedOnce() {
+    Console c;
+    c.activate();
+    c->ChkSkorDuzenle->setChecked(true);
+    c.click(c->BitBtnMaviIppon);
+    c->ComboBoxEkSaniye->setText(QString());
+    c.activate();
+    c.activate(); // given back by the closing error box
+    c.activate();
+    QCOMPARE(c.errors, QStringList{QStringLiteral("'' is not a valid integer value")});
+    QCOMPARE(c->Puan_Mavi, 3); // nothing cleared
+    c->ComboBoxEkSaniye->setText(QStringLiteral("-5"));
+    c.activate();
+    QCOMPARE(c.errors.size(), 2); // a new text is a new error
+    QVERIFY(c.errors.last().contains(QStringLiteral("'-5'")));
+    c->ComboBoxEkSaniye->setText(QStringLiteral("15"));
+    c.activate();
+    QCOMPARE(c->Puan_Mavi, 0);
+    QCOMPARE(c->Sure_Ek, 15);
+    QCOMPARE(c.errors.size(), 2);
+}
+
+void TestShell::formCloseFreesTheScoreboard() {
+    Console c;
+    c.activate();
+    QPointer<TfrmScoreboard> board = c->frmScoreboard;
+    c.startBout();
+    c->close();
+    QVERIFY(board.isNull());
+    QVERIFY(!c->Timer1->enabled());
+}
+
+void TestShell::monitorRemovedHidesTheScoreboard() {
+    if (!twoMonitors()) QSKIP("two-monitor case");
+    Console c;
+    c.activate();
+    c.startBout();
+    c->MonitorRemoved(QRect(0, 0, 1280, 1024)); // not the scoreboard's
+    QVERIFY(c.board().isVisible());
+    c->MonitorRemoved(QRect(1280, 0, 1920, 1080));
+    QVERIFY(c.board().isHidden());
+    // The bout and the preview go on.
+    c.click(c->BitBtnKirmiziYuko);
+    QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("1"));
+    QVERIFY(c->Timer1->enabled());
+}
+
+void TestShell::monitorAddedLaterIsUsedByTheToggle() {
+    if (twoMonitors()) QSKIP("one-monitor case");
+    Console c;
+    c.activate();
+    QVERIFY(c.board().isHidden());
+    platform::setMonitorOverride([] { return QList<QRect>{{0, 0, 1280, 1024}, {1280, 0, 1280, 1024}}; });
+    c.click(c->BitBtnScoreboard);
+    platform::setMonitorOverride({});
+    QVERIFY(c.board().isVisible());
+    QCOMPARE(c.board().pos(), QPoint(1280, 0));
+}
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
