@@ -9,7 +9,15 @@ void RecordingSound::play(const QString& path) {
     if (played) played->append(QFileInfo(path).fileName());
 }
 
+namespace {
+qint64 g_now = 0;
+}
+
+void Console::advance(qint64 ms) { g_now += ms * 1'000'000; }
+qint64 Console::now() { return g_now; }
+
 Console::Console() {
+    vcl::Timer::setClock([] { return g_now; });
     auto out = std::make_unique<RecordingSound>();
     out->played = &sounds;
     platform::setSoundOutput(std::move(out));
@@ -23,6 +31,7 @@ Console::~Console() {
     platform::setErrorSink({});
     platform::setSoundOutput(nullptr);
     platform::setControlDownOverride(std::nullopt);
+    vcl::Timer::setClock({});
 }
 
 void Console::activate() { platform::guard([this] { form->FormActivate(); }); }

@@ -35,6 +35,14 @@ public:
     void startBout(const QString& minutes = QStringLiteral("03"), const QString& seconds = QStringLiteral("00"));
     // Ctrl held or released for the operations that read it.
     static void holdCtrl(bool down);
+    // Ticks of the three timers, delivered as the timers deliver them.
+    void tick1() { form->Timer1->onTimer(); }
+    void tick2() { form->Timer2->onTimer(); }
+    void tick3() { form->Timer3->onTimer(); }
+    // The timers run on a clock of the test's own: real time never ticks them, and a test
+    // moves it on by hand.
+    static void advance(qint64 ms);
+    static qint64 now();
 
     TfrmScoreboard& board() const { return *form->frmScoreboard; }
     QStringList sounds; // cues asked for, by file name

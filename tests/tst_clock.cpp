@@ -1,0 +1,602 @@
+// The bout clock, the extra-time clock, the durations and the sound cues.
+#include "support.h"
+
+#include "platform/convert.h"
+#include "platform/errors.h"
+#include "vcl/colors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <QTemporaryDir>
+
+using vcl::clGreen;
+using vcl::clRed;
+using vcl::clWhite;
+using vcl::clYellow;
+
+class TestClock : public QObject {
+    Q_OBJECT
+private slots:
+    void fill0_data();
+    void fill0();
+    void runDownFromThirtySeconds();
+    void pauseAndResume();
+    void pauseDuringTheTenths();
+    void pauseKeepsTheRestOfTheSecond();
+    void timerTicksFallOnDeadlines();
+    void minusWhilePausedEndsTheBout();
+    void minusIntoTheLastSecondSkipsTheTenths();
+    void plusAndMinusOnlyDuringABout();
+    void endBoutNeedsCtrl();
+    void endBoutDuringTheTenths();
+    void zeroDurationEndsOnce();
+    void longDurationShowsTwoDigits();
+    void presetOfFifteenBuzzesOnEveryReset();
+    void strToInt_data();
+    void strToInt();
+    void badDurationsLoseNothing_data();
+    void badDurationsLoseNothing();
+    void extraTimeRunsOut();
+    void extraTimeOfZero();
+    void extraTimeOnlyWhileTheClockStands();
+    void boutStartStopsTheExtraTime();
+    void resetLeavesAFinishedExtraTimeButton();
+    void missingCueIsSilent();
+    void brokenCueIsAnError_data();
+    void brokenCueIsAnError();
+    void cuesAreFoundFromAnyWorkingFolder();
+    void noAudioDeviceIsToldOnce();
+    void realOutputStartsWithoutAudio();
+};
+
+namespace {
+QString saat(Console& c) { return c.board().PanelMacSaat->caption(); }
+QColor renk(Console& c) { return c.board().PanelMacSaat->fontColor(); }
+} // namespace
+
+void TestClock::fill0_data() {
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("pads") << qint64(5) << 2 << "05";
+    QTest::newRow("exact") << qint64(59) << 2 << "59";
+    QTest::newRow("cuts to its first digits") << qint64(125) << 2 << "12";
+    QTest::newRow("zero") << qint64(0) << 2 << "00";
+    QTest::newRow("wider") << qint64(7) << 4 << "0007";
+}
+
+void TestClock::fill0() {
+    QFETCH(qint64, value);
+    QFETCH(int, width);
+    QFETCH(QString, text);
+    QCOMPARE(TfrmMain::Fill0(value, width), text);
+}
+
+void TestClock::runDownFromThirtySeconds() {
+    Console c;
+    c.activate();
+    c.startBout(QStringLiteral("00"), QStringLiteral("30"));
+    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D U R D U R"));
+    QCOMPARE(c->BitBtnBaslatDurdur->fontColor(), clRed);
+    QCOMPARE(saat(c), QStringLiteral("00:30"));
+    QCOMPARE(renk(c), clYellow);
+    QCOMPARE(c.sounds, QStringList{QStringLiteral("baslat.wav")});
+    c.click(c->BitBtn6); // a VR mark, hidden again by the end of the bout
+
+    for (int s = 29; s >= 16; --s) {
+        c.tick1();
+        QCOMPARE(saat(c), TfrmMain::TimeText(s));
+        QCOMPARE(renk(c), clYellow);
+    }
+    c.tick1();
+    QCOMPARE(saat(c), QStringLiteral("00:15"));
+    QCOMPARE(renk(c), clRed);
+    QCOMPARE(c.sounds.last(), QStringLiteral("buzzer.wav"));
+    for (int s = 14; s >= 2; --s) c.tick1();
+    QCOMPARE(saat(c), QStringLiteral("00:02"));
+    QVERIFY(!c->Timer2->enabled());
+
+    c.tick1();
+    QCOMPARE(saat(c), QStringLiteral("00:01.10"));
+    QVERIFY(c->Timer2->enabled());
+    for (int t = 9; t >= 0; --t) {
+        c.tick2();
+        QCOMPARE(saat(c), QStringLiteral("00:00.%1").arg(t));
+        QCOMPARE(c->PanelMacSaat->caption(), saat(c));
+    }
+    QVERIFY(!c->Timer2->enabled());
+    QVERIFY(c->Mac_DevamEdiyor);
+
+    c.sounds.clear();
+    c.tick1();
+    QCOMPARE(saat(c), QStringLiteral("00:00.0"));
+    QCOMPARE(renk(c), clWhite);
+    QCOMPARE(c->PanelMacSaat->fontColor(), clWhite);
+    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
+    QCOMPARE(c->BitBtnBaslatDurdur->fontColor(), clGreen);
+    QVERIFY(!c->Mac_DevamEdiyor);
+    QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
+    QVERIFY(c.board().PanelKirmiziVR->isHidden());
+    QVERIFY(c->PanelKirmiziVR->isHidden());
+    QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
+}
+
+void TestClock::pauseAndResume() {
+    Console c;
+    c.activate();
+    c.startBout(QStringLiteral("00"), QStringLiteral("30"));
+    for (int i = 0; i < 10; ++i) c.tick1();
+    c->ChkSkorDuzenle->setChecked(true);
+    c.click(c->BitBtnBaslatDurdur);
+    QCOMPARE(saat(c), QStringLiteral("00:20"));
+    QCOMPARE(renk(c), clWhite);
+    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D E V A M"));
+    QCOMPARE(c->BitBtnBaslatDurdur->fontColor(), clGreen);
+    QCOMPARE(c.sounds.last(), QStringLiteral("durdur.wav"));
+    QVERIFY(c->Mac_DevamEdiyor && !c->Timer1->enabled());
+    QVERIFY(c->ChkSkorDuzenle->isChecked()); // pausing leaves the correction box alone
+
+    c.click(c->BitBtnBaslatDurdur);
+    QCOMPARE(renk(c), clYellow);
+    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D U R D U R"));
+    QCOMPARE(c.sounds.last(), QStringLiteral("baslat.wav"));
+    QVERIFY(c->Timer1->enabled());
+    QVERIFY(!c->ChkSkorDuzenle->isChecked()); // resuming unticks it
+    QCOMPARE(c->Sure_Mac, 20);
+}
+
+void TestClock::pauseDuringTheTenths() {
+    Console c;
+    c.activate();
+    c.startBout(QStringLiteral("00"), QStringLiteral("10"));
+    for (int i = 0; i < 9; ++i) c.tick1();
+    for (int i = 0; i < 3; ++i) c.tick2();
+    QCOMPARE(saat(c), QStringLiteral("00:00.7"));
+    c.click(c->BitBtnBaslatDurdur);
+    QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
+    QCOMPARE(saat(c), QStringLiteral("00:00.7"));
+    c.click(c->BitBtnBaslatDurdur);
+    QVERIFY(c->Timer1->enabled() && c->Timer2->enabled());
+    QCOMPARE(saat(c), QStringLiteral("00:00.7"));
+}
+
+// A bout of d seconds runs d seconds of running time, however often it is paused.
+void TestClock::pauseKeepsTheRestOfTheSecond() {
+    Console c;
+    c.activate();
+    c.startBout(QStringLiteral("00"), QStringLiteral("10"));
+    const qint64 ms = 1'000'000;
+    const qint64 started = Console::now();
+    QCOMPARE(c->Timer1->nextDeadline(), started + 1000 * ms);
+    Console::advance(600);
+    c.click(c->BitBtnBaslatDurdur); // pause 600 ms into the second
+    QCOMPARE(c->Timer1->pausedRest(), 400 * ms);
+    Console::advance(7000);
+    c.click(c->BitBtnBaslatDurdur); // resume
+    QCOMPARE(c->Timer1->nextDeadline(), Console::now() + 400 * ms);
+
+    // The same inside the last second, for both timers.
+    for (int i = 0; i < 9; ++i) c.tick1();
+    const qint64 tenthsDeadline = c->Timer2->nextDeadline();
+    Console::advance(30);
+    c.click(c->BitBtnBaslatDurdur);
+    Console::advance(2000);
+    c.click(c->BitBtnBaslatDurdur);
+    QCOMPARE(c->Timer2->nextDeadline() - Console::now(), tenthsDeadline - (Console::now() - 2000 * ms));
+
+    // From rest a bout starts with a full second.
+    c.click(c->BitBtn24, true);
+    Console::advance(250);
+    c.click(c->BitBtnBaslatDurdur);
+    QCOMPARE(c->Timer1->nextDeadline(), Console::now() + 1000 * ms);
+}
+
+// Each deadline is the previous one plus the period, whenever the tick is delivered.
+void TestClock::timerTicksFallOnDeadlines() {
+    vcl::Timer t(20);
+    QList<qint64> deadlines, delivered;
+    t.onTimer = [&] {
+        delivered << vcl::Timer::now();
+        deadlines << t.nextDeadline();
+        if (deadlines.size() == 3) QThread::msleep(35); // a busy moment must not shift later ticks
+        if (deadlines.size() == 8) t.setEnabled(false);
+    };
+    t.setEnabled(true);
+    const qint64 first = t.nextDeadline();
+    QTRY_COMPARE_WITH_TIMEOUT(deadlines.size(), 8, 5000);
+    for (int i = 0; i < deadlines.size(); ++i) {
+        QCOMPARE(deadlines[i], first + (i + 1) * 20'000'000LL);
+        QVERIFY2(delivered[i] >= first + i * 20'000'000LL, "a tick came before its deadline");
+    }
+}
+
+void TestClock::minusWhilePausedEndsTheBout() {
+    Console c;
+    c.activate();
+    c.startBout(QStringLiteral("00"), QStringLiteral("10"));
+    for (int i = 0; i < 9; ++i) c.tick1();
+    c.tick2();
+    c.click(c->BitBtnBaslatDurdur);
+    c.sounds.clear();
+    c.click(c->BitBtn27);
+    QVERIFY(!c->Mac_DevamEdiyor);
+    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
+    QVERIFY(!c->Timer2->enabled());
+    QCOMPARE(c->SureSalise, 0);
+    QCOMPARE(saat(c), QStringLiteral("00:00.0"));
+    QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
+    c.click(c->BitBtn27); // the bout is over: nothing more
+    QCOMPARE(c.sounds.size(), 1);
+}
+
+void TestClock::minusIntoTheLastSecondSkipsTheTenths() {
+    Console c;
+    c.activate();
+    c.startBout(QStringLiteral("00"), QStringLiteral("10"));
+    for (int i = 0; i < 8; ++i) c.tick1();
+    QCOMPARE(saat(c), QStringLiteral("00:02"));
+    c.click(c->BitBtn27);
+    QCOMPARE(saat(c), QStringLiteral("00:00.0"));
+    QVERIFY(!c->Timer2->enabled());
+    c.click(c->BitBtnBaslatDurdur);
+    c.click(c->BitBtnBaslatDurdur);
+    QVERIFY(c->Timer1->enabled());
+    QVERIFY2(!c->Timer2->enabled(), "no tenths left to count");
+    c.tick1();
+    QVERIFY(!c->Mac_DevamEdiyor);
+    QCOMPARE(c->SureSalise, 0);
+}
+
+void TestClock::plusAndMinusOnlyDuringABout() {
+    Console c;
+    c.activate();
+    c.activate(); // the first reset drew the clock before the scoreboard existed
+    c.click(c->BitBtn26);
+    c.click(c->BitBtn27);
+    QCOMPARE(c->Sure_Mac, 180);
+    QCOMPARE(saat(c), QStringLiteral("03:00"));
+    c.startBout(QStringLiteral("01"), QStringLiteral("00"));
+    c.click(c->BitBtnBaslatDurdur); // paused: the buttons still correct the time
+    c.click(c->BitBtn26);
+    c.click(c->BitBtn26);
+    QCOMPARE(saat(c), QStringLiteral("01:02"));
+    c.click(c->BitBtn27);
+    QCOMPARE(saat(c), QStringLiteral("01:01"));
+    QCOMPARE(c->PanelMacSaat->caption(), QStringLiteral("01:01"));
+}
+
+void TestClock::endBoutNeedsCtrl() {
+    Console c;
+    c.activate();
+    c.startBout();
+    c.click(c->BitBtn24);
+    QVERIFY(c->Mac_DevamEdiyor);
+    QVERIFY(c->Timer1->enabled());
+    c.sounds.clear();
+    c.click(c->BitBtn24, true);
+    QVERIFY(!c->Mac_DevamEdiyor);
+    QVERIFY(!c->Timer1->enabled());
+    QCOMPARE(c->Sure_Mac, 0);
+    QCOMPARE(saat(c), QStringLiteral("00:00.0"));
+    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
+    QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
+}
+
+void TestClock::endBoutDuringTheTenths() {
+    Console c;
+    c.activate();
+    c.startBout(QStringLiteral("00"), QStringLiteral("05"));
+    for (int i = 0; i < 4; ++i) c.tick1();
+    c.tick2();
+    c.sounds.clear();
+    c.click(c->BitBtn24, true);
+    QVERIFY2(!c->Timer2->enabled(), "the tenths stop with the bout");
+    QCOMPARE(saat(c), QStringLiteral("00:00.0"));
+    QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
+    c.tick2(); // a tick already on its way changes nothing
+    QCOMPARE(c->SureSalise, 0);
+    QCOMPARE(c.sounds.size(), 1);
+}
+
+void TestClock::zeroDurationEndsOnce() {
+    Console c;
+    c.activate();
+    c.sounds.clear();
+    c.startBout(QStringLiteral("00"), QStringLiteral("00"));
+    QVERIFY(!c->Mac_DevamEdiyor);
+    QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
+    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
+    QCOMPARE(saat(c), QStringLiteral("00:00.0"));
+    QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
+}
+
+void TestClock::longDurationShowsTwoDigits() {
+    Console c;
+    c->ComboBoxMacDakika->setText(QStringLiteral("100"));
+    c.activate();
+    c.activate();
+    QCOMPARE(c->Sure_Mac, 6000);
+    QCOMPARE(saat(c), QStringLiteral("10:00"));
+}
+
+void TestClock::presetOfFifteenBuzzesOnEveryReset() {
+    Console c;
+    c->ComboBoxMacDakika->setText(QStringLiteral("00"));
+    c->ComboBoxMacSaniye->setText(QStringLiteral("15"));
+    c.activate();
+    c.sounds.clear();
+    c.click(c->BitBtn1);
+    QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzer.wav")});
+    QCOMPARE(renk(c), clWhite);
+}
+
+void TestClock::strToInt_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("value");
+    QTest::newRow("digits") << "03" << true << 3;
+    QTest::newRow("leading blanks") << "   7" << true << 7;
+    QTest::newRow("plus") << "+45" << true << 45;
+    QTest::newRow("minus") << "-5" << true << -5;
+    QTest::newRow("dollar hex") << "$1F" << true << 31;
+    QTest::newRow("0x hex") << "0x1f" << true << 31;
+    QTest::newRow("0X hex with sign") << "-0X10" << true << -16;
+    QTest::newRow("hex all bits") << "$FFFFFFFF" << true << -1;
+    QTest::newRow("largest") << "2147483647" << true << 2147483647;
+    QTest::newRow("smallest") << "-2147483648" << true << int(-2147483647 - 1);
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("blank") << "  " << false << 0;
+    QTest::newRow("sign alone") << "-" << false << 0;
+    QTest::newRow("dollar alone") << "$" << false << 0;
+    QTest::newRow("trailing blank") << "12 " << false << 0;
+    QTest::newRow("blank inside") << "1 2" << false << 0;
+    QTest::newRow("letter o") << "3O" << false << 0;
+    QTest::newRow("overflow") << "2147483648" << false << 0;
+    QTest::newRow("hex overflow") << "$100000000" << false << 0;
+    QTest::newRow("huge") << "99999999999999999999999" << false << 0;
+    QTest::newRow("arabic-indic digits") << QString::fromUtf8("١٢") << false << 0;
+    QTest::newRow("fullwidth digits") << QString::fromUtf8("１２") << false << 0;
+    QTest::newRow("decimal point") << "1.5" << false << 0;
+}
+
+void TestClock::strToInt() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+    try {
+        const int v = platform::StrToInt(text);
+        QVERIFY2(valid, qPrintable(QStringLiteral("accepted: ") + text));
+        QCOMPARE(v, value);
+    } catch (const platform::ConvertError& e) {
+        QVERIFY2(!valid, qPrintable(e.message()));
+        QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+    }
+}
+
+void TestClock::badDurationsLoseNothing_data() {
+    QTest::addColumn<QString>("box"); // which box gets the text
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a number") << "MacDakika" << "abc" << "'abc' is not a valid integer value";
+    QTest::newRow("empty seconds") << "MacSaniye" << "" << "'' is not a valid integer value";
+    QTest::newRow("negative") << "MacDakika" << "-1" << "'-1' is not a valid duration: it must not be negative";
+    QTest::newRow("too long") << "MacDakika" << "40000000" << "'40000000:00' is not a valid duration: it is too long to count in seconds";
+    QTest::newRow("bad extra time") << "EkSaniye" << "1O" << "'1O' is not a valid integer value";
+}
+
+void TestClock::badDurationsLoseNothing() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Console c;
+    c.activate();
+    c->ChkSkorDuzenle->setChecked(true);
+    c.click(c->BitBtnKirmiziWazaari);
+    c.click(c->BitBtn15);
+    c.click(c->BitBtn5);
+    c->findChild<vcl::ComboBox*>(QStringLiteral("ComboBox") + box)->setText(text);
+    c.sounds.clear();
+
+    c.click(c->BitBtnBaslatDurdur); // start
+    c.click(c->BitBtn1);            // clear
+    c.activate();                   // reset by activation
+    QCOMPARE(c.errors.size(), 3);
+    for (const QString& e : c.errors) QCOMPARE(e, message);
+    QVERIFY(!c->Mac_DevamEdiyor);
+    QVERIFY(!c->Timer1->enabled());
+    QCOMPARE(c->Puan_Kirmizi, 2);
+    QCOMPARE(c->Puantaj.Kirmizi.Wazaari, 1);
+    QCOMPARE(c->Ceza_Kirmizi, 3);
+    QVERIFY(c->Senshu_Kirmizi);
+    QCOMPARE(c.board().PanelKirmiziPuan->caption(), QStringLiteral("2"));
+    QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("AKA"));
+    QVERIFY(c.sounds.isEmpty());
+}
+
+void TestClock::extraTimeRunsOut() {
+    Console c;
+    c.activate();
+    c.click(c->BitBtnEkSureBaslatDurdur);
+    QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("DURDUR"));
+    QVERIFY(shown(c.board().PanelEkSaat));
+    QVERIFY(shown(c->PanelEkSaat));
+    QCOMPARE(c.board().PanelEkSaat->caption(), QStringLiteral("00:10"));
+    QCOMPARE(c.board().PanelEkSaat->fontColor(), clYellow);
+    QVERIFY(c->Timer3->enabled());
+    c.sounds.clear();
+    for (int s = 9; s >= 0; --s) {
+        c.tick3();
+        QCOMPARE(c->PanelEkSaat->caption(), TfrmMain::TimeText(s));
+    }
+    QVERIFY(!c->Timer3->enabled());
+    QCOMPARE(c.sounds, QStringList{QStringLiteral("durdur.wav")});
+    QVERIFY(shown(c->PanelEkSaat)); // stays on show at 00:00
+    QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("DURDUR"));
+    c.click(c->BitBtnEkSureBaslatDurdur);
+    QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("BAŞLAT"));
+    QVERIFY(c->PanelEkSaat->isHidden());
+    QCOMPARE(c->Sure_Ek, 10);
+}
+
+void TestClock::extraTimeOfZero() {
+    Console c;
+    c->ComboBoxEkSaniye->setText(QStringLiteral("00"));
+    c.activate();
+    c.click(c->BitBtnEkSureBaslatDurdur);
+    QCOMPARE(c->PanelEkSaat->caption(), QStringLiteral("00:00"));
+    c.sounds.clear();
+    c.tick3();
+    QCOMPARE(c->PanelEkSaat->caption(), QStringLiteral("00:00"));
+    QCOMPARE(c->Sure_Ek, 0);
+    QVERIFY(!c->Timer3->enabled());
+    QCOMPARE(c.sounds, QStringList{QStringLiteral("durdur.wav")});
+}
+
+void TestClock::extraTimeOnlyWhileTheClockStands() {
+    Console c;
+    c.activate();
+    c.startBout();
+    c.click(c->BitBtnEkSureBaslatDurdur);
+    QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("BAŞLAT"));
+    QVERIFY(!c->Timer3->enabled());
+    c.click(c->BitBtnBaslatDurdur); // paused: now it may run
+    c.click(c->BitBtnEkSureBaslatDurdur);
+    QVERIFY(c->Timer3->enabled());
+}
+
+void TestClock::boutStartStopsTheExtraTime() {
+    Console c;
+    c.activate();
+    c.click(c->BitBtnEkSureBaslatDurdur);
+    c.tick3();
+    c.startBout();
+    QVERIFY(!c->Timer3->enabled());
+    QVERIFY(c.board().PanelEkSaat->isHidden());
+    QVERIFY(c->PanelEkSaat->isHidden());
+    QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("DURDUR"));
+    c.click(c->BitBtnBaslatDurdur);
+    c.click(c->BitBtnEkSureBaslatDurdur); // back to idle
+    QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("BAŞLAT"));
+    QVERIFY(c->PanelEkSaat->isHidden());
+}
+
+void TestClock::resetLeavesAFinishedExtraTimeButton() {
+    Console c;
+    c.activate();
+    c.click(c->BitBtnEkSureBaslatDurdur);
+    for (int i = 0; i < 10; ++i) c.tick3();
+    c.click(c->BitBtn1);
+    QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("DURDUR"));
+    QVERIFY(c.board().PanelEkSaat->isHidden());
+    QCOMPARE(c->Sure_Ek, 10);
+}
+
+namespace {
+// Replaces one cue file beside the test executable for the length of a test.
+class CueFile {
+public:
+    explicit CueFile(const QString& name) : m_path(TfrmMain::SoundFolder() + name) {
+        QFile f(m_path);
+        if (f.open(QIODevice::ReadOnly)) m_saved = f.readAll();
+    }
+    ~CueFile() {
+        QFile f(m_path);
+        if (f.open(QIODevice::WriteOnly)) f.write(m_saved);
+    }
+    void remove() { QFile::remove(m_path); }
+    void write(const QByteArray& bytes) {
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const QByteArray& original() const { return m_saved; }
+
+private:
+    QString m_path;
+    QByteArray m_saved;
+};
+} // namespace
+
+void TestClock::missingCueIsSilent() {
+    CueFile buzzer(QStringLiteral("buzzer.wav"));
+    QVERIFY(!buzzer.original().isEmpty());
+    buzzer.remove();
+    Console c;
+    c.activate();
+    c.startBout(QStringLiteral("00"), QStringLiteral("17"));
+    c.tick1();
+    c.tick1();
+    QCOMPARE(saat(c), QStringLiteral("00:15"));
+    QVERIFY(!c.sounds.contains(QStringLiteral("buzzer.wav")));
+    QVERIFY(c.errors.isEmpty());
+    c.tick1();
+    QCOMPARE(saat(c), QStringLiteral("00:14"));
+}
+
+void TestClock::brokenCueIsAnError_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not a wave file") << QByteArray("this is text, not sound");
+    QTest::newRow("truncated header") << QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16);
+    QByteArray floatWave("RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x03\x00\x01\x00\x44\xac\x00\x00\x10\xb1\x02\x00\x04\x00\x20\x00"
+                         "data\x04\x00\x00\x00\x00\x00\x00\x00", 52);
+    QTest::newRow("float samples") << floatWave;
+}
+
+void TestClock::brokenCueIsAnError() {
+    QFETCH(QByteArray, content);
+    CueFile baslat(QStringLiteral("baslat.wav"));
+    baslat.write(content);
+    Console c;
+    c.activate();
+    c.startBout();
+    QCOMPARE(c.errors.size(), 1);
+    QVERIFY(c.errors.first().contains(QStringLiteral("baslat.wav")));
+    // The cue was the start's last step: the bout runs.
+    QVERIFY(c->Mac_DevamEdiyor);
+    QVERIFY(c->Timer1->enabled());
+    QVERIFY(c.sounds.isEmpty());
+}
+
+void TestClock::cuesAreFoundFromAnyWorkingFolder() {
+    const QString before = QDir::currentPath();
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    Console c;
+    c.activate();
+    c.startBout();
+    QDir::setCurrent(before);
+    QCOMPARE(c.sounds, QStringList{QStringLiteral("baslat.wav")});
+}
+
+void TestClock::noAudioDeviceIsToldOnce() {
+    Console c;
+    auto out = std::make_unique<RecordingSound>();
+    out->played = &c.sounds;
+    out->m_available = false;
+    platform::setSoundOutput(std::move(out));
+    c.activate();
+    QCOMPARE(c->StatusBar1->panelText(4), QString());
+    c.startBout();
+    c.click(c->BitBtnBaslatDurdur);
+    QVERIFY(c.sounds.isEmpty());
+    QCOMPARE(c->StatusBar1->panelText(4), QStringLiteral("Ses yok"));
+    QVERIFY(c.errors.isEmpty());
+    QVERIFY(c->Mac_DevamEdiyor);
+}
+
+void TestClock::realOutputStartsWithoutAudio() {
+    auto out = platform::makeQtSoundOutput();
+    QVERIFY(out);
+    // Whatever the machine has, playing returns and nothing breaks.
+    out->play(TfrmMain::SoundFolder() + QStringLiteral("baslat.wav"));
+    out->play(TfrmMain::SoundFolder() + QStringLiteral("durdur.wav"));
+    QTest::qWait(50);
+    out.reset();
+}
+
+QTEST_MAIN(TestClock)
+#include "tst_clock.moc"
