@@ -67,6 +67,7 @@ void TfrmMain::createControls() {
     place(Panel5, {0, 305, 1212, 457}, akDefault, Align::Client);
     Panel5->setBevel(1, 1);
     ScrollBox1 = control<ScrollBox>(Panel5, "ScrollBox1", {2, 2, 1208, 453});
+    ScrollBox1->setDesignedSize({1208, 453});
     place(ScrollBox1, {2, 2, 1208, 453}, akDefault, Align::Client);
 
     // Name boxes.

@@ -214,12 +214,13 @@ ScrollBox::ScrollBox(QWidget* parent) : QFrame(parent), m_client(new QWidget(thi
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
     m_client->setObjectName(QStringLiteral("client"));
-    m_client->setGeometry(contentsRect());
 }
 
-void ScrollBox::resizeEvent(QResizeEvent* e) {
-    QFrame::resizeEvent(e);
-    m_client->setGeometry(contentsRect());
+void ScrollBox::setDesignedSize(const QSize& size) {
+    resize(size);
+    // The client area is the box less its frame, placed like any aligned child.
+    place(m_client, contentsRect(), akDefault, Align::Client);
+    setAlignInset(this, frameWidth());
 }
 
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {

@@ -159,9 +159,8 @@ class ScrollBox : public QFrame {
 public:
     explicit ScrollBox(QWidget* parent);
     QWidget* client() const { return m_client; }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
+    // Sizes the box as designed and its client area inside the frame.
+    void setDesignedSize(const QSize& size);
 
 private:
     QWidget* m_client;

@@ -70,7 +70,11 @@ void anchorAxis(int designedPos, int designedLen, int delta, bool nearTied, bool
 void place(QWidget* child, const QRect& designed, Anchors anchors, Align align) {
     QWidget* parent = child->parentWidget();
     child->setProperty(kRect, designed);
-    child->setProperty(kParentSize, parent ? parent->size() : QSize());
+    // Distances are kept to the parent's designed size: a parent may already have been
+    // placed at another size before its children are made.
+    QSize parentSize;
+    if (parent) parentSize = registered(parent) ? parent->property(kRect).toRect().size() : parent->size();
+    child->setProperty(kParentSize, parentSize);
     child->setProperty(kAnchors, anchors);
     child->setProperty(kAlign, static_cast<int>(align));
     child->setGeometry(designed);
