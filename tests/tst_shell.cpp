@@ -24,6 +24,7 @@ private slots:
     void handlerErrorIsShownAndTheProgramGoesOn();
     void unexpectedExceptionIsShownToo();
     void badDurationOnActivationIsReportedOnce();
+    void errorBoxClosingDoesNotResetTheResult();
     void formCloseFreesTheScoreboard();
     void monitorRemovedHidesTheScoreboard();
     void monitorAddedLaterIsUsedByTheToggle();
@@ -262,6 +263,25 @@ void TestShell::badDurationOnActivationIsReportedOnce() {
     QCOMPARE(c->Puan_Mavi, 0);
     QCOMPARE(c->Sure_Ek, 15);
     QCOMPARE(c.errors.size(), 2);
+}
+
+void TestShell::errorBoxClosingDoesNotResetTheResult() {
+    Console c;
+    c.activate();
+    c.startBout();
+    c.click(c->BitBtnKirmiziIppon);
+    c.click(c->BitBtn24, true);
+    c->ComboBoxEkSaniye->setText(QStringLiteral("x"));
+    c.click(c->BitBtnEkSureBaslatDurdur); // an error box
+    QCOMPARE(c.errors.size(), 1);
+    QEvent given(QEvent::WindowActivate); // handed back as the box closes
+    QApplication::sendEvent(c.form.get(), &given);
+    QCOMPARE(c->Puan_Kirmizi, 3);
+    QCOMPARE(c.board().PanelKirmiziPuan->caption(), QStringLiteral("3"));
+    c->ComboBoxEkSaniye->setText(QStringLiteral("10"));
+    QEvent operatorBack(QEvent::WindowActivate); // the operator's own return resets as before
+    QApplication::sendEvent(c.form.get(), &operatorBack);
+    QCOMPARE(c->Puan_Kirmizi, 0);
 }
 
 void TestShell::formCloseFreesTheScoreboard() {

@@ -81,7 +81,10 @@ void TfrmMain::bindHandlers() {
 // ---- Window events -------------------------------------------------------------------------
 
 bool TfrmMain::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) platform::guard([this] { FormActivate(); });
+    // Closing an error box activates the console again; that is not the operator coming back,
+    // and resetting then would wipe a finished bout's result.
+    if (e->type() == QEvent::WindowActivate && !platform::takeErrorBoxActivation())
+        platform::guard([this] { FormActivate(); });
     return QWidget::event(e);
 }
 

@@ -4,9 +4,12 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <utility>
 
 namespace platform {
 namespace {
+
+bool g_boxActivation = false;
 
 ErrorSink& sink() {
     static ErrorSink s;
@@ -28,7 +31,10 @@ void showError(const QString& message) {
         sink()(message);
     else
         messageBox(message);
+    g_boxActivation = true;
 }
+
+bool takeErrorBoxActivation() { return std::exchange(g_boxActivation, false); }
 
 void guard(const std::function<void()>& handler) {
     try {

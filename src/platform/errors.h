@@ -37,6 +37,10 @@ using ErrorSink = std::function<void(const QString&)>;
 void showError(const QString& message);
 void setErrorSink(ErrorSink sink);
 
+// True once after an error box was shown: the activation that its closing gives back to the
+// window below is not the operator's, and must not act.
+bool takeErrorBoxActivation();
+
 // Runs a handler; any exception it raises is shown as an error box and swallowed.
 void guard(const std::function<void()>& handler);
 
