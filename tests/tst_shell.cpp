@@ -15,6 +15,7 @@ private slots:
     void firstActivationWithTwoMonitors();
     void toggleWithTwoMonitors();
     void closeKeyOnlyHidesTheScoreboard();
+    void startShowsAHiddenScoreboard();
     void previewFollowsAHiddenScoreboard();
     void nothingBeforeTheScoreboardExists();
     void namesReachThePreviewOnlyWithTheNextRefresh();
@@ -106,6 +107,20 @@ void TestShell::closeKeyOnlyHidesTheScoreboard() {
     c.click(c->BitBtnScoreboard);
     QVERIFY(c.board().isVisible());
     QCOMPARE(c.board().geometry(), QRect(1280, 0, 1920, 1080));
+}
+
+void TestShell::startShowsAHiddenScoreboard() {
+    Console c;
+    c.activate();
+    if (twoMonitors()) c.click(c->BitBtnScoreboard);
+    QVERIFY(c.board().isHidden());
+    c->EditMaviSporcu->setText(QStringLiteral("AO MAVİ"));
+    c.startBout();
+    QVERIFY(c->Mac_DevamEdiyor);
+    QCOMPARE(c.board().isVisible(), twoMonitors()); // one monitor: the preview is the scoreboard
+    if (twoMonitors()) QCOMPARE(c.board().geometry(), QRect(1280, 0, 1920, 1080));
+    QCOMPARE(c.board().LabelMaviSporcu->caption(), QStringLiteral("AO MAVİ"));
+    QCOMPARE(c->LabelMaviSporcu->caption(), QStringLiteral("AO MAVİ"));
 }
 
 void TestShell::previewFollowsAHiddenScoreboard() {
