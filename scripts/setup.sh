@@ -8,7 +8,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  fonts-liberation2 fonts-dejavu-core fonts-comfortaa fonts-bebas-neue fonts-urw-base35
+  fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-quicksand fonts-bebas-neue fonts-urw-base35
 )
 missing=()
 for p in "${packages[@]}"; do

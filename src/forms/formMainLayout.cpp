@@ -203,8 +203,6 @@ void TfrmMain::createPreview() {
     PanelSenshuMavi = panel(Panel8, "PanelSenshuMavi", {811, 6, 63, 153}, akTop | akRight | akBottom, "o", {"@Arial Unicode MS", 48, false, clAqua}, none, false);
     PanelGalipMavi = panel(Panel8, "PanelGalipMavi", {998, 6, 63, 153}, akTop | akRight | akBottom, "O", {"Wingdings", 48, true, clAqua}, none, false);
 
-    PanelGalipKirmizi->setGlyph(Glyph::Flag);
-    PanelGalipMavi->setGlyph(Glyph::Flag);
     raisePanels(Panel6);
     raisePanels(Panel7);
     raisePanels(Panel8);

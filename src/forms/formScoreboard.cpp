@@ -82,8 +82,6 @@ void TfrmScoreboard::createElements() {
     PanelSenshuMavi = panel(Panel3, "PanelSenshuMavi", {896, 6, 63, 228}, akTop | akRight | akBottom, "o", {"@Arial Unicode MS", 96, false, clAqua}, none, false);
     PanelGalipMavi = panel(Panel3, "PanelGalipMavi", {1203, 21, 63, 211}, akTop | akRight | akBottom, "O", {"Wingdings", 96, true, clAqua}, none, false);
 
-    PanelGalipKirmizi->setGlyph(Glyph::Flag);
-    PanelGalipMavi->setGlyph(Glyph::Flag);
     raisePanels(Panel4);
     raisePanels(Panel2);
     raisePanels(Panel3);

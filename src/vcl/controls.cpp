@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QSizeGrip>
 #include <QStyle>
+#include <QtMath>
 
 namespace vcl {
 
@@ -88,9 +89,15 @@ void Panel::paintEvent(QPaintEvent* e) {
         drawFlag(p, rect(), font().pixelSize(), m_fontColor);
         return;
     }
+    // Centred on the capitals rather than on the font's line box: look-alike faces have other
+    // ascents than the original ones, and the digits must sit in the middle of the panel.
+    const QFontMetricsF fm(font());
+    const int x = qRound((width() - fm.horizontalAdvance(m_caption)) / 2);
+    const int baseline = qRound((height() + fm.capHeight()) / 2);
+    p.setClipRect(rect());
     p.setFont(font());
     p.setPen(m_fontColor);
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_caption);
+    p.drawText(QPoint(x, baseline), m_caption);
 }
 
 // ---- Label -------------------------------------------------------------------------------
@@ -109,9 +116,17 @@ void Label::setFontColor(const QColor& c) {
     update();
 }
 
+// The original faces put the baseline about a fifth of the character height below the top of
+// the capitals; some look-alikes reserve much more above them, which would push every caption
+// down its lamp. Their ascent is capped near what the original faces have.
+qreal Label::ascent() const {
+    const QFontMetricsF fm(font());
+    return qMin(fm.ascent(), fm.capHeight() + 0.25 * font().pixelSize());
+}
+
 QSize Label::sizeHint() const {
-    const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(m_caption), fm.height()};
+    const QFontMetricsF fm(font());
+    return {qCeil(fm.horizontalAdvance(m_caption)), qCeil(ascent() + fm.descent())};
 }
 
 void Label::fitToText() { resize(sizeHint()); }
@@ -125,7 +140,7 @@ void Label::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setFont(font());
     p.setPen(m_fontColor);
-    p.drawText(QPoint(0, QFontMetrics(font()).ascent()), m_caption);
+    p.drawText(QPoint(0, qRound(ascent())), m_caption);
 }
 
 // ---- Shape -------------------------------------------------------------------------------
@@ -261,6 +276,8 @@ Panel* panel(QWidget* parent, const char* name, QRect r, Anchors a, const QStrin
     p->setFontColor(font.color);
     p->setCaption(caption);
     p->setFill(fill);
+    // Wingdings draws its "O" as a flag; we draw the flag ourselves, whatever fonts are here.
+    if (font.face == QLatin1String("Wingdings")) p->setGlyph(Glyph::Flag);
     place(p, r, a);
     p->setVisible(visible);
     return p;

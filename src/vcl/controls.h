@@ -70,6 +70,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    qreal ascent() const;
     void fitToText();
     QString m_caption;
     QColor m_fontColor;

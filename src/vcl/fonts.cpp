@@ -1,26 +1,61 @@
 #include "fonts.h"
 
+#include <QFontDatabase>
+
 namespace vcl {
+namespace {
+
+struct LookAlike {
+    QString family;
+    bool heavy; // drawn bold to reach the weight of the original face
+};
+
+// Free faces from Debian's font packages (scripts/setup.sh installs them).
+QList<LookAlike> lookAlikes(const QString& face) {
+    if (face == QLatin1String("Tahoma")) // Tahoma's widths, within a pixel or two
+        return {{QStringLiteral("DejaVu Sans Condensed"), false}, {QStringLiteral("DejaVu Sans"), false}};
+    if (face == QLatin1String("Arial")) return {{QStringLiteral("Liberation Sans"), false}};
+    if (face == QLatin1String("Arial Unicode MS")) return {{QStringLiteral("Liberation Sans"), false}};
+    // Rounded, with digits short enough for the clock panels as Arial Rounded's are.
+    if (face == QLatin1String("Arial Rounded MT Bold"))
+        return {{QStringLiteral("Quicksand"), true}, {QStringLiteral("Comfortaa"), true}};
+    if (face == QLatin1String("Impact")) return {{QStringLiteral("Bebas Neue"), true}};
+    if (face == QLatin1String("Cooper Black")) return {{QStringLiteral("URW Bookman"), true}};
+    return {};
+}
+
+// "@" selects the vertical-writing variant of a face; the face itself is what we look for.
+QString baseFace(const QString& face) { return face.startsWith(QLatin1Char('@')) ? face.mid(1) : face; }
+
+} // namespace
 
 QStringList familiesFor(const QString& face) {
-    if (face == QLatin1String("Tahoma")) return {face, QStringLiteral("DejaVu Sans")};
-    if (face == QLatin1String("Arial")) return {face, QStringLiteral("Liberation Sans")};
-    if (face == QLatin1String("Arial Rounded MT Bold")) return {face, QStringLiteral("Comfortaa")};
-    if (face == QLatin1String("Impact")) return {face, QStringLiteral("Bebas Neue")};
-    if (face == QLatin1String("Cooper Black")) return {face, QStringLiteral("URW Bookman")};
-    if (face == QLatin1String("@Arial Unicode MS"))
-        return {QStringLiteral("Arial Unicode MS"), QStringLiteral("DejaVu Sans")};
-    return {face, QStringLiteral("DejaVu Sans")};
+    const QString base = baseFace(face);
+    QStringList list{base};
+    for (const LookAlike& l : lookAlikes(base)) list << l.family;
+    return list;
+}
+
+QString installedFamily(const QString& face) {
+    for (const QString& family : familiesFor(face))
+        if (QFontDatabase::hasFamily(family)) return family;
+    return {};
 }
 
 QFont makeFont(const FontSpec& spec) {
+    const QString base = baseFace(spec.face);
+    QStringList families = familiesFor(base);
+    const QString installed = installedFamily(base);
+    bool bold = spec.bold;
+    if (!installed.isEmpty()) {
+        families = families.mid(families.indexOf(installed));
+        for (const LookAlike& l : lookAlikes(base))
+            if (l.family == installed) bold = bold || l.heavy;
+    }
     QFont f;
-    f.setFamilies(familiesFor(spec.face));
+    f.setFamilies(families);
     f.setPixelSize(spec.height);
-    // The rounded and the heavy display faces are bold faces in their own right.
-    const bool heavyFace = spec.face == QLatin1String("Arial Rounded MT Bold") ||
-                           spec.face == QLatin1String("Cooper Black");
-    f.setBold(spec.bold || heavyFace);
+    f.setBold(bold);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
 }

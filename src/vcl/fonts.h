@@ -14,8 +14,11 @@ struct FontSpec {
     QColor color;
 };
 
-// The families to try for a face, the original first.
+// The families to try for a face: the original first, then its look-alikes, closest first.
 QStringList familiesFor(const QString& face);
+
+// The first of those families that this machine has (empty when it has none of them).
+QString installedFamily(const QString& face);
 
 QFont makeFont(const FontSpec& spec);
 

@@ -1,0 +1,80 @@
+// Renders the scoreboard and the console in a representative bout to PNG files:
+//   plinthor_render <folder>
+// Run it with two monitors so that the scoreboard is maximised to 1920 x 1080 the way the
+// program places it (render.sh sets that up).
+#include "../../tests/support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTextStream>
+
+namespace {
+
+bool save(QWidget* w, const QString& path) {
+    const bool ok = w->grab().save(path);
+    QTextStream(stdout) << (ok ? "wrote " : "could not write ") << path << " (" << w->width() << " x "
+                        << w->height() << ")\n";
+    return ok;
+}
+
+// Typed key by key as the operator types, so the names go through the capital conversion.
+// (QTest::keyClicks knows only ASCII keys.)
+void typeName(QLineEdit* edit, const QString& name) {
+    edit->clear();
+    for (const QChar ch : name) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit, &press);
+        QApplication::sendEvent(edit, &release);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(folder);
+
+    Console c;
+    c->show();
+    c.activate();
+    // Let the windows' activations happen now: one that came after the bout would reset it.
+    QApplication::processEvents();
+    TfrmScoreboard& board = c.board();
+    if (board.isHidden()) {
+        // One monitor: the program keeps the scoreboard hidden; show it at the hall's size.
+        board.show();
+        board.setGeometry(0, 0, 1920, 1080);
+    }
+
+    typeName(c->EditKirmiziSporcu, QStringLiteral("ayşe yılmaz"));
+    typeName(c->EditMaviSporcu, QStringLiteral("zeynep çiftçi"));
+    c.click(c->SpeedButton1);
+    c.click(c->SpeedButton2);
+
+    // A bout with points, senshu and penalties, ended by hand (Ctrl + "Maçı Bitir") at 01:23.
+    c.startBout();
+    c.click(c->BitBtnKirmiziWazaari);
+    c.click(c->BitBtn5);
+    c.click(c->BitBtnKirmiziYuko);
+    c.click(c->BitBtnKirmiziIppon);
+    c.click(c->BitBtnMaviWazaari);
+    c.click(c->BitBtnMaviYuko);
+    c.click(c->BitBtn14);
+    c.click(c->BitBtn18);
+    for (int i = 0; i < 97; ++i) c->Timer1Timer();
+    c.click(c->BitBtn24, true);
+
+    // After it: a VR mark set with the correction box, extra time running, the winner declared.
+    c->ChkSkorDuzenle->setChecked(true);
+    c.click(c->BitBtn12);
+    c.click(c->BitBtnEkSureBaslatDurdur);
+    for (int i = 0; i < 3; ++i) c->Timer3Timer();
+    c.click(c->BitBtn25);
+
+    bool ok = save(&board, QDir(folder).filePath(QStringLiteral("scoreboard.png")));
+    ok = save(&*c, QDir(folder).filePath(QStringLiteral("console.png"))) && ok;
+    return ok && c.errors.isEmpty() ? 0 : 1;
+}
