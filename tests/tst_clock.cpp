@@ -542,7 +542,7 @@ void TestClock::brokenCueIsAnError_data() {
     QTest::newRow("not a wave file") << QByteArray("this is text, not sound");
     QTest::newRow("truncated header") << QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16);
     QByteArray floatWave("RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x03\x00\x01\x00\x44\xac\x00\x00\x10\xb1\x02\x00\x04\x00\x20\x00"
-                         "data\x04\x00\x00\x00\x00\x00\x00\x00", 52);
+                         "data\x04\x00\x00\x00\x00\x00\x00\x00", 48);
     QTest::newRow("float samples") << floatWave;
 }
 
