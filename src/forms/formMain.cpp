@@ -29,6 +29,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     createControls();
     createPreview();
     bindHandlers();
+    installKeysAndWake();
     FormResize();
     connect(qGuiApp, &QGuiApplication::screenRemoved, this,
             [this](QScreen* s) { platform::guard([&] { MonitorRemoved(s->geometry()); }); });

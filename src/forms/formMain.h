@@ -206,6 +206,10 @@ public:
     // Folder of the wave files: "sesler" beside the executable.
     static QString SoundFolder();
 
+    // ---- Keyboard and the hall's screen (formMainKeys.cpp) --------------------------------
+    // Holds the screen awake exactly while a bout is in progress.
+    void syncScreenAwake();
+
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -216,6 +220,7 @@ private:
     void createControls();     // formMainLayout.cpp
     void createPreview();      // formMainLayout.cpp
     void bindHandlers();       // formMain.cpp
+    void installKeysAndWake(); // formMainKeys.cpp
     void createScoreboard();
     // The scoreboard, created on first need by the operations that write it.
     TfrmScoreboard& board();

@@ -81,6 +81,7 @@ void TfrmMain::MacSureGoster() {
 void TfrmMain::endOfBout() {
     Timer1->setEnabled(false);
     Mac_DevamEdiyor = false;
+    syncScreenAwake();
     BitBtnBaslatDurdur->setCaption(kBaslat);
     BitBtnBaslatDurdur->setFontColor(vcl::clGreen);
     if (frmScoreboard) {
@@ -126,6 +127,7 @@ void TfrmMain::BitBtnBaslatDurdurClick() {
         MacSureGoster();
         if (!Mac_DevamEdiyor) return; // a bout of no time is over as soon as it starts
         Timer1->setEnabled(true);
+        syncScreenAwake();
     }
     if (Timer1->enabled()) {
         BitBtnBaslatDurdur->setCaption(kDurdur);

@@ -17,4 +17,6 @@ bool isControlDown() {
 
 void setControlDownOverride(std::optional<bool> down) { forced() = down; }
 
+std::optional<bool> controlDownOverride() { return forced(); }
+
 } // namespace platform

@@ -1,0 +1,788 @@
+// The operator's keyboard and the screen kept awake during a bout.
+#include "support.h"
+
+#include "platform/inhibit.h"
+#include "platform/keys.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#if __has_include(<QDBusConnection>)
+#include <QDBusConnection>
+#define HAVE_QTDBUS 1
+#endif
+
+// Records the inhibit calls instead of making them.
+class RecordingInhibitor : public platform::ScreenInhibitor {
+public:
+    explicit RecordingInhibitor(QStringList* log) : m_log(log) {}
+    void take(const QString& reason) override { m_log->append(QStringLiteral("take: ") + reason); }
+    void release() override { m_log->append(QStringLiteral("release")); }
+
+private:
+    QStringList* m_log;
+};
+
+// Stand-ins for the desktop's inhibit services: they hand out cookies and log the calls.
+class FakeInhibitService : public QObject {
+    Q_OBJECT
+public:
+    QStringList log;
+    uint next = 41;
+
+protected:
+    uint inhibit(const QString& app, const QString& reason) {
+        log.append(QStringLiteral("Inhibit %1 %2 -> %3").arg(app, reason).arg(next + 1));
+        return ++next;
+    }
+    void uninhibit(uint cookie) { log.append(QStringLiteral("UnInhibit %1").arg(cookie)); }
+};
+
+class FakeScreenSaver : public FakeInhibitService {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public slots:
+    uint Inhibit(const QString& app, const QString& reason) { return inhibit(app, reason); }
+    void UnInhibit(uint cookie) { uninhibit(cookie); }
+};
+
+class FakePowerManagement : public FakeInhibitService {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.PowerManagement.Inhibit")
+public slots:
+    uint Inhibit(const QString& app, const QString& reason) { return inhibit(app, reason); }
+    void UnInhibit(uint cookie) { uninhibit(cookie); }
+};
+
+class TestKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void keyMap_data();
+    void keyMap();
+    void aBoutFromTheKeyboard();
+    void keysKeepTheButtonsRules();
+    void heldKeyActsOnce_data();
+    void heldKeyActsOnce();
+    void keysTypeInTheBoxes_data();
+    void keysTypeInTheBoxes();
+    void enterSendsATypedName();
+    void noKeyClicksTheFocusedButton();
+    void noBoxHasTheFocusAtStart();
+    void keysWorkWhileTheScoreboardIsActive();
+    void tooltipsNameTheKeys_data();
+    void tooltipsNameTheKeys();
+
+    void screenAwakeDuringABout_data();
+    void screenAwakeDuringABout();
+    void aBoutOfNoTimeHoldsNothing();
+    void holdingIsIdempotent();
+    void dbusInhibitAroundABout();
+    void dbusReleaseBeforeTheCookieArrives();
+    void noBusBreaksNothing();
+
+private:
+    QStringList m_inhibits;
+};
+
+namespace {
+
+const QString kReason = QStringLiteral("Karate maçı sürüyor");
+
+// Every click of a console button, by name, with "^" when the handler saw Ctrl held.
+class ClickLog {
+public:
+    explicit ClickLog(Console& c) {
+        for (QAbstractButton* b : c->findChildren<QAbstractButton*>())
+            QObject::connect(b, &QAbstractButton::clicked, b, [this, b] {
+                clicks.append(b->objectName() + (platform::isControlDown() ? QStringLiteral("^") : QString()));
+            });
+    }
+    QStringList clicks;
+};
+
+Qt::KeyboardModifiers mods(bool keypad, bool ctrl) {
+    Qt::KeyboardModifiers m;
+    if (keypad) m |= Qt::KeypadModifier;
+    if (ctrl) m |= Qt::ControlModifier;
+    return m;
+}
+
+void key(QWidget* to, int k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(to, Qt::Key(k), m); }
+
+void keypad(QWidget* to, int k, bool ctrl = false) { key(to, k, mods(true, ctrl)); }
+
+// Raw key events, as a held key sends them.
+void send(QWidget* to, QEvent::Type type, int k, Qt::KeyboardModifiers m, bool autoRepeat) {
+    QKeyEvent e(type, k, m, QString(), autoRepeat);
+    QApplication::sendEvent(to, &e);
+}
+
+// The console on screen and active, as the operator has it. The scoreboard is made first, so
+// that its showing does not take the activation away.
+void showActive(Console& c) {
+    c.activate();
+    c->show();
+    c->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&*c));
+}
+
+} // namespace
+
+void TestKeys::init() {
+    m_inhibits.clear();
+    platform::setScreenInhibitor(std::make_unique<RecordingInhibitor>(&m_inhibits));
+}
+
+void TestKeys::cleanup() { platform::setScreenInhibitor(std::make_unique<RecordingInhibitor>(&m_inhibits)); }
+
+// ---- The map ------------------------------------------------------------------------------
+
+void TestKeys::keyMap_data() {
+    QTest::addColumn<int>("k");
+    QTest::addColumn<bool>("pad");
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<QString>("button"); // empty: no button
+
+    struct Row {
+        const char* name;
+        int k;
+        bool pad;
+        const char* button;
+    };
+    const Row rows[] = {
+        {"Num 7", Qt::Key_7, true, "BitBtnKirmiziYuko"},
+        {"Num 8", Qt::Key_8, true, "BitBtnKirmiziWazaari"},
+        {"Num 9", Qt::Key_9, true, "BitBtnKirmiziIppon"},
+        {"Num 1", Qt::Key_1, true, "BitBtnMaviYuko"},
+        {"Num 2", Qt::Key_2, true, "BitBtnMaviWazaari"},
+        {"Num 3", Qt::Key_3, true, "BitBtnMaviIppon"},
+        {"Num 7 without NumLock", Qt::Key_Home, true, "BitBtnKirmiziYuko"},
+        {"Num 8 without NumLock", Qt::Key_Up, true, "BitBtnKirmiziWazaari"},
+        {"Num 9 without NumLock", Qt::Key_PageUp, true, "BitBtnKirmiziIppon"},
+        {"Num 1 without NumLock", Qt::Key_End, true, "BitBtnMaviYuko"},
+        {"Num 2 without NumLock", Qt::Key_Down, true, "BitBtnMaviWazaari"},
+        {"Num 3 without NumLock", Qt::Key_PageDown, true, "BitBtnMaviIppon"},
+        {"Q", Qt::Key_Q, false, "BitBtn5"},
+        {"W", Qt::Key_W, false, "BitBtn4"},
+        {"E", Qt::Key_E, false, "BitBtn13"},
+        {"R", Qt::Key_R, false, "BitBtn14"},
+        {"T", Qt::Key_T, false, "BitBtn15"},
+        {"Y", Qt::Key_Y, false, "BitBtn16"},
+        {"U", Qt::Key_U, false, "BitBtn17"},
+        {"I", Qt::Key_I, false, "BitBtn6"},
+        {"A", Qt::Key_A, false, "BitBtn11"},
+        {"S", Qt::Key_S, false, "BitBtn10"},
+        {"D", Qt::Key_D, false, "BitBtn18"},
+        {"F", Qt::Key_F, false, "BitBtn19"},
+        {"G", Qt::Key_G, false, "BitBtn20"},
+        {"H", Qt::Key_H, false, "BitBtn21"},
+        {"J", Qt::Key_J, false, "BitBtn22"},
+        {"K", Qt::Key_K, false, "BitBtn12"},
+        {"Space", Qt::Key_Space, false, "BitBtnBaslatDurdur"},
+        {"+", Qt::Key_Plus, false, "BitBtn26"},
+        {"-", Qt::Key_Minus, false, "BitBtn27"},
+        {"End", Qt::Key_End, false, "BitBtn24"},
+        {"F2", Qt::Key_F2, false, "BitBtnScoreboard"},
+        {"F4", Qt::Key_F4, false, "BitBtnEkSureBaslatDurdur"},
+        {"F6", Qt::Key_F6, false, "BitBtn28"},
+        {"F8", Qt::Key_F8, false, "BitBtn25"},
+        {"F10", Qt::Key_F10, false, "BitBtn29"},
+        {"F12", Qt::Key_F12, false, "BitBtn1"},
+        // Free keys: the keypad's guard row and the rest of it, the number row, the Z row,
+        // the F keys between the mapped ones, and the keys that click a focused button.
+        {"Num 4", Qt::Key_4, true, ""},
+        {"Num 5", Qt::Key_5, true, ""},
+        {"Num 6", Qt::Key_6, true, ""},
+        {"Num 5 without NumLock", Qt::Key_Clear, true, ""},
+        {"Num 0", Qt::Key_0, true, ""},
+        {"Num +", Qt::Key_Plus, true, ""},
+        {"Num -", Qt::Key_Minus, true, ""},
+        {"Num Enter", Qt::Key_Enter, true, ""},
+        {"main 1", Qt::Key_1, false, ""},
+        {"main 7", Qt::Key_7, false, ""},
+        {"Z", Qt::Key_Z, false, ""},
+        {"B", Qt::Key_B, false, ""},
+        {"L", Qt::Key_L, false, ""},
+        {"O", Qt::Key_O, false, ""},
+        {"F1", Qt::Key_F1, false, ""},
+        {"F5", Qt::Key_F5, false, ""},
+        {"F11", Qt::Key_F11, false, ""},
+        {"Home", Qt::Key_Home, false, ""},
+        {"Return", Qt::Key_Return, false, ""},
+        {"Escape", Qt::Key_Escape, false, ""},
+    };
+    for (const Row& r : rows)
+        for (bool ctrl : {false, true})
+            QTest::addRow("%s%s", ctrl ? "Ctrl+" : "", r.name) << r.k << r.pad << ctrl << QString::fromLatin1(r.button);
+}
+
+void TestKeys::keyMap() {
+    QFETCH(int, k);
+    QFETCH(bool, pad);
+    QFETCH(bool, ctrl);
+    QFETCH(QString, button);
+    Console c;
+    c.activate();
+    ClickLog log(c);
+    key(&*c, k, mods(pad, ctrl));
+    QStringList expected;
+    if (!button.isEmpty()) expected << button + (ctrl ? QStringLiteral("^") : QString());
+    QCOMPARE(log.clicks, expected);
+    // Ctrl is the key's, for the handler only: the state afterwards is the test's again.
+    QCOMPARE(platform::isControlDown(), false);
+}
+
+void TestKeys::tooltipsNameTheKeys_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("tip");
+    const char* rows[][2] = {
+        {"BitBtnKirmiziYuko", "Tuş: Num 7 (Ctrl+Num 7 geri alır)"},
+        {"BitBtnKirmiziWazaari", "Tuş: Num 8 (Ctrl+Num 8 geri alır)"},
+        {"BitBtnKirmiziIppon", "Tuş: Num 9 (Ctrl+Num 9 geri alır)"},
+        {"BitBtnMaviYuko", "Tuş: Num 1 (Ctrl+Num 1 geri alır)"},
+        {"BitBtnMaviWazaari", "Tuş: Num 2 (Ctrl+Num 2 geri alır)"},
+        {"BitBtnMaviIppon", "Tuş: Num 3 (Ctrl+Num 3 geri alır)"},
+        {"BitBtn5", "Tuş: Q"},
+        {"BitBtn4", "Tuş: W (Ctrl+W cezayı düşürür)"},
+        {"BitBtn13", "Tuş: E"},
+        {"BitBtn14", "Tuş: R"},
+        {"BitBtn15", "Tuş: T"},
+        {"BitBtn16", "Tuş: Y"},
+        {"BitBtn17", "Tuş: U"},
+        {"BitBtn6", "Tuş: I"},
+        {"BitBtn11", "Tuş: A"},
+        {"BitBtn10", "Tuş: S (Ctrl+S cezayı düşürür)"},
+        {"BitBtn18", "Tuş: D"},
+        {"BitBtn19", "Tuş: F"},
+        {"BitBtn20", "Tuş: G"},
+        {"BitBtn21", "Tuş: H"},
+        {"BitBtn22", "Tuş: J"},
+        {"BitBtn12", "Tuş: K"},
+        {"BitBtnBaslatDurdur", "Tuş: Space"},
+        {"BitBtn26", "Saniye Ekle (Tuş: +)"},
+        {"BitBtn27", "Saniye Çıkar (Tuş: -)"},
+        {"BitBtn24", "Tuş: Ctrl+End"},
+        {"BitBtnEkSureBaslatDurdur", "Tuş: F4"},
+        {"BitBtnScoreboard", "Tuş: F2"},
+        {"BitBtn28", "Tuş: F6"},
+        {"BitBtn25", "Tuş: F8"},
+        {"BitBtn29", "Tuş: F10"},
+        {"BitBtn1", "Tuş: F12"},
+        {"SpeedButton1", "Pano Güncelle (Tuş: isim kutusunda Enter)"},
+        {"SpeedButton2", "Pano Güncelle (Tuş: isim kutusunda Enter)"},
+    };
+    for (const auto& r : rows) QTest::newRow(r[0]) << QString::fromLatin1(r[0]) << QString::fromUtf8(r[1]);
+}
+
+void TestKeys::tooltipsNameTheKeys() {
+    QFETCH(QString, button);
+    QFETCH(QString, tip);
+    Console c;
+    auto* b = c->findChild<QAbstractButton*>(button);
+    QVERIFY(b);
+    QCOMPARE(b->toolTip(), tip);
+}
+
+// ---- Keys run the buttons' operations -----------------------------------------------------
+
+void TestKeys::aBoutFromTheKeyboard() {
+    Console c;
+    c.activate();
+    QWidget* w = &*c;
+    c->ComboBoxMacSaniye->setText(QStringLiteral("30"));
+
+    key(w, Qt::Key_Space);
+    QVERIFY(c->Mac_DevamEdiyor);
+    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D U R D U R"));
+    QCOMPARE(c->Sure_Mac, 210);
+
+    keypad(w, Qt::Key_7);
+    keypad(w, Qt::Key_8);
+    keypad(w, Qt::Key_9);
+    keypad(w, Qt::Key_1);
+    keypad(w, Qt::Key_9, true); // Ctrl takes red's Ippon back
+    keypad(w, Qt::Key_3, true); // refused: blue has no Ippon
+    QCOMPARE(c->Puan_Kirmizi, 3);
+    QCOMPARE(c->Puan_Mavi, 1);
+    QCOMPARE(c->BitBtnKirmiziIppon->caption(), QStringLiteral("Ippon 3 (0)"));
+    QCOMPARE(c.board().PanelKirmiziPuan->caption(), QStringLiteral("3"));
+
+    key(w, Qt::Key_W);
+    key(w, Qt::Key_W);
+    key(w, Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(c->Ceza_Kirmizi, 1);
+    key(w, Qt::Key_H); // blue HC
+    QCOMPARE(c->Ceza_Mavi, 4);
+    QCOMPARE(lampPattern(c.board(), false), QStringLiteral("11110"));
+    key(w, Qt::Key_A); // blue senshu
+    QVERIFY(c->Senshu_Mavi && !c->Senshu_Kirmizi);
+    key(w, Qt::Key_I); // red VR
+    QVERIFY(shown(c.board().PanelKirmiziVR));
+
+    key(w, Qt::Key_Space);
+    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D E V A M"));
+    key(w, Qt::Key_Plus, Qt::ShiftModifier);
+    key(w, Qt::Key_Plus, Qt::ShiftModifier);
+    key(w, Qt::Key_Minus);
+    QCOMPARE(c->Sure_Mac, 211);
+    key(w, Qt::Key_Space);
+    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D U R D U R"));
+
+    key(w, Qt::Key_End); // without Ctrl, as a plain click: nothing
+    QVERIFY(c->Mac_DevamEdiyor);
+    key(w, Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(!c->Mac_DevamEdiyor);
+    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
+    QCOMPARE(c.sounds.last(), QStringLiteral("buzzertwice.wav"));
+
+    key(w, Qt::Key_F8); // 3 : 1, red wins
+    QVERIFY(shown(c.board().PanelGalipKirmizi) && !shown(c.board().PanelGalipMavi));
+    key(w, Qt::Key_F10);
+    QVERIFY(!shown(c.board().PanelGalipKirmizi) && shown(c.board().PanelGalipMavi));
+    key(w, Qt::Key_F6);
+    QVERIFY(shown(c.board().PanelGalipKirmizi) && !shown(c.board().PanelGalipMavi));
+    QCOMPARE(c.sounds.last(), QStringLiteral("kazanan.wav"));
+
+    key(w, Qt::Key_F4);
+    QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("DURDUR"));
+    QVERIFY(shown(c.board().PanelEkSaat));
+    key(w, Qt::Key_F4);
+    QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("BAŞLAT"));
+
+    c->EditKirmiziSporcu->setText(QStringLiteral("ALİ"));
+    key(w, Qt::Key_F12);
+    QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("AKA"));
+    QCOMPARE(c->Puan_Kirmizi, 0);
+    QVERIFY(!shown(c.board().PanelGalipKirmizi));
+
+    const bool before = c.board().isVisible();
+    key(w, Qt::Key_F2);
+    QCOMPARE(c.board().isVisible(), twoMonitors() ? !before : before);
+}
+
+// Keys go through the same gates as the clicks: edit gate, "only while no bout", Ctrl.
+void TestKeys::keysKeepTheButtonsRules() {
+    Console c;
+    c.activate();
+    QWidget* w = &*c;
+    // No bout, box unticked: the scoring keys do nothing.
+    for (int k : {Qt::Key_Q, Qt::Key_W, Qt::Key_E, Qt::Key_I})
+        key(w, k);
+    keypad(w, Qt::Key_7);
+    QCOMPARE(c->Puan_Kirmizi, 0);
+    QCOMPARE(c->Ceza_Kirmizi, 0);
+    QVERIFY(!c->Senshu_Kirmizi && !shown(c.board().PanelKirmiziVR));
+    key(w, Qt::Key_Plus);
+    QCOMPARE(c->Sure_Mac, 180);
+    // Ticked, they correct the result.
+    c->ChkSkorDuzenle->setChecked(true);
+    keypad(w, Qt::Key_2);
+    QCOMPARE(c->Puan_Mavi, 2);
+
+    // During a bout the clear and winner keys do nothing.
+    key(w, Qt::Key_Space);
+    keypad(w, Qt::Key_9);
+    c->EditMaviSporcu->setText(QStringLiteral("VELİ"));
+    for (int k : {Qt::Key_F12, Qt::Key_F6, Qt::Key_F8, Qt::Key_F10})
+        key(w, k, Qt::ControlModifier);
+    QCOMPARE(c->EditMaviSporcu->text(), QStringLiteral("VELİ"));
+    QCOMPARE(c->Puan_Kirmizi, 3);
+    QVERIFY(!shown(c.board().PanelGalipKirmizi) && !shown(c.board().PanelGalipMavi));
+    // The extra time does not start while the clock runs.
+    key(w, Qt::Key_F4);
+    QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("BAŞLAT"));
+}
+
+void TestKeys::heldKeyActsOnce_data() {
+    QTest::addColumn<int>("k");
+    QTest::addColumn<bool>("pad");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Num 7") << int(Qt::Key_7) << true << "BitBtnKirmiziYuko";
+    QTest::newRow("W") << int(Qt::Key_W) << false << "BitBtn4";
+    QTest::newRow("Space") << int(Qt::Key_Space) << false << "BitBtnBaslatDurdur";
+    QTest::newRow("+") << int(Qt::Key_Plus) << false << "BitBtn26";
+    QTest::newRow("F4") << int(Qt::Key_F4) << false << "BitBtnEkSureBaslatDurdur";
+}
+
+void TestKeys::heldKeyActsOnce() {
+    QFETCH(int, k);
+    QFETCH(bool, pad);
+    QFETCH(QString, button);
+    Console c;
+    c.activate();
+    if (button != QStringLiteral("BitBtnBaslatDurdur") && button != QStringLiteral("BitBtnEkSureBaslatDurdur"))
+        c.startBout();
+    ClickLog log(c);
+    const Qt::KeyboardModifiers m = mods(pad, false);
+    send(&*c, QEvent::KeyPress, k, m, false);
+    for (int i = 0; i < 5; ++i) {
+        // A held key repeats as release and press pairs marked as repeats.
+        send(&*c, QEvent::KeyRelease, k, m, true);
+        send(&*c, QEvent::KeyPress, k, m, true);
+    }
+    send(&*c, QEvent::KeyRelease, k, m, false);
+    QCOMPARE(log.clicks, QStringList{button});
+}
+
+// ---- Typing -------------------------------------------------------------------------------
+
+void TestKeys::keysTypeInTheBoxes_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed"); // what the box shows afterwards
+    QTest::newRow("red name") << "EditKirmiziSporcu" << "QWEİASH 7 +-";
+    QTest::newRow("blue name") << "EditMaviSporcu" << "QWEİASH 7 +-";
+    QTest::newRow("bout minutes") << "ComboBoxMacDakika" << "qweiash 7 +-";
+    QTest::newRow("extra seconds") << "ComboBoxEkSaniye" << "qweiash 7 +-";
+}
+
+void TestKeys::keysTypeInTheBoxes() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    Console c;
+    showActive(c);
+    c.startBout();
+    showActive(c);
+    ClickLog log(c);
+    auto* target = c->findChild<QWidget*>(box);
+    QVERIFY(target);
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+    QLineEdit* line = qobject_cast<QLineEdit*>(target);
+    if (!line) line = target->findChild<QLineEdit*>();
+    QVERIFY(line);
+    line->clear();
+
+    // Letters, digits of the keypad, Space, "+" and "-": all typed, none acts.
+    QTest::keyClicks(target, QStringLiteral("qweiash"));
+    key(target, Qt::Key_Space);
+    keypad(target, Qt::Key_7);
+    key(target, Qt::Key_Space);
+    key(target, Qt::Key_Plus);
+    key(target, Qt::Key_Minus);
+    // Keys the box has no use for do nothing either (F4 is left out: it opens a drop-down).
+    for (int k : {Qt::Key_F2, Qt::Key_F6, Qt::Key_F8, Qt::Key_F10, Qt::Key_F12})
+        key(target, k);
+    key(target, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QCOMPARE(log.clicks, QStringList());
+    QCOMPARE(line->text(), typed);
+    QVERIFY(c->Mac_DevamEdiyor);
+
+    // Esc leaves the box; then the keys act again.
+    key(target, Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), &*c);
+    QCOMPARE(log.clicks, QStringList());
+    QCOMPARE(line->text(), typed);
+    key(QApplication::focusWidget(), Qt::Key_8, Qt::KeypadModifier);
+    QCOMPARE(log.clicks, QStringList{QStringLiteral("BitBtnKirmiziWazaari")});
+}
+
+void TestKeys::enterSendsATypedName() {
+    Console c;
+    showActive(c);
+    ClickLog log(c);
+    c->EditMaviSporcu->setFocus();
+    c->EditMaviSporcu->clear();
+    QTest::keyClicks(c->EditMaviSporcu, QStringLiteral("jiu"));
+    key(c->EditMaviSporcu, Qt::Key_Return);
+    QCOMPARE(log.clicks, QStringList{QStringLiteral("SpeedButton2")});
+    QCOMPARE(c.board().LabelMaviSporcu->caption(), QStringLiteral("JİU"));
+    QCOMPARE(QApplication::focusWidget(), &*c);
+
+    // Enter in a duration box only leaves it.
+    c->ComboBoxMacSaniye->setFocus();
+    c->ComboBoxMacSaniye->lineEdit()->selectAll();
+    keypad(c->ComboBoxMacSaniye, Qt::Key_4);
+    keypad(c->ComboBoxMacSaniye, Qt::Key_5);
+    keypad(c->ComboBoxMacSaniye, Qt::Key_Enter);
+    QCOMPARE(c->ComboBoxMacSaniye->text(), QStringLiteral("45"));
+    QCOMPARE(QApplication::focusWidget(), &*c);
+    QCOMPARE(log.clicks, QStringList{QStringLiteral("SpeedButton2")});
+}
+
+void TestKeys::noKeyClicksTheFocusedButton() {
+    Console c;
+    showActive(c);
+    c.startBout();
+    showActive(c);
+    ClickLog log(c);
+    c->EditKirmiziSporcu->setText(QStringLiteral("ALİ"));
+    // "Scoreboard Temizle" took the focus with an earlier click.
+    c->BitBtn1->setFocus();
+    QCOMPARE(QApplication::focusWidget(), c->BitBtn1);
+    for (int k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Select})
+        key(c->BitBtn1, k);
+    QCOMPARE(log.clicks, QStringList());
+    key(c->BitBtn1, Qt::Key_Space);
+    QCOMPARE(log.clicks, QStringList{QStringLiteral("BitBtnBaslatDurdur")});
+    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D E V A M"));
+    QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("ALİ"));
+
+    // Nor is a focused check box toggled: Space only pauses and resumes.
+    c->ChkSkorDuzenle->setFocus();
+    QCOMPARE(QApplication::focusWidget(), c->ChkSkorDuzenle);
+    key(c->ChkSkorDuzenle, Qt::Key_Space); // resumes, which unticks the box by the start rule
+    QVERIFY(!c->ChkSkorDuzenle->isChecked());
+    key(c->ChkSkorDuzenle, Qt::Key_Space); // pauses, which leaves the box alone
+    QVERIFY(!c->ChkSkorDuzenle->isChecked());
+    c->ChkSkorDuzenle->setChecked(true);
+    key(c->ChkSkorDuzenle, Qt::Key_Return);
+    QVERIFY(c->ChkSkorDuzenle->isChecked());
+    const QString start = QStringLiteral("BitBtnBaslatDurdur");
+    QCOMPARE(log.clicks, (QStringList{start, start, start}));
+}
+
+void TestKeys::noBoxHasTheFocusAtStart() {
+    Console c;
+    showActive(c);
+    QCOMPARE(QApplication::focusWidget(), &*c);
+    ClickLog log(c);
+    key(&*c, Qt::Key_Space);
+    QVERIFY(c->Mac_DevamEdiyor);
+    QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("AKA"));
+    // Tab still enters the name boxes, in the tab order.
+    showActive(c);
+    QTest::keyClick(&*c, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), c->EditKirmiziSporcu);
+    QCOMPARE(log.clicks, QStringList{QStringLiteral("BitBtnBaslatDurdur")});
+}
+
+void TestKeys::keysWorkWhileTheScoreboardIsActive() {
+    Console c;
+    c.activate();
+    c.startBout();
+    ClickLog log(c);
+    keypad(&c.board(), Qt::Key_8);
+    key(c.board().PanelMacSaat, Qt::Key_Space);
+    QCOMPARE(log.clicks, (QStringList{QStringLiteral("BitBtnKirmiziWazaari"), QStringLiteral("BitBtnBaslatDurdur")}));
+    QCOMPARE(c->Puan_Kirmizi, 2);
+    // Another window of the program is not the console's.
+    QWidget stranger;
+    keypad(&stranger, Qt::Key_8);
+    QCOMPARE(c->Puan_Kirmizi, 2);
+}
+
+// ---- The screen kept awake ----------------------------------------------------------------
+
+void TestKeys::screenAwakeDuringABout_data() {
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("again"); // the console is still there for another bout
+    QTest::newRow("Ctrl+Maçı Bitir") << "ctrl end" << true;
+    QTest::newRow("clock runs out") << "ticks" << true;
+    QTest::newRow("minus to zero while paused") << "minus" << true;
+    QTest::newRow("console closed") << "close" << false;
+    QTest::newRow("console destroyed") << "destroy" << false;
+}
+
+void TestKeys::screenAwakeDuringABout() {
+    QFETCH(QString, end);
+    QFETCH(bool, again);
+    const QStringList taken{QStringLiteral("take: ") + kReason};
+    const QStringList released = taken + QStringList{QStringLiteral("release")};
+    {
+        Console c;
+        c.activate();
+        QCOMPARE(m_inhibits, QStringList());
+        c.startBout(QStringLiteral("00"), QStringLiteral("02"));
+        QCOMPARE(m_inhibits, taken);
+        c.click(c->BitBtnBaslatDurdur); // pause
+        c.click(c->BitBtnBaslatDurdur); // resume
+        c.click(c->BitBtnKirmiziYuko);
+        QCOMPARE(m_inhibits, taken);
+
+        if (end == QStringLiteral("ctrl end")) {
+            c.click(c->BitBtn24, true);
+        } else if (end == QStringLiteral("ticks")) {
+            c->Timer1Timer();
+            QCOMPARE(m_inhibits, taken); // the last second still runs
+            c->Timer1Timer();
+        } else if (end == QStringLiteral("minus")) {
+            c.click(c->BitBtnBaslatDurdur);
+            c.click(c->BitBtn27);
+            QCOMPARE(m_inhibits, taken);
+            c.click(c->BitBtn27);
+        } else if (end == QStringLiteral("close")) {
+            c->close();
+        } else {
+            c.form.reset();
+        }
+        QCOMPARE(m_inhibits, released);
+        QVERIFY(!platform::screenKeptAwake());
+        if (again) {
+            c.click(c->BitBtnBaslatDurdur);
+            QCOMPARE(m_inhibits, released + taken);
+        }
+    }
+    // The console goes with the bout still running: the hold goes too.
+    QCOMPARE(m_inhibits.count(QStringLiteral("release")), again ? 2 : 1);
+    QVERIFY(!platform::screenKeptAwake());
+}
+
+void TestKeys::aBoutOfNoTimeHoldsNothing() {
+    Console c;
+    c.activate();
+    c.startBout(QStringLiteral("00"), QStringLiteral("00"));
+    QVERIFY(!c->Mac_DevamEdiyor);
+    QCOMPARE(m_inhibits, QStringList());
+}
+
+void TestKeys::holdingIsIdempotent() {
+    platform::keepScreenAwake(true, QStringLiteral("a"));
+    platform::keepScreenAwake(true, QStringLiteral("b"));
+    QCOMPARE(m_inhibits, QStringList{QStringLiteral("take: a")});
+    platform::keepScreenAwake(false);
+    platform::keepScreenAwake(false);
+    QCOMPARE(m_inhibits, (QStringList{QStringLiteral("take: a"), QStringLiteral("release")}));
+    // A new inhibitor starts free; the old one lets its hold go first.
+    platform::keepScreenAwake(true, QStringLiteral("c"));
+    QStringList second;
+    platform::setScreenInhibitor(std::make_unique<RecordingInhibitor>(&second));
+    QCOMPARE(m_inhibits.last(), QStringLiteral("release"));
+    QVERIFY(!platform::screenKeptAwake());
+    platform::keepScreenAwake(true, QStringLiteral("d"));
+    QCOMPARE(second, QStringList{QStringLiteral("take: d")});
+    platform::keepScreenAwake(false);
+    QCOMPARE(second.last(), QStringLiteral("release"));
+}
+
+// ---- The desktop's D-Bus interfaces --------------------------------------------------------
+
+namespace {
+
+// A private message bus for the test; empty when the machine has none to start.
+class PrivateBus {
+public:
+    PrivateBus() {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty() || !m_dir.isValid()) return;
+        const QString conf = m_dir.filePath(QStringLiteral("bus.conf"));
+        QFile f(conf);
+        if (!f.open(QIODevice::WriteOnly)) return;
+        f.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                "<busconfig><type>session</type><listen>unix:dir=" +
+                m_dir.path().toUtf8() +
+                "</listen><auth>EXTERNAL</auth>"
+                "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
+                "</busconfig>\n");
+        f.close();
+        m_daemon.start(daemon, {QStringLiteral("--config-file=") + conf, QStringLiteral("--nofork"),
+                                QStringLiteral("--print-address=1")});
+        if (!m_daemon.waitForStarted()) return;
+        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(10000)) {
+        }
+        address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus() {
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+    QString address;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_daemon;
+};
+
+} // namespace
+
+#ifdef HAVE_QTDBUS
+namespace {
+struct Services {
+    explicit Services(const QString& address)
+        : bus(QDBusConnection::connectToBus(address, QStringLiteral("fake-services"))) {
+        bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &screenSaver, QDBusConnection::ExportAllSlots);
+        bus.registerObject(QStringLiteral("/org/freedesktop/PowerManagement/Inhibit"), &power,
+                           QDBusConnection::ExportAllSlots);
+        bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
+        bus.registerService(QStringLiteral("org.freedesktop.PowerManagement"));
+    }
+    ~Services() {
+        bus.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
+        bus.unregisterService(QStringLiteral("org.freedesktop.PowerManagement"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-services"));
+    }
+    QDBusConnection bus;
+    FakeScreenSaver screenSaver;
+    FakePowerManagement power;
+};
+} // namespace
+#endif
+
+void TestKeys::dbusInhibitAroundABout() {
+#ifndef HAVE_QTDBUS
+    QSKIP("built without Qt D-Bus");
+#else
+    PrivateBus privateBus;
+    if (privateBus.address.isEmpty()) QSKIP("no dbus-daemon to start");
+    Services services(privateBus.address);
+    QVERIFY(services.bus.isConnected());
+    platform::setScreenInhibitor(platform::makeDBusInhibitor(privateBus.address));
+
+    Console c;
+    c.activate();
+    c.startBout();
+    const QString app = QCoreApplication::applicationName();
+    const QString inhibit = QStringLiteral("Inhibit %1 %2 -> 42").arg(app, kReason);
+    QTRY_COMPARE(services.screenSaver.log, QStringList{inhibit});
+    QTRY_COMPARE(services.power.log, QStringList{inhibit});
+    c.click(c->BitBtn24, true);
+    const QStringList held{inhibit, QStringLiteral("UnInhibit 42")};
+    QTRY_COMPARE(services.screenSaver.log, held);
+    QTRY_COMPARE(services.power.log, held);
+#endif
+}
+
+void TestKeys::dbusReleaseBeforeTheCookieArrives() {
+#ifndef HAVE_QTDBUS
+    QSKIP("built without Qt D-Bus");
+#else
+    PrivateBus privateBus;
+    if (privateBus.address.isEmpty()) QSKIP("no dbus-daemon to start");
+    Services services(privateBus.address);
+    auto inhibitor = platform::makeDBusInhibitor(privateBus.address);
+    // Taken and let go at once, then taken again before any answer: one cookie is given back,
+    // the other kept.
+    inhibitor->take(QStringLiteral("x"));
+    inhibitor->release();
+    const QString app = QCoreApplication::applicationName();
+    QTRY_COMPARE(services.screenSaver.log,
+                 (QStringList{QStringLiteral("Inhibit %1 x -> 42").arg(app), QStringLiteral("UnInhibit 42")}));
+    inhibitor->take(QStringLiteral("y"));
+    QTRY_COMPARE(services.screenSaver.log.size(), 3);
+    QCOMPARE(services.screenSaver.log.last(), QStringLiteral("Inhibit %1 y -> 43").arg(app));
+    inhibitor->take(QStringLiteral("z")); // already held: nothing new
+    inhibitor->release();
+    QTRY_COMPARE(services.screenSaver.log.size(), 4);
+    QCOMPARE(services.screenSaver.log.last(), QStringLiteral("UnInhibit 43"));
+#endif
+}
+
+// With no bus, or a bus without the services, a bout runs as ever.
+void TestKeys::noBusBreaksNothing() {
+    PrivateBus privateBus;
+    const QStringList addresses{QStringLiteral("unix:path=/nonexistent/plinthor-bus"), privateBus.address};
+    for (const QString& address : addresses) {
+        if (address.isEmpty()) continue;
+        platform::setScreenInhibitor(platform::makeDBusInhibitor(address));
+        Console c;
+        c.activate();
+        c.startBout();
+        QVERIFY(platform::screenKeptAwake());
+        c.click(c->BitBtn24, true);
+        QVERIFY(!c->Mac_DevamEdiyor);
+        QVERIFY(!platform::screenKeptAwake());
+        QCOMPARE(c.errors, QStringList());
+        QCoreApplication::processEvents();
+    }
+}
+
+QTEST_MAIN(TestKeys)
+#include "tst_keys.moc"
