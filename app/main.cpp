@@ -2,10 +2,12 @@
 #include "platform/sound.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -25,6 +27,35 @@ void onQtMessage(QtMsgType type, const QMessageLogContext& ctx, const QString& m
     std::fputc('\n', stderr);
 }
 
+// With PLINTHOR_REPORT_START set, prints "started" once the console has been painted and its
+// first activation has reset the bout: the benchmark times start-up by that line.
+class StartReport : public QObject {
+public:
+    explicit StartReport(TfrmMain& form) : m_form(form) {
+        qApp->installEventFilter(this);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (!m_painted || !m_form.frmScoreboard) return;
+            m_poll.stop();
+            qApp->removeEventFilter(this);
+            std::printf("started\n");
+            std::fflush(stdout);
+        });
+        m_poll.start(1);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == &m_form)
+            m_painted = true;
+        return false;
+    }
+
+private:
+    TfrmMain& m_form;
+    QTimer m_poll;
+    bool m_painted = false;
+};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -39,6 +70,8 @@ int main(int argc, char* argv[]) {
     int rc = 0;
     {
         TfrmMain frmMain;
+        std::unique_ptr<StartReport> report;
+        if (qEnvironmentVariableIsSet("PLINTHOR_REPORT_START")) report = std::make_unique<StartReport>(frmMain);
         frmMain.show();
         rc = QApplication::exec();
     }

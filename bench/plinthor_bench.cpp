@@ -1,0 +1,794 @@
+// The benchmark: is the bout clock exact, does an operation reach the screen at once, and is the
+// program light on an old, busy laptop? It drives the real console and scoreboard on their real
+// timers and prints one table of figures, each with its target beside it.
+//
+//   plinthor_bench [--quick] [--runs N] [--bout-seconds S] [--pauses N] [--ops N]
+//                  [--idle-seconds S] [--startups N] [--platforms offscreen|x|all] [--seed N]
+//
+// It runs itself once per platform (offscreen, and X as well when DISPLAY is set) with --child,
+// and gathers what the runs print ("R key value..." lines) into the table.
+#include "forms/formMain.h"
+#include "forms/formScoreboard.h"
+#include "platform/errors.h"
+#include "platform/keys.h"
+#include "platform/sound.h"
+#include "vcl/timer.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char** environ;
+
+// ---- Allocations on the GUI thread, counted while a tick is measured ------------------------
+// The executable's malloc takes the place of the C library's for the whole process.
+#if !defined(__SANITIZE_ADDRESS__)
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+}
+namespace {
+thread_local bool t_counting = false;
+long g_allocs = 0;
+} // namespace
+extern "C" void* malloc(size_t n) noexcept {
+    if (t_counting) ++g_allocs;
+    return __libc_malloc(n);
+}
+extern "C" void* calloc(size_t n, size_t size) noexcept {
+    if (t_counting) ++g_allocs;
+    return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* p, size_t n) noexcept {
+    if (t_counting) ++g_allocs;
+    return __libc_realloc(p, n);
+}
+#define COUNT_ALLOCS 1
+#else
+namespace {
+bool t_counting = false;
+long g_allocs = -1;
+} // namespace
+#endif
+
+namespace {
+
+// ---- Small helpers ---------------------------------------------------------------------------
+
+qint64 monoNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return NAN;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return NAN;
+    std::sort(v.begin(), v.end());
+    const size_t i = size_t(std::ceil(p / 100.0 * double(v.size())));
+    return v[std::clamp<size_t>(i, 1, v.size()) - 1];
+}
+
+double worst(const std::vector<double>& v) { return v.empty() ? NAN : *std::max_element(v.begin(), v.end()); }
+
+// Resident memory of a process, in MB.
+double rssMb(qint64 pid) {
+    QFile f(pid ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return NAN;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return NAN;
+}
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+QString loadAverage() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+struct Options {
+    bool quick = false;
+    bool child = false;
+    int runs = 2;          // bouts per condition (idle, loaded)
+    int boutSeconds = 180;
+    int pauses = 20;
+    int ops = 10000;
+    int idleSeconds = 30;
+    int idleRuns = 3;
+    int startups = 9;
+    int tickRuns = 5;
+    int ticksPerRun = 200;
+    int opSegments = 5;
+    QString platform = QStringLiteral("all");
+    unsigned seed = 7;
+};
+
+Options parse(const QStringList& args) {
+    Options o;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const auto next = [&] { return i + 1 < args.size() ? args[++i] : QString(); };
+        if (a == QLatin1String("--quick")) {
+            o.quick = true;
+            o.runs = 1;
+            o.boutSeconds = 3;
+            o.pauses = 2;
+            o.ops = 480;
+            o.idleSeconds = 2;
+            o.idleRuns = 1;
+            o.startups = 2;
+            o.tickRuns = 2;
+            o.ticksPerRun = 20;
+            o.opSegments = 2;
+        } else if (a == QLatin1String("--child")) o.child = true;
+        else if (a == QLatin1String("--runs")) o.runs = std::max(1, next().toInt());
+        else if (a == QLatin1String("--bout-seconds")) o.boutSeconds = std::max(3, next().toInt());
+        else if (a == QLatin1String("--pauses")) o.pauses = std::max(0, next().toInt());
+        else if (a == QLatin1String("--ops")) o.ops = std::max(48, next().toInt());
+        else if (a == QLatin1String("--idle-seconds")) o.idleSeconds = std::max(1, next().toInt());
+        else if (a == QLatin1String("--startups")) o.startups = std::max(1, next().toInt());
+        else if (a == QLatin1String("--platforms")) o.platform = next();
+        else if (a == QLatin1String("--seed")) o.seed = next().toUInt();
+        else {
+            std::fprintf(stderr, "plinthor_bench: unknown argument %s\n", qPrintable(a));
+            std::exit(2);
+        }
+    }
+    return o;
+}
+
+// ---- The child: one platform ----------------------------------------------------------------
+
+// No sound device is touched: the cues are only counted.
+class SilentSound : public platform::SoundOutput {
+public:
+    bool available() const override { return true; }
+    void play(const QString&) override { ++cues; }
+    long cues = 0;
+};
+
+// Notes that a widget received a paint event.
+class PaintFlag : public QObject {
+public:
+    explicit PaintFlag(QWidget* w) { w->installEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+};
+
+// Delivers events until every flag has seen a paint; the repaint and flush are then done.
+bool waitPainted(std::initializer_list<PaintFlag*> flags, int timeoutMs = 2000) {
+    const qint64 end = monoNs() + qint64(timeoutMs) * 1'000'000;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (std::all_of(flags.begin(), flags.end(), [](PaintFlag* f) { return f->painted; })) return true;
+        if (monoNs() > end) return false;
+    }
+}
+
+void settle(int ms) {
+    const qint64 end = monoNs() + qint64(ms) * 1'000'000;
+    while (monoNs() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Busy processes, one per core, for the loaded bouts.
+class Load {
+public:
+    Load() {
+        const long cores = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+        for (long i = 0; i < cores; ++i) {
+            pid_t pid = 0;
+            char sh[] = "/bin/sh", c[] = "-c", loop[] = "while :; do :; done";
+            char* argv[] = {sh, c, loop, nullptr};
+            if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) == 0) m_pids.push_back(pid);
+        }
+    }
+    ~Load() {
+        for (pid_t p : m_pids) kill(p, SIGKILL);
+        for (pid_t p : m_pids) waitpid(p, nullptr, 0);
+    }
+    size_t count() const { return m_pids.size(); }
+
+private:
+    std::vector<pid_t> m_pids;
+};
+
+class Child {
+public:
+    explicit Child(const Options& o) : m_o(o), m_rng(o.seed) {}
+    int run();
+
+private:
+    void out(const char* key, const std::vector<double>& values);
+    void info(const QString& text);
+    void click(QAbstractButton* b, bool ctrl = false);
+    void setUp();
+    void startUp();
+    void operations();
+    void ticks();
+    void bouts();
+    void idleCost();
+    void startBout(int seconds);
+    void endBout();
+    struct Bout {
+        double errorMs = 0;
+        double driftMs = 0;
+        double startDelayMs = 0;
+        std::vector<double> lateMs;
+    };
+    Bout bout(int seconds, int pauses);
+
+    Options m_o;
+    std::mt19937 m_rng;
+    SilentSound* m_sound = nullptr;
+    std::unique_ptr<TfrmMain> m_form;
+    int m_errors = 0;
+    double m_rssStart = 0;
+};
+
+void Child::out(const char* key, const std::vector<double>& values) {
+    std::printf("R %s", key);
+    for (double v : values) std::printf(" %.6g", v);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+void Child::info(const QString& text) {
+    std::printf("I %s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
+// As the operator clicks, with Ctrl held when asked.
+void Child::click(QAbstractButton* b, bool ctrl) {
+    platform::setControlDownOverride(ctrl);
+    if (b->isVisible())
+        QTest::mouseClick(b, Qt::LeftButton);
+    else
+        b->click();
+    platform::setControlDownOverride(false);
+}
+
+void Child::setUp() {
+    vcl::Timer::setClock({}); // the real monotonic clock
+    auto sound = std::make_unique<SilentSound>();
+    m_sound = sound.get();
+    platform::setSoundOutput(std::move(sound));
+    platform::setErrorSink([this](const QString& m) {
+        ++m_errors;
+        std::fprintf(stderr, "plinthor_bench: error box: %s\n", qPrintable(m));
+    });
+    platform::setControlDownOverride(false);
+
+    m_form = std::make_unique<TfrmMain>();
+    m_form->resize(1920, 1080);
+    m_form->move(0, 0);
+    m_form->show();
+    // The first activation resets the bout and creates the scoreboard.
+    const qint64 end = monoNs() + 3'000'000'000;
+    while (!m_form->frmScoreboard && monoNs() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!m_form->frmScoreboard) platform::guard([this] { m_form->FormActivate(); });
+    TfrmScoreboard& board = *m_form->frmScoreboard;
+    if (!board.isVisible() || board.size() != QSize(1920, 1080)) {
+        // One monitor, or a second one of another size: the audience's window is still measured
+        // at 1920 x 1080.
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        board.show();
+        board.setGeometry(QRect((screens.size() > 1 ? screens[1] : screens[0])->geometry().topLeft(), QSize(1920, 1080)));
+    }
+    if (!QTest::qWaitForWindowExposed(m_form.get()) || !QTest::qWaitForWindowExposed(&board))
+        std::fprintf(stderr, "plinthor_bench: a window was not exposed\n");
+    settle(500);
+    info(QStringLiteral("windows: console %1x%2, scoreboard %3x%4 on %5 monitor(s), platform %6")
+             .arg(m_form->width())
+             .arg(m_form->height())
+             .arg(board.width())
+             .arg(board.height())
+             .arg(QGuiApplication::screens().size())
+             .arg(QGuiApplication::platformName()));
+}
+
+// Process start to the console painted with its first reset done, on the real program.
+void Child::startUp() {
+    std::vector<double> ms, rss;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PLINTHOR_REPORT_START"), QStringLiteral("1"));
+    for (int i = 0; i < m_o.startups; ++i) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setStandardErrorFile(QProcess::nullDevice());
+        const qint64 t0 = monoNs();
+        p.start(QStringLiteral(PLINTHOR_APP), {});
+        QByteArray got;
+        while (!got.contains("started") && p.waitForReadyRead(20000)) got += p.readAllStandardOutput();
+        const qint64 t1 = monoNs();
+        if (got.contains("started")) {
+            ms.push_back(double(t1 - t0) / 1e6);
+            rss.push_back(rssMb(p.processId()));
+        } else {
+            std::fprintf(stderr, "plinthor_bench: the program did not report its start\n");
+        }
+        p.terminate();
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+    }
+    out("start_ms", ms);
+    out("app_rss_mb", rss);
+}
+
+void Child::startBout(int seconds) {
+    m_form->ComboBoxMacDakika->setText(QStringLiteral("%1").arg(seconds / 60, 2, 10, QLatin1Char('0')));
+    m_form->ComboBoxMacSaniye->setText(QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0')));
+    click(m_form->BitBtnBaslatDurdur);
+}
+
+void Child::endBout() {
+    if (m_form->Mac_DevamEdiyor) click(m_form->BitBtn24, true);
+    settle(50);
+}
+
+// Point clicks (each taken back with Ctrl), penalties, senshu, VR and the seconds buttons, on a
+// paused bout; every point click is timed until both windows have repainted the score.
+void Child::operations() {
+    TfrmMain& f = *m_form;
+    TfrmScoreboard& b = *f.frmScoreboard;
+    startBout(600);
+    click(f.BitBtnBaslatDurdur); // paused: the clock does not tick into the figures
+    settle(100);
+    struct Op {
+        QAbstractButton* button;
+        bool ctrl;
+        bool red;
+        bool point;
+    };
+    const std::vector<Op> cycle{
+        {f.BitBtnKirmiziYuko, false, true, true},     {f.BitBtnKirmiziYuko, true, true, true},
+        {f.BitBtnMaviWazaari, false, false, true},    {f.BitBtnMaviWazaari, true, false, true},
+        {f.BitBtnKirmiziIppon, false, true, true},    {f.BitBtnKirmiziIppon, true, true, true},
+        {f.BitBtnMaviYuko, false, false, true},       {f.BitBtnMaviYuko, true, false, true},
+        {f.BitBtn13, false, true, false},             {f.BitBtn4, false, true, false},
+        {f.BitBtn4, true, true, false},               {f.BitBtn4, true, true, false},
+        {f.BitBtn22, false, false, false},            {f.BitBtn18, false, false, false},
+        {f.BitBtn10, true, false, false},             {f.BitBtn5, false, true, false},
+        {f.BitBtn11, false, false, false},            {f.BitBtn11, false, false, false},
+        {f.BitBtn6, false, true, false},              {f.BitBtn6, false, true, false},
+        {f.BitBtn12, false, false, false},            {f.BitBtn12, false, false, false},
+        {f.BitBtn26, false, true, false},             {f.BitBtn27, false, true, false},
+    };
+    PaintFlag boardRed(b.PanelKirmiziPuan), boardBlue(b.PanelMaviPuan);
+    PaintFlag previewRed(f.PanelKirmiziPuan), previewBlue(f.PanelMaviPuan);
+    std::vector<double> samples;
+    samples.reserve(size_t(m_o.ops));
+    std::vector<std::vector<double>> segments(size_t(m_o.opSegments));
+    for (auto& s : segments) s.reserve(size_t(m_o.ops));
+    const int perSegment = std::max(1, m_o.ops / m_o.opSegments);
+    double rssAfterWarmUp = 0;
+    int missed = 0;
+
+    settle(50);
+    const double rss0 = rssMb(0);
+    for (int i = 0; i < m_o.ops; ++i) {
+        if (i == m_o.ops / 10) rssAfterWarmUp = rssMb(0);
+        const Op& op = cycle[size_t(i) % cycle.size()];
+        if (!op.point) {
+            click(op.button, op.ctrl);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            continue;
+        }
+        PaintFlag& bf = op.red ? boardRed : boardBlue;
+        PaintFlag& pf = op.red ? previewRed : previewBlue;
+        bf.painted = pf.painted = false;
+        const qint64 t0 = monoNs();
+        click(op.button, op.ctrl);
+        if (!waitPainted({&bf, &pf})) ++missed;
+        const double ms = double(monoNs() - t0) / 1e6;
+        segments[size_t(std::min(i / perSegment, m_o.opSegments - 1))].push_back(ms);
+    }
+    settle(50);
+    const double rss1 = rssMb(0);
+    if (missed) std::fprintf(stderr, "plinthor_bench: %d point clicks were not repainted within 2 s\n", missed);
+    std::vector<double> p99, med;
+    for (const auto& s : segments) {
+        p99.push_back(percentile(s, 99));
+        med.push_back(median(s));
+    }
+    out("op_px_p99", p99);
+    out("op_px_med", med);
+    out("growth_mb", {rss1 - rss0});
+    out("growth_late_mb", {rss1 - rssAfterWarmUp});
+    endBout();
+}
+
+// One bout-clock tick, called as the timer calls it, until both clocks are repainted.
+void Child::ticks() {
+    TfrmMain& f = *m_form;
+    startBout(600);
+    click(f.BitBtnBaslatDurdur); // paused: only the ticks called here change the clock
+    settle(100);
+    PaintFlag boardClock(f.frmScoreboard->PanelMacSaat), previewClock(f.PanelMacSaat);
+    std::vector<double> med, logicAllocs, paintAllocs;
+    for (int r = 0; r < m_o.tickRuns; ++r) {
+        f.Sure_Mac = 5999; // far from the thresholds: every tick is an ordinary one
+        std::vector<double> ms, la, pa;
+        for (int i = 0; i < m_o.ticksPerRun; ++i) {
+            boardClock.painted = previewClock.painted = false;
+            const qint64 t0 = monoNs();
+            g_allocs = 0;
+            t_counting = true;
+            f.Timer1->onTimer();
+            t_counting = false;
+            la.push_back(double(g_allocs));
+            g_allocs = 0;
+            t_counting = true;
+            waitPainted({&boardClock, &previewClock});
+            t_counting = false;
+            pa.push_back(double(g_allocs));
+            ms.push_back(double(monoNs() - t0) / 1e6);
+        }
+        med.push_back(median(ms));
+        logicAllocs.push_back(median(la));
+        paintAllocs.push_back(median(pa));
+    }
+    out("tick_ms", med);
+#ifdef COUNT_ALLOCS
+    out("tick_allocs_logic", logicAllocs);
+    out("tick_allocs_paint", paintAllocs);
+#endif
+    endBout();
+}
+
+// A real bout on the real timers, paused at random moments for random lengths by clicking the
+// start/stop button. The running time is measured on the monotonic clock, less the pauses.
+Child::Bout Child::bout(int seconds, int pauses) {
+    TfrmMain& f = *m_form;
+    std::uniform_real_distribution<double> at(0.5, seconds - 0.5), length(0.2, 2.0);
+    const size_t count = size_t(pauses);
+    std::vector<double> when(count), lengths(count);
+    for (auto& w : when) w = at(m_rng);
+    for (auto& l : lengths) l = length(m_rng);
+    std::sort(when.begin(), when.end());
+
+    Bout result;
+    result.lateMs.reserve(size_t(seconds) + 20);
+    std::vector<double> tickRunning; // running time at each second tick, ns
+    tickRunning.reserve(size_t(seconds) + 2);
+    qint64 tStart = 0, tEnd = -1, pausedTotal = 0, pauseStart = 0;
+    size_t next = 0;
+    bool paused = false;
+    QEventLoop loop;
+    QTimer driver;
+    driver.setSingleShot(true);
+    driver.setTimerType(Qt::PreciseTimer);
+
+    const auto orig1 = f.Timer1->onTimer, orig2 = f.Timer2->onTimer;
+    const auto lateness = [](vcl::Timer* t) {
+        return double(vcl::Timer::now() - (t->nextDeadline() - qint64(t->interval()) * 1'000'000)) / 1e6;
+    };
+    f.Timer1->onTimer = [&] {
+        const qint64 m = monoNs();
+        result.lateMs.push_back(lateness(f.Timer1));
+        tickRunning.push_back(double(m - tStart - pausedTotal));
+        orig1();
+        if (!f.Mac_DevamEdiyor && tEnd < 0) {
+            tEnd = m;
+            driver.stop();
+            loop.quit();
+        }
+    };
+    f.Timer2->onTimer = [&] {
+        result.lateMs.push_back(lateness(f.Timer2));
+        orig2();
+    };
+    const auto runningS = [&] { return double(monoNs() - tStart - pausedTotal) / 1e9; };
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (!f.Mac_DevamEdiyor) return;
+        if (!paused) {
+            if (next >= when.size()) return;
+            const double wait = when[next] - runningS();
+            if (wait > 0.0005) { // woken early
+                driver.start(int(std::ceil(wait * 1000)));
+                return;
+            }
+            pauseStart = monoNs();
+            click(f.BitBtnBaslatDurdur);
+            paused = true;
+            driver.start(int(lengths[next] * 1000));
+        } else {
+            const qint64 t = monoNs();
+            click(f.BitBtnBaslatDurdur);
+            pausedTotal += t - pauseStart;
+            paused = false;
+            if (++next < when.size()) driver.start(int(std::ceil(std::max(0.0, when[next] - runningS()) * 1000)));
+        }
+    });
+
+    m_form->ComboBoxMacDakika->setText(QStringLiteral("%1").arg(seconds / 60, 2, 10, QLatin1Char('0')));
+    m_form->ComboBoxMacSaniye->setText(QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0')));
+    settle(200);
+    const qint64 offset = monoNs() - vcl::Timer::now();
+    tStart = monoNs();
+    click(f.BitBtnBaslatDurdur);
+    result.startDelayMs = double(f.Timer1->nextDeadline() - 1'000'000'000 + offset - tStart) / 1e6;
+    if (!when.empty()) driver.start(int(std::ceil(when[0] * 1000)));
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    guard.start(int((seconds + pauses * 2.5 + 30) * 1000));
+    loop.exec();
+    f.Timer1->onTimer = orig1;
+    f.Timer2->onTimer = orig2;
+    if (tEnd < 0) {
+        std::fprintf(stderr, "plinthor_bench: the bout did not end in time\n");
+        endBout();
+        result.errorMs = NAN;
+        return result;
+    }
+    result.errorMs = double(tEnd - tStart - pausedTotal) / 1e6 - seconds * 1000.0;
+    // Drift: the trend of each second tick's error over the bout, from the first tick to the last.
+    const size_t n = tickRunning.size();
+    if (n >= 2) {
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (size_t k = 0; k < n; ++k) {
+            const double x = double(k + 1), y = (tickRunning[k] - x * 1e9) / 1e6;
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+        }
+        const double slope = (double(n) * sxy - sx * sy) / (double(n) * sxx - sx * sx);
+        result.driftMs = slope * double(n - 1);
+    }
+    settle(100);
+    return result;
+}
+
+void Child::bouts() {
+    for (const bool loaded : {false, true}) {
+        std::vector<double> err, drift, p99, maxLate, startDelay;
+        for (int r = 0; r < m_o.runs; ++r) {
+            std::unique_ptr<Load> load;
+            if (loaded) load = std::make_unique<Load>();
+            std::fprintf(stderr, "plinthor_bench: bout %d of %d, %s (%d s, %d pauses)%s\n", r + 1, m_o.runs,
+                         loaded ? "loaded" : "idle", m_o.boutSeconds, m_o.pauses,
+                         load ? qPrintable(QStringLiteral(", %1 busy processes").arg(load->count())) : "");
+            const Bout b = bout(m_o.boutSeconds, m_o.pauses);
+            load.reset();
+            std::fprintf(stderr, "plinthor_bench:   end %+.3f ms, drift %+.3f ms, tick p99 %.3f ms\n", b.errorMs,
+                         b.driftMs, percentile(b.lateMs, 99));
+            err.push_back(std::abs(b.errorMs));
+            drift.push_back(std::abs(b.driftMs));
+            p99.push_back(percentile(b.lateMs, 99));
+            maxLate.push_back(worst(b.lateMs));
+            startDelay.push_back(b.startDelayMs);
+        }
+        const std::string s = loaded ? "loaded" : "idle";
+        out(("acc_" + s).c_str(), err);
+        out(("drift_" + s).c_str(), drift);
+        out(("jit_" + s).c_str(), p99);
+        out(("jitmax_" + s).c_str(), maxLate);
+        out(("startdelay_" + s).c_str(), startDelay);
+    }
+}
+
+// CPU of the whole process while a bout runs untouched.
+void Child::idleCost() {
+    std::vector<double> pct;
+    for (int r = 0; r < m_o.idleRuns; ++r) {
+        startBout(600);
+        settle(1000);
+        const double c0 = cpuSeconds();
+        const qint64 t0 = monoNs();
+        QEventLoop loop;
+        QTimer::singleShot(m_o.idleSeconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const double cpu = cpuSeconds() - c0;
+        const double wall = double(monoNs() - t0) / 1e9;
+        pct.push_back(100.0 * cpu / wall);
+        endBout();
+    }
+    out("idle_cpu_pct", pct);
+}
+
+int Child::run() {
+    info(QStringLiteral("load average at start of %1: %2").arg(QGuiApplication::platformName(), loadAverage()));
+    std::fprintf(stderr, "plinthor_bench: %s: start-up\n", qPrintable(QGuiApplication::platformName()));
+    startUp();
+    setUp();
+    m_rssStart = rssMb(0);
+    out("rss_mb", {m_rssStart});
+    std::fprintf(stderr, "plinthor_bench: operations\n");
+    operations();
+    std::fprintf(stderr, "plinthor_bench: ticks\n");
+    ticks();
+    std::fprintf(stderr, "plinthor_bench: idle cost\n");
+    idleCost();
+    bouts();
+    info(QStringLiteral("load average at end of %1: %2").arg(QGuiApplication::platformName(), loadAverage()));
+    if (m_errors) info(QStringLiteral("%1 error boxes were shown").arg(m_errors));
+    m_form.reset();
+    platform::setSoundOutput(nullptr);
+    platform::setErrorSink({});
+    return 0;
+}
+
+// ---- The parent: runs the platforms and prints the table ------------------------------------
+
+struct Row {
+    const char* key;
+    QString figure;
+    QString how;
+    QString target;
+    double limit; // a figure at or under it meets the target; none when negative
+    int decimals;
+};
+
+using Results = std::map<std::string, std::vector<double>>;
+
+QString fmt(double v, int decimals) { return std::isnan(v) ? QStringLiteral("–") : QString::number(v, 'f', decimals); }
+
+int runParent(const Options& o, const QStringList& args) {
+    QStringList platforms;
+    if (o.platform == QLatin1String("offscreen") || o.platform == QLatin1String("all")) platforms << QStringLiteral("offscreen");
+    if (o.platform == QLatin1String("x") || (o.platform == QLatin1String("all") && qEnvironmentVariableIsSet("DISPLAY")))
+        platforms << QStringLiteral("x");
+
+    // Two monitors of 1920 x 1080: the console on the first, the scoreboard maximised on the second.
+    QTemporaryDir dir;
+    const QString screens = dir.filePath(QStringLiteral("screens.json"));
+    {
+        QFile f(screens);
+        f.open(QIODevice::WriteOnly);
+        f.write(R"({"screens":[{"name":"A","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1},)"
+                R"({"name":"B","x":1920,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+    }
+
+    const QString loadStart = loadAverage();
+    std::map<QString, Results> results;
+    QStringList infos;
+    int rc = 0;
+    for (const QString& p : platforms) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (p == QLatin1String("offscreen"))
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screens);
+        else
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Qt's own -platform option would override the environment: it is not passed on.
+        QStringList childArgs;
+        for (qsizetype i = 1; i < args.size(); ++i) {
+            if (args[i] == QLatin1String("--platforms")) ++i;
+            else childArgs << args[i];
+        }
+        child.start(QCoreApplication::applicationFilePath(), childArgs << QStringLiteral("--child"));
+        if (!child.waitForStarted() || !child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+            child.exitCode() != 0) {
+            std::fprintf(stderr, "plinthor_bench: the %s run failed\n", qPrintable(p));
+            rc = 1;
+        }
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("R ")) {
+                const QList<QByteArray> parts = line.mid(2).split(' ');
+                std::vector<double>& v = results[p][parts.value(0).toStdString()];
+                for (qsizetype i = 1; i < parts.size(); ++i) v.push_back(parts[i].toDouble());
+            } else if (line.startsWith("I ")) {
+                infos << QStringLiteral("%1: %2").arg(p, QString::fromUtf8(line.mid(2)));
+            }
+        }
+    }
+    const QString loadEnd = loadAverage();
+
+    const QString bout = QStringLiteral("%1 s bout, %2 pauses of 0.2–2 s, %3 run(s)").arg(o.boutSeconds).arg(o.pauses).arg(o.runs);
+    const std::vector<Row> rows{
+        {"acc_idle", "clock accuracy, idle", "|running time to the end-of-bout step − " + QString::number(o.boutSeconds) + ".000 s|; " + bout, "≤ 5 ms", 5, 3},
+        {"acc_loaded", "clock accuracy, both cores loaded", "the same, with a busy process per core", "≤ 5 ms", 5, 3},
+        {"drift_idle", "drift, idle", "trend of the second ticks' error from first to last tick", "none (< 1 ms)", 1, 3},
+        {"drift_loaded", "drift, loaded", "the same, loaded", "none (< 1 ms)", 1, 3},
+        {"jit_idle", "tick jitter p99, idle", "each second and tenth tick's delay after its deadline, p99 per bout", "< 4 ms", 4, 3},
+        {"jit_loaded", "tick jitter p99, loaded", "the same, loaded", "< 4 ms", 4, 3},
+        {"jitmax_idle", "tick jitter max, idle", "largest delay of a tick in a bout", "–", -1, 3},
+        {"jitmax_loaded", "tick jitter max, loaded", "the same, loaded", "–", -1, 3},
+        {"startdelay_idle", "start click to clock running", "from the click on the start button to the timer's start", "–", -1, 3},
+        {"op_px_p99", "operation to pixels p99", QStringLiteral("point click until the scoreboard (1920×1080) and preview repainted; p99 of each of %1 segments").arg(o.opSegments), "< 4 ms", 4, 3},
+        {"op_px_med", "operation to pixels median", "the same, median", "–", -1, 3},
+        {"tick_ms", "clock tick cost", QStringLiteral("one tick, both clocks repainted, 1920×1080; median of %1 ticks, %2 runs").arg(o.ticksPerRun).arg(o.tickRuns), "median < 1 ms", 1, 3},
+        {"tick_allocs_logic", "allocations per tick, logic", "heap allocations in the tick handler (median)", "–", -1, 0},
+        {"tick_allocs_paint", "allocations per tick, repaint", "heap allocations while both clocks repaint (median)", "–", -1, 0},
+        {"start_ms", "start-up", QStringLiteral("process start to the console shown with the first reset done; %1 starts").arg(o.startups), "median < 300 ms", 300, 1},
+        {"rss_mb", "memory after start-up", "resident memory, both windows 1920×1080", "< 60 MB", 60, 1},
+        {"app_rss_mb", "memory of the program after start-up", "resident memory of the real program (console as designed, real sound output)", "< 60 MB", 60, 1},
+        {"growth_mb", "memory growth", QStringLiteral("resident memory after %1 operations − after start-up").arg(o.ops), "< 1 MB", 1, 2},
+        {"growth_late_mb", "memory growth after warm-up", "the same, from the first tenth of the operations on", "–", -1, 2},
+        {"idle_cpu_pct", "idle cost", QStringLiteral("CPU of the process while a bout runs, over %1 s, %2 run(s)").arg(o.idleSeconds).arg(o.idleRuns), "< 1 % of a core", 1, 3},
+    };
+
+    const bool hasX = platforms.contains(QStringLiteral("x"));
+    QString head = QStringLiteral("| figure | how | offscreen median | offscreen worst |");
+    QString rule = QStringLiteral("|---|---|---:|---:|");
+    if (hasX) {
+        head += QStringLiteral(" X median | X worst |");
+        rule += QStringLiteral("---:|---:|");
+    }
+    head += QStringLiteral(" target | met |");
+    rule += QStringLiteral("---|---|");
+    std::printf("\nPLINTHOR benchmark%s; load average (1, 5, 15 min) at start %s, at end %s\n\n", o.quick ? " (quick)" : "",
+                qPrintable(loadStart), qPrintable(loadEnd));
+    std::printf("%s\n%s\n", qPrintable(head), qPrintable(rule));
+    for (const Row& r : rows) {
+        const bool medianTarget = r.target.startsWith(QLatin1String("median"));
+        QString line = QStringLiteral("| %1 | %2 |").arg(r.figure, r.how);
+        bool met = true, any = false;
+        for (const QString& p : {QStringLiteral("offscreen"), QStringLiteral("x")}) {
+            if (p == QLatin1String("x") && !hasX) continue;
+            const std::vector<double> v = results[p][r.key];
+            const double m = median(v), w = worst(v);
+            line += QStringLiteral(" %1 | %2 |").arg(fmt(m, r.decimals), fmt(w, r.decimals));
+            if (v.empty() && r.limit >= 0) rc = 1; // a part of the run is missing
+            if (!v.empty()) {
+                any = true;
+                met = met && (medianTarget ? m : w) <= r.limit;
+            }
+        }
+        const QString verdict = r.limit < 0 || !any ? QStringLiteral("") : met ? QStringLiteral("yes") : QStringLiteral("no");
+        line += QStringLiteral(" %1 | %2 |").arg(r.target, verdict);
+        std::printf("%s\n", qPrintable(line));
+    }
+    std::printf("\n");
+    for (const QString& i : infos) std::printf("- %s\n", qPrintable(i));
+    std::fflush(stdout);
+    return rc;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const Options o = parse(args);
+    if (!o.child) {
+        QCoreApplication app(argc, argv);
+        return runParent(o, args);
+    }
+    QApplication app(argc, argv);
+    return Child(o).run();
+}
