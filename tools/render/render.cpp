@@ -18,9 +18,10 @@ bool save(QWidget* w, const QString& path) {
     return ok;
 }
 
-// Typed key by key as the operator types, so the names go through the capital conversion.
-// (QTest::keyClicks knows only ASCII keys.)
+// Typed key by key into the focused box, as the operator types, so the names go through the
+// capital conversion. (QTest::keyClicks knows only ASCII keys.)
 void typeName(QLineEdit* edit, const QString& name) {
+    edit->setFocus(Qt::MouseFocusReason);
     edit->clear();
     for (const QChar ch : name) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
@@ -40,8 +41,10 @@ int main(int argc, char* argv[]) {
     Console c;
     c->show();
     c.activate();
-    // Let the windows' activations happen now: one that came after the bout would reset it.
-    QApplication::processEvents();
+    // The console active, as when the operator works at it; an activation after the bout
+    // would reset it.
+    c->activateWindow();
+    if (!QTest::qWaitForWindowActive(&*c)) return 1;
     TfrmScoreboard& board = c.board();
     if (board.isHidden()) {
         // One monitor: the program keeps the scoreboard hidden; show it at the hall's size.
