@@ -75,6 +75,7 @@ private slots:
     void noKeyClicksTheFocusedButton();
     void noBoxHasTheFocusAtStart();
     void keysWorkWhileTheScoreboardIsActive();
+    void tabOnTheScoreboardGoesToTheNames();
     void tooltipsNameTheKeys_data();
     void tooltipsNameTheKeys();
 
@@ -566,6 +567,27 @@ void TestKeys::keysWorkWhileTheScoreboardIsActive() {
     QWidget stranger;
     keypad(&stranger, Qt::Key_8);
     QCOMPARE(c->Puan_Kirmizi, 2);
+}
+
+void TestKeys::tabOnTheScoreboardGoesToTheNames() {
+    Console c;
+    showActive(c);
+    ClickLog log(c);
+    if (twoMonitors()) {
+        c.board().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&c.board()));
+    }
+    key(&c.board(), Qt::Key_Tab);
+    QCOMPARE(c->focusWidget(), c->EditKirmiziSporcu);
+    if (twoMonitors()) {
+        QVERIFY(QTest::qWaitForWindowActive(&*c));
+        QCOMPARE(QApplication::focusWidget(), c->EditKirmiziSporcu);
+    }
+    // As with Tab into the box, the name is selected and typing replaces it.
+    QCOMPARE(c->EditKirmiziSporcu->selectedText(), QStringLiteral("AKA"));
+    QTest::keyClicks(c->EditKirmiziSporcu, QStringLiteral("q"));
+    QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("Q"));
+    QCOMPARE(log.clicks, QStringList());
 }
 
 // ---- The screen kept awake ----------------------------------------------------------------

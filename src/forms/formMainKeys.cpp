@@ -3,7 +3,8 @@
 // A key clicks its button, so it runs that button's handler under that button's rules; Ctrl
 // held with the key counts as Ctrl held with a click. One press is one click: held keys repeat
 // nothing, and a key never also clicks the button that has the focus. While a name or duration
-// box has the focus the keys type; Esc and Enter leave the box, Tab moves on as usual.
+// box has the focus the keys type; Esc and Enter leave the box, Tab moves on as usual, and Tab
+// on the scoreboard window comes back to the console's name boxes.
 #include "formMain.h"
 
 #include "formScoreboard.h"
@@ -144,6 +145,11 @@ protected:
             if (press) leaveBox(focus, k->key());
             return true;
         }
+        // The scoreboard has nothing to type into: Tab there goes back to the console's boxes.
+        if (w->window() != m_form && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)) {
+            if (press) backToConsole();
+            return true;
+        }
         const Binding* b = binding(k->key(), k->modifiers());
         if (!b && !clicksFocused(k->key())) return false;
         if (b && press) clickWithCtrl(m_form->*(b->button), k->modifiers().testFlag(Qt::ControlModifier));
@@ -162,6 +168,14 @@ private:
             if (box == m_form->EditMaviSporcu) clickWithCtrl(m_form->SpeedButton2, false);
         }
         m_form->setFocus(Qt::OtherFocusReason);
+    }
+
+    // Activating the console is what a click into it does, reset outside a bout included.
+    void backToConsole() {
+        m_form->EditKirmiziSporcu->setFocus(Qt::TabFocusReason);
+        m_form->EditKirmiziSporcu->selectAll(); // as Tab into a box does: typing replaces the name
+        m_form->raise();
+        m_form->activateWindow();
     }
 
     TfrmMain* m_form;
