@@ -15,6 +15,7 @@
 #include "vcl/timer.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -118,6 +119,9 @@ QString loadAverage() {
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
     return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
 }
+
+// Start-up is over once the windows have scaled their pictures and let the full-size ones go.
+constexpr int kSettledMs = 4000;
 
 struct Options {
     bool quick = false;
@@ -314,7 +318,7 @@ void Child::setUp() {
     }
     if (!QTest::qWaitForWindowExposed(m_form.get()) || !QTest::qWaitForWindowExposed(&board))
         std::fprintf(stderr, "plinthor_bench: a window was not exposed\n");
-    settle(500);
+    settle(kSettledMs);
     info(QStringLiteral("windows: console %1x%2, scoreboard %3x%4 on %5 monitor(s), platform %6")
              .arg(m_form->width())
              .arg(m_form->height())
@@ -340,7 +344,12 @@ void Child::startUp() {
         const qint64 t1 = monoNs();
         if (got.contains("started")) {
             ms.push_back(double(t1 - t0) / 1e6);
-            rss.push_back(rssMb(p.processId()));
+            if (i == 0) { // the full-size pictures are let go a few seconds after the first paints
+                QElapsedTimer wait;
+                wait.start();
+                while (wait.elapsed() < kSettledMs) p.waitForReadyRead(50);
+                rss.push_back(rssMb(p.processId()));
+            }
         } else {
             std::fprintf(stderr, "plinthor_bench: the program did not report its start\n");
         }
@@ -735,8 +744,8 @@ int runParent(const Options& o, const QStringList& args) {
         {"tick_allocs_logic", "allocations per tick, logic", "heap allocations in the tick handler (median)", "–", -1, 0},
         {"tick_allocs_paint", "allocations per tick, repaint", "heap allocations while both clocks repaint (median)", "–", -1, 0},
         {"start_ms", "start-up", QStringLiteral("process start to the console shown with the first reset done; %1 starts").arg(o.startups), "median < 300 ms", 300, 1},
-        {"rss_mb", "memory after start-up", "resident memory, both windows 1920×1080", "< 60 MB", 60, 1},
-        {"app_rss_mb", "memory of the program after start-up", "resident memory of the real program (console as designed, real sound output)", "< 60 MB", 60, 1},
+        {"rss_mb", "memory after start-up", "resident memory 4 s after start-up, both windows 1920×1080", "< 60 MB", 60, 1},
+        {"app_rss_mb", "memory of the program after start-up", "the same, of the real program (console as designed, real sound output)", "< 60 MB", 60, 1},
         {"growth_mb", "memory growth", QStringLiteral("resident memory after %1 operations − after start-up").arg(o.ops), "< 1 MB", 1, 2},
         {"growth_late_mb", "memory growth after warm-up", "the same, from the first tenth of the operations on", "–", -1, 2},
         {"idle_cpu_pct", "idle cost", QStringLiteral("CPU of the process while a bout runs, over %1 s, %2 run(s)").arg(o.idleSeconds).arg(o.idleRuns), "< 1 % of a core", 1, 3},

@@ -161,7 +161,7 @@ void TfrmMain::createPreview() {
     Panel8 = band(area, "Panel8", Align::Client, {0, 169, 1204, 169}, kBlueBand);
 
     // Bottom band.
-    Image3 = image(Panel6, "Image3", {1044, 24, 143, 63}, akRight | akBottom, pictures::logo());
+    Image3 = image(Panel6, "Image3", {1044, 24, 143, 63}, akRight | akBottom, pictures::logo);
     PanelMacSaat = panel(Panel6, "PanelMacSaat", {408, 6, 430, 59}, akLeft | akTop | akRight, "00:00", {clock, 64, false, clWhite}, clBlack);
     PanelEkSaat = panel(Panel6, "PanelEkSaat", {408, 63, 430, 50}, akLeft | akTop | akRight, "00:00", {clock, 48, false, clYellow}, clBlack, false);
 
@@ -178,7 +178,7 @@ void TfrmMain::createPreview() {
     LabelKirmiziCezaC4 = label(Panel7, "LabelKirmiziCezaC4", {518, 116, 44, 34}, akLeft | akBottom, "HC", {cooper, 29, false, text});
     LabelKirmiziCezaC5 = label(Panel7, "LabelKirmiziCezaC5", {644, 116, 23, 34}, akLeft | akBottom, "H", {cooper, 29, false, text});
     Label7 = label(Panel7, "Label7", {85, 136, 32, 16}, akLeft | akBottom, "CEZA", {"Tahoma", 13, true, clRed});
-    Image1 = image(Panel7, "Image1", {16, 18, 90, 87}, akLeft | akTop, pictures::emblem());
+    Image1 = image(Panel7, "Image1", {16, 18, 90, 87}, akLeft | akTop, pictures::emblem);
     PanelKirmiziVR = panel(Panel7, "PanelKirmiziVR", {1104, 13, 83, 140}, akTop | akRight | akBottom, "VR", {"Tahoma", 48, true, clBlack}, clRed, false);
     PanelKirmiziPuan = panel(Panel7, "PanelKirmiziPuan", {861, 2, 137, 151}, akTop | akRight | akBottom, "0", {"Impact", 96, false, clRed}, none);
     PanelSenshuKirmizi = panel(Panel7, "PanelSenshuKirmizi", {810, 3, 63, 151}, akTop | akRight | akBottom, "o", {"@Arial Unicode MS", 48, false, clRed}, none, false);
@@ -197,7 +197,7 @@ void TfrmMain::createPreview() {
     Shape_MaviCeza5 = shape(Panel8, "Shape_MaviCeza5", {614, 120, 90, 41}, akLeft | akBottom, clAqua);
     LabelMaviCezaC5 = label(Panel8, "LabelMaviCezaC5", {645, 122, 23, 34}, akLeft | akBottom, "H", {cooper, 29, false, text});
     Label8 = label(Panel8, "Label8", {85, 145, 32, 16}, akLeft | akBottom, "CEZA", {"Tahoma", 13, true, clAqua});
-    Image2 = image(Panel8, "Image2", {16, 18, 90, 87}, akLeft | akTop, pictures::emblem());
+    Image2 = image(Panel8, "Image2", {16, 18, 90, 87}, akLeft | akTop, pictures::emblem);
     PanelMaviVR = panel(Panel8, "PanelMaviVR", {1104, 24, 83, 139}, akTop | akRight | akBottom, "VR", {"Tahoma", 48, true, clBlack}, clAqua, false);
     PanelMaviPuan = panel(Panel8, "PanelMaviPuan", {861, 6, 137, 153}, akTop | akRight | akBottom, "0", {"Impact", 96, false, clAqua}, none);
     PanelSenshuMavi = panel(Panel8, "PanelSenshuMavi", {811, 6, 63, 153}, akTop | akRight | akBottom, "o", {"@Arial Unicode MS", 48, false, clAqua}, none, false);

@@ -40,7 +40,7 @@ void TfrmScoreboard::createElements() {
     Panel3 = band(Panel5, "Panel3", Align::Client, {1, 242, 1436, 256}, kBlueBand);
 
     // Bottom band.
-    Image3 = image(Panel4, "Image3", {1238, 168, 189, 97}, akRight | akBottom, pictures::logo());
+    Image3 = image(Panel4, "Image3", {1238, 168, 189, 97}, akRight | akBottom, pictures::logo);
     PanelMacSaat = panel(Panel4, "PanelMacSaat", {328, 6, 871, 131}, akLeft | akTop | akRight, "00:00", {clock, 171, false, clWhite}, clBlack);
     PanelEkSaat = panel(Panel4, "PanelEkSaat", {408, 143, 711, 130}, akLeft | akTop | akRight, "00:00", {clock, 128, false, clYellow}, clBlack, false);
 
@@ -57,7 +57,7 @@ void TfrmScoreboard::createElements() {
     LabelKirmiziCezaC4 = label(Panel2, "LabelKirmiziCezaC4", {659, 163, 73, 55}, akLeft | akBottom, "HC", {cooper, 48, false, text});
     LabelKirmiziCezaC5 = label(Panel2, "LabelKirmiziCezaC5", {841, 163, 38, 55}, akLeft | akBottom, "H", {cooper, 48, false, text});
     Label1 = label(Panel2, "Label1", {62, 188, 50, 23}, akLeft | akBottom, "CEZA", {"Tahoma", 19, true, clRed});
-    Image1 = image(Panel2, "Image1", {16, 18, 120, 120}, akLeft | akTop, pictures::emblem());
+    Image1 = image(Panel2, "Image1", {16, 18, 120, 120}, akLeft | akTop, pictures::emblem);
     PanelSenshuKirmizi = panel(Panel2, "PanelSenshuKirmizi", {896, 7, 63, 211}, akTop | akRight | akBottom, "o", {"@Arial Unicode MS", 96, false, clRed}, none, false);
     PanelKirmiziVR = panel(Panel2, "PanelKirmiziVR", {1272, 13, 154, 214}, akTop | akRight | akBottom, "VR", {"Tahoma", 96, true, clBlack}, clRed, false);
     PanelKirmiziPuan = panel(Panel2, "PanelKirmiziPuan", {965, 10, 217, 214}, akTop | akRight | akBottom, "0", {"Impact", 200, false, clRed}, none);
@@ -76,7 +76,7 @@ void TfrmScoreboard::createElements() {
     Shape_MaviCeza5 = shape(Panel3, "Shape_MaviCeza5", {800, 184, 121, 59}, akLeft | akBottom, clAqua);
     LabelMaviCezaC5 = label(Panel3, "LabelMaviCezaC5", {841, 185, 38, 55}, akLeft | akBottom, "H", {cooper, 48, false, text});
     Label2 = label(Panel3, "Label2", {62, 206, 50, 23}, akLeft | akBottom, "CEZA", {"Tahoma", 19, true, clAqua});
-    Image2 = image(Panel3, "Image2", {16, 26, 120, 120}, akLeft | akTop, pictures::emblem());
+    Image2 = image(Panel3, "Image2", {16, 26, 120, 120}, akLeft | akTop, pictures::emblem);
     PanelMaviVR = panel(Panel3, "PanelMaviVR", {1272, 15, 154, 229}, akTop | akRight | akBottom, "VR", {"Tahoma", 96, true, clBlack}, clAqua, false);
     PanelMaviPuan = panel(Panel3, "PanelMaviPuan", {965, 6, 217, 225}, akTop | akRight | akBottom, "0", {"Impact", 200, false, clAqua}, none);
     PanelSenshuMavi = panel(Panel3, "PanelSenshuMavi", {896, 6, 63, 228}, akTop | akRight | akBottom, "o", {"@Arial Unicode MS", 96, false, clAqua}, none, false);

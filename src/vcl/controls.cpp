@@ -167,15 +167,25 @@ Image::Image(QWidget* parent) : QWidget(parent) {}
 
 void Image::setPicture(const QImage& picture) {
     m_picture = picture;
+    m_source = nullptr;
+    m_scaled = QPixmap();
+    update();
+}
+
+void Image::setPicture(Source source) {
+    m_picture = QImage();
+    m_source = std::move(source);
     m_scaled = QPixmap();
     update();
 }
 
 void Image::paintEvent(QPaintEvent*) {
-    if (m_picture.isNull() || width() <= 0 || height() <= 0) return;
-    if (m_scaled.size() != size())
-        m_scaled = QPixmap::fromImage(
-            m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (width() <= 0 || height() <= 0) return;
+    if (m_scaled.size() != size()) {
+        const QImage picture = m_source ? m_source() : m_picture;
+        if (picture.isNull()) return;
+        m_scaled = QPixmap::fromImage(picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
     QPainter(this).drawPixmap(0, 0, m_scaled);
 }
 
@@ -312,6 +322,13 @@ Shape* shape(QWidget* parent, const char* name, QRect r, Anchors a, const QColor
 Image* image(QWidget* parent, const char* name, QRect r, Anchors a, const QImage& picture) {
     auto* i = make<Image>(parent, name);
     i->setPicture(picture);
+    place(i, r, a);
+    return i;
+}
+
+Image* image(QWidget* parent, const char* name, QRect r, Anchors a, Image::Source picture) {
+    auto* i = make<Image>(parent, name);
+    i->setPicture(std::move(picture));
     place(i, r, a);
     return i;
 }

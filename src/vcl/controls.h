@@ -97,15 +97,20 @@ private:
 class Image : public QWidget {
     Q_OBJECT
 public:
+    using Source = std::function<QImage()>;
     explicit Image(QWidget* parent);
     void setPicture(const QImage& picture);
-    const QImage& picture() const { return m_picture; }
+    // A picture fetched from its source only when a new size needs it, and not kept: a large
+    // picture then costs its memory only while it is being scaled.
+    void setPicture(Source source);
+    QImage picture() const { return m_source ? m_source() : m_picture; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QImage m_picture;
+    Source m_source;
     QPixmap m_scaled;
 };
 
@@ -190,6 +195,7 @@ Label* label(QWidget* parent, const char* name, QRect r, Anchors a, const QStrin
 Shape* shape(QWidget* parent, const char* name, QRect r, Anchors a, const QColor& fill,
              bool visible = false);
 Image* image(QWidget* parent, const char* name, QRect r, Anchors a, const QImage& picture);
+Image* image(QWidget* parent, const char* name, QRect r, Anchors a, Image::Source picture);
 BitBtn* bitBtn(QWidget* parent, const char* name, QRect r, Anchors a, const QString& caption,
                const FontSpec& font);
 
