@@ -119,8 +119,9 @@ void key(QWidget* to, int k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(to,
 void keypad(QWidget* to, int k, bool ctrl = false) { key(to, k, mods(true, ctrl)); }
 
 // Raw key events, as a held key sends them.
-void send(QWidget* to, QEvent::Type type, int k, Qt::KeyboardModifiers m, bool autoRepeat) {
+void send(QWidget* to, QEvent::Type type, int k, Qt::KeyboardModifiers m, bool autoRepeat, ulong time) {
     QKeyEvent e(type, k, m, QString(), autoRepeat);
+    e.setTimestamp(time);
     QApplication::sendEvent(to, &e);
 }
 
@@ -404,31 +405,44 @@ void TestKeys::heldKeyActsOnce_data() {
     QTest::addColumn<int>("k");
     QTest::addColumn<bool>("pad");
     QTest::addColumn<QString>("button");
-    QTest::newRow("Num 7") << int(Qt::Key_7) << true << "BitBtnKirmiziYuko";
-    QTest::newRow("W") << int(Qt::Key_W) << false << "BitBtn4";
-    QTest::newRow("Space") << int(Qt::Key_Space) << false << "BitBtnBaslatDurdur";
-    QTest::newRow("+") << int(Qt::Key_Plus) << false << "BitBtn26";
-    QTest::newRow("F4") << int(Qt::Key_F4) << false << "BitBtnEkSureBaslatDurdur";
+    QTest::addColumn<bool>("marked"); // repeats marked as such, or only by their time stamps
+    for (bool marked : {true, false}) {
+        const char* how = marked ? "marked" : "X11 pairs";
+        QTest::addRow("Num 7, %s", how) << int(Qt::Key_7) << true << "BitBtnKirmiziYuko" << marked;
+        QTest::addRow("W, %s", how) << int(Qt::Key_W) << false << "BitBtn4" << marked;
+        QTest::addRow("Space, %s", how) << int(Qt::Key_Space) << false << "BitBtnBaslatDurdur" << marked;
+        QTest::addRow("+, %s", how) << int(Qt::Key_Plus) << false << "BitBtn26" << marked;
+        QTest::addRow("F4, %s", how) << int(Qt::Key_F4) << false << "BitBtnEkSureBaslatDurdur" << marked;
+    }
 }
 
 void TestKeys::heldKeyActsOnce() {
     QFETCH(int, k);
     QFETCH(bool, pad);
     QFETCH(QString, button);
+    QFETCH(bool, marked);
     Console c;
     c.activate();
     if (button != QStringLiteral("BitBtnBaslatDurdur") && button != QStringLiteral("BitBtnEkSureBaslatDurdur"))
         c.startBout();
     ClickLog log(c);
     const Qt::KeyboardModifiers m = mods(pad, false);
-    send(&*c, QEvent::KeyPress, k, m, false);
-    for (int i = 0; i < 5; ++i) {
-        // A held key repeats as release and press pairs marked as repeats.
-        send(&*c, QEvent::KeyRelease, k, m, true);
-        send(&*c, QEvent::KeyPress, k, m, true);
+    send(&*c, QEvent::KeyPress, k, m, false, 1000);
+    for (ulong t = 1660; t < 2000; t += 40) {
+        // A held key repeats as release and press pairs, both with the time of the repeat.
+        send(&*c, QEvent::KeyRelease, k, m, marked, t);
+        send(&*c, QEvent::KeyPress, k, m, marked, t);
     }
-    send(&*c, QEvent::KeyRelease, k, m, false);
+    send(&*c, QEvent::KeyRelease, k, m, false, 2010);
     QCOMPARE(log.clicks, QStringList{button});
+
+    // Quick presses of one's own are each an action.
+    log.clicks.clear();
+    send(&*c, QEvent::KeyPress, k, m, false, 3000);
+    send(&*c, QEvent::KeyRelease, k, m, false, 3030);
+    send(&*c, QEvent::KeyPress, k, m, false, 3031);
+    send(&*c, QEvent::KeyRelease, k, m, false, 3060);
+    QCOMPARE(log.clicks, (QStringList{button, button}));
 }
 
 // ---- Typing -------------------------------------------------------------------------------

@@ -135,9 +135,10 @@ protected:
         const auto* w = qobject_cast<QWidget*>(watched);
         if (!w || !ours(w->window())) return false;
         auto* k = static_cast<QKeyEvent*>(e);
+        const bool repeat = repeated(*k);
+        const bool press = type == QEvent::KeyPress && !repeat;
         // Alt and the system key belong to the system (Alt+F4 closes, it starts nothing).
         if (k->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return false;
-        const bool press = type == QEvent::KeyPress && !k->isAutoRepeat();
 
         QWidget* focus = QApplication::focusWidget();
         if (isTyping(focus) && ours(focus->window())) {
@@ -157,6 +158,18 @@ protected:
     }
 
 private:
+    // A held key repeats. X11 sends each repeat as a release and a press with the same time
+    // stamp, and Qt does not always mark them: the stamp tells them from a new press.
+    bool repeated(const QKeyEvent& k) {
+        const quint32 id = k.nativeScanCode() ? k.nativeScanCode() : quint32(k.key());
+        if (k.type() == QEvent::KeyRelease) {
+            m_releasedKey = id;
+            m_releasedAt = k.timestamp();
+            return false;
+        }
+        return k.isAutoRepeat() || (k.timestamp() != 0 && id == m_releasedKey && k.timestamp() == m_releasedAt);
+    }
+
     bool ours(const QWidget* window) const {
         return window && (window == m_form || (m_form->frmScoreboard && window == m_form->frmScoreboard));
     }
@@ -179,6 +192,8 @@ private:
     }
 
     TfrmMain* m_form;
+    quint32 m_releasedKey = 0;
+    quint64 m_releasedAt = 0;
 };
 
 QString keyTip(const Binding& b) {
