@@ -46,11 +46,8 @@ int main(int argc, char* argv[]) {
     c->activateWindow();
     if (!QTest::qWaitForWindowActive(&*c)) return 1;
     TfrmScoreboard& board = c.board();
-    if (board.isHidden()) {
-        // One monitor: the program keeps the scoreboard hidden; show it at the hall's size.
-        board.show();
-        board.setGeometry(0, 0, 1920, 1080);
-    }
+    // With one monitor the program keeps the scoreboard hidden at its designed size; it is
+    // drawn all the same.
 
     typeName(c->EditKirmiziSporcu, QStringLiteral("ayşe yılmaz"));
     typeName(c->EditMaviSporcu, QStringLiteral("zeynep çiftçi"));
