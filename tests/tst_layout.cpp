@@ -30,8 +30,9 @@ QWidget* element(QWidget* root, const char* name) {
 
 void addGeometryRows(const char* setting, std::initializer_list<Geometry> rows) {
     for (const Geometry& g : rows)
-        QTest::addRow("%s %s", setting, g.name) << QString::fromLatin1(g.name) << QString::fromLatin1(g.parent)
-                                                << QString::fromLatin1(g.kind) << g.rect;
+        QTest::addRow("%s %s", setting, g.name)
+            << QString::fromLatin1(g.name) << QString::fromLatin1(g.parent) << QString::fromLatin1(g.kind)
+            << g.rect;
 }
 
 void addGeometryColumns() {
@@ -66,16 +67,22 @@ int count(const QImage& img, const QRect& r, const QColor& c) {
     return n;
 }
 
-QRect inWindow(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+QRect inWindow(const QWidget* w) {
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
 
 QColor at(const QImage& img, const QWidget* w, QPoint p) {
     return img.pixelColor(w->mapTo(w->window(), p));
 }
 
 // The family a font resolved to, without the foundry some systems add in brackets.
-QString resolvedFamily(const QFont& f) { return QFontInfo(f).family().section(QLatin1String(" ["), 0, 0); }
+QString resolvedFamily(const QFont& f) {
+    return QFontInfo(f).family().section(QLatin1String(" ["), 0, 0);
+}
 
-QString rgb(const QColor& c) { return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
+QString rgb(const QColor& c) {
+    return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
 
 } // namespace
 
@@ -169,7 +176,8 @@ void TestLayout::anchoredChildren() {
 void TestLayout::autoSizedChildOnlyMoves() {
     QWidget box;
     box.resize(200, 100);
-    Label* caption = label(&box, "L", {20, 60, 10, 10}, akLeft | akBottom, QStringLiteral("CEZA"), {"Tahoma", 19, true, clRed});
+    Label* caption = label(&box, "L", {20, 60, 10, 10}, akLeft | akBottom, QStringLiteral("CEZA"),
+                           {"Tahoma", 19, true, clRed});
     const QSize own = caption->size();
     QVERIFY(own.width() > 10);
     box.show();
@@ -190,10 +198,12 @@ void TestLayout::scoreboardWindow() {
     QCOMPARE(b.Panel5->geometry(), QRect(0, 0, 1438, 499));
     QCOMPARE(b.Panel2->geometry(), QRect(1, 1, 1436, 241));
     QCOMPARE(b.Panel3->geometry(), QRect(1, 242, 1436, 256));
-    for (QWidget* w : b.findChildren<QWidget*>()) QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+    for (QWidget* w : b.findChildren<QWidget*>())
+        QCOMPARE(w->focusPolicy(), Qt::NoFocus);
 }
 
 void TestLayout::scoreboardGeometry_data() {
+    // clang-format off
     addGeometryColumns();
     if (twoMonitors()) {
         // Maximised on the 1920 x 1080 monitor.
@@ -286,6 +296,7 @@ void TestLayout::scoreboardGeometry_data() {
             {"PanelGalipMavi", "Panel3", "Panel", {1203, 21, 63, 220}},
         });
     }
+    // clang-format on
 }
 
 void TestLayout::scoreboardGeometry() {
@@ -358,13 +369,15 @@ void checkLook(QWidget* root) {
     QVERIFY2(familiesFor(face).contains(resolvedFamily(w->font())),
              qPrintable(resolvedFamily(w->font()) + QLatin1String(" for ") + face));
     // The look-alikes of the display faces are drawn bold to reach their weight.
-    if (face == QLatin1String("Arial") || face == QLatin1String("Tahoma") || face.startsWith(QLatin1Char('@')))
+    if (face == QLatin1String("Arial") || face == QLatin1String("Tahoma") ||
+        face.startsWith(QLatin1Char('@')))
         QCOMPARE(w->font().bold(), bold);
 }
 
 } // namespace
 
 void TestLayout::scoreboardElements_data() {
+    // clang-format off
     addLookColumns();
     const QColor none;
     const QColor text = clWindowText();
@@ -398,6 +411,7 @@ void TestLayout::scoreboardElements_data() {
         {"PanelSenshuMavi", "o", "@Arial Unicode MS", 96, false, clAqua, none, false},
         {"PanelGalipMavi", "O", "Wingdings", 96, true, clAqua, none, false},
     });
+    // clang-format on
 }
 
 void TestLayout::scoreboardElements() {
@@ -406,6 +420,7 @@ void TestLayout::scoreboardElements() {
 }
 
 void TestLayout::previewElements_data() {
+    // clang-format off
     addLookColumns();
     const QColor none;
     const QColor text = clWindowText();
@@ -434,6 +449,7 @@ void TestLayout::previewElements_data() {
         {"PanelSenshuMavi", "o", "@Arial Unicode MS", 48, false, clAqua, none, false},
         {"PanelGalipMavi", "O", "Wingdings", 48, true, clAqua, none, false},
     });
+    // clang-format on
 }
 
 void TestLayout::previewElements() {
@@ -444,6 +460,7 @@ void TestLayout::previewElements() {
 // ---- The console -----------------------------------------------------------------------------
 
 void TestLayout::consoleGeometry_data() {
+    // clang-format off
     addGeometryColumns();
     addGeometryRows("1212x779", {
         {"Panel1", "frmMain", "Panel", {0, 0, 1212, 305}},
@@ -546,6 +563,7 @@ void TestLayout::consoleGeometry_data() {
         {"PanelSenshuMavi", "Panel8", "Panel", {811, 6, 63, 129}},
         {"PanelGalipMavi", "Panel8", "Panel", {998, 6, 63, 129}},
     });
+    // clang-format on
 }
 
 void TestLayout::consoleGeometry() {
@@ -555,6 +573,7 @@ void TestLayout::consoleGeometry() {
 }
 
 void TestLayout::consoleResized_data() {
+    // clang-format off
     QTest::addColumn<QSize>("size");
     addGeometryColumns();
     const auto rows = [](const char* setting, QSize size, std::initializer_list<Geometry> list) {
@@ -601,6 +620,7 @@ void TestLayout::consoleResized_data() {
         {"BitBtn6", "Panel1", "BitBtn", {1098, 17, 90, 70}},
         {"PanelMacSaat", "Panel6", "Panel", {408, 6, 218, 59}},
     });
+    // clang-format on
 }
 
 void TestLayout::consoleResized() {
@@ -626,14 +646,16 @@ void TestLayout::consoleFixedParts() {
     QCOMPARE(c->StatusBar1->panelText(4), QString());
     const QList<QLabel*> panels = c->StatusBar1->findChildren<QLabel*>();
     QCOMPARE(panels.size(), widths.size());
-    for (int i = 0; i < panels.size(); ++i) QCOMPARE(panels[i]->width(), widths[i]);
+    for (int i = 0; i < panels.size(); ++i)
+        QCOMPARE(panels[i]->width(), widths[i]);
 
     // Hints; a note on the control's shortcut key may follow them.
     const QList<std::pair<QWidget*, QString>> hints{{c->SpeedButton1, QStringLiteral("Pano Güncelle")},
                                                     {c->SpeedButton2, QStringLiteral("Pano Güncelle")},
                                                     {c->BitBtn26, QStringLiteral("Saniye Ekle")},
                                                     {c->BitBtn27, QStringLiteral("Saniye Çıkar")}};
-    for (const auto& [w, hint] : hints) QVERIFY2(w->toolTip().startsWith(hint), qPrintable(w->toolTip()));
+    for (const auto& [w, hint] : hints)
+        QVERIFY2(w->toolTip().startsWith(hint), qPrintable(w->toolTip()));
     QCOMPARE(c->ChkSkorDuzenle->text(), QStringLiteral("Maç sonrası skor düzenle"));
     QVERIFY(!c->ChkSkorDuzenle->isChecked());
     QVERIFY(c->MediaPlayer1->isHidden());
@@ -653,7 +675,8 @@ void TestLayout::durationBoxes_data() {
     QTest::newRow("bout minutes") << "ComboBoxMacDakika" << minutes << "03";
     QTest::newRow("bout seconds") << "ComboBoxMacSaniye" << QStringList{"00", "10", "15", "30", "45"} << "00";
     QTest::newRow("extra minutes") << "ComboBoxEkDakika" << minutes << "00";
-    QTest::newRow("extra seconds") << "ComboBoxEkSaniye" << QStringList{"00", "10", "15", "20", "30", "45"} << "10";
+    QTest::newRow("extra seconds") << "ComboBoxEkSaniye" << QStringList{"00", "10", "15", "20", "30", "45"}
+                                   << "10";
 }
 
 void TestLayout::durationBoxes() {
@@ -664,7 +687,8 @@ void TestLayout::durationBoxes() {
     auto* combo = c->findChild<ComboBox*>(box);
     QVERIFY(combo);
     QStringList have;
-    for (int i = 0; i < combo->count(); ++i) have << combo->itemText(i);
+    for (int i = 0; i < combo->count(); ++i)
+        have << combo->itemText(i);
     QCOMPARE(have, items);
     QCOMPARE(combo->text(), text);
     QCOMPARE(combo->currentIndex(), -1); // no item chosen, the text only
@@ -674,14 +698,46 @@ void TestLayout::durationBoxes() {
 void TestLayout::tabOrder() {
     Console c;
     c->show();
-    const QStringList expected{
-        "EditKirmiziSporcu", "EditMaviSporcu", "BitBtn5", "BitBtnKirmiziYuko", "BitBtnKirmiziWazaari",
-        "BitBtnKirmiziIppon", "BitBtn4", "BitBtn13", "BitBtn14", "BitBtn15", "BitBtn16", "BitBtn17", "BitBtn6",
-        "BitBtn11", "BitBtnMaviYuko", "BitBtnMaviWazaari", "BitBtnMaviIppon", "BitBtn10", "BitBtn18",
-        "BitBtn19", "BitBtn20", "BitBtn21", "BitBtn22", "BitBtn12", "ComboBoxMacDakika", "ComboBoxMacSaniye",
-        "ComboBoxEkDakika", "ComboBoxEkSaniye", "BitBtnBaslatDurdur", "BitBtnEkSureBaslatDurdur",
-        "BitBtnScoreboard", "BitBtn24", "BitBtn25", "BitBtn26", "BitBtn27", "BitBtn28", "BitBtn29",
-        "ChkSkorDuzenle", "BitBtn1", "EditKirmiziSporcu"};
+    const QStringList expected{"EditKirmiziSporcu",
+                               "EditMaviSporcu",
+                               "BitBtn5",
+                               "BitBtnKirmiziYuko",
+                               "BitBtnKirmiziWazaari",
+                               "BitBtnKirmiziIppon",
+                               "BitBtn4",
+                               "BitBtn13",
+                               "BitBtn14",
+                               "BitBtn15",
+                               "BitBtn16",
+                               "BitBtn17",
+                               "BitBtn6",
+                               "BitBtn11",
+                               "BitBtnMaviYuko",
+                               "BitBtnMaviWazaari",
+                               "BitBtnMaviIppon",
+                               "BitBtn10",
+                               "BitBtn18",
+                               "BitBtn19",
+                               "BitBtn20",
+                               "BitBtn21",
+                               "BitBtn22",
+                               "BitBtn12",
+                               "ComboBoxMacDakika",
+                               "ComboBoxMacSaniye",
+                               "ComboBoxEkDakika",
+                               "ComboBoxEkSaniye",
+                               "BitBtnBaslatDurdur",
+                               "BitBtnEkSureBaslatDurdur",
+                               "BitBtnScoreboard",
+                               "BitBtn24",
+                               "BitBtn25",
+                               "BitBtn26",
+                               "BitBtn27",
+                               "BitBtn28",
+                               "BitBtn29",
+                               "ChkSkorDuzenle",
+                               "BitBtn1",
+                               "EditKirmiziSporcu"};
     c->EditKirmiziSporcu->setFocus(Qt::TabFocusReason);
     QStringList visited;
     for (qsizetype i = 0; i < expected.size(); ++i) {
@@ -697,7 +753,8 @@ void TestLayout::tabOrder() {
 
 void TestLayout::facesResolveToTheirLookAlikes() {
     // Every face of the layouts is on this machine, as itself or as one of its look-alikes.
-    for (const char* face : {"Tahoma", "Arial", "Arial Rounded MT Bold", "Impact", "Cooper Black", "@Arial Unicode MS"}) {
+    for (const char* face :
+         {"Tahoma", "Arial", "Arial Rounded MT Bold", "Impact", "Cooper Black", "@Arial Unicode MS"}) {
         const QString family = installedFamily(QString::fromLatin1(face));
         QVERIFY2(!family.isEmpty(), face);
         const QFont f = makeFont({QString::fromLatin1(face), 40, false, {}});
@@ -751,10 +808,24 @@ void TestLayout::lampsAndCaptions() {
     };
     const TfrmScoreboard& b = c.board();
     const QList<Side> sides{
-        {&b, c->frmScoreboard, {b.LabelKirmiziCezaC1, b.LabelKirmiziCezaC2, b.LabelKirmiziCezaC3, b.LabelKirmiziCezaC4, b.LabelKirmiziCezaC5}, true},
-        {&b, c->frmScoreboard, {b.LabelMaviCezaC1, b.LabelMaviCezaC2, b.LabelMaviCezaC3, b.LabelMaviCezaC4, b.LabelMaviCezaC5}, false},
-        {&*c, &*c, {c->LabelKirmiziCezaC1, c->LabelKirmiziCezaC2, c->LabelKirmiziCezaC3, c->LabelKirmiziCezaC4, c->LabelKirmiziCezaC5}, true},
-        {&*c, &*c, {c->LabelMaviCezaC1, c->LabelMaviCezaC2, c->LabelMaviCezaC3, c->LabelMaviCezaC4, c->LabelMaviCezaC5}, false},
+        {&b,
+         c->frmScoreboard,
+         {b.LabelKirmiziCezaC1, b.LabelKirmiziCezaC2, b.LabelKirmiziCezaC3, b.LabelKirmiziCezaC4,
+          b.LabelKirmiziCezaC5},
+         true},
+        {&b,
+         c->frmScoreboard,
+         {b.LabelMaviCezaC1, b.LabelMaviCezaC2, b.LabelMaviCezaC3, b.LabelMaviCezaC4, b.LabelMaviCezaC5},
+         false},
+        {&*c,
+         &*c,
+         {c->LabelKirmiziCezaC1, c->LabelKirmiziCezaC2, c->LabelKirmiziCezaC3, c->LabelKirmiziCezaC4,
+          c->LabelKirmiziCezaC5},
+         true},
+        {&*c,
+         &*c,
+         {c->LabelMaviCezaC1, c->LabelMaviCezaC2, c->LabelMaviCezaC3, c->LabelMaviCezaC4, c->LabelMaviCezaC5},
+         false},
     };
     for (const Side& s : sides) {
         const QImage img = s.window->grab().toImage();
@@ -763,7 +834,10 @@ void TestLayout::lampsAndCaptions() {
         const QColor band = s.red ? kRedBand : kBlueBand;
         const int lit = s.red ? 2 : 4;
         for (int k = 0; k < 5; ++k) {
-            const QString what = QStringLiteral("%1 lamp %2 in %3").arg(s.red ? "red" : "blue").arg(k + 1).arg(s.window->objectName());
+            const QString what = QStringLiteral("%1 lamp %2 in %3")
+                                     .arg(s.red ? "red" : "blue")
+                                     .arg(k + 1)
+                                     .arg(s.window->objectName());
             Shape* lamp = lamps[size_t(k)];
             QCOMPARE(!lamp->isHidden(), k < lit);
             const int mid = lamp->height() / 2;
@@ -771,12 +845,15 @@ void TestLayout::lampsAndCaptions() {
             QVERIFY2(inside == (k < lit ? side : band), qPrintable(what + QLatin1String(": ") + rgb(inside)));
             if (k < lit) {
                 QVERIFY2(at(img, lamp, {0, mid}) == clBlack, qPrintable(what + QLatin1String(": outline")));
-                QVERIFY2(at(img, lamp, {0, 0}) != side, qPrintable(what + QLatin1String(": corner not rounded")));
+                QVERIFY2(at(img, lamp, {0, 0}) != side,
+                         qPrintable(what + QLatin1String(": corner not rounded")));
             }
             // The caption's strokes, in its own colour, over the lamp or the band.
             Label* caption = s.captions[size_t(k)];
-            QVERIFY2(count(img, inWindow(caption), caption->fontColor()) > 30, qPrintable(what + QLatin1String(": caption")));
-            QVERIFY2(inWindow(lamp).contains(inWindow(caption).center()), qPrintable(what + QLatin1String(": caption off its lamp")));
+            QVERIFY2(count(img, inWindow(caption), caption->fontColor()) > 30,
+                     qPrintable(what + QLatin1String(": caption")));
+            QVERIFY2(inWindow(lamp).contains(inWindow(caption).center()),
+                     qPrintable(what + QLatin1String(": caption off its lamp")));
         }
     }
 }
@@ -790,7 +867,8 @@ void TestLayout::vrFillAndMarks() {
     c.click(c->BitBtn12); // blue VR
     c.click(c->BitBtn5);  // senshu to red
     c.click(c->BitBtn25); // red wins: 1 to 0
-    for (const TScoreDisplay* d : {static_cast<const TScoreDisplay*>(&c.board()), static_cast<const TScoreDisplay*>(&*c)}) {
+    for (const TScoreDisplay* d :
+         {static_cast<const TScoreDisplay*>(&c.board()), static_cast<const TScoreDisplay*>(&*c)}) {
         QWidget* window = d->PanelKirmiziVR->window();
         const QImage img = window->grab().toImage();
         const QString where = window->objectName();

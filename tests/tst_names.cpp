@@ -28,7 +28,9 @@ void type(QWidget* w, const QString& text) {
     }
 }
 
-QLineEdit* box(Console& c, bool red) { return red ? c->EditKirmiziSporcu : c->EditMaviSporcu; }
+QLineEdit* box(Console& c, bool red) {
+    return red ? c->EditKirmiziSporcu : c->EditMaviSporcu;
+}
 
 // The operator types into a box that has the keyboard focus in the active console.
 bool focusBox(Console& c, QLineEdit* e) {
@@ -101,7 +103,8 @@ void TestNames::typing_data() {
     QTest::newRow("red ışık") << true << QStringLiteral("ışık") << QStringLiteral("IŞIK");
     QTest::newRow("red irmak") << true << QStringLiteral("irmak") << QStringLiteral("İRMAK");
     QTest::newRow("red ä") << true << QStringLiteral("ä") << QStringLiteral("ä");
-    QTest::newRow("blue çağrı öztürk") << false << QStringLiteral("çağrı öztürk") << QStringLiteral("ÇAĞRI ÖZTÜRK");
+    QTest::newRow("blue çağrı öztürk")
+        << false << QStringLiteral("çağrı öztürk") << QStringLiteral("ÇAĞRI ÖZTÜRK");
     QTest::newRow("blue Ali 2") << false << QStringLiteral("Ali 2") << QStringLiteral("ALİ 2");
 }
 
@@ -114,7 +117,8 @@ void TestNames::typing() {
     QVERIFY(focusBox(c, e));
     type(e, typed);
     QCOMPARE(e->text(), shown);
-    QCOMPARE(box(c, !red)->text(), red ? QStringLiteral("AO") : QStringLiteral("AKA")); // the other box is untouched
+    QCOMPARE(box(c, !red)->text(),
+             red ? QStringLiteral("AO") : QStringLiteral("AKA")); // the other box is untouched
 }
 
 void TestNames::backspaceStillDeletes() {
@@ -146,8 +150,12 @@ void TestNames::sendButtonsWriteOnlyTheScoreboard() {
         QVERIFY(c->frmScoreboard == nullptr);
 
         c.activate();
-        const auto name = [&](const TScoreDisplay& d) { return (red ? d.LabelKirmiziSporcu : d.LabelMaviSporcu)->caption(); };
-        const auto other = [&](const TScoreDisplay& d) { return (red ? d.LabelMaviSporcu : d.LabelKirmiziSporcu)->caption(); };
+        const auto name = [&](const TScoreDisplay& d) {
+            return (red ? d.LabelKirmiziSporcu : d.LabelMaviSporcu)->caption();
+        };
+        const auto other = [&](const TScoreDisplay& d) {
+            return (red ? d.LabelMaviSporcu : d.LabelKirmiziSporcu)->caption();
+        };
         box(c, red)->setText(QStringLiteral("ŞÜKRÜ"));
         box(c, !red)->setText(QStringLiteral("YOK"));
         c.click(send);

@@ -25,14 +25,17 @@ QList<LookAlike> lookAlikes(const QString& face) {
 }
 
 // "@" selects the vertical-writing variant of a face; the face itself is what we look for.
-QString baseFace(const QString& face) { return face.startsWith(QLatin1Char('@')) ? face.mid(1) : face; }
+QString baseFace(const QString& face) {
+    return face.startsWith(QLatin1Char('@')) ? face.mid(1) : face;
+}
 
 } // namespace
 
 QStringList familiesFor(const QString& face) {
     const QString base = baseFace(face);
     QStringList list{base};
-    for (const LookAlike& l : lookAlikes(base)) list << l.family;
+    for (const LookAlike& l : lookAlikes(base))
+        list << l.family;
     return list;
 }
 

@@ -8,7 +8,7 @@
 namespace vcl {
 
 struct FontSpec {
-    QString face;   // original face name
+    QString face;    // original face name
     int height = 11; // character height in pixels
     bool bold = false;
     QColor color;

@@ -64,14 +64,16 @@ int main(int argc, char* argv[]) {
     c.click(c->BitBtnMaviYuko);
     c.click(c->BitBtn14);
     c.click(c->BitBtn18);
-    for (int i = 0; i < 97; ++i) c->Timer1Timer();
+    for (int i = 0; i < 97; ++i)
+        c->Timer1Timer();
     c.click(c->BitBtn24, true);
 
     // After it: a VR mark set with the correction box, extra time running, the winner declared.
     c->ChkSkorDuzenle->setChecked(true);
     c.click(c->BitBtn12);
     c.click(c->BitBtnEkSureBaslatDurdur);
-    for (int i = 0; i < 3; ++i) c->Timer3Timer();
+    for (int i = 0; i < 3; ++i)
+        c->Timer3Timer();
     c.click(c->BitBtn25);
 
     bool ok = save(&board, QDir(folder).filePath(QStringLiteral("scoreboard.png")));
