@@ -66,7 +66,6 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PLINTHOR"));
-    QApplication::setApplicationDisplayName(QStringLiteral("PLINTHOR"));
     int rc = 0;
     {
         TfrmMain frmMain;
