@@ -5,6 +5,7 @@
 #include "platform/keys.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,7 +19,8 @@
 // Records the inhibit calls instead of making them.
 class RecordingInhibitor : public platform::ScreenInhibitor {
 public:
-    explicit RecordingInhibitor(QStringList* log) : m_log(log) {}
+    explicit RecordingInhibitor(QStringList* log)
+        : m_log(log) {}
     void take(const QString& reason) override { m_log->append(QStringLiteral("take: ") + reason); }
     void release() override { m_log->append(QStringLiteral("release")); }
 
@@ -101,7 +103,8 @@ public:
     explicit ClickLog(Console& c) {
         for (QAbstractButton* b : c->findChildren<QAbstractButton*>())
             QObject::connect(b, &QAbstractButton::clicked, b, [this, b] {
-                clicks.append(b->objectName() + (platform::isControlDown() ? QStringLiteral("^") : QString()));
+                clicks.append(b->objectName() +
+                              (platform::isControlDown() ? QStringLiteral("^") : QString()));
             });
     }
     QStringList clicks;
@@ -114,9 +117,13 @@ Qt::KeyboardModifiers mods(bool keypad, bool ctrl) {
     return m;
 }
 
-void key(QWidget* to, int k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(to, Qt::Key(k), m); }
+void key(QWidget* to, int k, Qt::KeyboardModifiers m = {}) {
+    QTest::keyClick(to, Qt::Key(k), m);
+}
 
-void keypad(QWidget* to, int k, bool ctrl = false) { key(to, k, mods(true, ctrl)); }
+void keypad(QWidget* to, int k, bool ctrl = false) {
+    key(to, k, mods(true, ctrl));
+}
 
 // Raw key events, as a held key sends them.
 void send(QWidget* to, QEvent::Type type, int k, Qt::KeyboardModifiers m, bool autoRepeat, ulong time) {
@@ -141,7 +148,9 @@ void TestKeys::init() {
     platform::setScreenInhibitor(std::make_unique<RecordingInhibitor>(&m_inhibits));
 }
 
-void TestKeys::cleanup() { platform::setScreenInhibitor(std::make_unique<RecordingInhibitor>(&m_inhibits)); }
+void TestKeys::cleanup() {
+    platform::setScreenInhibitor(std::make_unique<RecordingInhibitor>(&m_inhibits));
+}
 
 // ---- The map ------------------------------------------------------------------------------
 
@@ -221,7 +230,8 @@ void TestKeys::keyMap_data() {
     };
     for (const Row& r : rows)
         for (bool ctrl : {false, true})
-            QTest::addRow("%s%s", ctrl ? "Ctrl+" : "", r.name) << r.k << r.pad << ctrl << QString::fromLatin1(r.button);
+            QTest::addRow("%s%s", ctrl ? "Ctrl+" : "", r.name)
+                << r.k << r.pad << ctrl << QString::fromLatin1(r.button);
 }
 
 void TestKeys::keyMap() {
@@ -279,7 +289,8 @@ void TestKeys::tooltipsNameTheKeys_data() {
         {"SpeedButton1", "Pano Güncelle (Tuş: isim kutusunda Enter)"},
         {"SpeedButton2", "Pano Güncelle (Tuş: isim kutusunda Enter)"},
     };
-    for (const auto& r : rows) QTest::newRow(r[0]) << QString::fromLatin1(r[0]) << QString::fromUtf8(r[1]);
+    for (const auto& r : rows)
+        QTest::newRow(r[0]) << QString::fromLatin1(r[0]) << QString::fromUtf8(r[1]);
 }
 
 void TestKeys::tooltipsNameTheKeys() {
@@ -423,7 +434,8 @@ void TestKeys::heldKeyActsOnce() {
     QFETCH(bool, marked);
     Console c;
     c.activate();
-    if (button != QStringLiteral("BitBtnBaslatDurdur") && button != QStringLiteral("BitBtnEkSureBaslatDurdur"))
+    if (button != QStringLiteral("BitBtnBaslatDurdur") &&
+        button != QStringLiteral("BitBtnEkSureBaslatDurdur"))
         c.startBout();
     ClickLog log(c);
     const Qt::KeyboardModifiers m = mods(pad, false);
@@ -450,10 +462,14 @@ void TestKeys::heldKeyActsOnce() {
 void TestKeys::keysTypeInTheBoxes_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed"); // what the box shows afterwards
-    QTest::newRow("red name") << "EditKirmiziSporcu" << "QWEİASH 7 +-";
-    QTest::newRow("blue name") << "EditMaviSporcu" << "QWEİASH 7 +-";
-    QTest::newRow("bout minutes") << "ComboBoxMacDakika" << "qweiash 7 +-";
-    QTest::newRow("extra seconds") << "ComboBoxEkSaniye" << "qweiash 7 +-";
+    QTest::newRow("red name") << "EditKirmiziSporcu"
+                              << "QWEİASH 7 +-";
+    QTest::newRow("blue name") << "EditMaviSporcu"
+                               << "QWEİASH 7 +-";
+    QTest::newRow("bout minutes") << "ComboBoxMacDakika"
+                                  << "qweiash 7 +-";
+    QTest::newRow("extra seconds") << "ComboBoxEkSaniye"
+                                   << "qweiash 7 +-";
 }
 
 void TestKeys::keysTypeInTheBoxes() {
@@ -575,7 +591,8 @@ void TestKeys::keysWorkWhileTheScoreboardIsActive() {
     ClickLog log(c);
     keypad(&c.board(), Qt::Key_8);
     key(c.board().PanelMacSaat, Qt::Key_Space);
-    QCOMPARE(log.clicks, (QStringList{QStringLiteral("BitBtnKirmiziWazaari"), QStringLiteral("BitBtnBaslatDurdur")}));
+    QCOMPARE(log.clicks,
+             (QStringList{QStringLiteral("BitBtnKirmiziWazaari"), QStringLiteral("BitBtnBaslatDurdur")}));
     QCOMPARE(c->Puan_Kirmizi, 2);
     // Another window of the program is not the console's.
     QWidget stranger;
@@ -734,7 +751,8 @@ namespace {
 struct Services {
     explicit Services(const QString& address)
         : bus(QDBusConnection::connectToBus(address, QStringLiteral("fake-services"))) {
-        bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &screenSaver, QDBusConnection::ExportAllSlots);
+        bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &screenSaver,
+                           QDBusConnection::ExportAllSlots);
         bus.registerObject(QStringLiteral("/org/freedesktop/PowerManagement/Inhibit"), &power,
                            QDBusConnection::ExportAllSlots);
         bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
@@ -789,8 +807,8 @@ void TestKeys::dbusReleaseBeforeTheCookieArrives() {
     inhibitor->take(QStringLiteral("x"));
     inhibitor->release();
     const QString app = QCoreApplication::applicationName();
-    QTRY_COMPARE(services.screenSaver.log,
-                 (QStringList{QStringLiteral("Inhibit %1 x -> 42").arg(app), QStringLiteral("UnInhibit 42")}));
+    QTRY_COMPARE(services.screenSaver.log, (QStringList{QStringLiteral("Inhibit %1 x -> 42").arg(app),
+                                                        QStringLiteral("UnInhibit 42")}));
     inhibitor->take(QStringLiteral("y"));
     QTRY_COMPARE(services.screenSaver.log.size(), 3);
     QCOMPARE(services.screenSaver.log.last(), QStringLiteral("Inhibit %1 y -> 43").arg(app));

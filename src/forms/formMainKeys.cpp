@@ -98,7 +98,9 @@ bool clicksFocused(int key) {
     return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
 }
 
-bool leavesBox(int key) { return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool leavesBox(int key) {
+    return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 bool isTyping(const QWidget* w) {
     for (; w; w = w->parentWidget()) {
@@ -122,7 +124,11 @@ void clickWithCtrl(QAbstractButton* b, bool ctrl) {
 
 class ConsoleKeys final : public QObject {
 public:
-    explicit ConsoleKeys(TfrmMain* form) : QObject(form), m_form(form) { qApp->installEventFilter(this); }
+    explicit ConsoleKeys(TfrmMain* form)
+        : QObject(form)
+        , m_form(form) {
+        qApp->installEventFilter(this);
+    }
 
     // The console goes, and with it any hold on the screen.
     ~ConsoleKeys() override { platform::keepScreenAwake(false); }
@@ -167,7 +173,8 @@ private:
             m_releasedAt = k.timestamp();
             return false;
         }
-        return k.isAutoRepeat() || (k.timestamp() != 0 && id == m_releasedKey && k.timestamp() == m_releasedAt);
+        return k.isAutoRepeat() ||
+               (k.timestamp() != 0 && id == m_releasedKey && k.timestamp() == m_releasedAt);
     }
 
     bool ours(const QWidget* window) const {
@@ -199,10 +206,13 @@ private:
 QString keyTip(const Binding& b) {
     const QString name = QString::fromLatin1(b.name);
     switch (b.ctrl) {
-    case CtrlNote::TakesBack: return QStringLiteral("Tuş: %1 (Ctrl+%1 geri alır)").arg(name);
-    case CtrlNote::Lowers: return QStringLiteral("Tuş: %1 (Ctrl+%1 cezayı düşürür)").arg(name);
+    case CtrlNote::TakesBack:
+        return QStringLiteral("Tuş: %1 (Ctrl+%1 geri alır)").arg(name);
+    case CtrlNote::Lowers:
+        return QStringLiteral("Tuş: %1 (Ctrl+%1 cezayı düşürür)").arg(name);
     case CtrlNote::Needed:
-    case CtrlNote::None: break;
+    case CtrlNote::None:
+        break;
     }
     return QStringLiteral("Tuş: %1").arg(name);
 }
@@ -225,4 +235,6 @@ void TfrmMain::installKeysAndWake() {
     setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmMain::syncScreenAwake() { platform::keepScreenAwake(Mac_DevamEdiyor, QStringLiteral("Karate maçı sürüyor")); }
+void TfrmMain::syncScreenAwake() {
+    platform::keepScreenAwake(Mac_DevamEdiyor, QStringLiteral("Karate maçı sürüyor"));
+}

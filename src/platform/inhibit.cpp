@@ -112,7 +112,8 @@ public:
         };
         // The screen saver and display sleep; then the system's idle sleep, where a power
         // manager offers it.
-        m_holds = {hold("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver"),
+        m_holds = {hold("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+                        "org.freedesktop.ScreenSaver"),
                    hold("org.freedesktop.PowerManagement", "/org/freedesktop/PowerManagement/Inhibit",
                         "org.freedesktop.PowerManagement.Inhibit")};
     }
@@ -122,10 +123,12 @@ public:
     ~DBusInhibitor() override = default;
 
     void take(const QString& reason) override {
-        for (const auto& h : m_holds) DBusHold::take(h, reason);
+        for (const auto& h : m_holds)
+            DBusHold::take(h, reason);
     }
     void release() override {
-        for (const auto& h : m_holds) DBusHold::release(h);
+        for (const auto& h : m_holds)
+            DBusHold::release(h);
     }
 
 private:
@@ -138,7 +141,9 @@ private:
 
 class WindowsInhibitor final : public ScreenInhibitor {
 public:
-    void take(const QString&) override { SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED); }
+    void take(const QString&) override {
+        SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
+    }
     void release() override { SetThreadExecutionState(ES_CONTINUOUS); }
 };
 
@@ -197,6 +202,8 @@ void keepScreenAwake(bool awake, const QString& reason) {
         screenInhibitor().release();
 }
 
-bool screenKeptAwake() { return gate().held; }
+bool screenKeptAwake() {
+    return gate().held;
+}
 
 } // namespace platform
