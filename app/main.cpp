@@ -1,31 +1,15 @@
 #include "forms/formMain.h"
+#include "platform/crash.h"
 #include "platform/sound.h"
 
 #include <QApplication>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace {
-
-// A fatal error leaves a line on standard error saying what happened.
-void onFatalSignal(int sig) {
-    const char* what = sig == SIGSEGV ? "segmentation fault" : sig == SIGABRT ? "abort" : sig == SIGFPE ? "arithmetic error" : "fatal signal";
-    std::fprintf(stderr, "plinthor: crashed (%s, signal %d)\n", what, sig);
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
-void onQtMessage(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
-    const char* level = type == QtFatalMsg ? "fatal" : type == QtCriticalMsg ? "critical" : type == QtWarningMsg ? "warning" : "info";
-    if (type == QtDebugMsg) return;
-    std::fprintf(stderr, "plinthor: %s: %s", level, qPrintable(msg));
-    if (ctx.file) std::fprintf(stderr, " (%s:%d)", ctx.file, ctx.line);
-    std::fputc('\n', stderr);
-}
 
 // With PLINTHOR_REPORT_START set, prints "started" once the console has been painted and its
 // first activation has reset the bout: the benchmark times start-up by that line.
@@ -59,12 +43,9 @@ private:
 } // namespace
 
 int main(int argc, char* argv[]) {
-    std::signal(SIGSEGV, onFatalSignal);
-    std::signal(SIGABRT, onFatalSignal);
-    std::signal(SIGFPE, onFatalSignal);
-    qInstallMessageHandler(onQtMessage);
-
+    platform::installCrashHandlers();
     QApplication app(argc, argv);
+    platform::trackInputForCrashReports();
     QApplication::setApplicationName(QStringLiteral("PLINTHOR"));
     int rc = 0;
     {
