@@ -46,9 +46,13 @@ void TfrmMain::PlaySound(const QString& waveFile) {
     const QString path = SoundFolder() + waveFile;
     if (!QFileInfo::exists(path)) return; // a missing cue is no sound, nothing more
     const QString why = platform::checkWaveFile(path);
-    if (!why.isEmpty())
-        throw platform::MediaError(
+    if (!why.isEmpty()) {
+        // Reported when the action is over: a cue in the middle of a reset or a start must not
+        // leave it half done.
+        platform::reportAfterHandler(
             QStringLiteral("The sound file %1 cannot be played: %2.").arg(QDir::toNativeSeparators(path), why));
+        return;
+    }
     platform::SoundOutput& out = platform::soundOutput();
     if (!out.available()) {
         noteNoSound();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QStringList>
 
 #include <cstdio>
 #include <utility>
@@ -10,6 +11,8 @@ namespace platform {
 namespace {
 
 bool g_boxActivation = false;
+int g_handlers = 0;         // guarded handlers running
+QStringList g_afterHandler; // errors to show when they have ended
 
 ErrorSink& sink() {
     static ErrorSink s;
@@ -37,17 +40,30 @@ void showError(const QString& message) {
 bool takeErrorBoxActivation() { return std::exchange(g_boxActivation, false); }
 
 void guard(const std::function<void()>& handler) {
+    QStringList messages;
+    ++g_handlers;
     try {
         handler();
     } catch (const Error& e) {
-        showError(e.message());
+        messages << e.message();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "plinthor: handler failed: %s\n", e.what());
-        showError(QString::fromLocal8Bit(e.what()));
+        messages << QString::fromLocal8Bit(e.what());
     } catch (...) {
         std::fprintf(stderr, "plinthor: handler failed with an unknown exception\n");
-        showError(QStringLiteral("Unknown error"));
+        messages << QStringLiteral("Unknown error");
     }
+    if (--g_handlers == 0) messages << std::exchange(g_afterHandler, {});
+    // One box for one action, shown only now that the handler is over: its event loop may
+    // run other handlers.
+    if (!messages.isEmpty()) showError(messages.join(QLatin1Char('\n')));
+}
+
+void reportAfterHandler(const QString& message) {
+    if (g_handlers == 0)
+        showError(message);
+    else if (!g_afterHandler.contains(message))
+        g_afterHandler << message;
 }
 
 } // namespace platform

@@ -44,4 +44,9 @@ bool takeErrorBoxActivation();
 // Runs a handler; any exception it raises is shown as an error box and swallowed.
 void guard(const std::function<void()>& handler);
 
+// Shows an error once the running handler has ended (at once outside one), in the same box as
+// the handler's own error if it has one: for faults, such as a damaged sound file, that must
+// not cut short what the handler does to the bout.
+void reportAfterHandler(const QString& message);
+
 } // namespace platform
