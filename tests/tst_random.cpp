@@ -31,14 +31,15 @@ const QString kDevam = QStringLiteral("D E V A M");
 // The platform's integer syntax once more, written on its own so that it can judge the program:
 // blanks, a sign, then decimal digits or hexadecimal after "$" or "0x", nothing after.
 std::optional<qint32> oracleInt(const QString& text) {
-    static const QRegularExpression re(
-        QRegularExpression::anchoredPattern(QStringLiteral(" *([+-]?)(?:(\\$|0[xX])([0-9A-Fa-f]+)|([0-9]+))")));
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(
+        QStringLiteral(" *([+-]?)(?:(\\$|0[xX])([0-9A-Fa-f]+)|([0-9]+))")));
     const QRegularExpressionMatch m = re.match(text);
     if (!m.hasMatch()) return std::nullopt;
     const bool negative = m.captured(1) == QLatin1String("-");
     const bool hex = !m.captured(2).isEmpty();
     QString digits = hex ? m.captured(3) : m.captured(4);
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
     if (digits.size() > (hex ? 8 : 10)) return std::nullopt;
     const quint64 v = digits.toULongLong(nullptr, hex ? 16 : 10);
     if (hex) { // all 32 bits: $FFFFFFFF is -1
@@ -73,18 +74,53 @@ Judged judgeDuration(const QString& minutes, const QString& seconds) {
 
 // What the operator types into the duration boxes: mostly short bouts, and every kind of slip.
 const QStringList kMinutes = {"00", "00", "00", "00", "00", "00", "01", "03", "0", "+0", " 00", "$0", "0x0"};
-const QStringList kSeconds = {"00", "01", "02", "03", "05", "10", "14", "15", "16", "17", "30", "45", "$F", "0x0A"};
-const QStringList kSlips = {QString(), " ", "abc", "-1", "-0", "+", "-", "$", "0x", "1 2", "12 ", " 1 ",
-                            "3O", "1.5", "99999999999", "2147483647", "35791394", "35791395", "-2147483648",
-                            "$FFFFFFFF", "0x7FFFFFFF", "-$1", QString::fromUtf8("١٢"), QString::fromUtf8("１２"),
-                            QString::fromUtf8("٣"), "\t3", QString(QChar(0)) + "3", QString(100, QLatin1Char('0')) + "7"};
+const QStringList kSeconds = {"00", "01", "02", "03", "05", "10", "14",
+                              "15", "16", "17", "30", "45", "$F", "0x0A"};
+const QStringList kSlips = {QString(),
+                            " ",
+                            "abc",
+                            "-1",
+                            "-0",
+                            "+",
+                            "-",
+                            "$",
+                            "0x",
+                            "1 2",
+                            "12 ",
+                            " 1 ",
+                            "3O",
+                            "1.5",
+                            "99999999999",
+                            "2147483647",
+                            "35791394",
+                            "35791395",
+                            "-2147483648",
+                            "$FFFFFFFF",
+                            "0x7FFFFFFF",
+                            "-$1",
+                            QString::fromUtf8("١٢"),
+                            QString::fromUtf8("１２"),
+                            QString::fromUtf8("٣"),
+                            "\t3",
+                            QString(QChar(0)) + "3",
+                            QString(100, QLatin1Char('0')) + "7"};
 
 // What is typed or pasted into the name boxes.
-const QStringList kNames = {
-    "AKA", "AO", QString::fromUtf8("ışık irmak"), QString::fromUtf8("ÇAĞRI ÖZTÜRK"), QString::fromUtf8("Zeynep Şahin"),
-    QString::fromUtf8("محمد علي"), QString::fromUtf8("דוד כהן"), QString::fromUtf8("🥋 Ali 🏆"),
-    QString::fromUtf8("👩‍👩‍👧 x"), QString::fromUtf8("e\u0301\u0308 ä"), QStringLiteral("tab\there\x01\x7f"),
-    QString::fromUtf8("\u202Eabc\u202C\u200B"), QString(300, QChar(0x0130)), QString(), QStringLiteral("   ")};
+const QStringList kNames = {"AKA",
+                            "AO",
+                            QString::fromUtf8("ışık irmak"),
+                            QString::fromUtf8("ÇAĞRI ÖZTÜRK"),
+                            QString::fromUtf8("Zeynep Şahin"),
+                            QString::fromUtf8("محمد علي"),
+                            QString::fromUtf8("דוד כהן"),
+                            QString::fromUtf8("🥋 Ali 🏆"),
+                            QString::fromUtf8("👩‍👩‍👧 x"),
+                            QString::fromUtf8("e\u0301\u0308 ä"),
+                            QStringLiteral("tab\there\x01\x7f"),
+                            QString::fromUtf8("\u202Eabc\u202C\u200B"),
+                            QString(300, QChar(0x0130)),
+                            QString(),
+                            QStringLiteral("   ")};
 
 // Everything that the invariants compare before and after a step.
 struct ScoreState {
@@ -102,41 +138,57 @@ struct ScoreState {
 };
 
 ScoreState scoreOf(const TfrmMain& f) {
-    return {f.Puantaj, f.Puan_Kirmizi, f.Puan_Mavi, f.Ceza_Kirmizi, f.Ceza_Mavi, f.Senshu_Kirmizi, f.Senshu_Mavi};
+    return {f.Puantaj,   f.Puan_Kirmizi,   f.Puan_Mavi,  f.Ceza_Kirmizi,
+            f.Ceza_Mavi, f.Senshu_Kirmizi, f.Senshu_Mavi};
 }
 
 QString describe(const ScoreState& s) {
     return QStringLiteral("red %1 (Y%2 W%3 I%4, C%5%6) blue %7 (Y%8 W%9 I%10, C%11%12)")
-        .arg(s.red).arg(s.p.Kirmizi.Yuko).arg(s.p.Kirmizi.Wazaari).arg(s.p.Kirmizi.Ippon).arg(s.cezaRed)
-        .arg(s.senshuRed ? ", senshu" : "").arg(s.blue).arg(s.p.Mavi.Yuko).arg(s.p.Mavi.Wazaari)
-        .arg(s.p.Mavi.Ippon).arg(s.cezaBlue).arg(s.senshuBlue ? ", senshu" : "");
+        .arg(s.red)
+        .arg(s.p.Kirmizi.Yuko)
+        .arg(s.p.Kirmizi.Wazaari)
+        .arg(s.p.Kirmizi.Ippon)
+        .arg(s.cezaRed)
+        .arg(s.senshuRed ? ", senshu" : "")
+        .arg(s.blue)
+        .arg(s.p.Mavi.Yuko)
+        .arg(s.p.Mavi.Wazaari)
+        .arg(s.p.Mavi.Ippon)
+        .arg(s.cezaBlue)
+        .arg(s.senshuBlue ? ", senshu" : "");
 }
 
 // The clock text that the bout's state must show.
 QString expectedClock(qint32 sureMac, qint32 salise) {
     QString text = TfrmMain::TimeText(sureMac);
     if (sureMac <= 1 && salise >= 0)
-        text = salise == 10 ? text + QStringLiteral(".10") : QStringLiteral("00:00.") + QString::number(salise);
+        text =
+            salise == 10 ? text + QStringLiteral(".10") : QStringLiteral("00:00.") + QString::number(salise);
     return text;
 }
 
 // What kind of step was taken, as far as the invariants care.
 struct Step {
-    Step(QString w = {}) : what(std::move(w)) {}
+    Step(QString w = {})
+        : what(std::move(w)) {}
     QString what;
-    bool maySetScore = false;  // a reset or a scoring button whose gate was open
-    bool refreshes = false;    // certain to copy the scoreboard into the preview
-    bool sendsNames = false;   // sends names to the scoreboard without a refresh
+    bool maySetScore = false;               // a reset or a scoring button whose gate was open
+    bool refreshes = false;                 // certain to copy the scoreboard into the preview
+    bool sendsNames = false;                // sends names to the scoreboard without a refresh
     bool redName = false, blueName = false; // which names it sends
-    bool canStartBout = false; // may start (and at once end) a bout of no time
-    int ticked = 0;            // the timer (1, 2, 3) whose tick was delivered
-    int secondsAdded = 0;      // "+" (1) or "-" (-1) during a bout
+    bool canStartBout = false;              // may start (and at once end) a bout of no time
+    int ticked = 0;                         // the timer (1, 2, 3) whose tick was delivered
+    int secondsAdded = 0;                   // "+" (1) or "-" (-1) during a bout
     std::function<void(ScoreState&)> model; // the exact change to the score, when it is known
 };
 
 class Run {
 public:
-    Run(quint64 seed, int run, int steps) : m_seed(seed), m_run(run), m_steps(steps), m_rng(seed) {}
+    Run(quint64 seed, int run, int steps)
+        : m_seed(seed)
+        , m_run(run)
+        , m_steps(steps)
+        , m_rng(seed) {}
 
     // Empty when every step kept every invariant, otherwise what broke, with the way to repeat it.
     QString go();
@@ -189,14 +241,16 @@ private:
 
 QString Run::go() {
     const QList<QRect> real = platform::monitors();
-    m_screens = {real.at(0), real.size() > 1 ? real.at(1) : QRect(real.at(0).topRight() + QPoint(1, 0), QSize(1280, 1024))};
+    m_screens = {real.at(0), real.size() > 1
+                                 ? real.at(1)
+                                 : QRect(real.at(0).topRight() + QPoint(1, 0), QSize(1280, 1024))};
     platform::setMonitorOverride([this] { return m_screens.mid(0, m_monitors); });
     c.activate();
     c.activate(); // the operator's first click into the console draws the chosen duration
     c.errors.clear();
     for (int i = 0; i < m_steps && m_failure.isEmpty(); ++i) {
-        const Before was{scoreOf(f()), f().Mac_DevamEdiyor, c.errors.size(), c.sounds.size(), boxTexts(),
-                         f().Sure_Mac, f().SureSalise, f().Sure_Ek, f().Timer1->enabled()};
+        const Before was{scoreOf(f()), f().Mac_DevamEdiyor, c.errors.size(), c.sounds.size(),      boxTexts(),
+                         f().Sure_Mac, f().SureSalise,      f().Sure_Ek,     f().Timer1->enabled()};
         Console::advance(pick(400)); // time passes between the operator's actions
         const Step s = act();
         m_log.append(QStringLiteral("%1: %2").arg(i).arg(s.what));
@@ -204,7 +258,10 @@ QString Run::go() {
         check(s, was);
         if (!m_failure.isEmpty())
             m_failure = QStringLiteral("seed %1 (run %2), step %3: %4\nlast actions:\n  %5")
-                            .arg(m_seed).arg(m_run).arg(i).arg(m_failure, m_log.join(QStringLiteral("\n  ")));
+                            .arg(m_seed)
+                            .arg(m_run)
+                            .arg(i)
+                            .arg(m_failure, m_log.join(QStringLiteral("\n  ")));
     }
     if (m_failure.isEmpty()) {
         // Last, the console is closed, often in the middle of a bout: everything stops with it.
@@ -214,11 +271,13 @@ QString Run::go() {
         expect(board.isNull(), QStringLiteral("the scoreboard outlived the console"));
         expect(!f().Timer1->enabled() && !f().Timer2->enabled() && !f().Timer3->enabled(),
                QStringLiteral("a timer runs after the console closed"));
-        if (!m_failure.isEmpty()) m_failure = QStringLiteral("seed %1 (run %2), at close: %3").arg(m_seed).arg(m_run).arg(m_failure);
+        if (!m_failure.isEmpty())
+            m_failure =
+                QStringLiteral("seed %1 (run %2), at close: %3").arg(m_seed).arg(m_run).arg(m_failure);
     }
     platform::setMonitorOverride({});
-    qInfo("run %d: %d steps, %d bouts started, %d ended, %d tenths ticks, %d error boxes, highest score %d", m_run,
-          m_steps, m_bouts, m_ends, m_tenths, m_errors, m_highest);
+    qInfo("run %d: %d steps, %d bouts started, %d ended, %d tenths ticks, %d error boxes, highest score %d",
+          m_run, m_steps, m_bouts, m_ends, m_tenths, m_errors, m_highest);
     return m_failure;
 }
 
@@ -230,7 +289,7 @@ Step Run::act() {
     if (r < 82) return typeName();
     if (r < 86) {
         c.click(f().ChkSkorDuzenle);
-        return {QStringLiteral("Maç sonrası skor düzenle -> %1").arg(f().ChkSkorDuzenle->isChecked())}; 
+        return {QStringLiteral("Maç sonrası skor düzenle -> %1").arg(f().ChkSkorDuzenle->isChecked())};
     }
     if (r < 91) {
         QEvent activate(QEvent::WindowActivate);
@@ -265,16 +324,28 @@ Step Run::clickButton() {
         bool red;
         int kind; // 0 Yuko, 1 Waza-ari, 2 Ippon
     };
-    const QList<Scoring> points = {{m.BitBtnKirmiziYuko, true, 0}, {m.BitBtnKirmiziWazaari, true, 1},
+    const QList<Scoring> points = {{m.BitBtnKirmiziYuko, true, 0},  {m.BitBtnKirmiziWazaari, true, 1},
                                    {m.BitBtnKirmiziIppon, true, 2}, {m.BitBtnMaviYuko, false, 0},
                                    {m.BitBtnMaviWazaari, false, 1}, {m.BitBtnMaviIppon, false, 2}};
     const QList<QAbstractButton*> direct = {m.BitBtn13, m.BitBtn14, m.BitBtn15, m.BitBtn16, m.BitBtn17,
                                             m.BitBtn18, m.BitBtn19, m.BitBtn20, m.BitBtn21, m.BitBtn22};
-    const QList<QAbstractButton*> others = {m.BitBtn5,  m.BitBtn11, m.BitBtn6,  m.BitBtn12,
-                                            m.BitBtn25, m.BitBtn28, m.BitBtn29, m.BitBtnBaslatDurdur,
-                                            m.BitBtnBaslatDurdur, m.BitBtn26, m.BitBtn27, m.BitBtn24,
-                                            m.BitBtnEkSureBaslatDurdur, m.BitBtnScoreboard,
-                                            m.BitBtn1, m.SpeedButton1, m.SpeedButton2};
+    const QList<QAbstractButton*> others = {m.BitBtn5,
+                                            m.BitBtn11,
+                                            m.BitBtn6,
+                                            m.BitBtn12,
+                                            m.BitBtn25,
+                                            m.BitBtn28,
+                                            m.BitBtn29,
+                                            m.BitBtnBaslatDurdur,
+                                            m.BitBtnBaslatDurdur,
+                                            m.BitBtn26,
+                                            m.BitBtn27,
+                                            m.BitBtn24,
+                                            m.BitBtnEkSureBaslatDurdur,
+                                            m.BitBtnScoreboard,
+                                            m.BitBtn1,
+                                            m.SpeedButton1,
+                                            m.SpeedButton2};
     const bool gate = gateOpen();
     Step s;
     const int group = pick(10);
@@ -299,8 +370,7 @@ Step Run::clickButton() {
     } else if (group < 6) {
         const int i = pick(int(direct.size()));
         b = direct.at(i);
-        if (gate)
-            s.model = [i](ScoreState& st) { (i < 5 ? st.cezaRed : st.cezaBlue) = i % 5 + 1; };
+        if (gate) s.model = [i](ScoreState& st) { (i < 5 ? st.cezaRed : st.cezaBlue) = i % 5 + 1; };
     } else if (group < 7) {
         const bool red = chance(0.5);
         b = red ? m.BitBtn4 : m.BitBtn10;
@@ -349,8 +419,11 @@ Step Run::tick() {
     QList<vcl::Timer*> running;
     for (vcl::Timer* t : {m.Timer1, m.Timer2, m.Timer3})
         if (t->enabled())
-            for (int k = 1000 / t->interval(); k > 0; --k) running << t;
-    vcl::Timer* t = !running.isEmpty() && chance(0.85) ? any(running) : any(QList<vcl::Timer*>{m.Timer1, m.Timer2, m.Timer3});
+            for (int k = 1000 / t->interval(); k > 0; --k)
+                running << t;
+    vcl::Timer* t = !running.isEmpty() && chance(0.85)
+                        ? any(running)
+                        : any(QList<vcl::Timer*>{m.Timer1, m.Timer2, m.Timer3});
     Step s{QStringLiteral("tick of %1").arg(t == m.Timer1 ? "Timer1" : t == m.Timer2 ? "Timer2" : "Timer3")};
     if (!t->enabled()) {
         s.what += QStringLiteral(" (off)");
@@ -401,7 +474,8 @@ Step Run::typeName() {
         what = QStringLiteral("pasted");
     } else {
         QKeyEvent bs(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-        for (int k = pick(4); k >= 0; --k) QCoreApplication::sendEvent(e, &bs);
+        for (int k = pick(4); k >= 0; --k)
+            QCoreApplication::sendEvent(e, &bs);
         what = QStringLiteral("backspace in");
     }
     return {QStringLiteral("%1 %2 name \"%3\"").arg(what, red ? "red" : "blue", text.left(20))};
@@ -461,8 +535,9 @@ void Run::check(const Step& s, const Before& was) {
         const QString shownTotal = (red ? b.PanelKirmiziPuan : b.PanelMaviPuan)->caption();
         expect(shownTotal == QString::number(total),
                QStringLiteral("%1 score shows %2, the total is %3").arg(side, shownTotal).arg(total));
-        const QList<const vcl::BitBtn*> buttons = red ? QList<const vcl::BitBtn*>{m.BitBtnKirmiziYuko, m.BitBtnKirmiziWazaari, m.BitBtnKirmiziIppon}
-                                                      : QList<const vcl::BitBtn*>{m.BitBtnMaviYuko, m.BitBtnMaviWazaari, m.BitBtnMaviIppon};
+        const QList<const vcl::BitBtn*> buttons =
+            red ? QList<const vcl::BitBtn*>{m.BitBtnKirmiziYuko, m.BitBtnKirmiziWazaari, m.BitBtnKirmiziIppon}
+                : QList<const vcl::BitBtn*>{m.BitBtnMaviYuko, m.BitBtnMaviWazaari, m.BitBtnMaviIppon};
         expect(buttons[0]->caption() == QStringLiteral("Yuko 1 (%1)").arg(t.Yuko) &&
                    buttons[1]->caption() == QStringLiteral("Waza ari 2 (%1)").arg(t.Wazaari) &&
                    buttons[2]->caption() == QStringLiteral("Ippon 3 (%1)").arg(t.Ippon),
@@ -470,32 +545,42 @@ void Run::check(const Step& s, const Before& was) {
         // Penalties: a level from 0 to 5 and exactly its lamps, on the scoreboard and in the preview.
         const qint32 level = red ? now.cezaRed : now.cezaBlue;
         expect(level >= 0 && level <= 5, QStringLiteral("%1 penalty level %2").arg(side).arg(level));
-        const QString pattern = QString(qBound(0, level, 5), QLatin1Char('1')).leftJustified(5, QLatin1Char('0'));
+        const QString pattern =
+            QString(qBound(0, level, 5), QLatin1Char('1')).leftJustified(5, QLatin1Char('0'));
         expect(lampPattern(b, red) == pattern && lampPattern(m, red) == pattern,
-               QStringLiteral("%1 lamps %2 / preview %3 for level %4").arg(side, lampPattern(b, red), lampPattern(m, red)).arg(level));
+               QStringLiteral("%1 lamps %2 / preview %3 for level %4")
+                   .arg(side, lampPattern(b, red), lampPattern(m, red))
+                   .arg(level));
     }
 
     // Senshu: one side at most, and its mark follows the flags.
     expect(!(now.senshuRed && now.senshuBlue), QStringLiteral("both sides hold senshu"));
     expect(shown(b.PanelSenshuKirmizi) == now.senshuRed && shown(b.PanelSenshuMavi) == now.senshuBlue,
            QStringLiteral("the senshu marks do not follow the flags"));
-    expect(!(shown(b.PanelGalipKirmizi) && shown(b.PanelGalipMavi)), QStringLiteral("both winner marks shown"));
+    expect(!(shown(b.PanelGalipKirmizi) && shown(b.PanelGalipMavi)),
+           QStringLiteral("both winner marks shown"));
 
     // What the step may do to the score.
     if (s.model) {
         ScoreState expected = before;
         s.model(expected);
-        expect(now == expected, QStringLiteral("the score became %1, expected %2").arg(describe(now), describe(expected)));
+        expect(now == expected,
+               QStringLiteral("the score became %1, expected %2").arg(describe(now), describe(expected)));
     } else if (!s.maySetScore) {
-        expect(now == before, QStringLiteral("the score changed from %1 to %2").arg(describe(before), describe(now)));
+        expect(now == before,
+               QStringLiteral("the score changed from %1 to %2").arg(describe(before), describe(now)));
     }
 
     // The preview is the scoreboard; the names reach it with the next refresh.
     auto sameVis = [](const QWidget* x, const QWidget* y) { return shown(x) == shown(y); };
     bool previewSame = true;
-    for (auto [x, y] : {std::pair<QWidget*, QWidget*>{m.PanelSenshuKirmizi, b.PanelSenshuKirmizi}, {m.PanelSenshuMavi, b.PanelSenshuMavi},
-                        {m.PanelGalipKirmizi, b.PanelGalipKirmizi}, {m.PanelGalipMavi, b.PanelGalipMavi},
-                        {m.PanelKirmiziVR, b.PanelKirmiziVR}, {m.PanelMaviVR, b.PanelMaviVR}, {m.PanelEkSaat, b.PanelEkSaat}})
+    for (auto [x, y] : {std::pair<QWidget*, QWidget*>{m.PanelSenshuKirmizi, b.PanelSenshuKirmizi},
+                        {m.PanelSenshuMavi, b.PanelSenshuMavi},
+                        {m.PanelGalipKirmizi, b.PanelGalipKirmizi},
+                        {m.PanelGalipMavi, b.PanelGalipMavi},
+                        {m.PanelKirmiziVR, b.PanelKirmiziVR},
+                        {m.PanelMaviVR, b.PanelMaviVR},
+                        {m.PanelEkSaat, b.PanelEkSaat}})
         previewSame = previewSame && sameVis(x, y);
     previewSame = previewSame && m.PanelKirmiziPuan->caption() == b.PanelKirmiziPuan->caption() &&
                   m.PanelMaviPuan->caption() == b.PanelMaviPuan->caption() &&
@@ -523,25 +608,35 @@ void Run::check(const Step& s, const Before& was) {
                    clock == (m.Sure_Mac > 15 ? clYellow : clRed),
                QStringLiteral("running, but the bout, Timer1 or a colour says otherwise"));
     } else if (state == kDevam) {
-        expect(bout && !m.Timer1->enabled() && !m.Timer2->enabled() && m.BitBtnBaslatDurdur->fontColor() == clGreen &&
-                   clock == clWhite,
+        expect(bout && !m.Timer1->enabled() && !m.Timer2->enabled() &&
+                   m.BitBtnBaslatDurdur->fontColor() == clGreen && clock == clWhite,
                QStringLiteral("paused, but the bout, a timer or a colour says otherwise"));
     } else {
-        expect(state == kBaslat && !bout && !m.Timer1->enabled() && !m.Timer2->enabled() &&
-                   m.BitBtnBaslatDurdur->fontColor() == clGreen && clock == clWhite,
-               QStringLiteral("at rest (\"%1\"), but the bout, a timer or a colour says otherwise").arg(state));
+        expect(
+            state == kBaslat && !bout && !m.Timer1->enabled() && !m.Timer2->enabled() &&
+                m.BitBtnBaslatDurdur->fontColor() == clGreen && clock == clWhite,
+            QStringLiteral("at rest (\"%1\"), but the bout, a timer or a colour says otherwise").arg(state));
     }
     expect(m.Sure_Mac >= 0 && m.SureSalise >= 0 && m.SureSalise <= 10 && m.Sure_Ek >= 0,
-           QStringLiteral("a clock out of range: Sure_Mac %1, SureSalise %2, Sure_Ek %3").arg(m.Sure_Mac).arg(m.SureSalise).arg(m.Sure_Ek));
+           QStringLiteral("a clock out of range: Sure_Mac %1, SureSalise %2, Sure_Ek %3")
+               .arg(m.Sure_Mac)
+               .arg(m.SureSalise)
+               .arg(m.Sure_Ek));
     expect(!bout || m.Sure_Mac >= 1, QStringLiteral("a bout in progress with no time left"));
     expect(was.running || !m.Timer1->enabled() || !m.ChkSkorDuzenle->isChecked(),
            QStringLiteral("the bout clock started with the correction box ticked"));
-    expect(!m.Timer2->enabled() || (m.Timer1->enabled() && m.SureSalise > 0), QStringLiteral("the tenths run on their own"));
+    expect(!m.Timer2->enabled() || (m.Timer1->enabled() && m.SureSalise > 0),
+           QStringLiteral("the tenths run on their own"));
     expect(b.PanelMacSaat->caption() == expectedClock(m.Sure_Mac, m.SureSalise),
-           QStringLiteral("the clock shows %1 for %2 s and %3 tenths").arg(b.PanelMacSaat->caption()).arg(m.Sure_Mac).arg(m.SureSalise));
-    expect(!bout || (!shown(b.PanelGalipKirmizi) && !shown(b.PanelGalipMavi)), QStringLiteral("a winner during the bout"));
+           QStringLiteral("the clock shows %1 for %2 s and %3 tenths")
+               .arg(b.PanelMacSaat->caption())
+               .arg(m.Sure_Mac)
+               .arg(m.SureSalise));
+    expect(!bout || (!shown(b.PanelGalipKirmizi) && !shown(b.PanelGalipMavi)),
+           QStringLiteral("a winner during the bout"));
     // Extra time runs only while the bout clock stands, and shows its own seconds in yellow.
-    expect(!m.Timer3->enabled() || (!m.Timer1->enabled() && m.BitBtnEkSureBaslatDurdur->caption() == QStringLiteral("DURDUR")),
+    expect(!m.Timer3->enabled() ||
+               (!m.Timer1->enabled() && m.BitBtnEkSureBaslatDurdur->caption() == QStringLiteral("DURDUR")),
            QStringLiteral("extra time counts while the bout clock runs, or with its button idle"));
     expect(!shown(b.PanelEkSaat) || (b.PanelEkSaat->caption() == TfrmMain::TimeText(m.Sure_Ek) &&
                                      m.BitBtnEkSureBaslatDurdur->caption() == QStringLiteral("DURDUR")),
@@ -557,19 +652,23 @@ void Run::check(const Step& s, const Before& was) {
     // Each tick takes one unit off its clock, and a clock that reaches 0 stops.
     const QStringList cues = c.sounds.mid(soundsBefore);
     if (s.ticked == 1) {
-        expect(m.Sure_Mac == was.sureMac - 1, QStringLiteral("a second tick took %1 to %2").arg(was.sureMac).arg(m.Sure_Mac));
-        expect(m.Sure_Mac != 1 || (m.SureSalise == 10 && m.Timer2->enabled()), QStringLiteral("the last second has no tenths"));
+        expect(m.Sure_Mac == was.sureMac - 1,
+               QStringLiteral("a second tick took %1 to %2").arg(was.sureMac).arg(m.Sure_Mac));
+        expect(m.Sure_Mac != 1 || (m.SureSalise == 10 && m.Timer2->enabled()),
+               QStringLiteral("the last second has no tenths"));
         expect(m.Sure_Mac != 0 || !bout, QStringLiteral("the bout goes on at 0"));
     } else if (s.ticked == 2) {
         expect(m.SureSalise == qMax(0, was.salise - 1) && (m.SureSalise > 0 || !m.Timer2->enabled()),
                QStringLiteral("a tenths tick took %1 to %2").arg(was.salise).arg(m.SureSalise));
     } else if (s.ticked == 3) {
-        expect(m.Sure_Ek == qMax(0, was.sureEk - 1), QStringLiteral("an extra-time tick took %1 to %2").arg(was.sureEk).arg(m.Sure_Ek));
+        expect(m.Sure_Ek == qMax(0, was.sureEk - 1),
+               QStringLiteral("an extra-time tick took %1 to %2").arg(was.sureEk).arg(m.Sure_Ek));
         expect(m.Sure_Ek > 0 || (!m.Timer3->enabled() && cues.contains(QStringLiteral("durdur.wav"))),
                QStringLiteral("the extra time goes on at 0, or ends without its cue"));
     }
     if (s.secondsAdded != 0)
-        expect(m.Sure_Mac == (s.secondsAdded > 0 ? qint32(qMin<qint64>(qint64(was.sureMac) + 1, std::numeric_limits<qint32>::max()))
+        expect(m.Sure_Mac == (s.secondsAdded > 0 ? qint32(qMin<qint64>(qint64(was.sureMac) + 1,
+                                                                       std::numeric_limits<qint32>::max()))
                                                  : qMax(0, was.sureMac - 1)),
                QStringLiteral("\"+\" or \"-\" took %1 to %2").arg(was.sureMac).arg(m.Sure_Mac));
 
@@ -577,27 +676,34 @@ void Run::check(const Step& s, const Before& was) {
     const int buzzers = int(c.sounds.mid(soundsBefore).count(QStringLiteral("buzzertwice.wav")));
     const bool ended = boutBefore && !bout;
     expect(ended ? buzzers == 1 : buzzers == 0 || (s.canStartBout && buzzers == 1 && !bout),
-           QStringLiteral("%1 double buzzers for %2").arg(buzzers).arg(ended ? "the end of the bout" : "no end"));
+           QStringLiteral("%1 double buzzers for %2")
+               .arg(buzzers)
+               .arg(ended ? "the end of the bout" : "no end"));
 
     // Where the scoreboard may show: only on a second monitor that is there.
     if (m_monitors < 2) expect(b.isHidden(), QStringLiteral("the scoreboard shows with one monitor"));
     // Offscreen can only place it on a monitor that its platform knows of.
     if (!b.isHidden() && twoMonitors())
-        expect(b.geometry() == m_screens.at(1), QStringLiteral("the scoreboard is not on the second monitor"));
+        expect(b.geometry() == m_screens.at(1),
+               QStringLiteral("the scoreboard is not on the second monitor"));
 
     // Error boxes: only for a bad duration, with its text, one at most, and nothing lost with it.
     const QStringList newErrors = c.errors.mid(errorsBefore);
-    expect(newErrors.size() <= 1, QStringLiteral("%1 error boxes for one action: %2").arg(newErrors.size()).arg(newErrors.join(" | ")));
+    expect(
+        newErrors.size() <= 1,
+        QStringLiteral("%1 error boxes for one action: %2").arg(newErrors.size()).arg(newErrors.join(" | ")));
     const Judged mac = judgeDuration(boxesBefore[0], boxesBefore[1]);
     const Judged ek = judgeDuration(boxesBefore[2], boxesBefore[3]);
     if (!newErrors.isEmpty()) {
         const QString& e = newErrors.first();
-        expect(mac.acceptable.contains(e) || ek.acceptable.contains(e), QStringLiteral("an unexpected error box: %1").arg(e));
+        expect(mac.acceptable.contains(e) || ek.acceptable.contains(e),
+               QStringLiteral("an unexpected error box: %1").arg(e));
         expect(now == before, QStringLiteral("an error box, and the score changed"));
     }
     if (s.what.startsWith(QStringLiteral("activation"))) {
         if (!newErrors.isEmpty()) {
-            expect(boxesBefore != m_lastActivationError, QStringLiteral("the same activation error shown twice"));
+            expect(boxesBefore != m_lastActivationError,
+                   QStringLiteral("the same activation error shown twice"));
             m_lastActivationError = boxesBefore;
         } else if (mac.valid && ek.valid && !boutBefore) {
             m_lastActivationError.clear();
@@ -653,8 +759,11 @@ void TestRandom::randomOperation() {
     for (int run = 0, done = 0; done < total; ++run, done += perRun) {
         Run r(seed + quint64(run), run, qMin(perRun, total - done));
         const QString failure = r.go();
-        QVERIFY2(failure.isEmpty(), qPrintable(failure + QStringLiteral("\nrepeat with PLINTHOR_FUZZ_SEED=%1 PLINTHOR_FUZZ_STEPS=%2")
-                                                             .arg(seed + quint64(run)).arg(qMin(perRun, total - done))));
+        QVERIFY2(
+            failure.isEmpty(),
+            qPrintable(failure + QStringLiteral("\nrepeat with PLINTHOR_FUZZ_SEED=%1 PLINTHOR_FUZZ_STEPS=%2")
+                                     .arg(seed + quint64(run))
+                                     .arg(qMin(perRun, total - done))));
     }
 }
 

@@ -1,0 +1,420 @@
+// Faults around a bout: the sound files, the monitors, the windows closed under it, an error box
+// left open while the clock runs, and a crash, which must leave a trace.
+#include "support.h"
+
+#include "platform/errors.h"
+#include "platform/monitors.h"
+#include "vcl/colors.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QWindow>
+
+class TestFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void soundFolderMissing();
+    void damagedCueAtTheEnd_data();
+    void damagedCueAtTheEnd();
+    void damagedBuzzerDoesNotCutAReset();
+    void monitorRemovedAndAddedDuringABout();
+    void closeKeyDuringABout();
+    void consoleClosedDuringABout_data();
+    void consoleClosedDuringABout();
+    void errorBoxOpenWhileTheClockTicks();
+    void crashLeavesATrace_data();
+    void crashLeavesATrace();
+};
+
+namespace {
+
+// Moves the cue folder away for the length of a test.
+class FolderAway {
+public:
+    FolderAway()
+        : m_path(QDir::cleanPath(TfrmMain::SoundFolder()))
+        , m_away(m_path + QStringLiteral(".away")) {
+        QDir().rename(m_path, m_away);
+    }
+    ~FolderAway() { QDir().rename(m_away, m_path); }
+    bool moved() const { return !QFileInfo::exists(m_path) && QFileInfo::exists(m_away); }
+
+private:
+    QString m_path, m_away;
+};
+
+// Replaces one cue file for the length of a test.
+class CueFile {
+public:
+    explicit CueFile(const QString& name)
+        : m_path(TfrmMain::SoundFolder() + name) {
+        QFile f(m_path);
+        if (f.open(QIODevice::ReadOnly)) m_saved = f.readAll();
+    }
+    ~CueFile() {
+        QFile f(m_path);
+        if (f.open(QIODevice::WriteOnly)) f.write(m_saved);
+    }
+    bool write(const QByteArray& bytes) {
+        QFile f(m_path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    }
+    const QByteArray& original() const { return m_saved; }
+
+private:
+    QString m_path;
+    QByteArray m_saved;
+};
+
+// A plain 16-bit PCM wave file of `samples` silent samples, whose data chunk may claim more.
+QByteArray wave(quint32 samples, quint32 claimed) {
+    QByteArray w;
+    auto u32 = [&](quint32 v) { w.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](quint16 v) { w.append(reinterpret_cast<const char*>(&v), 2); };
+    w.append("RIFF");
+    u32(36 + claimed * 2);
+    w.append("WAVEfmt ");
+    u32(16);
+    u16(1);     // PCM
+    u16(1);     // mono
+    u32(22050); // samples a second
+    u32(44100); // bytes a second
+    u16(2);
+    u16(16);
+    w.append("data");
+    u32(claimed * 2);
+    w.append(QByteArray(int(samples * 2), '\0'));
+    return w;
+}
+
+// Runs a bout of `seconds` to its end by ticks.
+void runOut(Console& c, int seconds) {
+    for (int s = seconds; s > 1; --s)
+        c.tick1();
+    for (int t = 0; t < 10; ++t)
+        c.tick2();
+    c.tick1();
+}
+
+} // namespace
+
+void TestFaults::soundFolderMissing() {
+    FolderAway away;
+    QVERIFY(away.moved());
+    Console c;
+    c.activate();
+    c.startBout(QStringLiteral("00"), QStringLiteral("16"));
+    c.click(c->BitBtnKirmiziIppon);
+    runOut(c, 16); // passes 15 seconds and ends the bout
+    c.click(c->BitBtn25);
+    c.click(c->BitBtnEkSureBaslatDurdur);
+    for (int i = 0; i < 10; ++i)
+        c.tick3();
+    // The bout ran as with sound: no message, no cue, nothing left running.
+    QVERIFY(c.errors.isEmpty());
+    QVERIFY(c.sounds.isEmpty());
+    QVERIFY(!c->Mac_DevamEdiyor);
+    QVERIFY(shown(c.board().PanelGalipKirmizi));
+    QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("3"));
+    QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled() && !c->Timer3->enabled());
+}
+
+void TestFaults::damagedCueAtTheEnd_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("plays"); // otherwise an error box names the file
+    QTest::newRow("whole") << wave(2205, 2205) << true;
+    QTest::newRow("cut inside the sound data") << wave(100, 2205) << true;
+    QTest::newRow("cut right after the data header") << wave(0, 2205) << false;
+    QTest::newRow("cut inside the format") << wave(0, 0).left(30) << false;
+    QTest::newRow("no data chunk") << wave(0, 0).left(36) << false;
+    QTest::newRow("only the first bytes") << QByteArray("RIF") << false;
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << false;
+}
+
+// The end of the bout is what a damaged cue must not spoil: the clock, the score and the
+// buttons come out right whether the file plays or an error box names it.
+void TestFaults::damagedCueAtTheEnd() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, plays);
+    CueFile cue(QStringLiteral("buzzertwice.wav"));
+    QVERIFY(!cue.original().isEmpty());
+    QVERIFY(cue.write(content));
+    Console c;
+    c.activate();
+    c.startBout(QStringLiteral("00"), QStringLiteral("03"));
+    c.click(c->BitBtnMaviWazaari);
+    runOut(c, 3);
+    QVERIFY(!c->Mac_DevamEdiyor);
+    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
+    QCOMPARE(c.board().PanelMacSaat->fontColor(), vcl::clWhite);
+    QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
+    QCOMPARE(c->PanelMaviPuan->caption(), QStringLiteral("2"));
+    QCOMPARE(c.sounds.contains(QStringLiteral("buzzertwice.wav")), plays);
+    if (plays) {
+        QVERIFY(c.errors.isEmpty());
+    } else {
+        QCOMPARE(c.errors.size(), 1);
+        QVERIFY2(c.errors.first().contains(QStringLiteral("buzzertwice.wav")), qPrintable(c.errors.first()));
+    }
+    // The next bout starts as ever.
+    c.startBout(QStringLiteral("00"), QStringLiteral("30"));
+    QVERIFY(c->Mac_DevamEdiyor);
+    QCOMPARE(c->PanelMaviPuan->caption(), QStringLiteral("0"));
+}
+
+// The buzzer sounds in the middle of a reset when the chosen duration is 15 seconds: a damaged
+// file may be reported, but must not leave the reset half done nor stop the bout from starting.
+void TestFaults::damagedBuzzerDoesNotCutAReset() {
+    CueFile cue(QStringLiteral("buzzer.wav"));
+    QVERIFY(cue.write(QByteArray("not a wave file")));
+    Console c;
+    c.activate();
+    c->ComboBoxMacDakika->setText(QStringLiteral("00"));
+    c->ComboBoxMacSaniye->setText(QStringLiteral("15"));
+    c->ChkSkorDuzenle->setChecked(true);
+    c.click(c->BitBtnKirmiziIppon);
+    c.click(c->BitBtn5);
+    c.click(c->BitBtn17);
+    c.click(c->BitBtn6);
+    c.click(c->BitBtn28);
+    c.errors.clear();
+
+    c.click(c->BitBtn1); // clear: the reset draws 00:15 and asks for the buzzer
+    QCOMPARE(c.errors.size(), 1);
+    QVERIFY(c.errors.first().contains(QStringLiteral("buzzer.wav")));
+    for (const TScoreDisplay* d :
+         {static_cast<const TScoreDisplay*>(&c.board()), static_cast<const TScoreDisplay*>(&*c)}) {
+        QCOMPARE(d->PanelKirmiziPuan->caption(), QStringLiteral("0"));
+        QCOMPARE(d->PanelMacSaat->caption(), QStringLiteral("00:15"));
+        QCOMPARE(lampPattern(*d, true), QStringLiteral("00000"));
+        QVERIFY(d->PanelSenshuKirmizi->isHidden());
+        QVERIFY(d->PanelKirmiziVR->isHidden());
+        QVERIFY(d->PanelGalipKirmizi->isHidden());
+    }
+    QCOMPARE(c->Puan_Kirmizi, 0);
+
+    c.errors.clear();
+    c.click(c->BitBtnBaslatDurdur); // the start resets too, and then runs
+    QVERIFY(c->Mac_DevamEdiyor);
+    QVERIFY(c->Timer1->enabled());
+    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D U R D U R"));
+    QVERIFY(c.sounds.contains(QStringLiteral("baslat.wav")));
+    QCOMPARE(c.errors.size(), 1); // one box for the click, though the buzzer was asked for three times
+    QVERIFY(c.errors.first().contains(QStringLiteral("buzzer.wav")));
+}
+
+void TestFaults::monitorRemovedAndAddedDuringABout() {
+    const QList<QRect> real = platform::monitors();
+    const QRect second =
+        real.size() > 1 ? real.at(1) : QRect(real.at(0).topRight() + QPoint(1, 0), QSize(1280, 1024));
+    QList<QRect> now = {real.at(0), second};
+    platform::setMonitorOverride([&] { return now; });
+    Console c;
+    c.activate();
+    c.startBout(QStringLiteral("00"), QStringLiteral("30"));
+    QVERIFY(c.board().isVisible());
+    c.tick1();
+
+    // The projector cable is pulled: the scoreboard goes, the bout and the preview go on.
+    now = {real.at(0)};
+    c->MonitorRemoved(second);
+    QVERIFY(c.board().isHidden());
+    c.click(c->BitBtnKirmiziYuko);
+    c.tick1();
+    QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("1"));
+    QCOMPARE(c->PanelMacSaat->caption(), QStringLiteral("00:28"));
+    c.click(c->BitBtnScoreboard); // with one monitor the toggle cannot show it
+    QVERIFY(c.board().isHidden());
+    QVERIFY(c->Timer1->enabled());
+
+    // Plugged in again: the next toggle shows the running bout there.
+    now = {real.at(0), second};
+    c.click(c->BitBtnScoreboard);
+    QVERIFY(c.board().isVisible());
+    if (twoMonitors()) QCOMPARE(c.board().geometry(), second); // offscreen places only on its own monitors
+    QCOMPARE(c.board().PanelKirmiziPuan->caption(), QStringLiteral("1"));
+    QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:28"));
+    c.tick1();
+    QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:27"));
+    QVERIFY(c->Mac_DevamEdiyor);
+    QVERIFY(c.errors.isEmpty());
+    platform::setMonitorOverride({});
+}
+
+// The system's close key on the scoreboard mid-bout: the window goes, nothing else.
+void TestFaults::closeKeyDuringABout() {
+    if (!twoMonitors()) QSKIP("two-monitor case: with one monitor the scoreboard never shows");
+    Console c;
+    c.activate();
+    c.startBout(QStringLiteral("00"), QStringLiteral("20"));
+    c.click(c->BitBtnMaviIppon);
+    c.tick1();
+    QWindow* w = c.board().windowHandle();
+    QVERIFY(w);
+    QCloseEvent closeKey; // what the window system sends for the close key
+    QCoreApplication::sendEvent(w, &closeKey);
+    QVERIFY(c.board().isHidden());
+    QVERIFY(c->frmScoreboard);
+    QVERIFY(c->Timer1->enabled());
+    c.tick1();
+    c.click(c->BitBtnMaviYuko);
+    QCOMPARE(c->PanelMacSaat->caption(), QStringLiteral("00:18"));
+    QCOMPARE(c->PanelMaviPuan->caption(), QStringLiteral("4"));
+    c.click(c->BitBtnScoreboard);
+    QVERIFY(c.board().isVisible());
+    QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:18"));
+    runOut(c, 18);
+    QVERIFY(!c->Mac_DevamEdiyor);
+    QCOMPARE(c.sounds.count(QStringLiteral("buzzertwice.wav")), 1);
+    QVERIFY(c.errors.isEmpty());
+}
+
+void TestFaults::consoleClosedDuringABout_data() {
+    QTest::addColumn<int>("phase");
+    QTest::newRow("running") << 0;
+    QTest::newRow("in the tenths") << 1;
+    QTest::newRow("paused, extra time counting") << 2;
+}
+
+// The operator closes the console mid-bout: the program ends, the scoreboard with it, and no
+// tick that was already due reaches a freed window.
+void TestFaults::consoleClosedDuringABout() {
+    QFETCH(int, phase);
+    Console c;
+    c->show();
+    c.activate();
+    c.startBout(QStringLiteral("00"), QStringLiteral("05"));
+    if (phase == 1) {
+        for (int s = 5; s > 1; --s)
+            c.tick1();
+        c.tick2();
+        QVERIFY(c->Timer2->enabled());
+    }
+    if (phase == 2) {
+        c.click(c->BitBtnBaslatDurdur);
+        c.click(c->BitBtnEkSureBaslatDurdur);
+    }
+    QVERIFY(c->Timer1->enabled() || c->Timer3->enabled());
+    QPointer<TfrmScoreboard> board = c->frmScoreboard;
+    Console::advance(5000); // ticks are due
+
+    QTimer::singleShot(0, c.form.get(), [&] {
+        QCloseEvent closeKey;
+        QCoreApplication::sendEvent(c->windowHandle(), &closeKey);
+    });
+    QTimer safety; // a program that does not end must not hang the test
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    safety.start(20000);
+    // As main() runs it: the loop returns when the console closes.
+    QVERIFY2(QCoreApplication::exec() == 0, "the program did not end with the console");
+    QVERIFY(board.isNull());
+    QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled() && !c->Timer3->enabled());
+    QCoreApplication::processEvents(); // whatever was due is delivered now, into nothing
+    QVERIFY(c.errors.isEmpty());
+}
+
+// Ticks go on while an error box waits for the operator: the real box, with the real clock.
+void TestFaults::errorBoxOpenWhileTheClockTicks() {
+    CueFile baslat(QStringLiteral("baslat.wav"));
+    Console c;
+    vcl::Timer::setClock({}); // real time: the box's own event loop must deliver the ticks
+    c.activate();
+    c.startBout(QStringLiteral("00"), QStringLiteral("02"));
+    c.click(c->BitBtnBaslatDurdur); // paused
+    QVERIFY(baslat.write(QByteArray("not a wave file")));
+    platform::setErrorSink({}); // the real error box
+
+    int boxes = 0;
+    QString text;
+    QStringList seen; // what the clock showed while the box was open
+    bool endedInside = false;
+    std::function<void()> watch = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, watch);
+            return;
+        }
+        ++boxes;
+        text = box->text();
+        endedInside = QTest::qWaitFor(
+            [&] {
+                if (seen.isEmpty() || seen.last() != c.board().PanelMacSaat->caption())
+                    seen << c.board().PanelMacSaat->caption();
+                return !c->Mac_DevamEdiyor;
+            },
+            10000);
+        box->button(QMessageBox::Ok)->click();
+    };
+    QTimer::singleShot(0, watch);
+    c.click(c->BitBtnBaslatDurdur); // resumes, then the damaged start cue raises the box
+    QCOMPARE(boxes, 1);
+    QVERIFY2(text.contains(QStringLiteral("baslat.wav")), qPrintable(text));
+    QVERIFY2(endedInside, qPrintable(seen.join(QLatin1Char(' '))));
+    // The tenths, then the end, while the box was open.
+    const QRegularExpression tenths(QStringLiteral("^00:0(1\\.10|0\\.[1-9])$"));
+    QVERIFY2(seen.indexOf(tenths) >= 0, qPrintable(seen.join(QLatin1Char(' '))));
+    QCOMPARE(c->PanelMacSaat->caption(), QStringLiteral("00:00.0"));
+    QCOMPARE(c.sounds.count(QStringLiteral("buzzertwice.wav")), 1);
+    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
+    QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestFaults::crashLeavesATrace_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("function"); // the one that crashed
+    QTest::addColumn<QStringList>("lines");
+    const QString click = QStringLiteral("last input: click on QPushButton 'BitBtnKirmiziYuko'");
+    QTest::newRow("segmentation fault")
+        << "segv"
+        << "probeCrashBySegv"
+        << QStringList{"plinthor: fatal error: segmentation fault (signal 11) at address 0x0", click};
+    QTest::newRow("abort") << "abort"
+                           << "probeCrashByAbort"
+                           << QStringList{"plinthor: fatal error: abort (signal 6)", click};
+    QTest::newRow("uncaught exception")
+        << "throw"
+        << "probeCrashByThrow"
+        << QStringList{"plinthor: fatal error: uncaught exception: probe: the scores are out of step",
+                       "plinthor: fatal error: abort (signal 6)", click};
+    QTest::newRow("fatal Qt message") << "qfatal"
+                                      << "probeCrashByQFatal"
+                                      << QStringList{"plinthor: fatal: probe: a fatal Qt message",
+                                                     "plinthor: fatal error: abort (signal 6)", click};
+}
+
+// A crash writes what happened, the last input and the call stack to standard error, and the
+// program still dies of its signal, so that the system sees a crash too.
+void TestFaults::crashLeavesATrace() {
+    QFETCH(QString, how);
+    QFETCH(QString, function);
+    QFETCH(QStringList, lines);
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(PLINTHOR_CRASH_PROBE), {how});
+    QVERIFY(probe.waitForFinished(60000));
+    const QString err = QString::fromUtf8(probe.readAllStandardError());
+    QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+    for (const QString& line : lines)
+        QVERIFY2(err.contains(line), qPrintable(QStringLiteral("no \"%1\" in:\n%2").arg(line, err)));
+    const qsizetype stack = err.indexOf(QStringLiteral("plinthor: call stack, innermost first:\n"));
+    QVERIFY2(stack >= 0, qPrintable(err));
+    // The stack names the function that crashed, below the report's own frames.
+    QVERIFY2(err.indexOf(function, stack) > stack, qPrintable(err));
+    QVERIFY2(err.trimmed().endsWith(QStringLiteral("plinthor: end of crash report")), qPrintable(err));
+}
+
+QTEST_MAIN(TestFaults)
+#include "tst_faults.moc"
