@@ -212,17 +212,22 @@ void settle(int ms) {
     while (monoNs() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// Busy processes, one per core, for the loaded bouts.
+// Busy processes, one per core, for the loaded bouts. They run in a session of their own, as
+// another program started on the desktop would, not as children sharing our scheduling group.
 class Load {
 public:
     Load() {
         const long cores = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
         for (long i = 0; i < cores; ++i) {
             pid_t pid = 0;
             char sh[] = "/bin/sh", c[] = "-c", loop[] = "while :; do :; done";
             char* argv[] = {sh, c, loop, nullptr};
-            if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) == 0) m_pids.push_back(pid);
+            if (posix_spawn(&pid, "/bin/sh", nullptr, &attr, argv, environ) == 0) m_pids.push_back(pid);
         }
+        posix_spawnattr_destroy(&attr);
     }
     ~Load() {
         for (pid_t p : m_pids) kill(p, SIGKILL);
@@ -435,6 +440,10 @@ void Child::operations() {
     settle(50);
     const double rss1 = rssMb(0);
     if (missed) std::fprintf(stderr, "plinthor_bench: %d point clicks were not repainted within 2 s\n", missed);
+    for (size_t k = 0; k < segments.size(); ++k)
+        std::fprintf(stderr, "plinthor_bench:   point clicks %zu: p50 %.3f, p90 %.3f, p99 %.3f, max %.3f ms over %zu\n", k + 1,
+                     percentile(segments[k], 50), percentile(segments[k], 90), percentile(segments[k], 99),
+                     worst(segments[k]), segments[k].size());
     std::vector<double> p99, med;
     for (const auto& s : segments) {
         p99.push_back(percentile(s, 99));
@@ -486,7 +495,10 @@ void Child::ticks() {
 }
 
 // A real bout on the real timers, paused at random moments for random lengths by clicking the
-// start/stop button. The running time is measured on the monotonic clock, less the pauses.
+// start/stop button. The running time is measured on the monotonic clock from the moment the
+// clock starts to the end-of-bout step, less the pauses; a start or pause counts from the moment
+// the program handles its click (read from the timer's deadlines, and checked to lie within the
+// click), so that the bench's own delays do not blur the figure.
 Child::Bout Child::bout(int seconds, int pauses) {
     TfrmMain& f = *m_form;
     std::uniform_real_distribution<double> at(0.5, seconds - 0.5), length(0.2, 2.0);
@@ -500,7 +512,8 @@ Child::Bout Child::bout(int seconds, int pauses) {
     result.lateMs.reserve(size_t(seconds) + 20);
     std::vector<double> tickRunning; // running time at each second tick, ns
     tickRunning.reserve(size_t(seconds) + 2);
-    qint64 tStart = 0, tEnd = -1, pausedTotal = 0, pauseStart = 0;
+    qint64 tStart = 0, tEnd = -1, pausedTotal = 0, pauseDeadline = 0, rest = 0;
+    int outside = 0; // handled moments found outside their click: the accounting would be wrong
     size_t next = 0;
     bool paused = false;
     QEventLoop loop;
@@ -508,6 +521,8 @@ Child::Bout Child::bout(int seconds, int pauses) {
     driver.setSingleShot(true);
     driver.setTimerType(Qt::PreciseTimer);
 
+    // Both are the monotonic clock; only their origins differ.
+    const qint64 offset = monoNs() - vcl::Timer::now();
     const auto orig1 = f.Timer1->onTimer, orig2 = f.Timer2->onTimer;
     const auto lateness = [](vcl::Timer* t) {
         return double(vcl::Timer::now() - (t->nextDeadline() - qint64(t->interval()) * 1'000'000)) / 1e6;
@@ -537,14 +552,22 @@ Child::Bout Child::bout(int seconds, int pauses) {
                 driver.start(int(std::ceil(wait * 1000)));
                 return;
             }
-            pauseStart = monoNs();
+            pauseDeadline = f.Timer1->nextDeadline();
+            const qint64 before = monoNs();
             click(f.BitBtnBaslatDurdur);
+            const qint64 after = monoNs();
+            rest = f.Timer1->pausedRest();
+            const qint64 at = pauseDeadline - rest + offset;
+            if (at < before || at > after) ++outside;
             paused = true;
             driver.start(int(lengths[next] * 1000));
         } else {
-            const qint64 t = monoNs();
+            const qint64 before = monoNs();
             click(f.BitBtnBaslatDurdur);
-            pausedTotal += t - pauseStart;
+            const qint64 after = monoNs();
+            const qint64 at = f.Timer1->nextDeadline() - rest + offset;
+            if (at < before || at > after) ++outside;
+            pausedTotal += f.Timer1->nextDeadline() - pauseDeadline;
             paused = false;
             if (++next < when.size()) driver.start(int(std::ceil(std::max(0.0, when[next] - runningS()) * 1000)));
         }
@@ -553,10 +576,10 @@ Child::Bout Child::bout(int seconds, int pauses) {
     m_form->ComboBoxMacDakika->setText(QStringLiteral("%1").arg(seconds / 60, 2, 10, QLatin1Char('0')));
     m_form->ComboBoxMacSaniye->setText(QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0')));
     settle(200);
-    const qint64 offset = monoNs() - vcl::Timer::now();
-    tStart = monoNs();
+    const qint64 clicked = monoNs();
     click(f.BitBtnBaslatDurdur);
-    result.startDelayMs = double(f.Timer1->nextDeadline() - 1'000'000'000 + offset - tStart) / 1e6;
+    tStart = f.Timer1->nextDeadline() - 1'000'000'000 + offset;
+    result.startDelayMs = double(tStart - clicked) / 1e6;
     if (!when.empty()) driver.start(int(std::ceil(when[0] * 1000)));
     QTimer guard;
     guard.setSingleShot(true);
@@ -565,6 +588,7 @@ Child::Bout Child::bout(int seconds, int pauses) {
     loop.exec();
     f.Timer1->onTimer = orig1;
     f.Timer2->onTimer = orig2;
+    if (outside) std::fprintf(stderr, "plinthor_bench: %d pause or resume moments lay outside their click\n", outside);
     if (tEnd < 0) {
         std::fprintf(stderr, "plinthor_bench: the bout did not end in time\n");
         endBout();
@@ -572,19 +596,18 @@ Child::Bout Child::bout(int seconds, int pauses) {
         return result;
     }
     result.errorMs = double(tEnd - tStart - pausedTotal) / 1e6 - seconds * 1000.0;
-    // Drift: the trend of each second tick's error over the bout, from the first tick to the last.
+    // Drift: how much later the second ticks come at the end of the bout than at its start (the
+    // median error of the last third of them less that of the first third); medians, so that
+    // a busy moment does not pass for a trend.
     const size_t n = tickRunning.size();
-    if (n >= 2) {
-        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    if (n >= 3) {
+        std::vector<double> first, last;
         for (size_t k = 0; k < n; ++k) {
-            const double x = double(k + 1), y = (tickRunning[k] - x * 1e9) / 1e6;
-            sx += x;
-            sy += y;
-            sxx += x * x;
-            sxy += x * y;
+            const double errorMs = (tickRunning[k] - double(k + 1) * 1e9) / 1e6;
+            if (k < n / 3) first.push_back(errorMs);
+            if (k >= n - n / 3) last.push_back(errorMs);
         }
-        const double slope = (double(n) * sxy - sx * sy) / (double(n) * sxx - sx * sx);
-        result.driftMs = slope * double(n - 1);
+        result.driftMs = median(last) - median(first);
     }
     settle(100);
     return result;
@@ -601,8 +624,11 @@ void Child::bouts() {
                          load ? qPrintable(QStringLiteral(", %1 busy processes").arg(load->count())) : "");
             const Bout b = bout(m_o.boutSeconds, m_o.pauses);
             load.reset();
-            std::fprintf(stderr, "plinthor_bench:   end %+.3f ms, drift %+.3f ms, tick p99 %.3f ms\n", b.errorMs,
-                         b.driftMs, percentile(b.lateMs, 99));
+            std::fprintf(stderr,
+                         "plinthor_bench:   end %+.3f ms, drift %+.3f ms; tick delay p50 %.3f, p90 %.3f, p99 %.3f, "
+                         "max %.3f ms over %zu ticks\n",
+                         b.errorMs, b.driftMs, percentile(b.lateMs, 50), percentile(b.lateMs, 90),
+                         percentile(b.lateMs, 99), worst(b.lateMs), b.lateMs.size());
             err.push_back(std::abs(b.errorMs));
             drift.push_back(std::abs(b.driftMs));
             p99.push_back(percentile(b.lateMs, 99));
@@ -731,7 +757,7 @@ int runParent(const Options& o, const QStringList& args) {
     const std::vector<Row> rows{
         {"acc_idle", "clock accuracy, idle", "|running time to the end-of-bout step − " + QString::number(o.boutSeconds) + ".000 s|; " + bout, "≤ 5 ms", 5, 3},
         {"acc_loaded", "clock accuracy, both cores loaded", "the same, with a busy process per core", "≤ 5 ms", 5, 3},
-        {"drift_idle", "drift, idle", "trend of the second ticks' error from first to last tick", "none (< 1 ms)", 1, 3},
+        {"drift_idle", "drift, idle", "median error of the last third of the second ticks − of the first third", "none (< 1 ms)", 1, 3},
         {"drift_loaded", "drift, loaded", "the same, loaded", "none (< 1 ms)", 1, 3},
         {"jit_idle", "tick jitter p99, idle", "each second and tenth tick's delay after its deadline, p99 per bout", "< 4 ms", 4, 3},
         {"jit_loaded", "tick jitter p99, loaded", "the same, loaded", "< 4 ms", 4, 3},

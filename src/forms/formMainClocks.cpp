@@ -116,7 +116,7 @@ void TfrmMain::BitBtnBaslatDurdurClick() {
             Timer2->pause();
         } else {
             Timer1->resume();
-            if (SureSalise > 0 && Timer2->pausedRest() >= 0) Timer2->resume();
+            if (SureSalise > 0 && Timer2->hasPausedRest()) Timer2->resume();
         }
     } else {
         const qint32 d = MacSuresi(); // a bad duration stops the start before anything changes

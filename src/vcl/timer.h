@@ -29,8 +29,11 @@ public:
 
     // Monotonic time of the next tick, valid while enabled.
     qint64 nextDeadline() const { return m_deadline; }
-    // Rest remembered by pause(), or -1.
-    qint64 pausedRest() const { return m_rest; }
+    // Whether pause() remembered a rest that resume() will go on with.
+    bool hasPausedRest() const { return m_hasRest; }
+    // That rest, or -1. It is negative when a tick was due but not yet delivered at the pause:
+    // resuming then delivers it at once and keeps the later deadlines where they belong.
+    qint64 pausedRest() const { return m_hasRest ? m_rest : -1; }
 
     std::function<void()> onTimer;
 
@@ -46,7 +49,8 @@ private:
     int m_intervalMs;
     bool m_enabled = false;
     qint64 m_deadline = 0;
-    qint64 m_rest = -1;
+    qint64 m_rest = 0;
+    bool m_hasRest = false;
     QTimer m_timer;
 };
 
