@@ -43,7 +43,19 @@ QString TfrmMain::Fill0(qint64 Deger, int Basamak) {
 }
 
 QString TfrmMain::TimeText(qint64 seconds) {
-    return Fill0(seconds / 60, 2) + QLatin1Char(':') + Fill0(seconds % 60, 2);
+    const qint64 m = seconds / 60, s = seconds % 60;
+    if (m >= 0 && m < 100 && s >= 0) {
+        // Every tick writes it: built in place, one allocation instead of four.
+        QString t(5, Qt::Uninitialized);
+        QChar* c = t.data();
+        c[0] = QLatin1Char(char('0' + m / 10));
+        c[1] = QLatin1Char(char('0' + m % 10));
+        c[2] = QLatin1Char(':');
+        c[3] = QLatin1Char(char('0' + s / 10));
+        c[4] = QLatin1Char(char('0' + s % 10));
+        return t;
+    }
+    return Fill0(m, 2) + QLatin1Char(':') + Fill0(s, 2);
 }
 
 qint32 TfrmMain::MacSuresi() const { return duration(ComboBoxMacDakika->text(), ComboBoxMacSaniye->text()); }
