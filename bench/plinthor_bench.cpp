@@ -778,11 +778,11 @@ int runParent(const Options& o, const QStringList& args) {
         {"idle_cpu_pct", "idle cost", QStringLiteral("CPU of the process while a bout runs, over %1 s, %2 run(s)").arg(o.idleSeconds).arg(o.idleRuns), "< 1 % of a core", 1, 3},
     };
 
-    const bool hasX = platforms.contains(QStringLiteral("x"));
-    QString head = QStringLiteral("| figure | how | offscreen median | offscreen worst |");
-    QString rule = QStringLiteral("|---|---|---:|---:|");
-    if (hasX) {
-        head += QStringLiteral(" X median | X worst |");
+    QString head = QStringLiteral("| figure | how |");
+    QString rule = QStringLiteral("|---|---|");
+    for (const QString& p : platforms) {
+        const QString name = p == QLatin1String("x") ? QStringLiteral("X") : p;
+        head += QStringLiteral(" %1 median | %1 worst |").arg(name);
         rule += QStringLiteral("---:|---:|");
     }
     head += QStringLiteral(" target | met |");
@@ -794,8 +794,7 @@ int runParent(const Options& o, const QStringList& args) {
         const bool medianTarget = r.target.startsWith(QLatin1String("median"));
         QString line = QStringLiteral("| %1 | %2 |").arg(r.figure, r.how);
         bool met = true, any = false;
-        for (const QString& p : {QStringLiteral("offscreen"), QStringLiteral("x")}) {
-            if (p == QLatin1String("x") && !hasX) continue;
+        for (const QString& p : platforms) {
             const std::vector<double> v = results[p][r.key];
             const double m = median(v), w = worst(v);
             line += QStringLiteral(" %1 | %2 |").arg(fmt(m, r.decimals), fmt(w, r.decimals));

@@ -27,6 +27,7 @@ private slots:
     void pauseDuringTheTenths();
     void pauseKeepsTheRestOfTheSecond();
     void timerTicksFallOnDeadlines();
+    void pauseKeepsTheLatenessOfADueTick();
     void minusWhilePausedEndsTheBout();
     void minusIntoTheLastSecondSkipsTheTenths();
     void plusAndMinusOnlyDuringABout();
@@ -192,6 +193,28 @@ void TestClock::pauseKeepsTheRestOfTheSecond() {
     Console::advance(250);
     c.click(c->BitBtnBaslatDurdur);
     QCOMPARE(c->Timer1->nextDeadline(), Console::now() + 1000 * ms);
+}
+
+// A pause that comes while a tick is due but not yet delivered keeps that lateness: resuming
+// delivers the tick at once, and the bout loses no running time to the pause.
+void TestClock::pauseKeepsTheLatenessOfADueTick() {
+    const qint64 ms = 1'000'000;
+    qint64 now = 0;
+    struct RealClockAfter {
+        ~RealClockAfter() { vcl::Timer::setClock({}); }
+    } restore;
+    vcl::Timer::setClock([&now] { return now; });
+    vcl::Timer t(1000);
+    t.setEnabled(true);
+    QCOMPARE(t.nextDeadline(), 1000 * ms);
+    now = 1003 * ms;
+    t.pause();
+    QVERIFY(t.hasPausedRest());
+    QCOMPARE(t.pausedRest(), -3 * ms);
+    now = 5000 * ms;
+    t.resume();
+    QVERIFY(!t.hasPausedRest());
+    QCOMPARE(t.nextDeadline(), 4997 * ms); // due at once; 1000 ms of running time lie behind it
 }
 
 // Each deadline is the previous one plus the period, whenever the tick is delivered.
