@@ -20,8 +20,8 @@ const QString kEkDurdur = QStringLiteral("DURDUR");
 qint64 durationPart(const QString& text) {
     const int v = platform::StrToInt(text);
     if (v < 0)
-        throw platform::ConvertError(
-            QStringLiteral("'%1' is not a valid duration: it must not be negative").arg(text));
+        throw platform::ConvertError(QStringLiteral("'%1' is not a valid duration: it must not be negative")
+                                         .arg(platform::quotedInMessage(text)));
     return v;
 }
 
@@ -30,7 +30,7 @@ qint32 duration(const QString& minutes, const QString& seconds) {
     if (total > std::numeric_limits<qint32>::max())
         throw platform::ConvertError(
             QStringLiteral("'%1:%2' is not a valid duration: it is too long to count in seconds")
-                .arg(minutes, seconds));
+                .arg(platform::quotedInMessage(minutes), platform::quotedInMessage(seconds)));
     return qint32(total);
 }
 

@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 [[noreturn]] void invalid(const QString& text) {
-    throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(quotedInMessage(text)));
 }
 int hexDigit(QChar c) {
     const char16_t u = c.unicode();
@@ -56,5 +56,10 @@ int StrToInt(const QString& text) {
 }
 
 QString IntToStr(qint64 value) { return QString::number(value); }
+
+QString quotedInMessage(const QString& text) {
+    if (text.size() <= 40) return text;
+    return text.left(32) + QChar(0x2026);
+}
 
 } // namespace platform

@@ -10,4 +10,8 @@ int StrToInt(const QString& text);
 
 QString IntToStr(qint64 value);
 
+// A typed text as an error message quotes it: whole when short, otherwise its start and "…",
+// so that the rest of the message still fits in the error box.
+QString quotedInMessage(const QString& text);
+
 } // namespace platform
