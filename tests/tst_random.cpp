@@ -5,7 +5,9 @@
 // consoles); PLINTHOR_FUZZ_SEED sets the first run's seed (a number, or "random"). A failure
 // names the seed, the run and the step, and lists the last actions.
 #include "support.h"
+#include "typing.h"
 
+#include "platform/errors.h"
 #include "platform/monitors.h"
 #include "vcl/colors.h"
 
@@ -15,6 +17,7 @@
 #include <QRegularExpression>
 #include <QWindow>
 
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -56,18 +59,24 @@ struct Judged {
     QStringList acceptable; // any one of these messages is right (the boxes may be read in either order)
 };
 
+// A long text is quoted by its first 32 characters and an ellipsis.
+QString quoted(const QString& text) {
+    return text.size() <= 40 ? text : text.left(32) + QString::fromUtf8("…");
+}
+
 Judged judgeDuration(const QString& minutes, const QString& seconds) {
     Judged j;
     const auto m = oracleInt(minutes), s = oracleInt(seconds);
     for (const auto& [text, v] : {std::pair{minutes, m}, std::pair{seconds, s}}) {
         if (!v)
-            j.acceptable << QStringLiteral("'%1' is not a valid integer value").arg(text);
+            j.acceptable << QStringLiteral("'%1' is not a valid integer value").arg(quoted(text));
         else if (*v < 0)
-            j.acceptable << QStringLiteral("'%1' is not a valid duration: it must not be negative").arg(text);
+            j.acceptable
+                << QStringLiteral("'%1' is not a valid duration: it must not be negative").arg(quoted(text));
     }
     if (j.acceptable.isEmpty() && qint64(*m) * 60 + *s > std::numeric_limits<qint32>::max())
         j.acceptable << QStringLiteral("'%1:%2' is not a valid duration: it is too long to count in seconds")
-                            .arg(minutes, seconds);
+                            .arg(quoted(minutes), quoted(seconds));
     j.valid = j.acceptable.isEmpty();
     return j;
 }
@@ -177,6 +186,7 @@ struct Step {
     bool sendsNames = false;                // sends names to the scoreboard without a refresh
     bool redName = false, blueName = false; // which names it sends
     bool canStartBout = false;              // may start (and at once end) a bout of no time
+    bool mayActivate = false;               // the console may have been activated
     int ticked = 0;                         // the timer (1, 2, 3) whose tick was delivered
     int secondsAdded = 0;                   // "+" (1) or "-" (-1) during a bout
     std::function<void(ScoreState&)> model; // the exact change to the score, when it is known
@@ -205,7 +215,7 @@ private:
     Step typeDuration();
     Step tick();
     Step plugMonitor();
-    void typeInto(QWidget* w, const QString& text);
+    bool typeInto(QWidget* w, const QString& text);
     // The console as it was before a step.
     struct Before {
         ScoreState score;
@@ -245,8 +255,12 @@ QString Run::go() {
                                  ? real.at(1)
                                  : QRect(real.at(0).topRight() + QPoint(1, 0), QSize(1280, 1024))};
     platform::setMonitorOverride([this] { return m_screens.mid(0, m_monitors); });
-    c.activate();
-    c.activate(); // the operator's first click into the console draws the chosen duration
+    platform::takeErrorBoxActivation(); // left over from the last run's last error
+    if (!bringConsoleForward(c))
+        return QStringLiteral("seed %1 (run %2): the console never became the active window")
+            .arg(m_seed)
+            .arg(m_run);
+    c.activate(); // the operator's next click into the console draws the chosen duration
     c.errors.clear();
     for (int i = 0; i < m_steps && m_failure.isEmpty(); ++i) {
         const Before was{scoreOf(f()), f().Mac_DevamEdiyor, c.errors.size(), c.sounds.size(),      boxTexts(),
@@ -296,6 +310,7 @@ Step Run::act() {
         QCoreApplication::sendEvent(&f(), &activate);
         Step s{QStringLiteral("activation of the console")};
         s.maySetScore = !f().Mac_DevamEdiyor;
+        s.mayActivate = true;
         return s;
     }
     if (r < 93) {
@@ -311,9 +326,12 @@ Step Run::act() {
         return s;
     }
     if (r < 95) return plugMonitor();
-    // Events the window system delivers: paints of whatever the names and clocks now hold.
+    // Events the window system delivers: paints of whatever the names and clocks now hold, and
+    // activations, which may reset the bout.
+    Step s{QStringLiteral("pending events")};
+    s.maySetScore = s.mayActivate = true;
     QCoreApplication::processEvents();
-    return {QStringLiteral("pending events")};
+    return s;
 }
 
 Step Run::clickButton() {
@@ -440,17 +458,13 @@ Step Run::tick() {
     return s;
 }
 
-// Types text as key presses, one character (or surrogate pair) per key, as a keyboard does.
-void Run::typeInto(QWidget* w, const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString key = text.mid(i, n);
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, key);
-        QCoreApplication::sendEvent(w, &press);
-        QCoreApplication::sendEvent(w, &release);
-        i += n - 1;
-    }
+// Types into a box as the operator does: first a click into the console if it is not the
+// active window (its activation may reset the bout), then the keys. True if it was activated.
+bool Run::typeInto(QWidget* w, const QString& text) {
+    const bool activated = QApplication::activeWindow() != c.form.get();
+    expect(bringConsoleForward(c), QStringLiteral("the console could not be made the active window"));
+    expect(typeKeys(w, text), QStringLiteral("%1 did not take the focus").arg(w->objectName()));
+    return activated;
 }
 
 Step Run::typeName() {
@@ -459,13 +473,14 @@ Step Run::typeName() {
     const QString text = any(kNames);
     const int how = pick(4);
     QString what;
+    bool activated = false;
     if (how == 0) {
         e->selectAll();
-        typeInto(e, text);
+        activated = typeInto(e, text);
         what = QStringLiteral("typed");
     } else if (how == 1) {
         e->end(false);
-        typeInto(e, text.left(8));
+        activated = typeInto(e, text.left(8));
         what = QStringLiteral("typed on");
     } else if (how == 2) {
         QGuiApplication::clipboard()->setText(text);
@@ -478,7 +493,10 @@ Step Run::typeName() {
             QCoreApplication::sendEvent(e, &bs);
         what = QStringLiteral("backspace in");
     }
-    return {QStringLiteral("%1 %2 name \"%3\"").arg(what, red ? "red" : "blue", text.left(20))};
+    Step s{QStringLiteral("%1 %2 name \"%3\"%4")
+               .arg(what, red ? "red" : "blue", text.left(20), activated ? " (console activated)" : "")};
+    s.maySetScore = s.mayActivate = activated;
+    return s;
 }
 
 Step Run::typeDuration() {
@@ -492,14 +510,18 @@ Step Run::typeDuration() {
         return {QStringLiteral("%1 chosen \"%2\"").arg(box->objectName(), box->text())};
     }
     const QString text = chance(0.1) ? any(kSlips) : any(i % 2 == 0 ? kMinutes : kSeconds);
+    bool activated = false;
     if (chance(0.5)) {
         box->lineEdit()->selectAll();
-        typeInto(box->lineEdit(), text);
+        activated = typeInto(box->lineEdit(), text);
         // A control character is not typed into a box: what counts is what the box now holds.
     } else {
         box->setText(text); // pasted
     }
-    return {QStringLiteral("%1 text \"%2\"").arg(box->objectName(), box->text())};
+    Step s{QStringLiteral("%1 text \"%2\"%3")
+               .arg(box->objectName(), box->text(), activated ? " (console activated)" : "")};
+    s.maySetScore = s.mayActivate = activated;
+    return s;
 }
 
 Step Run::plugMonitor() {
@@ -700,12 +722,15 @@ void Run::check(const Step& s, const Before& was) {
                QStringLiteral("an unexpected error box: %1").arg(e));
         expect(now == before, QStringLiteral("an error box, and the score changed"));
     }
-    if (s.what.startsWith(QStringLiteral("activation"))) {
+    // An activation shows a duration's error once for the same texts. Where it is not certain
+    // that an activation ran, the record is dropped rather than guessed.
+    if (s.mayActivate) {
         if (!newErrors.isEmpty()) {
-            expect(boxesBefore != m_lastActivationError,
-                   QStringLiteral("the same activation error shown twice"));
+            if (s.what.startsWith(QStringLiteral("activation")))
+                expect(boxesBefore != m_lastActivationError,
+                       QStringLiteral("the same activation error shown twice"));
             m_lastActivationError = boxesBefore;
-        } else if (mac.valid && ek.valid && !boutBefore) {
+        } else if (mac.valid && ek.valid) {
             m_lastActivationError.clear();
         }
     }
@@ -759,11 +784,13 @@ void TestRandom::randomOperation() {
     for (int run = 0, done = 0; done < total; ++run, done += perRun) {
         Run r(seed + quint64(run), run, qMin(perRun, total - done));
         const QString failure = r.go();
-        QVERIFY2(
-            failure.isEmpty(),
-            qPrintable(failure + QStringLiteral("\nrepeat with PLINTHOR_FUZZ_SEED=%1 PLINTHOR_FUZZ_STEPS=%2")
-                                     .arg(seed + quint64(run))
-                                     .arg(qMin(perRun, total - done))));
+        if (failure.isEmpty()) continue;
+        // The test log cuts long messages: the whole story goes to standard error.
+        const QString repeat = QStringLiteral("repeat with PLINTHOR_FUZZ_SEED=%1 PLINTHOR_FUZZ_STEPS=%2")
+                                   .arg(seed + quint64(run))
+                                   .arg(qMin(perRun, total - done));
+        std::fprintf(stderr, "%s\n%s\n", qUtf8Printable(failure), qUtf8Printable(repeat));
+        QFAIL(qPrintable(failure.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') + repeat));
     }
 }
 

@@ -1,0 +1,123 @@
+// The program as main() runs it, with a day's work scripted on its real controls and timers:
+// start-up, names, points, a bout of two seconds run to its end by the clock, the winner, the
+// extra time, the scoreboard toggled and closed, a clear, and the console closed. It is what
+// scripts/memcheck.sh runs under valgrind; as a test it checks that the whole path runs to its end.
+#include "forms/formMain.h"
+#include "forms/formScoreboard.h"
+#include "platform/crash.h"
+#include "platform/keys.h"
+#include "platform/sound.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// The operator's steps, each one taken when the one before is done.
+class Script : public QObject {
+public:
+    explicit Script(TfrmMain& f)
+        : m(f) {
+        connect(&m_poll, &QTimer::timeout, this, [this] { step(); });
+        m_poll.start(20);
+        m_safety.setSingleShot(true);
+        connect(&m_safety, &QTimer::timeout, this, [this] {
+            std::fprintf(stderr, "bout driver: stuck at step %d\n", m_step);
+            QCoreApplication::exit(2);
+        });
+        m_safety.start(120000);
+    }
+
+private:
+    void click(QAbstractButton* b, bool ctrl = false) {
+        platform::setControlDownOverride(ctrl ? std::optional<bool>(true) : std::nullopt);
+        QTest::mouseClick(b, Qt::LeftButton);
+        platform::setControlDownOverride(std::nullopt);
+    }
+
+    void step() {
+        switch (m_step) {
+        case 0: // start-up: the first activation resets the bout and creates the scoreboard
+            if (!m.frmScoreboard) {
+                if (++m_waited == 50) {
+                    QEvent activate(QEvent::WindowActivate);
+                    QCoreApplication::sendEvent(&m, &activate);
+                }
+                return;
+            }
+            // Names are typed into the box that has the focus, as at the table.
+            m.EditKirmiziSporcu->setFocus(Qt::MouseFocusReason);
+            if (QApplication::focusWidget() != m.EditKirmiziSporcu) {
+                m.activateWindow();
+                return;
+            }
+            m.EditKirmiziSporcu->selectAll();
+            QTest::keyClicks(m.EditKirmiziSporcu, QStringLiteral("ali yilmaz"));
+            m.EditMaviSporcu->setFocus(Qt::MouseFocusReason);
+            m.EditMaviSporcu->selectAll();
+            QTest::keyClicks(m.EditMaviSporcu, QStringLiteral("irmak"));
+            click(m.SpeedButton1);
+            click(m.SpeedButton2);
+            m.ComboBoxMacDakika->setText(QStringLiteral("00"));
+            m.ComboBoxMacSaniye->setText(QStringLiteral("02"));
+            m.ComboBoxEkSaniye->setText(QStringLiteral("01"));
+            click(m.BitBtnBaslatDurdur);
+            click(m.BitBtnKirmiziYuko);
+            click(m.BitBtnMaviIppon);
+            click(m.BitBtnMaviIppon, true);
+            click(m.BitBtnMaviWazaari);
+            click(m.BitBtn4);
+            click(m.BitBtn11);
+            break;
+        case 1: // the clock runs the bout out, tenths and all
+            if (m.Mac_DevamEdiyor) return;
+            click(m.BitBtn25);
+            click(m.BitBtnEkSureBaslatDurdur);
+            break;
+        case 2: // the extra time runs out
+            if (m.Timer3->enabled()) return;
+            std::printf("bout driver: red %d, blue %d, winner %s\n", m.Puan_Kirmizi, m.Puan_Mavi,
+                        m.PanelGalipMavi->isHidden() ? (m.PanelGalipKirmizi->isHidden() ? "none" : "red")
+                                                     : "blue");
+            click(m.BitBtnEkSureBaslatDurdur);
+            click(m.BitBtnScoreboard);
+            click(m.BitBtnScoreboard);
+            m.frmScoreboard->close();
+            click(m.BitBtn1);
+            break;
+        default:
+            m_poll.stop();
+            m.close(); // the program ends with the console
+            return;
+        }
+        ++m_step;
+    }
+
+    TfrmMain& m;
+    QTimer m_poll;
+    QTimer m_safety;
+    int m_step = 0;
+    int m_waited = 0;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    platform::installCrashHandlers();
+    QApplication app(argc, argv);
+    platform::trackInputForCrashReports();
+    QApplication::setApplicationName(QStringLiteral("PLINTHOR"));
+    int rc = 0;
+    {
+        TfrmMain frmMain;
+        Script script(frmMain);
+        frmMain.show();
+        rc = QApplication::exec();
+    }
+    platform::setSoundOutput(nullptr);
+    return rc;
+}
