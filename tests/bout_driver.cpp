@@ -80,7 +80,9 @@ private:
             break;
         case 2: // the extra time runs out
             if (m.Timer3->enabled()) return;
-            std::printf("bout driver: red %d, blue %d, winner %s\n", m.Puan_Kirmizi, m.Puan_Mavi,
+            std::printf("bout driver: sound %s; red %d, blue %d, winner %s\n",
+                        m.StatusBar1->panelText(4).isEmpty() ? "played" : "off (no audio device)",
+                        m.Puan_Kirmizi, m.Puan_Mavi,
                         m.PanelGalipMavi->isHidden() ? (m.PanelGalipKirmizi->isHidden() ? "none" : "red")
                                                      : "blue");
             click(m.BitBtnEkSureBaslatDurdur);
