@@ -18,6 +18,14 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestFaults : public QObject {
     Q_OBJECT
 private slots:
@@ -25,6 +33,7 @@ private slots:
     void damagedCueAtTheEnd_data();
     void damagedCueAtTheEnd();
     void damagedBuzzerDoesNotCutAReset();
+    void cueThatIsNotAFileDoesNotHang();
     void monitorRemovedAndAddedDuringABout();
     void closeKeyDuringABout();
     void consoleClosedDuringABout_data();
@@ -209,6 +218,37 @@ void TestFaults::damagedBuzzerDoesNotCutAReset() {
     QVERIFY(c.sounds.contains(QStringLiteral("baslat.wav")));
     QCOMPARE(c.errors.size(), 1); // one box for the click, though the buzzer was asked for three times
     QVERIFY(c.errors.first().contains(QStringLiteral("buzzer.wav")));
+}
+
+// A cue that is a named pipe (or any other thing than a plain file) must not block the console
+// waiting for a writer that never comes: it is reported, and the bout ends as ever.
+void TestFaults::cueThatIsNotAFileDoesNotHang() {
+    CueFile cue(QStringLiteral("buzzertwice.wav"));
+    const QByteArray path = QFile::encodeName(TfrmMain::SoundFolder() + QStringLiteral("buzzertwice.wav"));
+    QVERIFY(QFile::remove(QString::fromLocal8Bit(path)));
+    QVERIFY(::mkfifo(path.constData(), 0600) == 0);
+    // Should the console block on the pipe, a writer comes after a while and frees it; the test
+    // then fails instead of hanging.
+    std::atomic<bool> freed{false}, done{false};
+    std::thread rescue([&] {
+        for (int i = 0; i < 200 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (done) return;
+        freed = true;
+        const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    Console c;
+    c.activate();
+    c.startBout(QStringLiteral("00"), QStringLiteral("02"));
+    runOut(c, 2);
+    done = true;
+    rescue.join();
+    QFile::remove(QString::fromLocal8Bit(path)); // CueFile puts the wave file back
+    QVERIFY2(!freed, "the console blocked on a named pipe");
+    QVERIFY(!c->Mac_DevamEdiyor);
+    QCOMPARE(c.errors.size(), 1);
+    QVERIFY(c.errors.first().contains(QStringLiteral("buzzertwice.wav")));
 }
 
 void TestFaults::monitorRemovedAndAddedDuringABout() {

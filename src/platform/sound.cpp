@@ -1,6 +1,7 @@
 #include "sound.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -54,6 +55,8 @@ SoundOutput& soundOutput() {
 void setSoundOutput(std::unique_ptr<SoundOutput> output) { current() = std::move(output); }
 
 QString checkWaveFile(const QString& path) {
+    // A named pipe or a device would block the console on opening or reading it.
+    if (!QFileInfo(path).isFile()) return QStringLiteral("not a plain file");
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("the file cannot be opened");
     const QByteArray head = f.read(12);
