@@ -209,6 +209,11 @@ void TestFaults::damagedBuzzerDoesNotCutAReset() {
         QVERIFY(d->PanelGalipKirmizi->isHidden());
     }
     QCOMPARE(c->Puan_Kirmizi, 0);
+    // The activation that the closing box gives back does not reset and report again: no
+    // endless round of boxes.
+    QEvent givenBack(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&*c, &givenBack);
+    QCOMPARE(c.errors.size(), 1);
 
     c.errors.clear();
     c.click(c->BitBtnBaslatDurdur); // the start resets too, and then runs
