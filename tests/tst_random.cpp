@@ -1,5 +1,5 @@
-// Long random runs of everything the operator can do at the console, through the real controls,
-// with the bout's invariants checked after every step.
+// Long random runs of everything the operator can do at the console, through the real controls
+// and keys, with the bout's invariants checked after every step.
 //
 // PLINTHOR_FUZZ_STEPS sets the number of steps (default 24000, in runs of 3000 on fresh
 // consoles); PLINTHOR_FUZZ_SEED sets the first run's seed (a number, or "random"). A failure
@@ -14,11 +14,13 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QRegularExpression>
 #include <QWindow>
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
@@ -215,6 +217,7 @@ private:
     Step typeDuration();
     Step tick();
     Step plugMonitor();
+    Step pressKey();
     bool typeInto(QWidget* w, const QString& text);
     // The console as it was before a step.
     struct Before {
@@ -306,11 +309,11 @@ Step Run::act() {
         return {QStringLiteral("Maç sonrası skor düzenle -> %1").arg(f().ChkSkorDuzenle->isChecked())};
     }
     if (r < 91) {
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(&f(), &activate);
         Step s{QStringLiteral("activation of the console")};
         s.maySetScore = !f().Mac_DevamEdiyor;
         s.mayActivate = true;
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&f(), &activate);
         return s;
     }
     if (r < 93) {
@@ -326,6 +329,7 @@ Step Run::act() {
         return s;
     }
     if (r < 95) return plugMonitor();
+    if (r < 98) return pressKey();
     // Events the window system delivers: paints of whatever the names and clocks now hold, and
     // activations, which may reset the bout.
     Step s{QStringLiteral("pending events")};
@@ -521,6 +525,43 @@ Step Run::typeDuration() {
     Step s{QStringLiteral("%1 text \"%2\"%3")
                .arg(box->objectName(), box->text(), activated ? " (console activated)" : "")};
     s.maySetScore = s.mayActivate = activated;
+    return s;
+}
+
+// A key as the keyboard sends it, to whatever has the focus: a shortcut on the console or the
+// scoreboard, or typing into a box that kept the focus. What it did is left to the invariants.
+Step Run::pressKey() {
+    struct Key {
+        int code;
+        const char* text;
+    };
+    static const Key keys[] = {
+        {Qt::Key_Q, "q"},     {Qt::Key_W, "w"},    {Qt::Key_E, "e"},     {Qt::Key_R, "r"},
+        {Qt::Key_T, "t"},     {Qt::Key_Y, "y"},    {Qt::Key_U, "u"},     {Qt::Key_I, "i"},
+        {Qt::Key_A, "a"},     {Qt::Key_S, "s"},    {Qt::Key_D, "d"},     {Qt::Key_F, "f"},
+        {Qt::Key_G, "g"},     {Qt::Key_H, "h"},    {Qt::Key_J, "j"},     {Qt::Key_K, "k"},
+        {Qt::Key_Space, " "}, {Qt::Key_Plus, "+"}, {Qt::Key_Minus, "-"}, {Qt::Key_5, "5"},
+        {Qt::Key_End, ""},    {Qt::Key_F2, ""},    {Qt::Key_F4, ""},     {Qt::Key_F6, ""},
+        {Qt::Key_F8, ""},     {Qt::Key_F10, ""},   {Qt::Key_F12, ""},    {Qt::Key_Return, "\r"},
+        {Qt::Key_Escape, ""}, {Qt::Key_Tab, "\t"}, {Qt::Key_7, "7"},     {Qt::Key_9, "9"},
+        {Qt::Key_1, "1"},     {Qt::Key_3, "3"}};
+    const Key& k = keys[pick(int(std::size(keys)))];
+    Qt::KeyboardModifiers mods;
+    if (chance(0.3)) mods |= Qt::ControlModifier;
+    if (k.code >= Qt::Key_0 && k.code <= Qt::Key_9 && chance(0.7)) mods |= Qt::KeypadModifier;
+    QWidget* to = QApplication::focusWidget();
+    if (!to) to = QApplication::activeWindow();
+    if (!to) to = &f();
+    const QString text = mods.testFlag(Qt::ControlModifier) ? QString() : QString::fromLatin1(k.text);
+    QKeyEvent press(QEvent::KeyPress, k.code, mods, text);
+    QKeyEvent release(QEvent::KeyRelease, k.code, mods, text);
+    Step s{QStringLiteral("key %1 (modifiers %2) to %3")
+               .arg(QKeySequence(k.code).toString())
+               .arg(int(mods))
+               .arg(to->objectName())};
+    s.maySetScore = s.canStartBout = s.sendsNames = true;
+    QCoreApplication::sendEvent(to, &press);
+    QCoreApplication::sendEvent(to, &release);
     return s;
 }
 
