@@ -26,6 +26,7 @@ private slots:
     void unexpectedExceptionIsShownToo();
     void badDurationOnActivationIsReportedOnce();
     void errorBoxClosingDoesNotResetTheResult();
+    void errorBoxOverAnotherWindowLeavesTheConsoleAlone();
     void formCloseFreesTheScoreboard();
     void monitorRemovedHidesTheScoreboard();
     void monitorAddedLaterIsUsedByTheToggle();
@@ -297,6 +298,25 @@ void TestShell::errorBoxClosingDoesNotResetTheResult() {
     QEvent operatorBack(QEvent::WindowActivate); // the operator's own return resets as before
     QApplication::sendEvent(c.form.get(), &operatorBack);
     QCOMPARE(c->Puan_Kirmizi, 0);
+}
+
+// A box over the scoreboard gives the activation back to the scoreboard: the console's next
+// activation is the operator's own.
+void TestShell::errorBoxOverAnotherWindowLeavesTheConsoleAlone() {
+    Console c;
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    if (QApplication::activeWindow() != &other) QSKIP("this platform gives no active window");
+    c.activate();
+    c.startBout();
+    c.click(c->BitBtnMaviYuko);
+    c.click(c->BitBtn24, true);
+    c->ComboBoxEkSaniye->setText(QStringLiteral("x"));
+    c.click(c->BitBtnEkSureBaslatDurdur);
+    QCOMPARE(c.errors.size(), 1);
+    QVERIFY(!platform::takeErrorBoxActivation(c.form.get()));
+    QVERIFY(platform::takeErrorBoxActivation(&other));
 }
 
 void TestShell::formCloseFreesTheScoreboard() {

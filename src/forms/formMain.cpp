@@ -84,7 +84,7 @@ void TfrmMain::bindHandlers() {
 bool TfrmMain::event(QEvent* e) {
     // Closing an error box activates the console again; that is not the operator coming back,
     // and resetting then would wipe a finished bout's result.
-    if (e->type() == QEvent::WindowActivate && !platform::takeErrorBoxActivation())
+    if (e->type() == QEvent::WindowActivate && !platform::takeErrorBoxActivation(this))
         platform::guard([this] { FormActivate(); });
     return QWidget::event(e);
 }

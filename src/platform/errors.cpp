@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 
 #include <cstdio>
@@ -11,6 +12,7 @@ namespace platform {
 namespace {
 
 bool g_boxActivation = false;
+QPointer<QWidget> g_boxOver; // the window the last box was shown over
 int g_handlers = 0;         // guarded handlers running
 QStringList g_afterHandler; // errors to show when they have ended
 
@@ -30,14 +32,21 @@ void messageBox(const QString& message) {
 void setErrorSink(ErrorSink s) { sink() = std::move(s); }
 
 void showError(const QString& message) {
+    QPointer<QWidget> over = QApplication::activeWindow();
     if (sink())
         sink()(message);
     else
         messageBox(message);
     g_boxActivation = true;
+    g_boxOver = over;
 }
 
-bool takeErrorBoxActivation() { return std::exchange(g_boxActivation, false); }
+bool takeErrorBoxActivation(const QWidget* window) {
+    // A box over another window gives the activation back to that one, not to `window`.
+    if (!g_boxActivation || (g_boxOver && window && g_boxOver != window)) return false;
+    g_boxActivation = false;
+    return true;
+}
 
 void guard(const std::function<void()>& handler) {
     QStringList messages;

@@ -3,6 +3,8 @@
 // box, and the program goes on. Qt itself never sees an exception.
 #include <QString>
 
+class QWidget;
+
 #include <exception>
 #include <functional>
 
@@ -37,9 +39,9 @@ using ErrorSink = std::function<void(const QString&)>;
 void showError(const QString& message);
 void setErrorSink(ErrorSink sink);
 
-// True once after an error box was shown: the activation that its closing gives back to the
-// window below is not the operator's, and must not act.
-bool takeErrorBoxActivation();
+// True once after an error box was shown over `window` (or over no window): the activation
+// that its closing gives back to that window is not the operator's, and must not act.
+bool takeErrorBoxActivation(const QWidget* window = nullptr);
 
 // Runs a handler; any exception it raises is shown as an error box and swallowed.
 void guard(const std::function<void()>& handler);
