@@ -7,6 +7,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/setup.sh"
 cd "${BUILD_DIR:-$root/build}"
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp}"
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+  export XDG_RUNTIME_DIR=/tmp/plinthor-bench-runtime
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
 echo "load average before the run: $(cut -d' ' -f1-3 /proc/loadavg) (figures taken above ~1 are not representative)"
 exec ./bench/plinthor_bench "$@"

@@ -756,7 +756,7 @@ int runParent(const Options& o, const QStringList& args) {
 
     const QString bout = QStringLiteral("%1 s bout, %2 pauses of 0.2–2 s, %3 run(s)").arg(o.boutSeconds).arg(o.pauses).arg(o.runs);
     const std::vector<Row> rows{
-        {"acc_idle", "clock accuracy, idle", "|running time to the end-of-bout step − " + QString::number(o.boutSeconds) + ".000 s|; " + bout, "≤ 5 ms", 5, 3},
+        {"acc_idle", "clock accuracy, idle", "how far the running time to the end-of-bout step is off " + QString::number(o.boutSeconds) + ".000 s; " + bout, "≤ 5 ms", 5, 3},
         {"acc_loaded", "clock accuracy, both cores loaded", "the same, with a busy process per core", "≤ 5 ms", 5, 3},
         {"drift_idle", "drift, idle", "median error of the last third of the second ticks − of the first third", "none (< 1 ms)", 1, 3},
         {"drift_loaded", "drift, loaded", "the same, loaded", "none (< 1 ms)", 1, 3},
