@@ -130,6 +130,7 @@ struct Options {
     int runs = 2;          // bouts per condition (idle, loaded)
     int boutSeconds = 180;
     int pauses = 20;
+    double longestPause = 2.0; // seconds
     int ops = 10000;
     int idleSeconds = 30;
     int idleRuns = 3;
@@ -151,6 +152,7 @@ Options parse(const QStringList& args) {
             o.runs = 1;
             o.boutSeconds = 3;
             o.pauses = 2;
+            o.longestPause = 0.4;
             o.ops = 480;
             o.idleSeconds = 2;
             o.idleRuns = 1;
@@ -353,7 +355,7 @@ void Child::startUp() {
             if (i == 0) { // the full-size pictures are let go a few seconds after the first paints
                 QElapsedTimer wait;
                 wait.start();
-                while (wait.elapsed() < kSettledMs) p.waitForReadyRead(50);
+                while (!m_o.quick && wait.elapsed() < kSettledMs) p.waitForReadyRead(50);
                 rss.push_back(rssMb(p.processId()));
             }
         } else {
@@ -502,7 +504,7 @@ void Child::ticks() {
 // click), so that the bench's own delays do not blur the figure.
 Child::Bout Child::bout(int seconds, int pauses) {
     TfrmMain& f = *m_form;
-    std::uniform_real_distribution<double> at(0.5, seconds - 0.5), length(0.2, 2.0);
+    std::uniform_real_distribution<double> at(0.5, seconds - 0.5), length(0.2, std::max(0.2, m_o.longestPause));
     const size_t count = size_t(pauses);
     std::vector<double> when(count), lengths(count);
     for (auto& w : when) w = at(m_rng);
@@ -754,7 +756,11 @@ int runParent(const Options& o, const QStringList& args) {
     }
     const QString loadEnd = loadAverage();
 
-    const QString bout = QStringLiteral("%1 s bout, %2 pauses of 0.2–2 s, %3 run(s)").arg(o.boutSeconds).arg(o.pauses).arg(o.runs);
+    const QString bout = QStringLiteral("%1 s bout, %2 pauses of 0.2–%3 s, %4 run(s)")
+                             .arg(o.boutSeconds)
+                             .arg(o.pauses)
+                             .arg(o.longestPause)
+                             .arg(o.runs);
     const std::vector<Row> rows{
         {"acc_idle", "clock accuracy, idle", "how far the running time to the end-of-bout step is off " + QString::number(o.boutSeconds) + ".000 s; " + bout, "≤ 5 ms", 5, 3},
         {"acc_loaded", "clock accuracy, both cores loaded", "the same, with a busy process per core", "≤ 5 ms", 5, 3},
