@@ -1,7 +1,6 @@
 #include "forms/formMain.h"
 #include "platform/crash.h"
 #include "platform/sound.h"
-#include "vcl/glyphs.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -45,7 +44,6 @@ private:
 
 int main(int argc, char* argv[]) {
     platform::installCrashHandlers();
-    vcl::cacheLargeGlyphs();
     QApplication app(argc, argv);
     platform::trackInputForCrashReports();
     QApplication::setApplicationName(QStringLiteral("PLINTHOR"));

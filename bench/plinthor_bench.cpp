@@ -12,7 +12,6 @@
 #include "platform/errors.h"
 #include "platform/keys.h"
 #include "platform/sound.h"
-#include "vcl/glyphs.h"
 #include "vcl/timer.h"
 
 #include <QApplication>
@@ -830,7 +829,6 @@ int main(int argc, char* argv[]) {
         QCoreApplication app(argc, argv);
         return runParent(o, args);
     }
-    vcl::cacheLargeGlyphs(); // as the program does
     QApplication app(argc, argv);
     return Child(o).run();
 }
