@@ -377,7 +377,7 @@ void Child::startBout(int seconds) {
 }
 
 void Child::endBout() {
-    if (m_form->Mac_DevamEdiyor) click(m_form->BitBtn24, true);
+    if (m_form->bout.Mac_DevamEdiyor) click(m_form->BitBtn24, true);
     settle(50);
 }
 
@@ -467,7 +467,7 @@ void Child::ticks() {
     PaintFlag boardClock(f.frmScoreboard->PanelMacSaat), previewClock(f.PanelMacSaat);
     std::vector<double> med, logicAllocs, paintAllocs;
     for (int r = 0; r < m_o.tickRuns; ++r) {
-        f.Sure_Mac = 5999; // far from the thresholds: every tick is an ordinary one
+        f.bout.Sure_Mac = 5999; // far from the thresholds: every tick is an ordinary one
         std::vector<double> ms, la, pa;
         for (int i = 0; i < m_o.ticksPerRun; ++i) {
             boardClock.painted = previewClock.painted = false;
@@ -534,7 +534,7 @@ Child::Bout Child::bout(int seconds, int pauses) {
         result.lateMs.push_back(lateness(f.Timer1));
         tickRunning.push_back(double(m - tStart - pausedTotal));
         orig1();
-        if (!f.Mac_DevamEdiyor && tEnd < 0) {
+        if (!f.bout.Mac_DevamEdiyor && tEnd < 0) {
             tEnd = m;
             driver.stop();
             loop.quit();
@@ -546,7 +546,7 @@ Child::Bout Child::bout(int seconds, int pauses) {
     };
     const auto runningS = [&] { return double(monoNs() - tStart - pausedTotal) / 1e9; };
     QObject::connect(&driver, &QTimer::timeout, [&] {
-        if (!f.Mac_DevamEdiyor) return;
+        if (!f.bout.Mac_DevamEdiyor) return;
         if (!paused) {
             if (next >= when.size()) return;
             const double wait = when[next] - runningS();

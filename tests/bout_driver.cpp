@@ -74,7 +74,7 @@ private:
             click(m.BitBtn11);
             break;
         case 1: // the clock runs the bout out, tenths and all
-            if (m.Mac_DevamEdiyor) return;
+            if (m.bout.Mac_DevamEdiyor) return;
             click(m.BitBtn25);
             click(m.BitBtnEkSureBaslatDurdur);
             break;
@@ -82,7 +82,7 @@ private:
             if (m.Timer3->enabled()) return;
             std::printf("bout driver: sound %s; red %d, blue %d, winner %s\n",
                         m.StatusBar1->panelText(4).isEmpty() ? "played" : "off (no audio device)",
-                        m.Puan_Kirmizi, m.Puan_Mavi,
+                        m.bout.Puan_Kirmizi, m.bout.Puan_Mavi,
                         m.PanelGalipMavi->isHidden() ? (m.PanelGalipKirmizi->isHidden() ? "none" : "red")
                                                      : "blue");
             click(m.BitBtnEkSureBaslatDurdur);

@@ -109,7 +109,7 @@ void TestClock::runDownFromThirtySeconds() {
         QCOMPARE(c->PanelMacSaat->caption(), saat(c));
     }
     QVERIFY(!c->Timer2->enabled());
-    QVERIFY(c->Mac_DevamEdiyor);
+    QVERIFY(c->bout.Mac_DevamEdiyor);
 
     c.sounds.clear();
     c.tick1();
@@ -118,7 +118,7 @@ void TestClock::runDownFromThirtySeconds() {
     QCOMPARE(c->PanelMacSaat->fontColor(), clWhite);
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(c->BitBtnBaslatDurdur->fontColor(), clGreen);
-    QVERIFY(!c->Mac_DevamEdiyor);
+    QVERIFY(!c->bout.Mac_DevamEdiyor);
     QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
     QVERIFY(c.board().PanelKirmiziVR->isHidden());
     QVERIFY(c->PanelKirmiziVR->isHidden());
@@ -137,7 +137,7 @@ void TestClock::pauseAndResume() {
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D E V A M"));
     QCOMPARE(c->BitBtnBaslatDurdur->fontColor(), clGreen);
     QCOMPARE(c.sounds.last(), QStringLiteral("durdur.wav"));
-    QVERIFY(c->Mac_DevamEdiyor && !c->Timer1->enabled());
+    QVERIFY(c->bout.Mac_DevamEdiyor && !c->Timer1->enabled());
     QVERIFY(c->ChkSkorDuzenle->isChecked()); // pausing leaves the correction box alone
 
     c.click(c->BitBtnBaslatDurdur);
@@ -146,7 +146,7 @@ void TestClock::pauseAndResume() {
     QCOMPARE(c.sounds.last(), QStringLiteral("baslat.wav"));
     QVERIFY(c->Timer1->enabled());
     QVERIFY(!c->ChkSkorDuzenle->isChecked()); // resuming unticks it
-    QCOMPARE(c->Sure_Mac, 20);
+    QCOMPARE(c->bout.Sure_Mac, 20);
 }
 
 void TestClock::pauseDuringTheTenths() {
@@ -245,10 +245,10 @@ void TestClock::minusWhilePausedEndsTheBout() {
     c.click(c->BitBtnBaslatDurdur);
     c.sounds.clear();
     c.click(c->BitBtn27);
-    QVERIFY(!c->Mac_DevamEdiyor);
+    QVERIFY(!c->bout.Mac_DevamEdiyor);
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     QVERIFY(!c->Timer2->enabled());
-    QCOMPARE(c->SureSalise, 0);
+    QCOMPARE(c->bout.SureSalise, 0);
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
     QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
     c.click(c->BitBtn27); // the bout is over: nothing more
@@ -269,8 +269,8 @@ void TestClock::minusIntoTheLastSecondSkipsTheTenths() {
     QVERIFY(c->Timer1->enabled());
     QVERIFY2(!c->Timer2->enabled(), "no tenths left to count");
     c.tick1();
-    QVERIFY(!c->Mac_DevamEdiyor);
-    QCOMPARE(c->SureSalise, 0);
+    QVERIFY(!c->bout.Mac_DevamEdiyor);
+    QCOMPARE(c->bout.SureSalise, 0);
 }
 
 void TestClock::plusAndMinusOnlyDuringABout() {
@@ -279,7 +279,7 @@ void TestClock::plusAndMinusOnlyDuringABout() {
     c.activate(); // the first reset drew the clock before the scoreboard existed
     c.click(c->BitBtn26);
     c.click(c->BitBtn27);
-    QCOMPARE(c->Sure_Mac, 180);
+    QCOMPARE(c->bout.Sure_Mac, 180);
     QCOMPARE(saat(c), QStringLiteral("03:00"));
     c.startBout(QStringLiteral("01"), QStringLiteral("00"));
     c.click(c->BitBtnBaslatDurdur); // paused: the buttons still correct the time
@@ -296,13 +296,13 @@ void TestClock::endBoutNeedsCtrl() {
     c.activate();
     c.startBout();
     c.click(c->BitBtn24);
-    QVERIFY(c->Mac_DevamEdiyor);
+    QVERIFY(c->bout.Mac_DevamEdiyor);
     QVERIFY(c->Timer1->enabled());
     c.sounds.clear();
     c.click(c->BitBtn24, true);
-    QVERIFY(!c->Mac_DevamEdiyor);
+    QVERIFY(!c->bout.Mac_DevamEdiyor);
     QVERIFY(!c->Timer1->enabled());
-    QCOMPARE(c->Sure_Mac, 0);
+    QCOMPARE(c->bout.Sure_Mac, 0);
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
@@ -320,7 +320,7 @@ void TestClock::endBoutDuringTheTenths() {
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
     QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
     c.tick2(); // a tick already on its way changes nothing
-    QCOMPARE(c->SureSalise, 0);
+    QCOMPARE(c->bout.SureSalise, 0);
     QCOMPARE(c.sounds.size(), 1);
 }
 
@@ -329,7 +329,7 @@ void TestClock::zeroDurationEndsOnce() {
     c.activate();
     c.sounds.clear();
     c.startBout(QStringLiteral("00"), QStringLiteral("00"));
-    QVERIFY(!c->Mac_DevamEdiyor);
+    QVERIFY(!c->bout.Mac_DevamEdiyor);
     QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
@@ -341,7 +341,7 @@ void TestClock::longDurationShowsTwoDigits() {
     c->ComboBoxMacDakika->setText(QStringLiteral("100"));
     c.activate();
     c.activate();
-    QCOMPARE(c->Sure_Mac, 6000);
+    QCOMPARE(c->bout.Sure_Mac, 6000);
     QCOMPARE(saat(c), QStringLiteral("10:00"));
 }
 
@@ -428,12 +428,12 @@ void TestClock::badDurationsLoseNothing() {
     c.activate();                   // reset by activation
     QCOMPARE(c.errors.size(), 3);
     for (const QString& e : c.errors) QCOMPARE(e, message);
-    QVERIFY(!c->Mac_DevamEdiyor);
+    QVERIFY(!c->bout.Mac_DevamEdiyor);
     QVERIFY(!c->Timer1->enabled());
-    QCOMPARE(c->Puan_Kirmizi, 2);
-    QCOMPARE(c->Puantaj.Kirmizi.Wazaari, 1);
-    QCOMPARE(c->Ceza_Kirmizi, 3);
-    QVERIFY(c->Senshu_Kirmizi);
+    QCOMPARE(c->bout.Puan_Kirmizi, 2);
+    QCOMPARE(c->bout.Puantaj.Kirmizi.Wazaari, 1);
+    QCOMPARE(c->bout.Ceza_Kirmizi, 3);
+    QVERIFY(c->bout.Senshu_Kirmizi);
     QCOMPARE(c.board().PanelKirmiziPuan->caption(), QStringLiteral("2"));
     QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("AKA"));
     QVERIFY(c.sounds.isEmpty());
@@ -461,7 +461,7 @@ void TestClock::extraTimeRunsOut() {
     c.click(c->BitBtnEkSureBaslatDurdur);
     QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("BAŞLAT"));
     QVERIFY(c->PanelEkSaat->isHidden());
-    QCOMPARE(c->Sure_Ek, 10);
+    QCOMPARE(c->bout.Sure_Ek, 10);
 }
 
 void TestClock::extraTimeOfZero() {
@@ -473,7 +473,7 @@ void TestClock::extraTimeOfZero() {
     c.sounds.clear();
     c.tick3();
     QCOMPARE(c->PanelEkSaat->caption(), QStringLiteral("00:00"));
-    QCOMPARE(c->Sure_Ek, 0);
+    QCOMPARE(c->bout.Sure_Ek, 0);
     QVERIFY(!c->Timer3->enabled());
     QCOMPARE(c.sounds, QStringList{QStringLiteral("durdur.wav")});
 }
@@ -514,7 +514,7 @@ void TestClock::resetLeavesAFinishedExtraTimeButton() {
     c.click(c->BitBtn1);
     QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("DURDUR"));
     QVERIFY(c.board().PanelEkSaat->isHidden());
-    QCOMPARE(c->Sure_Ek, 10);
+    QCOMPARE(c->bout.Sure_Ek, 10);
 }
 
 namespace {
@@ -579,7 +579,7 @@ void TestClock::brokenCueIsAnError() {
     QCOMPARE(c.errors.size(), 1);
     QVERIFY(c.errors.first().contains(QStringLiteral("baslat.wav")));
     // The cue was the start's last step: the bout runs.
-    QVERIFY(c->Mac_DevamEdiyor);
+    QVERIFY(c->bout.Mac_DevamEdiyor);
     QVERIFY(c->Timer1->enabled());
     QVERIFY(c.sounds.isEmpty());
 }
@@ -608,7 +608,7 @@ void TestClock::noAudioDeviceIsToldOnce() {
     QVERIFY(c.sounds.isEmpty());
     QCOMPARE(c->StatusBar1->panelText(4), QStringLiteral("Ses yok"));
     QVERIFY(c.errors.isEmpty());
-    QVERIFY(c->Mac_DevamEdiyor);
+    QVERIFY(c->bout.Mac_DevamEdiyor);
 }
 
 void TestClock::realOutputStartsWithoutAudio() {

@@ -130,7 +130,7 @@ void TestFaults::soundFolderMissing() {
     // The bout ran as with sound: no message, no cue, nothing left running.
     QVERIFY(c.errors.isEmpty());
     QVERIFY(c.sounds.isEmpty());
-    QVERIFY(!c->Mac_DevamEdiyor);
+    QVERIFY(!c->bout.Mac_DevamEdiyor);
     QVERIFY(shown(c.board().PanelGalipKirmizi));
     QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("3"));
     QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled() && !c->Timer3->enabled());
@@ -161,7 +161,7 @@ void TestFaults::damagedCueAtTheEnd() {
     c.startBout(QStringLiteral("00"), QStringLiteral("03"));
     c.click(c->BitBtnMaviWazaari);
     runOut(c, 3);
-    QVERIFY(!c->Mac_DevamEdiyor);
+    QVERIFY(!c->bout.Mac_DevamEdiyor);
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(c.board().PanelMacSaat->fontColor(), vcl::clWhite);
     QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
@@ -175,7 +175,7 @@ void TestFaults::damagedCueAtTheEnd() {
     }
     // The next bout starts as ever.
     c.startBout(QStringLiteral("00"), QStringLiteral("30"));
-    QVERIFY(c->Mac_DevamEdiyor);
+    QVERIFY(c->bout.Mac_DevamEdiyor);
     QCOMPARE(c->PanelMaviPuan->caption(), QStringLiteral("0"));
 }
 
@@ -208,7 +208,7 @@ void TestFaults::damagedBuzzerDoesNotCutAReset() {
         QVERIFY(d->PanelKirmiziVR->isHidden());
         QVERIFY(d->PanelGalipKirmizi->isHidden());
     }
-    QCOMPARE(c->Puan_Kirmizi, 0);
+    QCOMPARE(c->bout.Puan_Kirmizi, 0);
     // The activation that the closing box gives back does not reset and report again: no
     // endless round of boxes.
     QEvent givenBack(QEvent::WindowActivate);
@@ -217,7 +217,7 @@ void TestFaults::damagedBuzzerDoesNotCutAReset() {
 
     c.errors.clear();
     c.click(c->BitBtnBaslatDurdur); // the start resets too, and then runs
-    QVERIFY(c->Mac_DevamEdiyor);
+    QVERIFY(c->bout.Mac_DevamEdiyor);
     QVERIFY(c->Timer1->enabled());
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D U R D U R"));
     QVERIFY(c.sounds.contains(QStringLiteral("baslat.wav")));
@@ -251,7 +251,7 @@ void TestFaults::cueThatIsNotAFileDoesNotHang() {
     rescue.join();
     QFile::remove(QString::fromLocal8Bit(path)); // CueFile puts the wave file back
     QVERIFY2(!freed, "the console blocked on a named pipe");
-    QVERIFY(!c->Mac_DevamEdiyor);
+    QVERIFY(!c->bout.Mac_DevamEdiyor);
     QCOMPARE(c.errors.size(), 1);
     QVERIFY(c.errors.first().contains(QStringLiteral("buzzertwice.wav")));
 }
@@ -289,7 +289,7 @@ void TestFaults::monitorRemovedAndAddedDuringABout() {
     QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:28"));
     c.tick1();
     QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:27"));
-    QVERIFY(c->Mac_DevamEdiyor);
+    QVERIFY(c->bout.Mac_DevamEdiyor);
     QVERIFY(c.errors.isEmpty());
     platform::setMonitorOverride({});
 }
@@ -317,7 +317,7 @@ void TestFaults::closeKeyDuringABout() {
     QVERIFY(c.board().isVisible());
     QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:18"));
     runOut(c, 18);
-    QVERIFY(!c->Mac_DevamEdiyor);
+    QVERIFY(!c->bout.Mac_DevamEdiyor);
     QCOMPARE(c.sounds.count(QStringLiteral("buzzertwice.wav")), 1);
     QVERIFY(c.errors.isEmpty());
 }
@@ -394,7 +394,7 @@ void TestFaults::errorBoxOpenWhileTheClockTicks() {
             [&] {
                 if (seen.isEmpty() || seen.last() != c.board().PanelMacSaat->caption())
                     seen << c.board().PanelMacSaat->caption();
-                return !c->Mac_DevamEdiyor;
+                return !c->bout.Mac_DevamEdiyor;
             },
             10000);
         box->button(QMessageBox::Ok)->click();

@@ -178,7 +178,7 @@ void TestNames::nameSentDuringABoutReachesThePreviewAtTheNextTick() {
     QCOMPARE(c->LabelMaviSporcu->caption(), QStringLiteral("AO"));
     c->Timer1Timer();
     QCOMPARE(c->LabelMaviSporcu->caption(), QStringLiteral("GÖKTUĞ"));
-    QVERIFY(c->Mac_DevamEdiyor);
+    QVERIFY(c->bout.Mac_DevamEdiyor);
 }
 
 // A long name grows its label to the right from its fixed left edge, on one line, in both windows.

@@ -47,10 +47,10 @@ void TestRules::lampsByLevel() {
     c.activate();
     c.startBout();
     for (int i = 0; i < level; ++i) c.click(red ? c->BitBtn4 : c->BitBtn10);
-    QCOMPARE(red ? c->Ceza_Kirmizi : c->Ceza_Mavi, level);
+    QCOMPARE(red ? c->bout.Ceza_Kirmizi : c->bout.Ceza_Mavi, level);
     comparePattern(c, red, pattern);
     comparePattern(c, !red, QStringLiteral("00000")); // the other side is untouched
-    QCOMPARE(c->Puan_Kirmizi + c->Puan_Mavi, 0);      // penalties never score
+    QCOMPARE(c->bout.Puan_Kirmizi + c->bout.Puan_Mavi, 0);      // penalties never score
     QVERIFY(c.sounds.endsWith(QStringLiteral("baslat.wav")));
 }
 
@@ -61,16 +61,16 @@ void TestRules::stepButtonsAtTheBounds() {
     QList<int> levels;
     for (int i = 0; i < 6; ++i) {
         c.click(c->BitBtn4);
-        levels << c->Ceza_Kirmizi;
+        levels << c->bout.Ceza_Kirmizi;
     }
     QCOMPARE(levels, (QList<int>{1, 2, 3, 4, 5, 5}));
     comparePattern(c, true, QStringLiteral("11111"));
     c.click(c->BitBtn4, true);
-    QCOMPARE(c->Ceza_Kirmizi, 4);
+    QCOMPARE(c->bout.Ceza_Kirmizi, 4);
     comparePattern(c, true, QStringLiteral("11110"));
 
     c.click(c->BitBtn10, true); // Ctrl at 0 stays 0
-    QCOMPARE(c->Ceza_Mavi, 0);
+    QCOMPARE(c->bout.Ceza_Mavi, 0);
     comparePattern(c, false, QStringLiteral("00000"));
 }
 
@@ -82,10 +82,10 @@ void TestRules::directButtonsJumpBothWays() {
         const auto b = directButtons(c, red);
         c.click(b[0]);
         c.click(b[3]);
-        QCOMPARE(red ? c->Ceza_Kirmizi : c->Ceza_Mavi, 4);
+        QCOMPARE(red ? c->bout.Ceza_Kirmizi : c->bout.Ceza_Mavi, 4);
         comparePattern(c, red, QStringLiteral("11110"));
         c.click(b[0], true); // the direct buttons ignore Ctrl
-        QCOMPARE(red ? c->Ceza_Kirmizi : c->Ceza_Mavi, 1);
+        QCOMPARE(red ? c->bout.Ceza_Kirmizi : c->bout.Ceza_Mavi, 1);
         comparePattern(c, red, QStringLiteral("10000"));
         c.click(b[4]);
         comparePattern(c, red, QStringLiteral("11111"));
@@ -119,9 +119,9 @@ void TestRules::senshuAndVr() {
         else
             c.click(red ? c->BitBtn6 : c->BitBtn12);
     }
-    QVERIFY(!(c->Senshu_Kirmizi && c->Senshu_Mavi));
-    QCOMPARE(c->Senshu_Kirmizi, marks[0] == QLatin1Char('1'));
-    QCOMPARE(c->Senshu_Mavi, marks[1] == QLatin1Char('1'));
+    QVERIFY(!(c->bout.Senshu_Kirmizi && c->bout.Senshu_Mavi));
+    QCOMPARE(c->bout.Senshu_Kirmizi, marks[0] == QLatin1Char('1'));
+    QCOMPARE(c->bout.Senshu_Mavi, marks[1] == QLatin1Char('1'));
     for (const TScoreDisplay* d : {static_cast<const TScoreDisplay*>(&c.board()), static_cast<const TScoreDisplay*>(&*c)}) {
         const QString seen = QString::number(shown(d->PanelSenshuKirmizi)) + QString::number(shown(d->PanelSenshuMavi)) +
                              QString::number(shown(d->PanelKirmiziVR)) + QString::number(shown(d->PanelMaviVR));
@@ -171,7 +171,7 @@ void TestRules::winner() {
     if (senshu == QLatin1String("r")) c.click(c->BitBtn5);
     if (senshu == QLatin1String("b")) c.click(c->BitBtn11);
     c.click(c->BitBtn24, true); // end the bout
-    QVERIFY(!c->Mac_DevamEdiyor);
+    QVERIFY(!c->bout.Mac_DevamEdiyor);
     c.sounds.clear();
 
     // Penalties play no part.
@@ -232,8 +232,8 @@ void TestRules::closedGateStopsEveryRuleButton() {
         c.click(b);
         c.click(b, true);
     }
-    QCOMPARE(c->Ceza_Kirmizi + c->Ceza_Mavi, 0);
-    QVERIFY(!c->Senshu_Kirmizi && !c->Senshu_Mavi);
+    QCOMPARE(c->bout.Ceza_Kirmizi + c->bout.Ceza_Mavi, 0);
+    QVERIFY(!c->bout.Senshu_Kirmizi && !c->bout.Senshu_Mavi);
     comparePattern(c, true, QStringLiteral("00000"));
     comparePattern(c, false, QStringLiteral("00000"));
     for (QWidget* w : {static_cast<QWidget*>(c.board().PanelKirmiziVR), static_cast<QWidget*>(c.board().PanelMaviVR),

@@ -64,8 +64,8 @@ void TestScoring::sequences() {
     c.activate();
     c.startBout();
     play(c, script);
-    QCOMPARE(c->Puan_Kirmizi, red);
-    QCOMPARE(c->Puan_Mavi, blue);
+    QCOMPARE(c->bout.Puan_Kirmizi, red);
+    QCOMPARE(c->bout.Puan_Mavi, blue);
     const auto captions = [](const QString& counts) {
         const QStringList n = counts.split(QLatin1Char(' '));
         return QStringLiteral("Yuko 1 (%1)|Waza ari 2 (%2)|Ippon 3 (%3)").arg(n[0], n[1], n[2]);
@@ -77,8 +77,8 @@ void TestScoring::sequences() {
 
     // Totals always follow the counts.
     const auto sum = [](const TTaraf& t) { return t.Yuko + 2 * t.Wazaari + 3 * t.Ippon; };
-    QCOMPARE(c->Puan_Kirmizi, sum(c->Puantaj.Kirmizi));
-    QCOMPARE(c->Puan_Mavi, sum(c->Puantaj.Mavi));
+    QCOMPARE(c->bout.Puan_Kirmizi, sum(c->bout.Puantaj.Kirmizi));
+    QCOMPARE(c->bout.Puan_Mavi, sum(c->bout.Puantaj.Mavi));
     // What the audience and the operator see.
     for (const TScoreDisplay* d : {static_cast<const TScoreDisplay*>(&c.board()), static_cast<const TScoreDisplay*>(&*c)}) {
         QCOMPARE(d->PanelKirmiziPuan->caption(), QString::number(red));
@@ -86,8 +86,8 @@ void TestScoring::sequences() {
         QCOMPARE(shown(d->PanelSenshuKirmizi), senshu == QLatin1String("r"));
         QCOMPARE(shown(d->PanelSenshuMavi), senshu == QLatin1String("b"));
     }
-    QCOMPARE(c->Senshu_Kirmizi, senshu == QLatin1String("r"));
-    QCOMPARE(c->Senshu_Mavi, senshu == QLatin1String("b"));
+    QCOMPARE(c->bout.Senshu_Kirmizi, senshu == QLatin1String("r"));
+    QCOMPARE(c->bout.Senshu_Mavi, senshu == QLatin1String("b"));
 }
 
 void TestScoring::editGate_data() {
@@ -110,13 +110,13 @@ void TestScoring::editGate() {
     const QList<QAbstractButton*> buttons{c->BitBtnKirmiziYuko, c->BitBtnKirmiziWazaari, c->BitBtnKirmiziIppon,
                                           c->BitBtnMaviYuko,    c->BitBtnMaviWazaari,    c->BitBtnMaviIppon};
     for (QAbstractButton* b : buttons) c.click(b);
-    QCOMPARE(c->Puan_Kirmizi, acts ? 6 : 0);
-    QCOMPARE(c->Puan_Mavi, acts ? 6 : 0);
+    QCOMPARE(c->bout.Puan_Kirmizi, acts ? 6 : 0);
+    QCOMPARE(c->bout.Puan_Mavi, acts ? 6 : 0);
     QCOMPARE(c->BitBtnMaviIppon->caption(), acts ? QStringLiteral("Ippon 3 (1)") : QStringLiteral("Ippon 3 (0)"));
     QCOMPARE(c.board().PanelMaviPuan->caption(), acts ? QStringLiteral("6") : QStringLiteral("0"));
     // With Ctrl the same clicks take the points back.
     for (QAbstractButton* b : buttons) c.click(b, true);
-    QCOMPARE(c->Puan_Kirmizi + c->Puan_Mavi, 0);
+    QCOMPARE(c->bout.Puan_Kirmizi + c->bout.Puan_Mavi, 0);
 }
 
 void TestScoring::ctrlIsReadWhenTheOperationRuns() {
@@ -124,13 +124,13 @@ void TestScoring::ctrlIsReadWhenTheOperationRuns() {
     c.activate();
     c->ChkSkorDuzenle->setChecked(true);
     Console::holdCtrl(true);
-    QVERIFY(c->Puantaj_EkleCikar(KIRMIZI, QStringLiteral("YUKO")) == false); // nothing to take back
+    QVERIFY(c->Puantaj_EkleCikar(core::Side::Kirmizi, core::Award::Yuko) == false); // nothing to take back
     QCOMPARE(c->PuanHesapla(5, 2), 3);
     QCOMPARE(c->PuanHesapla(1, 3), 0);
     Console::holdCtrl(false);
-    QVERIFY(c->Puantaj_EkleCikar(KIRMIZI, QStringLiteral("YUKO")));
+    QVERIFY(c->Puantaj_EkleCikar(core::Side::Kirmizi, core::Award::Yuko));
     QCOMPARE(c->PuanHesapla(5, 2), 7);
-    QCOMPARE(c->Puantaj.Kirmizi.Yuko, 1);
+    QCOMPARE(c->bout.Puantaj.Kirmizi.Yuko, 1);
     QCOMPARE(c->BitBtnKirmiziYuko->caption(), QStringLiteral("Yuko 1 (1)"));
 }
 

@@ -117,7 +117,7 @@ void TestShell::startShowsAHiddenScoreboard() {
     QVERIFY(c.board().isHidden());
     c->EditMaviSporcu->setText(QStringLiteral("AO MAVİ"));
     c.startBout();
-    QVERIFY(c->Mac_DevamEdiyor);
+    QVERIFY(c->bout.Mac_DevamEdiyor);
     QCOMPARE(c.board().isVisible(), twoMonitors()); // one monitor: the preview is the scoreboard
     if (twoMonitors()) QCOMPARE(c.board().geometry(), QRect(1280, 0, 1920, 1080));
     QCOMPARE(c.board().LabelMaviSporcu->caption(), QStringLiteral("AO MAVİ"));
@@ -183,10 +183,10 @@ void TestShell::resetClearsTheBout() {
     QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("AKA"));
     QCOMPARE(c->EditMaviSporcu->text(), QStringLiteral("AO"));
     QCOMPARE(c.board().LabelKirmiziSporcu->caption(), QStringLiteral("AKA"));
-    QCOMPARE(c->Puan_Kirmizi + c->Puan_Mavi + c->Ceza_Kirmizi + c->Ceza_Mavi, 0);
-    QVERIFY(!c->Senshu_Kirmizi && !c->Senshu_Mavi);
+    QCOMPARE(c->bout.Puan_Kirmizi + c->bout.Puan_Mavi + c->bout.Ceza_Kirmizi + c->bout.Ceza_Mavi, 0);
+    QVERIFY(!c->bout.Senshu_Kirmizi && !c->bout.Senshu_Mavi);
     QCOMPARE(c->BitBtnKirmiziIppon->caption(), QStringLiteral("Ippon 3 (0)"));
-    QCOMPARE(c->Sure_Mac, 120);
+    QCOMPARE(c->bout.Sure_Mac, 120);
     for (const TScoreDisplay* d : {static_cast<const TScoreDisplay*>(&c.board()), static_cast<const TScoreDisplay*>(&*c)}) {
         QCOMPARE(d->PanelKirmiziPuan->caption(), QStringLiteral("0"));
         QCOMPARE(d->PanelMacSaat->caption(), QStringLiteral("02:00"));
@@ -208,11 +208,11 @@ void TestShell::clearButtonDuringABoutDoesNothing() {
     c.click(c->BitBtnKirmiziYuko);
     c->EditKirmiziSporcu->setText(QStringLiteral("ALİ"));
     c.click(c->BitBtn1);
-    QCOMPARE(c->Puan_Kirmizi, 1);
+    QCOMPARE(c->bout.Puan_Kirmizi, 1);
     QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("ALİ"));
     c.click(c->BitBtnBaslatDurdur); // paused
     c.click(c->BitBtn1);
-    QCOMPARE(c->Puan_Kirmizi, 1);
+    QCOMPARE(c->bout.Puan_Kirmizi, 1);
 }
 
 void TestShell::activationDuringABoutChangesNothing() {
@@ -221,8 +221,8 @@ void TestShell::activationDuringABoutChangesNothing() {
     c.startBout();
     c.click(c->BitBtnMaviWazaari);
     c.activate();
-    QCOMPARE(c->Puan_Mavi, 2);
-    QVERIFY(c->Mac_DevamEdiyor);
+    QCOMPARE(c->bout.Puan_Mavi, 2);
+    QVERIFY(c->bout.Mac_DevamEdiyor);
     QVERIFY(c->Timer1->enabled());
 }
 
@@ -235,16 +235,16 @@ void TestShell::handlerErrorIsShownAndTheProgramGoesOn() {
     c.click(c->BitBtnBaslatDurdur);
     QCOMPARE(c.errors, QStringList{QStringLiteral("'3O' is not a valid integer value")});
     // Nothing was cleared and the clock is at rest.
-    QCOMPARE(c->Puan_Kirmizi, 1);
-    QVERIFY(!c->Mac_DevamEdiyor);
+    QCOMPARE(c->bout.Puan_Kirmizi, 1);
+    QVERIFY(!c->bout.Mac_DevamEdiyor);
     QVERIFY(!c->Timer1->enabled());
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     // The program goes on: the next clicks work.
     c.click(c->BitBtnKirmiziYuko);
-    QCOMPARE(c->Puan_Kirmizi, 2);
+    QCOMPARE(c->bout.Puan_Kirmizi, 2);
     c->ComboBoxMacSaniye->setText(QStringLiteral("30"));
     c.click(c->BitBtnBaslatDurdur);
-    QVERIFY(c->Mac_DevamEdiyor);
+    QVERIFY(c->bout.Mac_DevamEdiyor);
     QCOMPARE(c.errors.size(), 1);
 }
 
@@ -269,15 +269,15 @@ void TestShell::badDurationOnActivationIsReportedOnce() {
     c.activate(); // given back by the closing error box
     c.activate();
     QCOMPARE(c.errors, QStringList{QStringLiteral("'' is not a valid integer value")});
-    QCOMPARE(c->Puan_Mavi, 3); // nothing cleared
+    QCOMPARE(c->bout.Puan_Mavi, 3); // nothing cleared
     c->ComboBoxEkSaniye->setText(QStringLiteral("-5"));
     c.activate();
     QCOMPARE(c.errors.size(), 2); // a new text is a new error
     QVERIFY(c.errors.last().contains(QStringLiteral("'-5'")));
     c->ComboBoxEkSaniye->setText(QStringLiteral("15"));
     c.activate();
-    QCOMPARE(c->Puan_Mavi, 0);
-    QCOMPARE(c->Sure_Ek, 15);
+    QCOMPARE(c->bout.Puan_Mavi, 0);
+    QCOMPARE(c->bout.Sure_Ek, 15);
     QCOMPARE(c.errors.size(), 2);
 }
 
@@ -292,12 +292,12 @@ void TestShell::errorBoxClosingDoesNotResetTheResult() {
     QCOMPARE(c.errors.size(), 1);
     QEvent given(QEvent::WindowActivate); // handed back as the box closes
     QApplication::sendEvent(c.form.get(), &given);
-    QCOMPARE(c->Puan_Kirmizi, 3);
+    QCOMPARE(c->bout.Puan_Kirmizi, 3);
     QCOMPARE(c.board().PanelKirmiziPuan->caption(), QStringLiteral("3"));
     c->ComboBoxEkSaniye->setText(QStringLiteral("10"));
     QEvent operatorBack(QEvent::WindowActivate); // the operator's own return resets as before
     QApplication::sendEvent(c.form.get(), &operatorBack);
-    QCOMPARE(c->Puan_Kirmizi, 0);
+    QCOMPARE(c->bout.Puan_Kirmizi, 0);
 }
 
 // A box over the scoreboard gives the activation back to the scoreboard: the console's next

@@ -4,6 +4,8 @@
 #include "formScoreboard.h"
 #include "pictures.h"
 #include "platform/errors.h"
+#include "platform/inhibit.h"
+#include "vcl/colors.h"
 #include "platform/monitors.h"
 
 #include <QCloseEvent>
@@ -31,6 +33,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     bindHandlers();
     installKeysAndWake();
     FormResize();
+    bout.onChange = [this] { boutChanged(); };
+    bout.onCue = [this](core::Cue cue) { PlaySound(core::cueFile(cue)); };
+    bout.onTimer = [this](core::TimerId id, core::TimerOp op) { runTimer(id, op); };
+    connect(ChkSkorDuzenle, &QCheckBox::toggled, this, [this](bool on) { bout.setSkorDuzenle(on); });
     connect(qGuiApp, &QGuiApplication::screenRemoved, this,
             [this](QScreen* s) { platform::guard([&] { MonitorRemoved(s->geometry()); }); });
 }
@@ -99,11 +105,6 @@ void TfrmMain::resizeEvent(QResizeEvent* e) {
     platform::guard([this] { FormResize(); });
 }
 
-void TfrmMain::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    platform::guard([this] { FormShow(); });
-}
-
 void TfrmMain::FormClose() {
     // The program ends with the console; nothing may tick into a freed scoreboard.
     Timer1->setEnabled(false);
@@ -116,7 +117,7 @@ void TfrmMain::FormClose() {
 // Activation outside a bout resets it. A bad duration is reported once: the activation that
 // the closing error box gives back must not raise the same box again.
 void TfrmMain::FormActivate() {
-    if (Mac_DevamEdiyor) return;
+    if (bout.Mac_DevamEdiyor) return;
     const QString texts = ComboBoxMacDakika->text() + QChar(0) + ComboBoxMacSaniye->text() + QChar(0) +
                           ComboBoxEkDakika->text() + QChar(0) + ComboBoxEkSaniye->text();
     try {
@@ -127,24 +128,19 @@ void TfrmMain::FormActivate() {
         m_activationErrorTexts = texts;
         throw;
     }
-    Mac_DevamEdiyor = false;
 }
 
 // ---- The scoreboard window -----------------------------------------------------------------
 
 void TfrmMain::createScoreboard() {
     frmScoreboard = new TfrmScoreboard();
+    bout.DisplayCreated();
     if (platform::monitors().size() > 1) {
         frmScoreboard->show();
         MoveFormToScreen(frmScoreboard, 1);
     }
     vcl::setAlignedHeight(frmScoreboard->Panel4, frmScoreboard->height() / 3);
     vcl::setAlignedHeight(frmScoreboard->Panel2, frmScoreboard->Panel5->height() / 2);
-}
-
-TfrmScoreboard& TfrmMain::board() {
-    if (!frmScoreboard) createScoreboard();
-    return *frmScoreboard;
 }
 
 void TfrmMain::MoveFormToScreen(QWidget* Form, int ScreenNo) {
@@ -175,17 +171,62 @@ void TfrmMain::BitBtnScoreboardClick() {
     } else {
         createScoreboard();
     }
-    frmScoreboard->LabelKirmiziSporcu->setCaption(EditKirmiziSporcu->text());
-    frmScoreboard->LabelMaviSporcu->setCaption(EditMaviSporcu->text());
+    bout.IsimGonder(core::Side::Kirmizi, EditKirmiziSporcu->text());
+    bout.IsimGonder(core::Side::Mavi, EditMaviSporcu->text());
 }
 
 void TfrmMain::MonitorRemoved(const QRect& bounds) {
     if (frmScoreboard && frmScoreboard->isVisible() && bounds == m_scoreboardMonitor) frmScoreboard->hide();
 }
 
-void TfrmMain::LokalPanelGuncelle() {
-    if (!frmScoreboard) return;
-    copyFrom(*frmScoreboard);
+// Every change of the bout reaches the windows here: the scoreboard shows the bout as it is,
+// the preview as of its last refresh, and the console's buttons their state.
+void TfrmMain::boutChanged() {
+    try {
+        if (bout.displayCreated() && !frmScoreboard) createScoreboard();
+    } catch (const platform::Error& e) {
+        platform::reportAfterHandler(e.message());
+    }
+    if (frmScoreboard) frmScoreboard->showView(bout.board());
+    showView(bout.preview());
+    Puantaj_Goster();
+    switch (bout.macPhase()) {
+    case core::Phase::Rest:
+        BitBtnBaslatDurdur->setCaption(QStringLiteral("B A Ş L A T"));
+        BitBtnBaslatDurdur->setFontColor(vcl::clGreen);
+        break;
+    case core::Phase::Running:
+        BitBtnBaslatDurdur->setCaption(QStringLiteral("D U R D U R"));
+        BitBtnBaslatDurdur->setFontColor(vcl::clRed);
+        break;
+    case core::Phase::Paused:
+        BitBtnBaslatDurdur->setCaption(QStringLiteral("D E V A M"));
+        BitBtnBaslatDurdur->setFontColor(vcl::clGreen);
+        break;
+    }
+    BitBtnEkSureBaslatDurdur->setCaption(bout.ekPhase() == core::Phase::Rest ? QStringLiteral("BAŞLAT")
+                                                                               : QStringLiteral("DURDUR"));
+    if (ChkSkorDuzenle->isChecked() != bout.SkorDuzenle) ChkSkorDuzenle->setChecked(bout.SkorDuzenle);
+    platform::keepScreenAwake(bout.Mac_DevamEdiyor, QStringLiteral("Karate maçı sürüyor"));
+}
+
+vcl::Timer* TfrmMain::timerOf(core::TimerId id) const {
+    switch (id) {
+    case core::TimerId::Mac: return Timer1;
+    case core::TimerId::Salise: return Timer2;
+    case core::TimerId::Ek: break;
+    }
+    return Timer3;
+}
+
+void TfrmMain::runTimer(core::TimerId id, core::TimerOp op) {
+    vcl::Timer* t = timerOf(id);
+    switch (op) {
+    case core::TimerOp::Start: t->setEnabled(true); break;
+    case core::TimerOp::Stop: t->setEnabled(false); break;
+    case core::TimerOp::Pause: t->pause(); break;
+    case core::TimerOp::Resume: t->resume(); break;
+    }
 }
 
 // ---- Reset ---------------------------------------------------------------------------------
@@ -194,30 +235,11 @@ void TfrmMain::ResetAllThings() {
     // Read the durations first: a bad text must not leave a half-cleared bout behind.
     const qint32 mac = MacSuresi();
     const qint32 ek = EkSuresi();
-
-    Puan_Kirmizi = Puan_Mavi = Ceza_Kirmizi = Ceza_Mavi = 0;
-    Senshu_Kirmizi = Senshu_Mavi = false;
-    Sure_Mac = mac;
-    Sure_Ek = ek;
-    Puantaj_Sifirla();
-    Puantaj_Goster();
-    MacSureGoster();
-    if (!frmScoreboard) createScoreboard();
-    frmScoreboard->LabelKirmiziSporcu->setCaption(EditKirmiziSporcu->text());
-    frmScoreboard->LabelMaviSporcu->setCaption(EditMaviSporcu->text());
-    ScoreGoster();
-    CezaGoster(KIRMIZI, Ceza_Kirmizi);
-    CezaGoster(MAVI, Ceza_Mavi);
-    frmScoreboard->PanelKirmiziVR->hide();
-    frmScoreboard->PanelMaviVR->hide();
-    frmScoreboard->PanelGalipKirmizi->hide();
-    frmScoreboard->PanelGalipMavi->hide();
-    frmScoreboard->PanelEkSaat->hide();
-    LokalPanelGuncelle();
+    bout.ResetAllThings(EditKirmiziSporcu->text(), EditMaviSporcu->text(), mac, ek);
 }
 
 void TfrmMain::BitBtn1Click() {
-    if (Mac_DevamEdiyor) return;
+    if (bout.Mac_DevamEdiyor) return;
     // A bad duration stops the click before the names are touched.
     MacSuresi();
     EkSuresi();

@@ -1,5 +1,6 @@
 #pragma once
 // The operator's console: its controls, the state of the one bout, and every operation.
+#include "core/bout.h"
 #include "scoreDisplay.h"
 #include "vcl/timer.h"
 
@@ -8,20 +9,8 @@
 
 class TfrmScoreboard;
 
-// One side's award counts.
-struct TTaraf {
-    qint32 Yuko = 0;
-    qint32 Wazaari = 0;
-    qint32 Ippon = 0;
-};
-
-struct TPuantaj {
-    TTaraf Kirmizi;
-    TTaraf Mavi;
-};
-
-inline const QString KIRMIZI = QStringLiteral("KIRMIZI");
-inline const QString MAVI = QStringLiteral("MAVİ");
+using core::TPuantaj;
+using core::TTaraf;
 
 class TfrmMain : public QWidget, public TScoreDisplay {
     Q_OBJECT
@@ -29,18 +18,8 @@ public:
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    // ---- State of the bout ----------------------------------------------------------------
-    TPuantaj Puantaj;
-    qint32 Puan_Kirmizi = 0;
-    qint32 Puan_Mavi = 0;
-    qint32 Ceza_Kirmizi = 0;
-    qint32 Ceza_Mavi = 0;
-    bool Senshu_Kirmizi = false;
-    bool Senshu_Mavi = false;
-    qint32 Sure_Mac = 0;
-    qint32 Sure_Ek = 0;
-    qint32 SureSalise = 0;
-    bool Mac_DevamEdiyor = false;
+    // ---- The bout: its state and rules live in the core; the console is its shell ----------
+    core::Bout bout;
 
     TfrmScoreboard* frmScoreboard = nullptr;
 
@@ -129,26 +108,24 @@ public:
     void FormActivate();
     void FormClose();
     void FormResize();
-    void FormShow() {}
     void BitBtnScoreboardClick();
     void MoveFormToScreen(QWidget* Form, int ScreenNo);
-    void LokalPanelGuncelle();
+    void LokalPanelGuncelle() { bout.LokalPanelGuncelle(); }
     void ResetAllThings();
     void BitBtn1Click();
     // A monitor went away: a scoreboard shown on it is hidden, the preview goes on.
     void MonitorRemoved(const QRect& bounds);
 
-    // ---- Scoring --------------------------------------------------------------------------
+    // ---- Scoring: each handler reads Ctrl where the operator's input enters -----------------
     bool IsControlKeyPressed() const;
-    bool EditGateOpen() const;
-    void Puantaj_Sifirla();
-    void Puantaj_Ekle(const QString& Taraf, const QString& PuanTipi);
-    bool Puantaj_Cikar(const QString& Taraf, const QString& PuanTipi);
-    bool Puantaj_EkleCikar(const QString& Taraf, const QString& PuanTipi);
+    bool EditGateOpen() const { return bout.EditGateOpen(); }
+    bool Puantaj_EkleCikar(core::Side Taraf, core::Award PuanTipi) {
+        return bout.Puantaj_EkleCikar(Taraf, PuanTipi, IsControlKeyPressed());
+    }
     void Puantaj_Goster();
-    qint32 PuanHesapla(qint32 Puan, qint32 miktar) const;
-    void Senshu_Set();
-    void ScoreGoster();
+    qint32 PuanHesapla(qint32 Puan, qint32 miktar) const {
+        return core::Bout::PuanHesapla(Puan, miktar, IsControlKeyPressed());
+    }
     void BitBtnKirmiziYukoClick();
     void BitBtnKirmiziWazaariClick();
     void BitBtnKirmiziIpponClick();
@@ -157,8 +134,6 @@ public:
     void BitBtnMaviIpponClick();
 
     // ---- Penalties, senshu, VR, winner ----------------------------------------------------
-    qint32 CezaHesapla(qint32 CezaPuan) const;
-    void CezaGoster(const QString& Renk, qint32 CezaPuan);
     void BitBtn4Click();
     void BitBtn10Click();
     void BitBtn13Click();
@@ -175,18 +150,17 @@ public:
     void BitBtn11Click();
     void BitBtn6Click();
     void BitBtn12Click();
-    QString Puantaj_Galip() const;
     void BitBtn25Click();
     void BitBtn28Click();
     void BitBtn29Click();
 
     // ---- Clocks ---------------------------------------------------------------------------
-    static QString Fill0(qint64 Deger, int Basamak);
-    static QString TimeText(qint64 seconds);
-    void MacSureGoster();
-    void Timer1Timer();
-    void Timer2Timer();
-    void Timer3Timer();
+    static QString Fill0(qint64 Deger, int Basamak) { return core::Fill0(Deger, Basamak); }
+    static QString TimeText(qint64 seconds) { return core::TimeText(seconds); }
+    void MacSureGoster() { bout.MacSureGoster(); }
+    void Timer1Timer() { bout.Timer1Timer(); }
+    void Timer2Timer() { bout.Timer2Timer(); }
+    void Timer3Timer() { bout.Timer3Timer(); }
     void BitBtnBaslatDurdurClick();
     void BitBtn26Click();
     void BitBtn27Click();
@@ -197,7 +171,7 @@ public:
     qint32 EkSuresi() const;
 
     // ---- Names and sound ------------------------------------------------------------------
-    static QChar BuyuKHarf(QChar key);
+    static QChar BuyuKHarf(QChar key) { return core::BuyukHarf(key); }
     void EditKirmiziSporcuKeyPress(QChar& Key);
     void EditMaviSporcuKeyPress(QChar& Key);
     void SpeedButton1Click();
@@ -206,15 +180,10 @@ public:
     // Folder of the wave files: "sesler" beside the executable.
     static QString SoundFolder();
 
-    // ---- Keyboard and the hall's screen (formMainKeys.cpp) --------------------------------
-    // Holds the screen awake exactly while a bout is in progress.
-    void syncScreenAwake();
-
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     void createControls();     // formMainLayout.cpp
@@ -222,13 +191,10 @@ private:
     void bindHandlers();       // formMain.cpp
     void installKeysAndWake(); // formMainKeys.cpp
     void createScoreboard();
-    // The scoreboard, created on first need by the operations that write it.
-    TfrmScoreboard& board();
-    void scoreClick(const QString& side, const QString& kind, qint32 value);
-    void setPenalty(const QString& side, qint32 level);
-    void senshuDisplay();
-    void showWinner(bool red);
-    void endOfBout();
+    // Shows what the bout now holds: the scoreboard, the preview and the console's buttons.
+    void boutChanged();
+    void runTimer(core::TimerId id, core::TimerOp op);
+    vcl::Timer* timerOf(core::TimerId id) const;
     void noteNoSound();
 
     QRect m_scoreboardMonitor;          // bounds of the monitor the scoreboard was placed on

@@ -234,7 +234,3 @@ void TfrmMain::installKeysAndWake() {
     // click enters the name boxes.
     setFocus(Qt::OtherFocusReason);
 }
-
-void TfrmMain::syncScreenAwake() {
-    platform::keepScreenAwake(Mac_DevamEdiyor, QStringLiteral("Karate maçı sürüyor"));
-}

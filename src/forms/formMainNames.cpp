@@ -1,7 +1,6 @@
 // Competitor names and the sound cues.
 #include "formMain.h"
 
-#include "formScoreboard.h"
 #include "platform/errors.h"
 #include "platform/sound.h"
 
@@ -9,32 +8,13 @@
 #include <QDir>
 #include <QFileInfo>
 
-QChar TfrmMain::BuyuKHarf(QChar key) {
-    switch (key.unicode()) {
-    case u'i': return QChar(0x0130); // dotted capital İ
-    case 0x0131: return QLatin1Char('I'); // dotless ı
-    case 0x00E7: return QChar(0x00C7);
-    case 0x011F: return QChar(0x011E);
-    case 0x00F6: return QChar(0x00D6);
-    case 0x015F: return QChar(0x015E);
-    case 0x00FC: return QChar(0x00DC);
-    default: break;
-    }
-    if (key >= QLatin1Char('a') && key <= QLatin1Char('z')) return QChar(key.unicode() - 0x20);
-    return key;
-}
-
 void TfrmMain::EditKirmiziSporcuKeyPress(QChar& Key) { Key = BuyuKHarf(Key); }
 
 void TfrmMain::EditMaviSporcuKeyPress(QChar& Key) { Key = BuyuKHarf(Key); }
 
-void TfrmMain::SpeedButton1Click() {
-    if (frmScoreboard) frmScoreboard->LabelKirmiziSporcu->setCaption(EditKirmiziSporcu->text());
-}
+void TfrmMain::SpeedButton1Click() { bout.IsimGonder(core::Side::Kirmizi, EditKirmiziSporcu->text()); }
 
-void TfrmMain::SpeedButton2Click() {
-    if (frmScoreboard) frmScoreboard->LabelMaviSporcu->setCaption(EditMaviSporcu->text());
-}
+void TfrmMain::SpeedButton2Click() { bout.IsimGonder(core::Side::Mavi, EditMaviSporcu->text()); }
 
 // ---- Sound cues ----------------------------------------------------------------------------
 

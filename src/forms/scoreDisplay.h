@@ -1,6 +1,7 @@
 #pragma once
 // The display elements that the scoreboard and the console's preview both carry, under the
 // same names. The logic writes the scoreboard's; the preview copies them.
+#include "core/types.h"
 #include "vcl/controls.h"
 
 #include <array>
@@ -38,8 +39,8 @@ public:
         return {Shape_MaviCeza1, Shape_MaviCeza2, Shape_MaviCeza3, Shape_MaviCeza4, Shape_MaviCeza5};
     }
 
-    // Copies every display element of `from` into this one, in a fixed order.
-    void copyFrom(const TScoreDisplay& from);
+    // Shows `view`; only what differs from what is shown is touched, so only that repaints.
+    void showView(const core::View& view);
 };
 
 // An element's own visibility flag, whether or not its window is showing.

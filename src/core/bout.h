@@ -1,0 +1,130 @@
+#pragma once
+// One bout: its state, its rules and its clocks, without windows. The console's handlers call
+// in with what the operator did (Ctrl and the parsed durations are parameters), the timers call
+// in with their ticks, and the bout answers with cues, timer commands, and a snapshot that the
+// displays, the saved state and the web view read.
+#include "snapshot.h"
+#include "types.h"
+
+#include <functional>
+#include <optional>
+
+namespace core {
+
+class Bout {
+public:
+    // ---- State, under the names the operator's manual uses -------------------------------
+    TPuantaj Puantaj;
+    qint32 Puan_Kirmizi = 0;
+    qint32 Puan_Mavi = 0;
+    qint32 Ceza_Kirmizi = 0;
+    qint32 Ceza_Mavi = 0;
+    bool Senshu_Kirmizi = false;
+    bool Senshu_Mavi = false;
+    qint32 Sure_Mac = 0;
+    qint32 Sure_Ek = 0;
+    qint32 SureSalise = 0;
+    bool Mac_DevamEdiyor = false;
+    // "Maç sonrası skor düzenle": corrections allowed after the bout.
+    bool SkorDuzenle = false;
+
+    // ---- Outputs ---------------------------------------------------------------------------
+    std::function<void(Cue)> onCue;
+    std::function<void(TimerId, TimerOp)> onTimer;
+    // After every operation that may have changed what is shown or kept.
+    std::function<void()> onChange;
+
+    // ---- Reading ---------------------------------------------------------------------------
+    // What the scoreboard shows.
+    const View& board() const { return m_board; }
+    // What the console's preview shows: the scoreboard as of the last LokalPanelGuncelle.
+    const View& preview() const { return m_preview; }
+    Phase macPhase() const { return m_macButton; }
+    Phase ekPhase() const;
+    Phase salisePhase() const { return m_salise; }
+    bool displayCreated() const { return m_displayCreated; }
+    bool EditGateOpen() const { return Mac_DevamEdiyor || SkorDuzenle; }
+    Snapshot snapshot() const;
+    // Carries on a saved bout: paused where the audience last saw it, the extra time stopped.
+    void restore(const Snapshot& s);
+
+    // ---- The shell: reset, the display, names ----------------------------------------------
+    // The scoreboard window exists from now on; writes that wait for it are done from now on.
+    void DisplayCreated();
+    void ResetAllThings(const QString& kirmiziAdi, const QString& maviAdi, qint32 sureMac, qint32 sureEk);
+    void LokalPanelGuncelle();
+    // A name sent to the scoreboard (">" or the toggle); the preview follows at its next refresh.
+    void IsimGonder(Side side, const QString& name);
+    void setSkorDuzenle(bool on);
+
+    // ---- Points ----------------------------------------------------------------------------
+    void Puantaj_Sifirla() { Puantaj = TPuantaj{}; }
+    void Puantaj_Ekle(Side taraf, Award tip);
+    bool Puantaj_Cikar(Side taraf, Award tip);
+    bool Puantaj_EkleCikar(Side taraf, Award tip, bool ctrl);
+    static qint32 PuanHesapla(qint32 Puan, qint32 miktar, bool ctrl);
+    void Senshu_Set();
+    void ScoreGoster();
+    // A point button: the edit gate, the count, and the total when the count was accepted.
+    void Puan(Side taraf, Award tip, bool ctrl);
+
+    // ---- Penalties, senshu, VR, winner -----------------------------------------------------
+    static qint32 CezaHesapla(qint32 CezaPuan, bool ctrl);
+    void CezaGoster(Side taraf, qint32 CezaPuan);
+    // "CEZA": one level up, or down with Ctrl.
+    void CezaAdim(Side taraf, bool ctrl);
+    // "C1 >" to "H": straight to a level.
+    void CezaSec(Side taraf, qint32 level);
+    void Senshu(Side taraf);
+    void VR(Side taraf);
+    // The side the award counts favour, if any: Ippon first, then Waza-ari, then Yuko.
+    std::optional<Side> Puantaj_Galip() const;
+    // "GALİBİ İLAN ET".
+    void GalibiIlanEt();
+    // "KIRMIZI GALİP İLAN ET", "MAVİ GALİP İLAN ET".
+    void GalipIlanEt(Side taraf);
+
+    // ---- Clocks ----------------------------------------------------------------------------
+    void MacSureGoster();
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    // The start button during a bout: pause, or go on.
+    void DurdurDevam();
+    // The start button from rest, after the shell has reset the bout and shown the scoreboard.
+    void Baslat(qint32 sureMac);
+    void SaniyeEkle();  // "+"
+    void SaniyeCikar(); // "-"
+    void MaciBitir(bool ctrl);
+    // The extra-time button works only while the bout clock is at rest or paused.
+    bool EkSureDugmesiCalisir() const { return m_macButton != Phase::Running; }
+    void EkSureBaslat(qint32 sureEk);
+    void EkSureDurdur();
+    // The extra time reloaded from its boxes after a stop.
+    void EkSureYukle(qint32 sureEk);
+
+private:
+    class Change;
+    View& display();
+    void endOfBout();
+    void play(Cue c);
+    void timer(TimerId id, bool on);
+    void pauseTimer(TimerId id);
+    void resumeTimer(TimerId id);
+    Phase& timerPhase(TimerId id);
+    void showWinner(bool red);
+    void senshuDisplay();
+
+    View m_board;
+    View m_preview;
+    bool m_displayCreated = false;
+    // The start button's state, which is the clock's colour rule's; the timers' own phases.
+    Phase m_macButton = Phase::Rest;
+    bool m_ekButtonStops = false; // the extra-time button reads "DURDUR"
+    Phase m_mac = Phase::Rest;
+    Phase m_salise = Phase::Rest;
+    Phase m_ek = Phase::Rest;
+    int m_depth = 0;
+};
+
+} // namespace core

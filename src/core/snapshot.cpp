@@ -1,0 +1,205 @@
+#include "snapshot.h"
+
+#include <QJsonArray>
+
+#include <limits>
+
+namespace core {
+namespace {
+
+QJsonObject sideJson(const SideView& v) {
+    QJsonArray lamps;
+    for (bool l : v.lamps) lamps.append(l);
+    return {{QStringLiteral("name"), v.name},     {QStringLiteral("score"), v.score},
+            {QStringLiteral("senshu"), v.senshu}, {QStringLiteral("vr"), v.vr},
+            {QStringLiteral("winner"), v.winner}, {QStringLiteral("lamps"), lamps}};
+}
+
+QJsonObject countsJson(const TTaraf& t) {
+    return {{QStringLiteral("yuko"), t.Yuko}, {QStringLiteral("wazaari"), t.Wazaari}, {QStringLiteral("ippon"), t.Ippon}};
+}
+
+// Reads fields one by one; the first fault is kept and every later read is ignored.
+class Reader {
+public:
+    explicit Reader(QString* why) : m_why(why) {}
+    bool ok() const { return m_ok; }
+
+    QJsonObject object(const QJsonObject& o, const char* key) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (!v.isObject()) fail(key, "is not an object");
+        return v.toObject();
+    }
+    QString text(const QJsonObject& o, const char* key) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (!v.isString()) fail(key, "is not a text");
+        return v.toString();
+    }
+    bool flag(const QJsonObject& o, const char* key) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (!v.isBool()) fail(key, "is not true or false");
+        return v.toBool();
+    }
+    qint32 number(const QJsonObject& o, const char* key, qint64 lo, qint64 hi) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        const double d = v.toDouble(-1);
+        if (!v.isDouble() || d != double(qint64(d)) || qint64(d) < lo || qint64(d) > hi) {
+            fail(key, "is not a whole number in range");
+            return 0;
+        }
+        return qint32(d);
+    }
+    Phase phase(const QJsonObject& o, const char* key) {
+        const QString t = text(o, key);
+        for (Phase p : {Phase::Rest, Phase::Running, Phase::Paused})
+            if (t == phaseName(p)) return p;
+        fail(key, "is not a clock phase");
+        return Phase::Rest;
+    }
+    Colour colour(const QJsonObject& o, const char* key) {
+        const QString t = text(o, key);
+        for (Colour c : {Colour::White, Colour::Yellow, Colour::Red})
+            if (t == colourName(c)) return c;
+        fail(key, "is not a clock colour");
+        return Colour::White;
+    }
+    SideView side(const QJsonObject& o, const char* key) {
+        const QJsonObject s = object(o, key);
+        SideView v;
+        v.name = text(s, "name");
+        v.score = text(s, "score");
+        v.senshu = flag(s, "senshu");
+        v.vr = flag(s, "vr");
+        v.winner = flag(s, "winner");
+        const QJsonArray lamps = s.value(QStringLiteral("lamps")).toArray();
+        if (lamps.size() != kCezaLevels) fail("lamps", "does not hold five lamps");
+        for (int k = 0; k < kCezaLevels && k < lamps.size(); ++k) {
+            if (!lamps.at(k).isBool()) fail("lamps", "is not true or false");
+            v.lamps[size_t(k)] = lamps.at(k).toBool();
+        }
+        return v;
+    }
+    TTaraf counts(const QJsonObject& o, const char* key) {
+        const QJsonObject c = object(o, key);
+        constexpr qint64 max = std::numeric_limits<qint32>::max();
+        return {number(c, "yuko", 0, max), number(c, "wazaari", 0, max), number(c, "ippon", 0, max)};
+    }
+
+private:
+    void fail(const char* key, const char* what) {
+        if (!m_ok) return;
+        m_ok = false;
+        if (m_why) *m_why = QStringLiteral("\"%1\" %2").arg(QLatin1String(key), QLatin1String(what));
+    }
+    QString* m_why;
+    bool m_ok = true;
+};
+
+} // namespace
+
+QString phaseName(Phase p) {
+    switch (p) {
+    case Phase::Rest: return QStringLiteral("rest");
+    case Phase::Running: return QStringLiteral("running");
+    case Phase::Paused: return QStringLiteral("paused");
+    }
+    return {};
+}
+
+QString colourName(Colour c) {
+    switch (c) {
+    case Colour::White: return QStringLiteral("white");
+    case Colour::Yellow: return QStringLiteral("yellow");
+    case Colour::Red: return QStringLiteral("red");
+    }
+    return {};
+}
+
+QJsonObject Snapshot::toJson() const {
+    const QJsonObject view{{QStringLiteral("red"), sideJson(board.kirmizi)},
+                           {QStringLiteral("blue"), sideJson(board.mavi)},
+                           {QStringLiteral("clock"), board.clock},
+                           {QStringLiteral("clockColour"), colourName(board.clockColour)},
+                           {QStringLiteral("extraShown"), board.extraShown},
+                           {QStringLiteral("extra"), board.extra}};
+    return {{QStringLiteral("board"), view},
+            {QStringLiteral("countsRed"), countsJson(Puantaj.Kirmizi)},
+            {QStringLiteral("countsBlue"), countsJson(Puantaj.Mavi)},
+            {QStringLiteral("totalRed"), Puan_Kirmizi},
+            {QStringLiteral("totalBlue"), Puan_Mavi},
+            {QStringLiteral("penaltyRed"), Ceza_Kirmizi},
+            {QStringLiteral("penaltyBlue"), Ceza_Mavi},
+            {QStringLiteral("senshuRed"), Senshu_Kirmizi},
+            {QStringLiteral("senshuBlue"), Senshu_Mavi},
+            {QStringLiteral("boutSeconds"), Sure_Mac},
+            {QStringLiteral("extraSeconds"), Sure_Ek},
+            {QStringLiteral("tenths"), SureSalise},
+            {QStringLiteral("boutClock"), phaseName(mac)},
+            {QStringLiteral("tenthsClock"), phaseName(salise)},
+            {QStringLiteral("extraClock"), phaseName(ek)},
+            {QStringLiteral("correction"), skorDuzenle},
+            {QStringLiteral("displayCreated"), displayCreated}};
+}
+
+std::optional<Snapshot> Snapshot::fromJson(const QJsonObject& o, QString* why) {
+    Reader r(why);
+    constexpr qint64 max = std::numeric_limits<qint32>::max();
+    Snapshot s;
+    const QJsonObject view = r.object(o, "board");
+    s.board.kirmizi = r.side(view, "red");
+    s.board.mavi = r.side(view, "blue");
+    s.board.clock = r.text(view, "clock");
+    s.board.clockColour = r.colour(view, "clockColour");
+    s.board.extraShown = r.flag(view, "extraShown");
+    s.board.extra = r.text(view, "extra");
+    s.Puantaj.Kirmizi = r.counts(o, "countsRed");
+    s.Puantaj.Mavi = r.counts(o, "countsBlue");
+    s.Puan_Kirmizi = r.number(o, "totalRed", 0, max);
+    s.Puan_Mavi = r.number(o, "totalBlue", 0, max);
+    s.Ceza_Kirmizi = r.number(o, "penaltyRed", 0, kCezaLevels);
+    s.Ceza_Mavi = r.number(o, "penaltyBlue", 0, kCezaLevels);
+    s.Senshu_Kirmizi = r.flag(o, "senshuRed");
+    s.Senshu_Mavi = r.flag(o, "senshuBlue");
+    s.Sure_Mac = r.number(o, "boutSeconds", 0, max);
+    s.Sure_Ek = r.number(o, "extraSeconds", 0, max);
+    s.SureSalise = r.number(o, "tenths", 0, kSaliseBaslangic);
+    s.mac = r.phase(o, "boutClock");
+    s.salise = r.phase(o, "tenthsClock");
+    s.ek = r.phase(o, "extraClock");
+    s.skorDuzenle = r.flag(o, "correction");
+    s.displayCreated = r.flag(o, "displayCreated");
+    if (!r.ok()) return std::nullopt;
+    return s;
+}
+
+QJsonObject webState(const Snapshot& s) {
+    const auto side = [&](Side which) {
+        const SideView& v = s.board.of(which);
+        const TTaraf& t = s.Puantaj.of(which);
+        // The level as the lamps show it: the highest lit one.
+        int penalty = 0;
+        for (int k = 0; k < kCezaLevels; ++k)
+            if (v.lamps[size_t(k)]) penalty = k + 1;
+        bool isNumber = false;
+        const int score = v.score.toInt(&isNumber);
+        return QJsonObject{{QStringLiteral("name"), v.name},
+                           {QStringLiteral("score"), isNumber ? QJsonValue(score) : QJsonValue(v.score)},
+                           {QStringLiteral("yuko"), t.Yuko},
+                           {QStringLiteral("wazaari"), t.Wazaari},
+                           {QStringLiteral("ippon"), t.Ippon},
+                           {QStringLiteral("penalty"), penalty},
+                           {QStringLiteral("senshu"), v.senshu},
+                           {QStringLiteral("vr"), v.vr},
+                           {QStringLiteral("winner"), v.winner}};
+    };
+    return {{QStringLiteral("red"), side(Side::Kirmizi)},
+            {QStringLiteral("blue"), side(Side::Mavi)},
+            {QStringLiteral("clock"),
+             QJsonObject{{QStringLiteral("text"), s.board.clock},
+                         {QStringLiteral("colour"), colourName(s.board.clockColour)},
+                         {QStringLiteral("running"), s.mac == Phase::Running}}},
+            {QStringLiteral("extra"),
+             QJsonObject{{QStringLiteral("text"), s.board.extra}, {QStringLiteral("shown"), s.board.extraShown}}}};
+}
+
+} // namespace core

@@ -1,0 +1,45 @@
+#pragma once
+// Everything the audience sees and everything needed to carry on the bout, as one value.
+#include "types.h"
+
+#include <QJsonObject>
+
+#include <optional>
+
+namespace core {
+
+struct Snapshot {
+    View board;
+    TPuantaj Puantaj;
+    qint32 Puan_Kirmizi = 0;
+    qint32 Puan_Mavi = 0;
+    qint32 Ceza_Kirmizi = 0;
+    qint32 Ceza_Mavi = 0;
+    bool Senshu_Kirmizi = false;
+    bool Senshu_Mavi = false;
+    qint32 Sure_Mac = 0;
+    qint32 Sure_Ek = 0;
+    qint32 SureSalise = 0;
+    Phase mac = Phase::Rest;    // the bout clock, as its start button shows it
+    Phase salise = Phase::Rest; // the tenths of the last second
+    Phase ek = Phase::Rest;     // the extra-time clock
+    bool skorDuzenle = false;
+    bool displayCreated = false;
+
+    bool operator==(const Snapshot&) const = default;
+    bool inProgress() const { return mac != Phase::Rest; }
+
+    QJsonObject toJson() const;
+    // Nothing is trusted: a missing field, a wrong type or a value out of range gives no
+    // snapshot, and `why` says what was wrong.
+    static std::optional<Snapshot> fromJson(const QJsonObject& o, QString* why = nullptr);
+};
+
+// What the web view shows: names, scores, counts, penalty levels, marks and both clocks, as
+// {"red": {...}, "blue": {...}, "clock": {"text", "colour", "running"}, "extra": {"text", "shown"}}.
+QJsonObject webState(const Snapshot& s);
+
+QString phaseName(Phase p);
+QString colourName(Colour c);
+
+} // namespace core

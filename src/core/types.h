@@ -1,0 +1,80 @@
+#pragma once
+// The values of one bout, without windows.
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+
+namespace core {
+
+enum class Side { Kirmizi, Mavi };
+enum class Award { Yuko, Wazaari, Ippon };
+// A clock at rest (its start button reads "start"), running, or stopped part way.
+enum class Phase { Rest, Running, Paused };
+enum class Colour { White, Yellow, Red };
+enum class Cue { Baslat, Durdur, Buzzer, BuzzerTwice, Kazanan };
+// The three periodic timers: the bout's seconds, its last second's tenths, the extra time's.
+enum class TimerId { Mac, Salise, Ek };
+enum class TimerOp { Start, Stop, Pause, Resume };
+
+inline constexpr qint32 kCezaLevels = 5;         // C1, C2, C3, HC, H
+inline constexpr qint32 kUyariSaniye = 15;       // the last-seconds warning
+inline constexpr qint32 kSaliseBaslangic = 10;   // tenths left when the last second starts
+inline constexpr int kSaniyeMs = 1000;
+inline constexpr int kSaliseMs = 100;
+
+// One side's award counts.
+struct TTaraf {
+    qint32 Yuko = 0;
+    qint32 Wazaari = 0;
+    qint32 Ippon = 0;
+    bool operator==(const TTaraf&) const = default;
+};
+
+struct TPuantaj {
+    TTaraf Kirmizi;
+    TTaraf Mavi;
+    bool operator==(const TPuantaj&) const = default;
+    TTaraf& of(Side s) { return s == Side::Kirmizi ? Kirmizi : Mavi; }
+    const TTaraf& of(Side s) const { return s == Side::Kirmizi ? Kirmizi : Mavi; }
+};
+
+// What one display shows of a side.
+struct SideView {
+    QString name = QStringLiteral("...");
+    QString score = QStringLiteral("0");
+    bool senshu = false;
+    bool vr = false;
+    bool winner = false;
+    std::array<bool, kCezaLevels> lamps{};
+    bool operator==(const SideView&) const = default;
+};
+
+// What one display shows: the scoreboard, or the console's preview as of its last refresh.
+// A new display reads "...", "0" and "00:00", with every mark and lamp out.
+struct View {
+    SideView kirmizi;
+    SideView mavi;
+    QString clock = QStringLiteral("00:00");
+    Colour clockColour = Colour::White;
+    bool extraShown = false;
+    QString extra = QStringLiteral("00:00");
+    bool operator==(const View&) const = default;
+    SideView& of(Side s) { return s == Side::Kirmizi ? kirmizi : mavi; }
+    const SideView& of(Side s) const { return s == Side::Kirmizi ? kirmizi : mavi; }
+};
+
+// The side keys as the operator reads them.
+QString sideKey(Side s);        // "KIRMIZI", "MAVİ"
+QString awardKey(Award a);      // "YUKO", "WAZAARI", "IPPON"
+qint32 awardValue(Award a);     // 1, 2, 3
+QString cueFile(Cue c);         // "baslat.wav", ...
+
+// Minutes and seconds, two digits each ("03:00"); Fill0 pads or cuts to `Basamak` digits.
+QString Fill0(qint64 Deger, int Basamak);
+QString TimeText(qint64 seconds);
+
+// The capital a typed letter becomes in a name: Turkish rules, dotted and dotless i apart.
+QChar BuyukHarf(QChar key);
+
+} // namespace core
