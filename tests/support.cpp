@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/keys.h"
+#include "vcl/colors.h"
 
 #include <QFileInfo>
 
@@ -60,3 +61,27 @@ QString lampPattern(const TScoreDisplay& d, bool red) {
 }
 
 bool twoMonitors() { return qgetenv("PLINTHOR_MONITORS") == "two"; }
+
+core::View shownView(const TScoreDisplay& d) {
+    core::View v;
+    const auto side = [](const vcl::Label* name, const vcl::Panel* score, const QWidget* senshu, const QWidget* vr,
+                         const QWidget* winner, const std::array<vcl::Shape*, 5>& lamps) {
+        core::SideView s;
+        s.name = name->caption();
+        s.score = score->caption();
+        s.senshu = shown(senshu);
+        s.vr = shown(vr);
+        s.winner = shown(winner);
+        for (size_t k = 0; k < lamps.size(); ++k) s.lamps[k] = shown(lamps[k]);
+        return s;
+    };
+    v.kirmizi = side(d.LabelKirmiziSporcu, d.PanelKirmiziPuan, d.PanelSenshuKirmizi, d.PanelKirmiziVR, d.PanelGalipKirmizi,
+                     d.kirmiziLamps());
+    v.mavi = side(d.LabelMaviSporcu, d.PanelMaviPuan, d.PanelSenshuMavi, d.PanelMaviVR, d.PanelGalipMavi, d.maviLamps());
+    v.clock = d.PanelMacSaat->caption();
+    const QColor c = d.PanelMacSaat->fontColor();
+    v.clockColour = c == vcl::clWhite ? core::Colour::White : c == vcl::clYellow ? core::Colour::Yellow : core::Colour::Red;
+    v.extraShown = shown(d.PanelEkSaat);
+    v.extra = d.PanelEkSaat->caption();
+    return v;
+}

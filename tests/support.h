@@ -55,3 +55,6 @@ QString lampPattern(const TScoreDisplay& d, bool red);
 
 // True when the monitor list has two entries (the two-monitor run of a test).
 bool twoMonitors();
+
+// What a display shows, read back from its elements.
+core::View shownView(const TScoreDisplay& d);

@@ -634,6 +634,10 @@ void Run::check(const Step& s, const Before& was) {
                QStringLiteral("the score changed from %1 to %2").arg(describe(before), describe(now)));
     }
 
+    // Both displays show the bout: the scoreboard as it is now, the preview as of its last refresh.
+    expect(shownView(b) == m.bout.board(), QStringLiteral("the scoreboard does not show the bout"));
+    expect(shownView(m) == m.bout.preview(), QStringLiteral("the preview does not show the bout's last refresh"));
+
     // The preview is the scoreboard; the names reach it with the next refresh.
     auto sameVis = [](const QWidget* x, const QWidget* y) { return shown(x) == shown(y); };
     bool previewSame = true;

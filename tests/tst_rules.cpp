@@ -139,6 +139,8 @@ void TestRules::winner_data() {
     QTest::newRow("3 to 5") << "0 0 1" << "1 2 0" << "" << "b";
     QTest::newRow("4:4 senshu blue") << "0 2 0" << "1 0 1" << "b" << "b";
     QTest::newRow("4:4 senshu red") << "1 0 1" << "0 2 0" << "r" << "r";
+    // Senshu comes before the award counts, which here favour blue.
+    QTest::newRow("4:4 senshu red against more wazaari blue") << "2 1 0" << "0 2 0" << "r" << "r";
     QTest::newRow("lower total with senshu loses") << "1 0 0" << "0 1 0" << "r" << "b";
     QTest::newRow("3:3 three yuko vs one ippon") << "3 0 0" << "0 0 1" << "" << "b";
     QTest::newRow("3:3 one ippon vs wazaari and yuko") << "0 0 1" << "1 1 0" << "" << "r";

@@ -1,0 +1,150 @@
+// The snapshot: equal bouts give equal snapshots, JSON carries one without loss, and nothing
+// damaged is taken for a bout.
+#include "rig.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QTest>
+
+using core::Side;
+
+class TestCoreSnapshot : public QObject {
+    Q_OBJECT
+private slots:
+    void jsonRoundTripOfRandomBouts();
+    void damagedJsonIsRefused_data();
+    void damagedJsonIsRefused();
+    void webState();
+};
+
+namespace {
+
+// One random operator action or timer tick.
+void randomStep(Rig& r, QRandomGenerator& g) {
+    const Side side = g.bounded(2) ? Side::Kirmizi : Side::Mavi;
+    const bool ctrl = g.bounded(4) == 0;
+    const auto award = core::Award(g.bounded(3));
+    switch (g.bounded(16)) {
+    case 0: r.start(qint32(g.bounded(20))); break;
+    case 1: r.b.DurdurDevam(); break;
+    case 2: r.b.Puan(side, award, ctrl); break;
+    case 3: r.b.CezaAdim(side, ctrl); break;
+    case 4: r.b.CezaSec(side, qint32(g.bounded(1, 6))); break;
+    case 5: r.b.Senshu(side); break;
+    case 6: r.b.VR(side); break;
+    case 7: r.b.GalibiIlanEt(); break;
+    case 8: r.b.GalipIlanEt(side); break;
+    case 9: r.b.SaniyeCikar(); break;
+    case 10: r.b.MaciBitir(ctrl); break;
+    case 11: r.b.setSkorDuzenle(!r.b.SkorDuzenle); break;
+    case 12:
+        if (r.b.ekPhase() == core::Phase::Rest)
+            r.b.EkSureBaslat(qint32(g.bounded(5)));
+        else
+            r.b.EkSureDurdur();
+        break;
+    case 13: r.b.IsimGonder(side, QStringLiteral("ŞÜKRÜ, \"O\"\n%1").arg(g.bounded(100))); break;
+    default:
+        r.b.Timer1Timer();
+        r.b.Timer2Timer();
+        r.b.Timer3Timer();
+        break;
+    }
+}
+
+} // namespace
+
+void TestCoreSnapshot::jsonRoundTripOfRandomBouts() {
+    QRandomGenerator g(20261217);
+    for (int run = 0; run < 50; ++run) {
+        Rig r;
+        for (int step = 0; step < 200; ++step) {
+            randomStep(r, g);
+            const core::Snapshot s = r.b.snapshot();
+            const QByteArray bytes = QJsonDocument(s.toJson()).toJson(QJsonDocument::Compact);
+            QString why;
+            const auto back = core::Snapshot::fromJson(QJsonDocument::fromJson(bytes).object(), &why);
+            QVERIFY2(back, qPrintable(why));
+            QVERIFY2(*back == s, qPrintable(QStringLiteral("run %1 step %2: %3").arg(run).arg(step).arg(QString::fromUtf8(bytes))));
+        }
+    }
+}
+
+void TestCoreSnapshot::damagedJsonIsRefused_data() {
+    QTest::addColumn<QString>("path"); // "a/b": the field to change
+    QTest::addColumn<QJsonValue>("value");
+    QTest::newRow("board missing") << "board" << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("name not a text") << "board/red/name" << QJsonValue(3);
+    QTest::newRow("four lamps") << "board/blue/lamps" << QJsonValue(QJsonArray{true, false, false, false});
+    QTest::newRow("penalty above H") << "penaltyRed" << QJsonValue(6);
+    QTest::newRow("negative total") << "totalBlue" << QJsonValue(-1);
+    QTest::newRow("fraction of a second") << "boutSeconds" << QJsonValue(12.5);
+    QTest::newRow("too many tenths") << "tenths" << QJsonValue(11);
+    QTest::newRow("unknown phase") << "boutClock" << QJsonValue(QStringLiteral("sleeping"));
+    QTest::newRow("unknown colour") << "board/clockColour" << QJsonValue(QStringLiteral("green"));
+    QTest::newRow("count beyond 32 bits") << "countsRed/ippon" << QJsonValue(double(1LL << 40));
+    QTest::newRow("flag as a number") << "senshuBlue" << QJsonValue(1);
+}
+
+void TestCoreSnapshot::damagedJsonIsRefused() {
+    QFETCH(QString, path);
+    QFETCH(QJsonValue, value);
+    Rig r;
+    r.start();
+    r.score(QStringLiteral("r3 b2"));
+    QJsonObject o = r.b.snapshot().toJson();
+    QVERIFY(core::Snapshot::fromJson(o));
+    const QStringList keys = path.split(QLatin1Char('/'));
+    // Rebuilds the nested objects with the one field changed.
+    std::function<QJsonObject(QJsonObject, int)> change = [&](QJsonObject obj, int k) {
+        if (k == keys.size() - 1) {
+            if (value.isUndefined())
+                obj.remove(keys[k]);
+            else
+                obj[keys[k]] = value;
+        } else {
+            obj[keys[k]] = change(obj[keys[k]].toObject(), k + 1);
+        }
+        return obj;
+    };
+    o = change(o, 0);
+    QString why;
+    QVERIFY(!core::Snapshot::fromJson(o, &why));
+    QVERIFY(why.contains(keys.last()));
+}
+
+void TestCoreSnapshot::webState() {
+    Rig r;
+    r.start(17);
+    r.score(QStringLiteral("r2 r1 b3"));
+    r.b.CezaSec(Side::Mavi, 5);
+    r.b.CezaSec(Side::Kirmizi, 2);
+    r.b.Senshu(Side::Kirmizi);
+    r.b.VR(Side::Mavi);
+    r.ticks(2);
+    const QJsonObject w = core::webState(r.b.snapshot());
+    const QJsonObject red = w[QStringLiteral("red")].toObject();
+    const QJsonObject blue = w[QStringLiteral("blue")].toObject();
+    QCOMPARE(red[QStringLiteral("name")].toString(), QStringLiteral("AKA"));
+    QCOMPARE(red[QStringLiteral("score")].toInt(), 3);
+    QCOMPARE(red[QStringLiteral("yuko")].toInt(), 1);
+    QCOMPARE(red[QStringLiteral("wazaari")].toInt(), 1);
+    QCOMPARE(red[QStringLiteral("penalty")].toInt(), 2);
+    QCOMPARE(blue[QStringLiteral("penalty")].toInt(), 5);
+    QCOMPARE(blue[QStringLiteral("ippon")].toInt(), 1);
+    QVERIFY(red[QStringLiteral("senshu")].toBool() && !blue[QStringLiteral("senshu")].toBool());
+    QVERIFY(blue[QStringLiteral("vr")].toBool() && !red[QStringLiteral("vr")].toBool());
+    const QJsonObject clock = w[QStringLiteral("clock")].toObject();
+    QCOMPARE(clock[QStringLiteral("text")].toString(), QStringLiteral("00:15"));
+    QCOMPARE(clock[QStringLiteral("colour")].toString(), QStringLiteral("red"));
+    QVERIFY(clock[QStringLiteral("running")].toBool());
+    r.b.DurdurDevam();
+    const QJsonObject paused = core::webState(r.b.snapshot())[QStringLiteral("clock")].toObject();
+    QCOMPARE(paused[QStringLiteral("colour")].toString(), QStringLiteral("white"));
+    QVERIFY(!paused[QStringLiteral("running")].toBool());
+    QVERIFY(!w[QStringLiteral("extra")].toObject()[QStringLiteral("shown")].toBool());
+}
+
+QTEST_GUILESS_MAIN(TestCoreSnapshot)
+#include "tst_core_snapshot.moc"
