@@ -87,22 +87,8 @@ public:
     QWidget* MediaPlayer1 = nullptr; // the hidden player; playing goes through the sound output
     vcl::BitBtn* BitBtn1 = nullptr;
 
-    // Static decoration of the preview.
-    vcl::Image* Image3 = nullptr;
-    vcl::Label* LabelKirmiziCezaC1 = nullptr;
-    vcl::Label* LabelKirmiziCezaC2 = nullptr;
-    vcl::Label* LabelKirmiziCezaC3 = nullptr;
-    vcl::Label* LabelKirmiziCezaC4 = nullptr;
-    vcl::Label* LabelKirmiziCezaC5 = nullptr;
-    vcl::Label* Label7 = nullptr;
-    vcl::Image* Image1 = nullptr;
-    vcl::Label* LabelMaviCezaC1 = nullptr;
-    vcl::Label* LabelMaviCezaC2 = nullptr;
-    vcl::Label* LabelMaviCezaC3 = nullptr;
-    vcl::Label* LabelMaviCezaC4 = nullptr;
-    vcl::Label* LabelMaviCezaC5 = nullptr;
-    vcl::Label* Label8 = nullptr;
-    vcl::Image* Image2 = nullptr;
+    vcl::Label* Label7 = nullptr; // the preview's red "CEZA"
+    vcl::Label* Label8 = nullptr; // the preview's blue "CEZA"
 
     // ---- Shell and preview ----------------------------------------------------------------
     void FormActivate();

@@ -7,8 +7,51 @@
 using namespace vcl;
 
 namespace {
-const QColor kRedBand = QColor::fromRgb(fromColorValue(1184293));
-const QColor kBlueBand = QColor::fromRgb(fromColorValue(6553600));
+// The preview at the console's designed size: rectangle in its band, font height, bold.
+const TScoreDisplay::Geometry kPreview = [] {
+    using D = TScoreDisplay;
+    D::Geometry g{};
+    g[D::Logo] = {{1044, 24, 143, 63}};
+    g[D::MacSaat] = {{408, 6, 430, 59}, 64};
+    g[D::EkSaat] = {{408, 63, 430, 50}, 48};
+
+    g[D::KirmiziSporcu] = {{135, 24, 30, 40}, 35};
+    g[D::KirmiziCeza1] = {{135, 112, 82, 41}};
+    g[D::KirmiziCeza2] = {{255, 112, 90, 41}};
+    g[D::KirmiziCeza3] = {{375, 112, 90, 41}};
+    g[D::KirmiziCeza4] = {{495, 112, 90, 41}};
+    g[D::KirmiziCeza5] = {{615, 112, 90, 41}};
+    g[D::KirmiziCezaC1] = {{154, 116, 38, 34}, 29};
+    g[D::KirmiziCezaC2] = {{278, 116, 38, 34}, 29};
+    g[D::KirmiziCezaC3] = {{398, 116, 38, 34}, 29};
+    g[D::KirmiziCezaC4] = {{518, 116, 44, 34}, 29};
+    g[D::KirmiziCezaC5] = {{644, 116, 23, 34}, 29};
+    g[D::KirmiziCeza] = {{85, 136, 32, 16}, 13, true, "Label7"};
+    g[D::KirmiziAmblem] = {{16, 18, 90, 87}};
+    g[D::KirmiziVR] = {{1104, 13, 83, 140}, 48, true};
+    g[D::KirmiziPuan] = {{861, 2, 137, 151}, 96};
+    g[D::SenshuKirmizi] = {{810, 3, 63, 151}, 48};
+    g[D::GalipKirmizi] = {{998, 13, 63, 140}, 48, true};
+
+    g[D::MaviSporcu] = {{135, 24, 30, 40}, 35};
+    g[D::MaviCeza1] = {{134, 120, 82, 41}};
+    g[D::MaviCeza2] = {{254, 120, 90, 41}};
+    g[D::MaviCeza3] = {{374, 120, 90, 41}};
+    g[D::MaviCeza4] = {{494, 120, 90, 41}};
+    g[D::MaviCeza5] = {{614, 120, 90, 41}};
+    g[D::MaviCezaC1] = {{154, 122, 38, 34}, 29};
+    g[D::MaviCezaC2] = {{277, 122, 38, 34}, 29};
+    g[D::MaviCezaC3] = {{398, 122, 38, 34}, 29};
+    g[D::MaviCezaC4] = {{518, 122, 44, 34}, 29};
+    g[D::MaviCezaC5] = {{645, 122, 23, 34}, 29};
+    g[D::MaviCeza] = {{85, 145, 32, 16}, 13, true, "Label8"};
+    g[D::MaviAmblem] = {{16, 18, 90, 87}};
+    g[D::MaviVR] = {{1104, 24, 83, 139}, 48, true};
+    g[D::MaviPuan] = {{861, 6, 137, 153}, 96};
+    g[D::SenshuMavi] = {{811, 6, 63, 153}, 48};
+    g[D::GalipMavi] = {{998, 6, 63, 153}, 48, true};
+    return g;
+}();
 
 template <class T> T* control(QWidget* parent, const char* name, QRect r, Anchors a = akDefault) {
     auto* w = new T(parent);
@@ -151,61 +194,12 @@ void TfrmMain::createControls() {
 
 void TfrmMain::createPreview() {
     QWidget* area = ScrollBox1->client();
-    const QString clock = QStringLiteral("Arial Rounded MT Bold");
-    const QString cooper = QStringLiteral("Cooper Black");
-    const QColor text = clWindowText();
-    const auto none = std::nullopt;
-
     Panel6 = band(area, "Panel6", Align::Bottom, {0, 338, 1204, 111}, clBlack);
-    Panel7 = band(area, "Panel7", Align::Top, {0, 0, 1204, 169}, kRedBand);
-    Panel8 = band(area, "Panel8", Align::Client, {0, 169, 1204, 169}, kBlueBand);
-
-    // Bottom band.
-    Image3 = image(Panel6, "Image3", {1044, 24, 143, 63}, akRight | akBottom, pictures::logo);
-    PanelMacSaat = panel(Panel6, "PanelMacSaat", {408, 6, 430, 59}, akLeft | akTop | akRight, "00:00", {clock, 64, false, clWhite}, clBlack);
-    PanelEkSaat = panel(Panel6, "PanelEkSaat", {408, 63, 430, 50}, akLeft | akTop | akRight, "00:00", {clock, 48, false, clYellow}, clBlack, false);
-
-    // Red band.
-    LabelKirmiziSporcu = label(Panel7, "LabelKirmiziSporcu", {135, 24, 30, 40}, akLeft | akTop, "...", {"Arial", 35, false, clRed});
-    Shape_KirmiziCeza1 = shape(Panel7, "Shape_KirmiziCeza1", {135, 112, 82, 41}, akLeft | akBottom, clRed);
-    Shape_KirmiziCeza2 = shape(Panel7, "Shape_KirmiziCeza2", {255, 112, 90, 41}, akLeft | akBottom, clRed);
-    Shape_KirmiziCeza3 = shape(Panel7, "Shape_KirmiziCeza3", {375, 112, 90, 41}, akLeft | akBottom, clRed);
-    Shape_KirmiziCeza4 = shape(Panel7, "Shape_KirmiziCeza4", {495, 112, 90, 41}, akLeft | akBottom, clRed);
-    Shape_KirmiziCeza5 = shape(Panel7, "Shape_KirmiziCeza5", {615, 112, 90, 41}, akLeft | akBottom, clRed);
-    LabelKirmiziCezaC1 = label(Panel7, "LabelKirmiziCezaC1", {154, 116, 38, 34}, akLeft | akBottom, "C1", {cooper, 29, false, text});
-    LabelKirmiziCezaC2 = label(Panel7, "LabelKirmiziCezaC2", {278, 116, 38, 34}, akLeft | akBottom, "C2", {cooper, 29, false, text});
-    LabelKirmiziCezaC3 = label(Panel7, "LabelKirmiziCezaC3", {398, 116, 38, 34}, akLeft | akBottom, "C3", {cooper, 29, false, text});
-    LabelKirmiziCezaC4 = label(Panel7, "LabelKirmiziCezaC4", {518, 116, 44, 34}, akLeft | akBottom, "HC", {cooper, 29, false, text});
-    LabelKirmiziCezaC5 = label(Panel7, "LabelKirmiziCezaC5", {644, 116, 23, 34}, akLeft | akBottom, "H", {cooper, 29, false, text});
-    Label7 = label(Panel7, "Label7", {85, 136, 32, 16}, akLeft | akBottom, "CEZA", {"Tahoma", 13, true, clRed});
-    Image1 = image(Panel7, "Image1", {16, 18, 90, 87}, akLeft | akTop, pictures::emblem);
-    PanelKirmiziVR = panel(Panel7, "PanelKirmiziVR", {1104, 13, 83, 140}, akTop | akRight | akBottom, "VR", {"Tahoma", 48, true, clBlack}, clRed, false);
-    PanelKirmiziPuan = panel(Panel7, "PanelKirmiziPuan", {861, 2, 137, 151}, akTop | akRight | akBottom, "0", {"Impact", 96, false, clRed}, none);
-    PanelSenshuKirmizi = panel(Panel7, "PanelSenshuKirmizi", {810, 3, 63, 151}, akTop | akRight | akBottom, "o", {"@Arial Unicode MS", 48, false, clRed}, none, false);
-    PanelGalipKirmizi = panel(Panel7, "PanelGalipKirmizi", {998, 13, 63, 140}, akTop | akRight | akBottom, "O", {"Wingdings", 48, true, clRed}, none, false);
-
-    // Blue band.
-    LabelMaviSporcu = label(Panel8, "LabelMaviSporcu", {135, 24, 30, 40}, akLeft | akTop, "...", {"Arial", 35, false, clAqua});
-    Shape_MaviCeza1 = shape(Panel8, "Shape_MaviCeza1", {134, 120, 82, 41}, akLeft | akBottom, clAqua);
-    LabelMaviCezaC1 = label(Panel8, "LabelMaviCezaC1", {154, 122, 38, 34}, akLeft | akBottom, "C1", {cooper, 29, false, text});
-    Shape_MaviCeza2 = shape(Panel8, "Shape_MaviCeza2", {254, 120, 90, 41}, akLeft | akBottom, clAqua);
-    LabelMaviCezaC2 = label(Panel8, "LabelMaviCezaC2", {277, 122, 38, 34}, akLeft | akBottom, "C2", {cooper, 29, false, text});
-    Shape_MaviCeza3 = shape(Panel8, "Shape_MaviCeza3", {374, 120, 90, 41}, akLeft | akBottom, clAqua);
-    LabelMaviCezaC3 = label(Panel8, "LabelMaviCezaC3", {398, 122, 38, 34}, akLeft | akBottom, "C3", {cooper, 29, false, text});
-    Shape_MaviCeza4 = shape(Panel8, "Shape_MaviCeza4", {494, 120, 90, 41}, akLeft | akBottom, clAqua);
-    LabelMaviCezaC4 = label(Panel8, "LabelMaviCezaC4", {518, 122, 44, 34}, akLeft | akBottom, "HC", {cooper, 29, false, text});
-    Shape_MaviCeza5 = shape(Panel8, "Shape_MaviCeza5", {614, 120, 90, 41}, akLeft | akBottom, clAqua);
-    LabelMaviCezaC5 = label(Panel8, "LabelMaviCezaC5", {645, 122, 23, 34}, akLeft | akBottom, "H", {cooper, 29, false, text});
-    Label8 = label(Panel8, "Label8", {85, 145, 32, 16}, akLeft | akBottom, "CEZA", {"Tahoma", 13, true, clAqua});
-    Image2 = image(Panel8, "Image2", {16, 18, 90, 87}, akLeft | akTop, pictures::emblem);
-    PanelMaviVR = panel(Panel8, "PanelMaviVR", {1104, 24, 83, 139}, akTop | akRight | akBottom, "VR", {"Tahoma", 48, true, clBlack}, clAqua, false);
-    PanelMaviPuan = panel(Panel8, "PanelMaviPuan", {861, 6, 137, 153}, akTop | akRight | akBottom, "0", {"Impact", 96, false, clAqua}, none);
-    PanelSenshuMavi = panel(Panel8, "PanelSenshuMavi", {811, 6, 63, 153}, akTop | akRight | akBottom, "o", {"@Arial Unicode MS", 48, false, clAqua}, none, false);
-    PanelGalipMavi = panel(Panel8, "PanelGalipMavi", {998, 6, 63, 153}, akTop | akRight | akBottom, "O", {"Wingdings", 48, true, clAqua}, none, false);
-
-    raisePanels(Panel6);
-    raisePanels(Panel7);
-    raisePanels(Panel8);
+    Panel7 = band(area, "Panel7", Align::Top, {0, 0, 1204, 169}, bands::kKirmizi);
+    Panel8 = band(area, "Panel8", Align::Client, {0, 169, 1204, 169}, bands::kMavi);
+    createDisplay(Panel6, Panel7, Panel8, kPreview);
+    Label7 = LabelKirmiziCeza;
+    Label8 = LabelMaviCeza;
 }
 
 // The preview's bottom and red bands each take a third of the preview area's frame.

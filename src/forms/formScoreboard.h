@@ -14,21 +14,8 @@ public:
     vcl::Panel* Panel5 = nullptr; // the two side bands inside a 1-pixel frame
     vcl::Panel* Panel2 = nullptr; // red band
     vcl::Panel* Panel3 = nullptr; // blue band
-    vcl::Image* Image3 = nullptr;
-    vcl::Label* LabelKirmiziCezaC1 = nullptr;
-    vcl::Label* LabelKirmiziCezaC2 = nullptr;
-    vcl::Label* LabelKirmiziCezaC3 = nullptr;
-    vcl::Label* LabelKirmiziCezaC4 = nullptr;
-    vcl::Label* LabelKirmiziCezaC5 = nullptr;
-    vcl::Label* Label1 = nullptr;
-    vcl::Image* Image1 = nullptr;
-    vcl::Label* LabelMaviCezaC1 = nullptr;
-    vcl::Label* LabelMaviCezaC2 = nullptr;
-    vcl::Label* LabelMaviCezaC3 = nullptr;
-    vcl::Label* LabelMaviCezaC4 = nullptr;
-    vcl::Label* LabelMaviCezaC5 = nullptr;
-    vcl::Label* Label2 = nullptr;
-    vcl::Image* Image2 = nullptr;
+    vcl::Label* Label1 = nullptr; // the red "CEZA"
+    vcl::Label* Label2 = nullptr; // the blue "CEZA"
 
     // Set when the window has been shown once (it is then placed where it was left).
     bool positionDesigned() const { return m_shownOnce; }

@@ -1,13 +1,42 @@
 #pragma once
-// The display elements that the scoreboard and the console's preview both carry, under the
-// same names. The logic writes the scoreboard's; the preview copies them.
+// The display of a bout: names, scores, penalty lamps with their captions, the senshu, VR and
+// winner marks, both clocks, the emblems and the logo, in three bands. The scoreboard window and
+// the console's preview are two instances, made from one table of elements and one table of
+// geometry and fonts per window, and both show a view of the bout.
 #include "core/types.h"
+#include "vcl/colors.h"
 #include "vcl/controls.h"
 
 #include <array>
 
+// The bands behind the two sides, in both windows.
+namespace bands {
+inline const QColor kKirmizi = QColor::fromRgb(vcl::fromColorValue(1184293)); // RGB 37, 18, 18
+inline const QColor kMavi = QColor::fromRgb(vcl::fromColorValue(6553600));    // RGB 0, 0, 100
+} // namespace bands
+
 class TScoreDisplay {
 public:
+    // Every element, in the order it is made (panels are raised over the rest of their band).
+    enum Element {
+        Logo, MacSaat, EkSaat,
+        KirmiziSporcu, KirmiziCeza1, KirmiziCeza2, KirmiziCeza3, KirmiziCeza4, KirmiziCeza5,
+        KirmiziCezaC1, KirmiziCezaC2, KirmiziCezaC3, KirmiziCezaC4, KirmiziCezaC5, KirmiziCeza,
+        KirmiziAmblem, KirmiziVR, KirmiziPuan, SenshuKirmizi, GalipKirmizi,
+        MaviSporcu, MaviCeza1, MaviCeza2, MaviCeza3, MaviCeza4, MaviCeza5,
+        MaviCezaC1, MaviCezaC2, MaviCezaC3, MaviCezaC4, MaviCezaC5, MaviCeza,
+        MaviAmblem, MaviVR, MaviPuan, SenshuMavi, GalipMavi,
+        ElementCount
+    };
+    // Where an element goes in one window, and its font there.
+    struct Place {
+        QRect rect;
+        int fontSize = 0;
+        bool bold = false;
+        const char* name = nullptr; // the window's own name where the two windows differ
+    };
+    using Geometry = std::array<Place, ElementCount>;
+
     vcl::Label* LabelKirmiziSporcu = nullptr;
     vcl::Label* LabelMaviSporcu = nullptr;
     vcl::Panel* PanelKirmiziPuan = nullptr;
@@ -31,14 +60,32 @@ public:
     vcl::Panel* PanelMacSaat = nullptr;
     vcl::Panel* PanelEkSaat = nullptr;
 
-    std::array<vcl::Shape*, 5> kirmiziLamps() const {
-        return {Shape_KirmiziCeza1, Shape_KirmiziCeza2, Shape_KirmiziCeza3, Shape_KirmiziCeza4,
-                Shape_KirmiziCeza5};
+    // Static decoration: shown as made, never changed.
+    vcl::Image* Image3 = nullptr; // the logo
+    vcl::Image* Image1 = nullptr; // the red side's emblem
+    vcl::Image* Image2 = nullptr; // the blue side's emblem
+    vcl::Label* LabelKirmiziCezaC1 = nullptr;
+    vcl::Label* LabelKirmiziCezaC2 = nullptr;
+    vcl::Label* LabelKirmiziCezaC3 = nullptr;
+    vcl::Label* LabelKirmiziCezaC4 = nullptr;
+    vcl::Label* LabelKirmiziCezaC5 = nullptr;
+    vcl::Label* LabelKirmiziCeza = nullptr; // "CEZA"
+    vcl::Label* LabelMaviCezaC1 = nullptr;
+    vcl::Label* LabelMaviCezaC2 = nullptr;
+    vcl::Label* LabelMaviCezaC3 = nullptr;
+    vcl::Label* LabelMaviCezaC4 = nullptr;
+    vcl::Label* LabelMaviCezaC5 = nullptr;
+    vcl::Label* LabelMaviCeza = nullptr;
+
+    std::array<vcl::Shape*, core::kCezaLevels> kirmiziLamps() const {
+        return {Shape_KirmiziCeza1, Shape_KirmiziCeza2, Shape_KirmiziCeza3, Shape_KirmiziCeza4, Shape_KirmiziCeza5};
     }
-    std::array<vcl::Shape*, 5> maviLamps() const {
+    std::array<vcl::Shape*, core::kCezaLevels> maviLamps() const {
         return {Shape_MaviCeza1, Shape_MaviCeza2, Shape_MaviCeza3, Shape_MaviCeza4, Shape_MaviCeza5};
     }
 
+    // Makes every element in its band, placed as `geometry` says.
+    void createDisplay(QWidget* bottom, QWidget* kirmizi, QWidget* mavi, const Geometry& geometry);
     // Shows `view`; only what differs from what is shown is touched, so only that repaints.
     void showView(const core::View& view);
 };
