@@ -1,6 +1,7 @@
 // The console's shell: its life, the scoreboard window, the preview mirror and the reset.
 #include "formMain.h"
 
+#include "formMainButtons.h"
 #include "formScoreboard.h"
 #include "pictures.h"
 #include "platform/errors.h"
@@ -44,38 +45,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
 TfrmMain::~TfrmMain() { delete frmScoreboard; }
 
 void TfrmMain::bindHandlers() {
-    bind(BitBtnKirmiziYuko, this, &TfrmMain::BitBtnKirmiziYukoClick);
-    bind(BitBtnKirmiziWazaari, this, &TfrmMain::BitBtnKirmiziWazaariClick);
-    bind(BitBtnKirmiziIppon, this, &TfrmMain::BitBtnKirmiziIpponClick);
-    bind(BitBtnMaviYuko, this, &TfrmMain::BitBtnMaviYukoClick);
-    bind(BitBtnMaviWazaari, this, &TfrmMain::BitBtnMaviWazaariClick);
-    bind(BitBtnMaviIppon, this, &TfrmMain::BitBtnMaviIpponClick);
-    bind(BitBtn4, this, &TfrmMain::BitBtn4Click);
-    bind(BitBtn10, this, &TfrmMain::BitBtn10Click);
-    bind(BitBtn13, this, &TfrmMain::BitBtn13Click);
-    bind(BitBtn14, this, &TfrmMain::BitBtn14Click);
-    bind(BitBtn15, this, &TfrmMain::BitBtn15Click);
-    bind(BitBtn16, this, &TfrmMain::BitBtn16Click);
-    bind(BitBtn17, this, &TfrmMain::BitBtn17Click);
-    bind(BitBtn18, this, &TfrmMain::BitBtn18Click);
-    bind(BitBtn19, this, &TfrmMain::BitBtn19Click);
-    bind(BitBtn20, this, &TfrmMain::BitBtn20Click);
-    bind(BitBtn21, this, &TfrmMain::BitBtn21Click);
-    bind(BitBtn22, this, &TfrmMain::BitBtn22Click);
-    bind(BitBtn5, this, &TfrmMain::BitBtn5Click);
-    bind(BitBtn11, this, &TfrmMain::BitBtn11Click);
-    bind(BitBtn6, this, &TfrmMain::BitBtn6Click);
-    bind(BitBtn12, this, &TfrmMain::BitBtn12Click);
-    bind(BitBtn25, this, &TfrmMain::BitBtn25Click);
-    bind(BitBtn28, this, &TfrmMain::BitBtn28Click);
-    bind(BitBtn29, this, &TfrmMain::BitBtn29Click);
-    bind(BitBtnBaslatDurdur, this, &TfrmMain::BitBtnBaslatDurdurClick);
-    bind(BitBtn26, this, &TfrmMain::BitBtn26Click);
-    bind(BitBtn27, this, &TfrmMain::BitBtn27Click);
-    bind(BitBtn24, this, &TfrmMain::BitBtn24Click);
-    bind(BitBtnEkSureBaslatDurdur, this, &TfrmMain::BitBtnEkSureBaslatDurdurClick);
-    bind(BitBtnScoreboard, this, &TfrmMain::BitBtnScoreboardClick);
-    bind(BitBtn1, this, &TfrmMain::BitBtn1Click);
+    for (const console::Button& b : console::buttons()) bind(this->*(b.member), this, b.handler);
     bind(SpeedButton1, this, &TfrmMain::SpeedButton1Click);
     bind(SpeedButton2, this, &TfrmMain::SpeedButton2Click);
     Timer1->onTimer = [this] { platform::guard([this] { Timer1Timer(); }); };

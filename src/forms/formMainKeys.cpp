@@ -7,6 +7,7 @@
 // on the scoreboard window comes back to the console's name boxes.
 #include "formMain.h"
 
+#include "formMainButtons.h"
 #include "formScoreboard.h"
 #include "platform/inhibit.h"
 #include "platform/keys.h"
@@ -18,78 +19,13 @@
 
 namespace {
 
-enum class Pad { Main, Keypad };
+using console::CtrlNote;
+using console::Pad;
 
-// What Ctrl does to the button, for its tooltip.
-enum class CtrlNote { None, TakesBack, Lowers, Needed };
-
-struct Binding {
-    int key;
-    Pad pad;
-    vcl::BitBtn* TfrmMain::*button;
-    const char* name; // as the tooltip and the README show it; none for a second key
-    CtrlNote ctrl = CtrlNote::None;
-};
-
-// The keypad scores: red on its top row, blue on its bottom row, as the console's rows lie,
-// with the middle row free between the sides. With NumLock off the same keys send the cursor
-// keys, which count the same.
-//
-// Letters follow the console's rows too: red on the Q row, blue on the A row below it, each
-// column one kind (Senshu, CEZA, C1, C2, C3, HC, H, VR, from the left). The Z row and the
-// number row stay free, so that neither the space bar nor a digit lands on a scoring key.
-//
-// Clock and bout keys lie apart from the scoring keys: Space starts and pauses, "+" and "-"
-// correct by a second, Ctrl+End ends the bout. The rare and weighty ones are every other
-// F key, so that no two of them are neighbours.
-const Binding kMap[] = {
-    {Qt::Key_7, Pad::Keypad, &TfrmMain::BitBtnKirmiziYuko, "Num 7", CtrlNote::TakesBack},
-    {Qt::Key_8, Pad::Keypad, &TfrmMain::BitBtnKirmiziWazaari, "Num 8", CtrlNote::TakesBack},
-    {Qt::Key_9, Pad::Keypad, &TfrmMain::BitBtnKirmiziIppon, "Num 9", CtrlNote::TakesBack},
-    {Qt::Key_1, Pad::Keypad, &TfrmMain::BitBtnMaviYuko, "Num 1", CtrlNote::TakesBack},
-    {Qt::Key_2, Pad::Keypad, &TfrmMain::BitBtnMaviWazaari, "Num 2", CtrlNote::TakesBack},
-    {Qt::Key_3, Pad::Keypad, &TfrmMain::BitBtnMaviIppon, "Num 3", CtrlNote::TakesBack},
-    {Qt::Key_Home, Pad::Keypad, &TfrmMain::BitBtnKirmiziYuko, nullptr},
-    {Qt::Key_Up, Pad::Keypad, &TfrmMain::BitBtnKirmiziWazaari, nullptr},
-    {Qt::Key_PageUp, Pad::Keypad, &TfrmMain::BitBtnKirmiziIppon, nullptr},
-    {Qt::Key_End, Pad::Keypad, &TfrmMain::BitBtnMaviYuko, nullptr},
-    {Qt::Key_Down, Pad::Keypad, &TfrmMain::BitBtnMaviWazaari, nullptr},
-    {Qt::Key_PageDown, Pad::Keypad, &TfrmMain::BitBtnMaviIppon, nullptr},
-
-    {Qt::Key_Q, Pad::Main, &TfrmMain::BitBtn5, "Q"},
-    {Qt::Key_W, Pad::Main, &TfrmMain::BitBtn4, "W", CtrlNote::Lowers},
-    {Qt::Key_E, Pad::Main, &TfrmMain::BitBtn13, "E"},
-    {Qt::Key_R, Pad::Main, &TfrmMain::BitBtn14, "R"},
-    {Qt::Key_T, Pad::Main, &TfrmMain::BitBtn15, "T"},
-    {Qt::Key_Y, Pad::Main, &TfrmMain::BitBtn16, "Y"},
-    {Qt::Key_U, Pad::Main, &TfrmMain::BitBtn17, "U"},
-    {Qt::Key_I, Pad::Main, &TfrmMain::BitBtn6, "I"},
-    {Qt::Key_A, Pad::Main, &TfrmMain::BitBtn11, "A"},
-    {Qt::Key_S, Pad::Main, &TfrmMain::BitBtn10, "S", CtrlNote::Lowers},
-    {Qt::Key_D, Pad::Main, &TfrmMain::BitBtn18, "D"},
-    {Qt::Key_F, Pad::Main, &TfrmMain::BitBtn19, "F"},
-    {Qt::Key_G, Pad::Main, &TfrmMain::BitBtn20, "G"},
-    {Qt::Key_H, Pad::Main, &TfrmMain::BitBtn21, "H"},
-    {Qt::Key_J, Pad::Main, &TfrmMain::BitBtn22, "J"},
-    {Qt::Key_K, Pad::Main, &TfrmMain::BitBtn12, "K"},
-
-    {Qt::Key_Space, Pad::Main, &TfrmMain::BitBtnBaslatDurdur, "Space"},
-    {Qt::Key_Plus, Pad::Main, &TfrmMain::BitBtn26, "+"},
-    {Qt::Key_Minus, Pad::Main, &TfrmMain::BitBtn27, "-"},
-    {Qt::Key_End, Pad::Main, &TfrmMain::BitBtn24, "Ctrl+End", CtrlNote::Needed},
-
-    {Qt::Key_F2, Pad::Main, &TfrmMain::BitBtnScoreboard, "F2"},
-    {Qt::Key_F4, Pad::Main, &TfrmMain::BitBtnEkSureBaslatDurdur, "F4"},
-    {Qt::Key_F6, Pad::Main, &TfrmMain::BitBtn28, "F6"},
-    {Qt::Key_F8, Pad::Main, &TfrmMain::BitBtn25, "F8"},
-    {Qt::Key_F10, Pad::Main, &TfrmMain::BitBtn29, "F10"},
-    {Qt::Key_F12, Pad::Main, &TfrmMain::BitBtn1, "F12"},
-};
-
-const Binding* binding(int key, Qt::KeyboardModifiers mods) {
+const console::Button* binding(int key, Qt::KeyboardModifiers mods) {
     const Pad pad = mods.testFlag(Qt::KeypadModifier) ? Pad::Keypad : Pad::Main;
-    for (const Binding& b : kMap)
-        if (b.key == key && b.pad == pad) return &b;
+    for (const console::Button& b : console::buttons())
+        if (b.key.pad == pad && (b.key.key == key || (b.key.numLockOff && b.key.numLockOff == key))) return &b;
     return nullptr;
 }
 
@@ -157,9 +93,9 @@ protected:
             if (press) backToConsole();
             return true;
         }
-        const Binding* b = binding(k->key(), k->modifiers());
+        const console::Button* b = binding(k->key(), k->modifiers());
         if (!b && !clicksFocused(k->key())) return false;
-        if (b && press) clickWithCtrl(m_form->*(b->button), k->modifiers().testFlag(Qt::ControlModifier));
+        if (b && press) clickWithCtrl(m_form->*(b->member), k->modifiers().testFlag(Qt::ControlModifier));
         return true;
     }
 
@@ -203,9 +139,9 @@ private:
     quint64 m_releasedAt = 0;
 };
 
-QString keyTip(const Binding& b) {
-    const QString name = QString::fromLatin1(b.name);
-    switch (b.ctrl) {
+QString keyTip(const console::Key& k) {
+    const QString name = QString::fromLatin1(k.name);
+    switch (k.ctrl) {
     case CtrlNote::TakesBack:
         return QStringLiteral("Tuş: %1 (Ctrl+%1 geri alır)").arg(name);
     case CtrlNote::Lowers:
@@ -226,8 +162,7 @@ void addTip(QWidget* w, const QString& tip) {
 
 void TfrmMain::installKeysAndWake() {
     new ConsoleKeys(this);
-    for (const Binding& b : kMap)
-        if (b.name) addTip(this->*(b.button), keyTip(b));
+    for (const console::Button& b : console::buttons()) addTip(this->*(b.member), keyTip(b.key));
     addTip(SpeedButton1, QStringLiteral("Tuş: isim kutusunda Enter"));
     addTip(SpeedButton2, QStringLiteral("Tuş: isim kutusunda Enter"));
     // No box has the focus at start, so that the first key acts instead of typing; Tab or a

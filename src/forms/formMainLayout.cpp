@@ -1,8 +1,11 @@
 // The console's layout: one line per control, in creation order.
 #include "formMain.h"
+#include "formMainButtons.h"
 
 #include "pictures.h"
 #include "vcl/colors.h"
+
+#include <algorithm>
 
 using namespace vcl;
 
@@ -96,9 +99,6 @@ QStringList twoDigits(int from, int to) {
 void TfrmMain::createControls() {
     setFont(makeFont({"Tahoma", 11, false, {}}));
     const QString tahoma = QStringLiteral("Tahoma");
-    const FontSpec row{tahoma, 15, true, {}};
-    const auto rowFont = [&](const QColor& c) { return FontSpec{tahoma, 15, true, c}; };
-    const FontSpec inherited{tahoma, 11, false, {}};
     const QColor text = clWindowText();
 
     // Areas.
@@ -123,30 +123,6 @@ void TfrmMain::createControls() {
     SpeedButton2 = speedButton(Panel3, "SpeedButton2", {188, 33, 17, 25}, ">", "Pano Güncelle");
     EditMaviSporcu = edit(Panel3, "EditMaviSporcu", {8, 35, 177, 21}, "AO");
 
-    // Button rows.
-    BitBtn5 = bitBtn(Panel1, "BitBtn5", {247, 17, 74, 70}, akDefault, "Senshu", rowFont(clRed));
-    BitBtnKirmiziYuko = bitBtn(Panel1, "BitBtnKirmiziYuko", {343, 17, 114, 70}, akDefault, "Yuko 1", rowFont(clRed));
-    BitBtnKirmiziWazaari = bitBtn(Panel1, "BitBtnKirmiziWazaari", {463, 17, 126, 70}, akDefault, "Waza ari 2", rowFont(clRed));
-    BitBtnKirmiziIppon = bitBtn(Panel1, "BitBtnKirmiziIppon", {595, 17, 113, 70}, akDefault, "Ippon 3", rowFont(clRed));
-    BitBtn4 = bitBtn(Panel1, "BitBtn4", {730, 17, 99, 70}, akDefault, "CEZA", rowFont(clRed));
-    BitBtn13 = bitBtn(Panel1, "BitBtn13", {835, 17, 45, 70}, akDefault, "C1 >", rowFont(clFuchsia));
-    BitBtn14 = bitBtn(Panel1, "BitBtn14", {886, 18, 45, 69}, akDefault, "C2 >", rowFont(clFuchsia));
-    BitBtn15 = bitBtn(Panel1, "BitBtn15", {935, 18, 45, 69}, akDefault, "C3 >", rowFont(clFuchsia));
-    BitBtn16 = bitBtn(Panel1, "BitBtn16", {986, 18, 45, 69}, akDefault, "HC >", rowFont(clFuchsia));
-    BitBtn17 = bitBtn(Panel1, "BitBtn17", {1037, 17, 45, 70}, akDefault, "H", rowFont(clFuchsia));
-    BitBtn6 = bitBtn(Panel1, "BitBtn6", {1098, 17, 90, 70}, akDefault, "VR", rowFont(clRed));
-    BitBtn11 = bitBtn(Panel1, "BitBtn11", {247, 93, 74, 70}, akDefault, "Senshu", rowFont(clBlue));
-    BitBtnMaviYuko = bitBtn(Panel1, "BitBtnMaviYuko", {343, 93, 114, 70}, akDefault, "Yuko 1", rowFont(clBlue));
-    BitBtnMaviWazaari = bitBtn(Panel1, "BitBtnMaviWazaari", {463, 93, 126, 70}, akDefault, "Waza ari 2", rowFont(clBlue));
-    BitBtnMaviIppon = bitBtn(Panel1, "BitBtnMaviIppon", {595, 93, 113, 70}, akDefault, "Ippon 3", rowFont(clBlue));
-    BitBtn10 = bitBtn(Panel1, "BitBtn10", {730, 93, 99, 70}, akDefault, "CEZA", rowFont(clBlue));
-    BitBtn18 = bitBtn(Panel1, "BitBtn18", {835, 93, 45, 70}, akDefault, "C1 >", rowFont(clTeal));
-    BitBtn19 = bitBtn(Panel1, "BitBtn19", {886, 94, 45, 69}, akDefault, "C2 >", rowFont(clTeal));
-    BitBtn20 = bitBtn(Panel1, "BitBtn20", {935, 94, 45, 69}, akDefault, "C3 >", rowFont(clTeal));
-    BitBtn21 = bitBtn(Panel1, "BitBtn21", {986, 94, 45, 69}, akDefault, "HC >", rowFont(clTeal));
-    BitBtn22 = bitBtn(Panel1, "BitBtn22", {1037, 93, 45, 70}, akDefault, "H", rowFont(clTeal));
-    BitBtn12 = bitBtn(Panel1, "BitBtn12", {1098, 93, 90, 70}, akDefault, "VR", rowFont(clBlue));
-
     // Clock panel.
     Panel4 = box(Panel1, "Panel4", {16, 169, 1172, 119}, clSilver, akLeft | akTop | akRight);
     Label3 = label(Panel4, "Label3", {16, 20, 35, 18}, akDefault, "Süre", {tahoma, 15, true, text});
@@ -155,23 +131,11 @@ void TfrmMain::createControls() {
     ComboBoxMacSaniye = comboBox(Panel4, "ComboBoxMacSaniye", {119, 17, 48, 21}, {"00", "10", "15", "30", "45"}, "00");
     ComboBoxEkDakika = comboBox(Panel4, "ComboBoxEkDakika", {65, 81, 48, 21}, twoDigits(0, 10), "00");
     ComboBoxEkSaniye = comboBox(Panel4, "ComboBoxEkSaniye", {119, 81, 48, 21}, {"00", "10", "15", "20", "30", "45"}, "10");
-    BitBtnBaslatDurdur = bitBtn(Panel4, "BitBtnBaslatDurdur", {184, 8, 121, 66}, akDefault, "B A Ş L A T", {tahoma, 15, true, clGreen});
-    BitBtnEkSureBaslatDurdur = bitBtn(Panel4, "BitBtnEkSureBaslatDurdur", {184, 80, 121, 25}, akDefault, "BAŞLAT", {tahoma, 12, false, text});
-    BitBtnScoreboard = bitBtn(Panel4, "BitBtnScoreboard", {1039, 8, 121, 57}, akTop | akRight, "Scoreboard Aç / Kapa", inherited);
-    BitBtn24 = bitBtn(Panel4, "BitBtn24", {919, 71, 114, 34}, akTop | akRight, "Maçı Bitir", {tahoma, 11, false, clBlack});
-    BitBtn25 = bitBtn(Panel4, "BitBtn25", {343, 8, 146, 97}, akDefault, "GALİBİ İLAN ET", {tahoma, 11, true, clGreen});
-    BitBtn26 = bitBtn(Panel4, "BitBtn26", {65, 44, 48, 25}, akDefault, "+", inherited);
-    BitBtn27 = bitBtn(Panel4, "BitBtn27", {119, 44, 48, 25}, akDefault, "-", inherited);
-    BitBtn28 = bitBtn(Panel4, "BitBtn28", {496, 8, 137, 49}, akDefault, "KIRMIZI GALİP İLAN ET", {tahoma, 11, false, clRed});
-    BitBtn29 = bitBtn(Panel4, "BitBtn29", {495, 56, 137, 49}, akDefault, "MAVİ GALİP İLAN ET", {tahoma, 11, false, clNavy});
     ChkSkorDuzenle = control<CheckBox>(Panel4, "ChkSkorDuzenle", {650, 80, 148, 17});
     ChkSkorDuzenle->setText(QStringLiteral("Maç sonrası skor düzenle"));
-    BitBtn26->setToolTip(QStringLiteral("Saniye Ekle"));
-    BitBtn27->setToolTip(QStringLiteral("Saniye Çıkar"));
 
     MediaPlayer1 = control<QWidget>(Panel1, "MediaPlayer1", {785, 177, 29, 30});
     MediaPlayer1->hide();
-    BitBtn1 = bitBtn(Panel1, "BitBtn1", {1055, 241, 121, 32}, akTop | akRight, "Scoreboard Temizle", inherited);
 
     // Status bar.
     StatusBar1->addPanel(QStringLiteral("PLINTHOR"), 110);
@@ -180,16 +144,19 @@ void TfrmMain::createControls() {
     StatusBar1->addPanel(QStringLiteral("Turnuva organizasyon komitesi"), 230);
     StatusBar1->addPanel(QString(), 50);
 
-    // Tab order; labels, speed buttons, the player, the status bar and the preview take no focus.
-    const QList<QWidget*> order{
-        EditKirmiziSporcu, EditMaviSporcu, BitBtn5, BitBtnKirmiziYuko, BitBtnKirmiziWazaari,
-        BitBtnKirmiziIppon, BitBtn4, BitBtn13, BitBtn14, BitBtn15, BitBtn16, BitBtn17, BitBtn6,
-        BitBtn11, BitBtnMaviYuko, BitBtnMaviWazaari, BitBtnMaviIppon, BitBtn10, BitBtn18, BitBtn19,
-        BitBtn20, BitBtn21, BitBtn22, BitBtn12, ComboBoxMacDakika, ComboBoxMacSaniye,
-        ComboBoxEkDakika, ComboBoxEkSaniye, BitBtnBaslatDurdur, BitBtnEkSureBaslatDurdur,
-        BitBtnScoreboard, BitBtn24, BitBtn25, BitBtn26, BitBtn27, BitBtn28, BitBtn29,
-        ChkSkorDuzenle, BitBtn1};
-    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    // The buttons, from their table; then the tab order of everything that takes the focus.
+    // Labels, speed buttons, the player, the status bar and the preview take none.
+    QList<std::pair<int, QWidget*>> order{{0, EditKirmiziSporcu}, {1, EditMaviSporcu}, {24, ComboBoxMacDakika},
+                                          {25, ComboBoxMacSaniye}, {26, ComboBoxEkDakika}, {27, ComboBoxEkSaniye},
+                                          {37, ChkSkorDuzenle}};
+    for (const console::Button& b : console::buttons()) {
+        BitBtn* w = bitBtn(b.inClockPanel ? Panel4 : Panel1, b.name, b.rect, b.anchors, QString::fromUtf8(b.caption), b.font);
+        if (b.hint) w->setToolTip(QString::fromUtf8(b.hint));
+        this->*(b.member) = w;
+        order.append({b.tab, w});
+    }
+    std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1].second, order[i].second);
 }
 
 void TfrmMain::createPreview() {

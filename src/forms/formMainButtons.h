@@ -1,0 +1,40 @@
+#pragma once
+// The console's buttons, once: where each goes, what it reads, what it calls, its place in the
+// tab order and its key. The layout, the binding, the tab order, the tooltips and the keyboard
+// are all made from this table.
+#include "formMain.h"
+
+#include <vector>
+
+namespace console {
+
+enum class Pad { Main, Keypad };
+
+// What Ctrl does to the button, for its tooltip.
+enum class CtrlNote { None, TakesBack, Lowers, Needed };
+
+struct Key {
+    int key = 0;
+    Pad pad = Pad::Main;
+    const char* name = nullptr; // as the tooltip and the README show it
+    CtrlNote ctrl = CtrlNote::None;
+    int numLockOff = 0; // the keypad key's code with NumLock off, which counts the same
+};
+
+struct Button {
+    vcl::BitBtn* TfrmMain::*member;
+    const char* name;
+    bool inClockPanel; // on the clock panel, else on the control area
+    QRect rect;
+    vcl::Anchors anchors;
+    const char* caption;
+    vcl::FontSpec font;
+    const char* hint;
+    void (TfrmMain::*handler)();
+    int tab; // position in the console's tab order
+    Key key;
+};
+
+const std::vector<Button>& buttons();
+
+} // namespace console
