@@ -6,6 +6,7 @@
 #include <QMetaObject>
 
 #include <chrono>
+#include <utility>
 
 namespace store {
 
@@ -34,9 +35,10 @@ void StateWriter::clear() {
 }
 
 void StateWriter::hand(const QJsonValue& state) {
+    QJsonValue superseded; // freed after the lock is released
     {
         std::lock_guard lock(m_mutex);
-        m_pending = state;
+        superseded = std::exchange(m_pending, state);
         m_hasPending = true;
         m_pendingSeq = ++m_seq;
         ++m_stats.handedOver;
@@ -100,10 +102,9 @@ void StateWriter::run() {
                             [&] { return m_retryNow || m_stop || m_pendingSeq != seq; });
         }
         m_retryNow = false;
-        const QJsonValue state = m_pending;
+        const QJsonValue state = std::exchange(m_pending, QJsonValue());
         const std::int64_t seq = m_pendingSeq;
         m_hasPending = false;
-        m_pending = QJsonValue();
         ++m_started;
         const auto hook = m_afterWrite;
         lock.unlock();
