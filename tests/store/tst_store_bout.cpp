@@ -13,8 +13,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace storetest;
 using Outcome = store::LoadResult::Outcome;
@@ -28,6 +31,7 @@ private slots:
     void damaged_data();
     void damaged();
     void setAsideNamesNeverCollide();
+    void killedWhileSavingLeavesOldOrNew();
     void damagedFileIsNotWrittenOver();
     void unreadableFileIsSetAside();
     void unmovableFileIsKept();
@@ -196,6 +200,37 @@ void TestStoreBout::setAsideNamesNeverCollide() {
         QCOMPARE(readAll(asides[i]), "damaged " + QByteArray::number(i));
         QCOMPARE(readAll(taken[i]), "older " + QByteArray::number(i));
     }
+}
+
+void TestStoreBout::killedWhileSavingLeavesOldOrNew() {
+    // A process killed at any moment of a save leaves a whole save behind, never a torn one.
+    QTemporaryDir dir;
+    QRandomGenerator gen(1217);
+    int last = 0;
+    QJsonObject first = sampleState();
+    first.insert("n", 0);
+    QVERIFY(store::writeState(dir.path(), first));
+    for (int round = 0; round < 15; ++round) {
+        const pid_t pid = ::fork();
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            for (int n = last + 1;; ++n) {
+                QJsonObject state = sampleState();
+                state.insert("n", n);
+                store::writeState(dir.path(), state);
+            }
+        }
+        ::usleep(2000 + gen.bounded(20000));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const store::LoadResult r = store::loadState(dir.path());
+        QVERIFY2(r.outcome == Outcome::Loaded, qPrintable(r.message));
+        const int n = r.state.value("n").toInt();
+        QVERIFY(n >= last); // never older than what the previous round left
+        last = n;
+    }
+    QVERIFY(last > 0);
 }
 
 void TestStoreBout::damagedFileIsNotWrittenOver() {
