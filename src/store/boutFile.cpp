@@ -100,6 +100,13 @@ LoadResult loadState(const QString& folder) {
     case Check::Unusable:
         break;
     }
+    return setStateAside(folder, problem);
+}
+
+LoadResult setStateAside(const QString& folder, const QString& problem) {
+    LoadResult result;
+    const QString path = statePath(folder);
+    if (folder.isEmpty() || (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())) return result;
     QString why;
     result.setAsidePath = disk::renameAside(path, QStringLiteral("damaged"), &why);
     if (!result.setAsidePath.isEmpty()) {

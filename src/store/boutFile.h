@@ -30,6 +30,11 @@ struct LoadResult {
 // Reads the saved bout from `folder`. Anything unusable is renamed aside, never deleted.
 LoadResult loadState(const QString& folder);
 
+// For a saved bout that reads well but that the program cannot restore (its state makes no
+// sense to the core): renamed aside as a damaged file is, so that the next save keeps it.
+// `problem` goes into the message ("it holds an impossible score"). Nothing when there is no file.
+LoadResult setStateAside(const QString& folder, const QString& problem);
+
 // Replaces the saved bout atomically and durably. `state` is an object, or null to leave
 // nothing to restore. A file in the way that is not a saved bout is set aside first, and if it
 // cannot be, nothing is written (it might be the only copy of a bout). False, with why, on any

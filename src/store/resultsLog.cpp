@@ -151,7 +151,8 @@ QStringList ResultsLog::header() {
 
 QStringList ResultsLog::fields(const ResultRecord& r) {
     const bool declared = r.event == ResultRecord::Event::Declared;
-    return {r.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+    const QDateTime time = r.time.isValid() ? r.time : QDateTime::currentDateTime();
+    return {time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
             declared ? QStringLiteral("declared") : QStringLiteral("end"),
             r.redName,
             r.blueName,
@@ -213,7 +214,11 @@ bool ResultsLog::append(const ResultRecord& record, QString* why) {
     if (::fstat(fd, &st) != 0) return fail(QStringLiteral("cannot read its size"));
 
     QByteArray bytes;
-    if (st.st_size == 0) {
+    const bool knownEnd =
+        m_end.size == st.st_size && m_end.device == quint64(st.st_dev) && m_end.inode == quint64(st.st_ino);
+    if (knownEnd) {
+        // Ends with this log's own last line: no need to read the file again.
+    } else if (st.st_size == 0) {
         bytes = kBom + line(header()) + kLineEnd;
     } else {
         // A power cut in the middle of a line leaves it as it is; the new line starts on its own.
@@ -247,7 +252,9 @@ bool ResultsLog::append(const ResultRecord& record, QString* why) {
     bytes += recordLine(record) + kLineEnd;
     if (!writeAll(fd, bytes)) return fail(QStringLiteral("cannot write"));
     if (::fsync(fd) != 0) return fail(QStringLiteral("cannot sync"));
+    m_end = {st.st_size + bytes.size(), quint64(st.st_dev), quint64(st.st_ino)};
     if (::close(fd) != 0) {
+        m_end = {};
         setWhy(why, QStringLiteral("Cannot log the result in %1: %2").arg(shown, disk::errnoText(errno)));
         return false;
     }

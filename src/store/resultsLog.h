@@ -16,7 +16,7 @@ enum class EndedBy { None, Clock, Minus, ByHand }; // Minus: the "-" button; ByH
 struct ResultRecord {
     enum class Event { End, Declared };
 
-    QDateTime time; // written in local time
+    QDateTime time; // written in local time; the time of writing when not set
     Event event = Event::End;
     QString redName, blueName;
     int redTotal = 0, blueTotal = 0;
@@ -51,6 +51,11 @@ public:
 
 private:
     QString m_folder;
+    // Where this log's last line ended; a file still ending there needs no check for a torn line.
+    struct End {
+        qint64 size = -1;
+        quint64 device = 0, inode = 0;
+    } m_end;
 };
 
 } // namespace store

@@ -33,6 +33,7 @@ private slots:
     void setAsideNamesNeverCollide();
     void killedWhileSavingLeavesOldOrNew();
     void damagedFileIsNotWrittenOver();
+    void rejectedByTheProgramIsSetAside();
     void unreadableFileIsSetAside();
     void unmovableFileIsKept();
     void readOnlyFolderKeepsTheOldSave();
@@ -242,6 +243,21 @@ void TestStoreBout::damagedFileIsNotWrittenOver() {
     QCOMPARE(asides.size(), 1);
     QCOMPARE(readAll(dir.filePath(asides[0])), QByteArray("{\"not\": \"a bout\"}"));
     QCOMPARE(store::loadState(dir.path()).state, sampleState());
+}
+
+void TestStoreBout::rejectedByTheProgramIsSetAside() {
+    // A good file whose state the program cannot restore is kept aside, not saved over.
+    QTemporaryDir dir;
+    QVERIFY(store::writeState(dir.path(), sampleState()));
+    const QByteArray bytes = readAll(statePath(dir));
+    const store::LoadResult r = store::setStateAside(dir.path(), "it holds an impossible score");
+    QCOMPARE(r.outcome, Outcome::SetAside);
+    QVERIFY2(r.message.contains("it holds an impossible score") && r.message.contains(r.setAsidePath),
+             qPrintable(r.message));
+    QCOMPARE(readAll(r.setAsidePath), bytes);
+    QVERIFY(store::writeState(dir.path(), QJsonObject{{"fresh", true}}));
+    QCOMPARE(readAll(r.setAsidePath), bytes);
+    QCOMPARE(store::setStateAside(dir.filePath("none"), "x").outcome, Outcome::Nothing);
 }
 
 namespace {

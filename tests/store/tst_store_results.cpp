@@ -21,6 +21,7 @@ private slots:
     void tornLastLine_data();
     void tornLastLine();
     void nothingIsRewritten();
+    void tornBehindTheLogsBack();
     void failuresAreReported();
 };
 
@@ -233,6 +234,23 @@ void TestStoreResults::nothingIsRewritten() {
     const QByteArray second = readAll(log.path());
     QVERIFY(second.startsWith(first));
     QCOMPARE(second.mid(first.size()), ResultsLog::recordLine(r) + "\r\n");
+}
+
+void TestStoreResults::tornBehindTheLogsBack() {
+    // The log knows where its own last line ended; a file changed since is checked again.
+    QTemporaryDir dir;
+    ResultsLog log(dir.path());
+    QVERIFY(log.append(sample()));
+    QFile file(log.path());
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("2026-12-17 04:40:00,end,\"Yilmaz, A");
+    file.close();
+    ResultRecord r = sample();
+    r.redName = "Next";
+    QVERIFY(log.append(r));
+    const QList<QStringList> parsed = parseCsv(readAll(log.path()));
+    QCOMPARE(parsed.size(), 4);
+    QCOMPARE(parsed.last(), ResultsLog::fields(r));
 }
 
 void TestStoreResults::failuresAreReported() {
