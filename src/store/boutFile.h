@@ -41,7 +41,9 @@ LoadResult setStateAside(const QString& folder, const QString& problem);
 // failure; what was on disk before is then still there.
 bool writeState(const QString& folder, const QJsonValue& state, QString* why = nullptr);
 
-// After a declared result: a saved bout that says there is nothing to restore.
+// After a declared result: a saved bout that says there is nothing to restore. Written, not
+// removed, so that it goes through the same atomic replace as every save and, on the
+// StateWriter, in order with them: a save handed over before it can never land after it.
 inline bool clearState(const QString& folder, QString* why = nullptr) {
     return writeState(folder, QJsonValue(QJsonValue::Null), why);
 }

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +16,7 @@
 
 #include <csignal>
 #include <optional>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -215,11 +217,15 @@ void TestStoreBout::killedWhileSavingLeavesOldOrNew() {
         const pid_t pid = ::fork();
         QVERIFY(pid >= 0);
         if (pid == 0) {
-            for (int n = last + 1;; ++n) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives a test that died
+            QElapsedTimer alive;
+            alive.start();
+            for (int n = last + 1; alive.elapsed() < 10000; ++n) {
                 QJsonObject state = sampleState();
                 state.insert("n", n);
                 store::writeState(dir.path(), state);
             }
+            ::_exit(0);
         }
         ::usleep(2000 + gen.bounded(20000));
         ::kill(pid, SIGKILL);
