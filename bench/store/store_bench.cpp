@@ -148,7 +148,8 @@ int main(int argc, char* argv[]) {
             std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
         }
         writer.flush();
-        row("save() on the GUI thread, 10 a second", summarise(saveUs), "us", "< 100 us (a frame is 16 ms)");
+        row("save() on the GUI thread, 10 a second", summarise(saveUs), "us",
+            "p99 < 100 us, max < 2 ms (a frame: 16 ms)");
         std::lock_guard lock(mutex);
         row("hand-over to on disk, 10 saves a second", summarise(lagMs), "ms", "< 200 ms (two ticks)");
         const auto stats = writer.stats();
@@ -173,7 +174,7 @@ int main(int argc, char* argv[]) {
         t.start();
         writer.flush();
         const double flushMs = double(t.nsecsElapsed()) / 1e6;
-        row("save() on the GUI thread, back to back", summarise(saveUs), "us", "< 100 us");
+        row("save() on the GUI thread, back to back", summarise(saveUs), "us", "p99 < 100 us, max < 2 ms");
         const auto stats = writer.stats();
         std::printf("%-44s %10lld of %lld saves written; flush() %.1f ms\n", "  writes in the burst",
                     static_cast<long long>(stats.written), static_cast<long long>(stats.handedOver), flushMs);
