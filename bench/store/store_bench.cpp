@@ -174,6 +174,10 @@ int main(int argc, char* argv[]) {
         t.start();
         writer.flush();
         const double flushMs = double(t.nsecsElapsed()) / 1e6;
+        if (store::loadState(folder).state.value("seq").toInt() != burst - 1) {
+            std::fprintf(stderr, "plinthor_store_bench: the newest state is not the one on disk\n");
+            return 1;
+        }
         row("save() on the GUI thread, back to back", summarise(saveUs), "us", "p99 < 100 us, max < 2 ms");
         const auto stats = writer.stats();
         std::printf("%-44s %10lld of %lld saves written; flush() %.1f ms\n", "  writes in the burst",
