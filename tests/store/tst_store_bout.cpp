@@ -139,6 +139,8 @@ void TestStoreBout::damaged_data() {
     QTest::newRow("random bytes") << random;
     QTest::newRow("nul bytes") << QByteArray(64, '\0');
     QTest::newRow("JSON array") << QByteArray("[1, 2, 3]");
+    QTest::newRow("deeply nested") << QByteArray(200000, '[');
+    QTest::newRow("larger than any bout") << QByteArray(17 * 1024 * 1024, ' ');
     QTest::newRow("JSON, not the envelope") << QByteArray(R"({"redScore": 3, "blueScore": 1})");
     QTest::newRow("another format") << envelope("some-other-program", 1, QJsonValue(sampleState()));
     QTest::newRow("newer version") << envelope("plinthor-bout", 2, QJsonValue(sampleState()));
