@@ -125,7 +125,7 @@ LoadResult setStateAside(const QString& folder, const QString& problem) {
 
 bool writeState(const QString& folder, const QJsonValue& state, QString* why) {
     if (!state.isObject() && !state.isNull()) {
-        setWhy(why, QStringLiteral("the bout to save is not an object"));
+        setWhy(why, QStringLiteral("Cannot save the bout: it is not an object"));
         return false;
     }
     QString reason;
