@@ -1,0 +1,229 @@
+// The storage layer's benchmark: what a save costs the GUI thread, what a write costs the disk,
+// how far the disk lags behind a bout's last second (ten saves a second), and what logging a
+// result and reading the saved bout cost. Prints one table, each figure with its target.
+//
+//   plinthor_store_bench [--quick] [--folder DIR]
+//
+// By default it writes in a temporary folder beside the program's data folder, so that the
+// figures are those of the disk the program uses (/tmp may be in memory).
+#include "store/boutFile.h"
+#include "store/folder.h"
+#include "store/resultsLog.h"
+#include "store/stateWriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// About the size of the program's snapshot: the core's fields and the console's boxes.
+QJsonObject realisticState(int n) {
+    QJsonObject core;
+    for (const char* side : {"red", "blue"}) {
+        QJsonObject s;
+        s.insert("yuko", n % 4);
+        s.insert("wazaari", n % 3);
+        s.insert("ippon", n % 2);
+        s.insert("total", n % 9);
+        s.insert("penalty", n % 6);
+        s.insert("senshu", false);
+        s.insert("vr", QJsonArray{false, false});
+        s.insert("history", QJsonArray{1, 2, 1, 3, 2});
+        core.insert(side, s);
+    }
+    core.insert("durationMs", 120000);
+    core.insert("remainingMs", 120000 - n * 100);
+    core.insert("running", true);
+    core.insert("atoshibaraku", false);
+    core.insert("ended", false);
+    core.insert("winner", 0);
+    QJsonObject state;
+    state.insert("core", core);
+    state.insert("redName", QString::fromUtf8("Ayşegül Çağlayan Öztürk"));
+    state.insert("blueName", QString::fromUtf8("İbrahim Şükrü Güneş"));
+    state.insert("duration", "2:00");
+    state.insert("seq", n);
+    return state;
+}
+
+struct Summary {
+    double p50 = 0, p99 = 0, max = 0;
+};
+
+Summary summarise(std::vector<double> v) {
+    Summary s;
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    auto at = [&](double q) { return v[std::min(v.size() - 1, size_t(q * double(v.size())))]; };
+    s.p50 = at(0.5);
+    s.p99 = at(0.99);
+    s.max = v.back();
+    return s;
+}
+
+void row(const char* what, const Summary& s, const char* unit, const char* target) {
+    std::printf("%-44s %10.3f %10.3f %10.3f %-3s  %s\n", what, s.p50, s.p99, s.max, unit, target);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("PLINTHOR"));
+    bool quick = false;
+    QString base;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == "--quick") {
+            quick = true;
+        } else if (args[i] == "--folder" && i + 1 < args.size()) {
+            base = args[++i];
+        } else {
+            std::fprintf(stderr, "plinthor_store_bench: unknown argument %s\n", qPrintable(args[i]));
+            return 2;
+        }
+    }
+    if (base.isEmpty()) base = QFileInfo(store::dataFolder()).absolutePath();
+    QDir().mkpath(base);
+    QTemporaryDir dir(QDir(base).filePath("plinthor-store-bench-XXXXXX"));
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "plinthor_store_bench: cannot make a folder in %s\n", qPrintable(base));
+        return 1;
+    }
+    const QString folder = dir.path();
+    const int writes = quick ? 20 : 300;
+    const int burstSeconds = quick ? 1 : 10;
+
+    std::printf("\nPLINTHOR storage benchmark%s, in %s\n\n", quick ? " (quick)" : "", qPrintable(folder));
+    std::printf("%-44s %10s %10s %10s %-3s  %s\n", "", "p50", "p99", "max", "", "target");
+
+    // One synchronous write of the saved bout, as the worker does it.
+    std::vector<double> writeMs;
+    for (int n = 0; n < writes; ++n) {
+        QElapsedTimer t;
+        t.start();
+        QString why;
+        if (!store::writeState(folder, realisticState(n), &why)) {
+            std::fprintf(stderr, "plinthor_store_bench: %s\n", qPrintable(why));
+            return 1;
+        }
+        writeMs.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    row("write of bout.json (worker thread)", summarise(writeMs), "ms",
+        "< 100 ms (a tick; slower is coalesced)");
+
+    // The last second of a bout for burstSeconds: a save every 100 ms. What the GUI thread pays
+    // per save, and how old the newest state on disk is when a write ends.
+    {
+        store::StateWriter writer(folder);
+        QElapsedTimer clock;
+        clock.start();
+        std::mutex mutex;
+        std::vector<double> lagMs;
+        writer.setAfterWriteHook([&](const QJsonValue& v) {
+            const double handed = v.toObject().value("handedMs").toDouble();
+            std::lock_guard lock(mutex);
+            lagMs.push_back(double(clock.nsecsElapsed()) / 1e6 - handed);
+        });
+        std::vector<double> saveUs;
+        const int ticks = burstSeconds * 10;
+        for (int n = 0; n < ticks; ++n) {
+            QJsonObject state = realisticState(n); // built by the program anyway
+            state.insert("handedMs", double(clock.nsecsElapsed()) / 1e6);
+            QElapsedTimer t;
+            t.start();
+            writer.save(state);
+            saveUs.push_back(double(t.nsecsElapsed()) / 1e3);
+            std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+        }
+        writer.flush();
+        row("save() on the GUI thread, 10 a second", summarise(saveUs), "us",
+            "p99 < 100 us, max < 2 ms (a frame: 16 ms)");
+        std::lock_guard lock(mutex);
+        row("hand-over to on disk, 10 saves a second", summarise(lagMs), "ms", "< 200 ms (two ticks)");
+        const auto stats = writer.stats();
+        std::printf("%-44s %10lld of %lld saves written, %lld failed\n", "  writes at 10 a second",
+                    static_cast<long long>(stats.written), static_cast<long long>(stats.handedOver),
+                    static_cast<long long>(stats.failed));
+    }
+
+    // A burst as fast as the GUI thread can hand over: coalescing keeps the disk to a few writes.
+    {
+        store::StateWriter writer(folder);
+        std::vector<double> saveUs;
+        const int burst = quick ? 200 : 5000;
+        for (int n = 0; n < burst; ++n) {
+            const QJsonObject state = realisticState(n);
+            QElapsedTimer t;
+            t.start();
+            writer.save(state);
+            saveUs.push_back(double(t.nsecsElapsed()) / 1e3);
+        }
+        QElapsedTimer t;
+        t.start();
+        writer.flush();
+        const double flushMs = double(t.nsecsElapsed()) / 1e6;
+        if (store::loadState(folder).state.value("seq").toInt() != burst - 1) {
+            std::fprintf(stderr, "plinthor_store_bench: the newest state is not the one on disk\n");
+            return 1;
+        }
+        row("save() on the GUI thread, back to back", summarise(saveUs), "us", "p99 < 100 us, max < 2 ms");
+        const auto stats = writer.stats();
+        std::printf("%-44s %10lld of %lld saves written; flush() %.1f ms\n", "  writes in the burst",
+                    static_cast<long long>(stats.written), static_cast<long long>(stats.handedOver), flushMs);
+    }
+
+    // Reading the saved bout at start-up.
+    std::vector<double> loadMs;
+    for (int n = 0; n < writes; ++n) {
+        QElapsedTimer t;
+        t.start();
+        const store::LoadResult r = store::loadState(folder);
+        loadMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (r.outcome != store::LoadResult::Outcome::Loaded) {
+            std::fprintf(stderr, "plinthor_store_bench: the saved bout did not load\n");
+            return 1;
+        }
+    }
+    row("loadState()", summarise(loadMs), "ms", "< 50 ms (start-up)");
+
+    // A line in the results log, synced before append() returns.
+    {
+        store::ResultsLog log(folder);
+        std::vector<double> appendMs;
+        store::ResultRecord r;
+        r.time = QDateTime::currentDateTime();
+        r.redName = QString::fromUtf8("Ayşegül Çağlayan, \"Kartal\"");
+        r.blueName = QString::fromUtf8("İbrahim Şükrü Güneş");
+        r.durationMs = 120000;
+        r.timeRunMs = 120000;
+        for (int n = 0; n < writes; ++n) {
+            r.redTotal = n;
+            QElapsedTimer t;
+            t.start();
+            QString why;
+            if (!log.append(r, &why)) {
+                std::fprintf(stderr, "plinthor_store_bench: %s\n", qPrintable(why));
+                return 1;
+            }
+            appendMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        row("ResultsLog::append() (GUI thread, bout end)", summarise(appendMs), "ms",
+            "< 100 ms (once a bout)");
+        std::printf("%-44s %10lld bytes after %d lines\n", "  results.csv",
+                    static_cast<long long>(QFileInfo(log.path()).size()), writes);
+    }
+    std::printf("\n");
+    return 0;
+}

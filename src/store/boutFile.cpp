@@ -1,0 +1,185 @@
+#include "boutFile.h"
+
+#include "disk.h"
+#include "folder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include <unistd.h>
+
+namespace store {
+
+namespace {
+
+// Far above any real bout; a larger file is not ours and is not read into memory.
+constexpr qint64 kMaxStateBytes = 16 * 1024 * 1024;
+
+QString statePath(const QString& folder) {
+    return QDir(folder).filePath(QLatin1String(kStateFileName));
+}
+
+void setWhy(QString* why, const QString& text) {
+    if (why) *why = text;
+}
+
+enum class Check { Missing, Usable, Unusable };
+
+// Reads and checks the file; on Usable, `state` is the object or null.
+Check checkFile(const QString& path, QJsonValue* state, QString* problem) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return Check::Missing;
+    if (!info.isFile()) {
+        *problem = QStringLiteral("it is not a file");
+        return Check::Unusable;
+    }
+    if (info.size() > kMaxStateBytes) {
+        *problem = QStringLiteral("it is too large");
+        return Check::Unusable;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+        return Check::Unusable;
+    }
+    const QByteArray bytes = file.read(kMaxStateBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *problem = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+        return Check::Unusable;
+    }
+    if (bytes.isEmpty()) {
+        *problem = QStringLiteral("it is empty");
+        return Check::Unusable;
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        *problem = QStringLiteral("it is damaged");
+        return Check::Unusable;
+    }
+    const QJsonObject envelope = doc.object();
+    if (envelope.value(QLatin1String("format")) != QJsonValue(QLatin1String(kStateFormat))) {
+        *problem = QStringLiteral("it is not a saved bout");
+        return Check::Unusable;
+    }
+    const QJsonValue version = envelope.value(QLatin1String("version"));
+    if (!version.isDouble() || version.toDouble() != kStateVersion) {
+        *problem = QStringLiteral("it was saved by another version of the program");
+        return Check::Unusable;
+    }
+    const QJsonValue value = envelope.value(QLatin1String("state"));
+    if (!value.isObject() && !value.isNull()) {
+        *problem = QStringLiteral("it holds no bout");
+        return Check::Unusable;
+    }
+    *state = value;
+    return Check::Usable;
+}
+
+} // namespace
+
+LoadResult loadState(const QString& folder) {
+    LoadResult result;
+    if (folder.isEmpty()) return result;
+    const QString path = statePath(folder);
+    QJsonValue state;
+    QString problem;
+    switch (checkFile(path, &state, &problem)) {
+    case Check::Missing:
+        return result;
+    case Check::Usable:
+        if (state.isObject()) {
+            result.outcome = LoadResult::Outcome::Loaded;
+            result.state = state.toObject();
+        }
+        return result;
+    case Check::Unusable:
+        break;
+    }
+    return setStateAside(folder, problem);
+}
+
+LoadResult setStateAside(const QString& folder, const QString& problem) {
+    LoadResult result;
+    const QString path = statePath(folder);
+    if (folder.isEmpty() || (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())) return result;
+    QString why;
+    result.setAsidePath = disk::renameAside(path, QStringLiteral("damaged"), &why);
+    if (!result.setAsidePath.isEmpty()) {
+        result.outcome = LoadResult::Outcome::SetAside;
+        result.message = QStringLiteral("The saved bout could not be restored (%1); it was kept as %2.")
+                             .arg(problem, QDir::toNativeSeparators(result.setAsidePath));
+    } else {
+        result.outcome = LoadResult::Outcome::CouldNotSetAside;
+        result.message =
+            QStringLiteral("The saved bout could not be restored (%1) nor moved aside (%2); the bout will "
+                           "not be saved until %3 is moved away.")
+                .arg(problem, why, QDir::toNativeSeparators(path));
+    }
+    return result;
+}
+
+bool writeState(const QString& folder, const QJsonValue& state, QString* why) {
+    if (!state.isObject() && !state.isNull()) {
+        setWhy(why, QStringLiteral("Cannot save the bout: it is not an object"));
+        return false;
+    }
+    QString reason;
+    if (!disk::ensureFolder(folder, &reason)) {
+        setWhy(why, QStringLiteral("Cannot save the bout: %1").arg(reason));
+        return false;
+    }
+    const QString path = statePath(folder);
+
+    // Whatever is in the way and is not a saved bout may be the only copy of something.
+    QJsonValue ignored;
+    QString problem;
+    if (checkFile(path, &ignored, &problem) == Check::Unusable &&
+        disk::renameAside(path, QStringLiteral("damaged"), &reason).isEmpty()) {
+        setWhy(why,
+               QStringLiteral("Cannot save the bout: %1 is in the way (%2) and cannot be moved aside (%3)")
+                   .arg(QDir::toNativeSeparators(path), problem, reason));
+        return false;
+    }
+
+    QJsonObject envelope;
+    envelope.insert(QLatin1String("format"), QLatin1String(kStateFormat));
+    envelope.insert(QLatin1String("version"), kStateVersion);
+    const QDateTime now = QDateTime::currentDateTime();
+    envelope.insert(QLatin1String("saved"), now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate));
+    envelope.insert(QLatin1String("state"), state);
+    const QByteArray bytes = QJsonDocument(envelope).toJson(QJsonDocument::Indented);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setWhy(why, QStringLiteral("Cannot save the bout in %1: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    // QSaveFile::commit() syncs too but ignores a failed sync; a failed sync must not pass.
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fdatasync(file.handle()) != 0) {
+        const QString error =
+            file.error() != QFileDevice::NoError ? file.errorString() : disk::errnoText(errno);
+        file.cancelWriting();
+        file.commit();
+        setWhy(why,
+               QStringLiteral("Cannot save the bout in %1: %2").arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    if (!file.commit()) {
+        setWhy(why, QStringLiteral("Cannot save the bout in %1: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    if (!disk::syncFolder(folder, &reason)) {
+        setWhy(why, QStringLiteral("Cannot save the bout: %1").arg(reason));
+        return false;
+    }
+    return true;
+}
+
+} // namespace store

@@ -1,0 +1,268 @@
+#include "resultsLog.h"
+
+#include "disk.h"
+#include "folder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace store {
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+const QByteArray kLineEnd("\r\n");
+// Larger logs are not read back to look for a line cut short, only their last byte.
+constexpr qint64 kMaxScanBytes = 64 * 1024 * 1024;
+
+// Columns holding text the operator typed: guarded against formulas.
+constexpr int kRedNameColumn = 2;
+constexpr int kBlueNameColumn = 3;
+
+void setWhy(QString* why, const QString& text) {
+    if (why) *why = text;
+}
+
+QString sideText(Side side) {
+    switch (side) {
+    case Side::Red:
+        return QStringLiteral("red");
+    case Side::Blue:
+        return QStringLiteral("blue");
+    case Side::None:
+        break;
+    }
+    return {};
+}
+
+QString penaltyText(Penalty penalty) {
+    switch (penalty) {
+    case Penalty::C1:
+        return QStringLiteral("C1");
+    case Penalty::C2:
+        return QStringLiteral("C2");
+    case Penalty::C3:
+        return QStringLiteral("C3");
+    case Penalty::HC:
+        return QStringLiteral("HC");
+    case Penalty::H:
+        return QStringLiteral("H");
+    case Penalty::None:
+        break;
+    }
+    return {};
+}
+
+QString decisionText(Decision decision) {
+    switch (decision) {
+    case Decision::Score:
+        return QStringLiteral("score");
+    case Decision::Senshu:
+        return QStringLiteral("senshu");
+    case Decision::Awards:
+        return QStringLiteral("awards");
+    case Decision::ByHand:
+        return QStringLiteral("by hand");
+    case Decision::None:
+        break;
+    }
+    return {};
+}
+
+QString endedByText(EndedBy endedBy) {
+    switch (endedBy) {
+    case EndedBy::Clock:
+        return QStringLiteral("clock");
+    case EndedBy::Minus:
+        return QStringLiteral("minus");
+    case EndedBy::ByHand:
+        return QStringLiteral("by hand");
+    case EndedBy::None:
+        break;
+    }
+    return {};
+}
+
+// mm:ss, or mm:ss.t with tenths; minutes go past 59 rather than adding hours.
+QString clockText(qint64 ms, bool tenths) {
+    if (ms < 0) ms = 0;
+    const qint64 totalTenths = ms / 100;
+    const qint64 seconds = totalTenths / 10;
+    QString text = QStringLiteral("%1:%2")
+                       .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+                       .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    if (tenths) text += QStringLiteral(".%1").arg(totalTenths % 10);
+    return text;
+}
+
+// A text that a spreadsheet would read as a formula gets a leading apostrophe.
+QString guardFormula(const QString& text) {
+    if (text.isEmpty()) return text;
+    static const QString risky = QStringLiteral("=+-@\t\r");
+    return risky.contains(text.front()) ? QLatin1Char('\'') + text : text;
+}
+
+QByteArray quoted(const QString& field) {
+    QByteArray bytes = field.toUtf8();
+    if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\r') || bytes.contains('\n')) {
+        bytes.replace("\"", "\"\"");
+        bytes.prepend('"');
+        bytes.append('"');
+    }
+    return bytes;
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+ResultsLog::ResultsLog(const QString& folder)
+    : m_folder(folder) {}
+
+QString ResultsLog::path() const {
+    return QDir(m_folder).filePath(QLatin1String(kResultsFileName));
+}
+
+QStringList ResultsLog::header() {
+    return {QStringLiteral("Time"),        QStringLiteral("Event"),         QStringLiteral("Red name"),
+            QStringLiteral("Blue name"),   QStringLiteral("Red score"),     QStringLiteral("Blue score"),
+            QStringLiteral("Red yuko"),    QStringLiteral("Red waza-ari"),  QStringLiteral("Red ippon"),
+            QStringLiteral("Blue yuko"),   QStringLiteral("Blue waza-ari"), QStringLiteral("Blue ippon"),
+            QStringLiteral("Red penalty"), QStringLiteral("Blue penalty"),  QStringLiteral("Senshu"),
+            QStringLiteral("Winner"),      QStringLiteral("Decided by"),    QStringLiteral("Bout length"),
+            QStringLiteral("Time run"),    QStringLiteral("Ended by")};
+}
+
+QStringList ResultsLog::fields(const ResultRecord& r) {
+    const bool declared = r.event == ResultRecord::Event::Declared;
+    const QDateTime time = r.time.isValid() ? r.time : QDateTime::currentDateTime();
+    return {time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            declared ? QStringLiteral("declared") : QStringLiteral("end"),
+            r.redName,
+            r.blueName,
+            QString::number(r.redTotal),
+            QString::number(r.blueTotal),
+            QString::number(r.redYuko),
+            QString::number(r.redWazaari),
+            QString::number(r.redIppon),
+            QString::number(r.blueYuko),
+            QString::number(r.blueWazaari),
+            QString::number(r.blueIppon),
+            penaltyText(r.redPenalty),
+            penaltyText(r.bluePenalty),
+            sideText(r.senshu),
+            sideText(r.winner),
+            decisionText(r.decidedBy),
+            clockText(r.durationMs, false),
+            clockText(r.timeRunMs, true),
+            declared ? QString() : endedByText(r.endedBy)};
+}
+
+QByteArray ResultsLog::line(const QStringList& fields, const QList<bool>& isText) {
+    QByteArray out;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i) out += ',';
+        const bool text = i < isText.size() && isText[i];
+        out += quoted(text ? guardFormula(fields[i]) : fields[i]);
+    }
+    return out;
+}
+
+QByteArray ResultsLog::recordLine(const ResultRecord& record) {
+    QList<bool> isText(header().size(), false);
+    isText[kRedNameColumn] = isText[kBlueNameColumn] = true;
+    return line(fields(record), isText);
+}
+
+bool ResultsLog::append(const ResultRecord& record, QString* why) {
+    const QString file = path();
+    const QString shown = QDir::toNativeSeparators(file);
+    QString reason;
+    if (!disk::ensureFolder(m_folder, &reason)) {
+        setWhy(why, QStringLiteral("Cannot log the result: %1").arg(reason));
+        return false;
+    }
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        setWhy(why, QStringLiteral("Cannot log the result in %1: %2").arg(shown, disk::errnoText(errno)));
+        return false;
+    }
+    auto fail = [&](const QString& what) {
+        const int err = errno;
+        ::close(fd);
+        setWhy(why,
+               QStringLiteral("Cannot log the result in %1: %2 (%3)").arg(shown, what, disk::errnoText(err)));
+        return false;
+    };
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return fail(QStringLiteral("cannot read its size"));
+
+    QByteArray bytes;
+    const bool knownEnd =
+        m_end.size == st.st_size && m_end.device == quint64(st.st_dev) && m_end.inode == quint64(st.st_ino);
+    if (knownEnd) {
+        // Ends with this log's own last line: no need to read the file again.
+    } else if (st.st_size == 0) {
+        bytes = kBom + line(header()) + kLineEnd;
+    } else {
+        // A power cut in the middle of a line leaves it as it is; the new line starts on its own.
+        QByteArray old;
+        if (st.st_size <= kMaxScanBytes) {
+            old.resize(qsizetype(st.st_size));
+            qint64 done = 0;
+            while (done < old.size()) {
+                const ssize_t n = ::pread(fd, old.data() + done, size_t(old.size() - done), done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) return fail(QStringLiteral("cannot read it"));
+                done += n;
+            }
+        } else {
+            old.resize(1);
+            if (::pread(fd, old.data(), 1, st.st_size - 1) != 1)
+                return fail(QStringLiteral("cannot read it"));
+        }
+        // Cut inside a quoted field (an odd number of quotes so far): close it, or the next line
+        // would be read as part of that field.
+        const bool scanned = st.st_size <= kMaxScanBytes;
+        if (scanned && old.count('"') % 2 != 0)
+            bytes = '"' + kLineEnd;
+        else if (old.endsWith('\r'))
+            bytes = "\n";
+        else if (!old.endsWith('\n'))
+            bytes = kLineEnd;
+        // The header goes out with the first line of a file; cut short, it is written again.
+        if (scanned && !old.contains('\n')) bytes += line(header()) + kLineEnd;
+    }
+    bytes += recordLine(record) + kLineEnd;
+    if (!writeAll(fd, bytes)) return fail(QStringLiteral("cannot write"));
+    if (::fsync(fd) != 0) return fail(QStringLiteral("cannot sync"));
+    m_end = {st.st_size + bytes.size(), quint64(st.st_dev), quint64(st.st_ino)};
+    if (::close(fd) != 0) {
+        m_end = {};
+        setWhy(why, QStringLiteral("Cannot log the result in %1: %2").arg(shown, disk::errnoText(errno)));
+        return false;
+    }
+    if (st.st_size == 0 && !disk::syncFolder(m_folder, &reason)) {
+        setWhy(why, QStringLiteral("Cannot log the result: %1").arg(reason));
+        return false;
+    }
+    return true;
+}
+
+} // namespace store

@@ -1,0 +1,61 @@
+#pragma once
+// The results log: results.csv in the data folder, one line per ended bout and per declared
+// result, appended and never rewritten. UTF-8 with a byte-order mark, comma separated, CRLF
+// line ends (RFC 4180), so that spreadsheets open it as it is.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace store {
+
+enum class Side { None, Red, Blue };
+enum class Penalty { None, C1, C2, C3, HC, H };
+enum class Decision { None, Score, Senshu, Awards, ByHand };
+enum class EndedBy { None, Clock, Minus, ByHand }; // Minus: the "-" button; ByHand: the end button
+
+struct ResultRecord {
+    enum class Event { End, Declared };
+
+    QDateTime time; // written in local time; the time of writing when not set
+    Event event = Event::End;
+    QString redName, blueName;
+    int redTotal = 0, blueTotal = 0;
+    int redYuko = 0, redWazaari = 0, redIppon = 0;
+    int blueYuko = 0, blueWazaari = 0, blueIppon = 0;
+    Penalty redPenalty = Penalty::None, bluePenalty = Penalty::None;
+    Side senshu = Side::None;
+    Side winner = Side::None; // None: no winner, or not decided
+    Decision decidedBy = Decision::None;
+    qint64 durationMs = 0; // the bout's length as set
+    qint64 timeRunMs = 0;  // how long the clock ran
+    EndedBy endedBy = EndedBy::None;
+};
+
+class ResultsLog {
+public:
+    explicit ResultsLog(const QString& folder);
+
+    QString path() const;
+
+    // Appends one line and syncs it to disk before returning, so that a result is never lost
+    // once this returns true: log a declared result before clearing the saved bout. False, with
+    // why (one line for the status bar), when it could not be written.
+    bool append(const ResultRecord& record, QString* why = nullptr);
+
+    static QStringList header();
+    static QStringList fields(const ResultRecord& record);
+    // One CSV line without its line end: fields quoted where needed, text made safe from
+    // spreadsheet formulas.
+    static QByteArray line(const QStringList& fields, const QList<bool>& isText = {});
+    static QByteArray recordLine(const ResultRecord& record);
+
+private:
+    QString m_folder;
+    // Where this log's last line ended; a file still ending there needs no check for a torn line.
+    struct End {
+        qint64 size = -1;
+        quint64 device = 0, inode = 0;
+    } m_end;
+};
+
+} // namespace store

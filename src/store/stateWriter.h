@@ -1,0 +1,87 @@
+#pragma once
+// Saves the bout on a worker thread so that the GUI thread never waits for the disk. The program
+// hands over every change; the worker writes the newest one it has, so a burst of changes
+// during a slow write costs one more write, and a state never follows a newer one onto disk.
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace store {
+
+class StateWriter : public QObject {
+    Q_OBJECT
+public:
+    explicit StateWriter(const QString& folder, QObject* parent = nullptr);
+    ~StateWriter() override; // writes what was handed over, then stops the worker
+
+    const QString& folder() const { return m_folder; }
+
+    // GUI thread: hands the state over and returns; the object is shared, not copied.
+    void save(const QJsonObject& state);
+    // Leaves nothing to restore, in order with the saves before it.
+    void clear();
+
+    // Blocks until everything handed over has been written, or its write has failed (one more
+    // attempt is made at once if the last failed). True when the newest state is on disk.
+    bool flush();
+
+    // Synchronous save, for tests and the benchmark: save() then flush().
+    bool saveNow(const QJsonObject& state, QString* why = nullptr);
+
+    // How long the worker waits before writing again after a failure, when nothing newer comes.
+    void setRetryInterval(int milliseconds);
+
+    // Runs on the worker after each write that reached the disk, with the state written (an
+    // object, or null for a clear). For tests: it can record the order, or sleep to make the
+    // disk slow.
+    void setAfterWriteHook(std::function<void(const QJsonValue&)> hook);
+
+    struct Stats {
+        std::int64_t handedOver = 0;  // calls to save() and clear()
+        std::int64_t written = 0;     // writes that reached the disk
+        std::int64_t failed = 0;      // writes that failed
+        std::int64_t lastWriteNs = 0; // time of the last write on the worker, serialising included
+        std::int64_t maxWriteNs = 0;
+        std::int64_t totalWriteNs = 0;
+    };
+    Stats stats() const;
+
+signals:
+    // Once when saving starts failing, and once when it works again: for the status bar.
+    void saveFailed(const QString& why);
+    void saveRecovered();
+
+private:
+    void hand(const QJsonValue& state);
+    void run();
+
+    const QString m_folder;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake; // the worker waits for work
+    std::condition_variable m_done; // flush() waits for writes
+    QJsonValue m_pending;
+    bool m_hasPending = false;
+    std::int64_t m_seq = 0;          // of the newest state handed over
+    std::int64_t m_pendingSeq = 0;   // of m_pending
+    std::int64_t m_attemptedSeq = 0; // of the newest state the worker tried to write
+    std::int64_t m_writtenSeq = 0;   // of the newest state that reached the disk
+    std::int64_t m_started = 0;      // writes begun
+    std::int64_t m_attempts = 0;     // writes ended
+    bool m_retryNow = false;
+    bool m_stop = false;
+    bool m_failing = false;
+    QString m_lastWhy;
+    int m_retryMs = 1000;
+    std::function<void(const QJsonValue&)> m_afterWrite;
+    Stats m_stats;
+    std::thread m_thread;
+};
+
+} // namespace store

@@ -1,0 +1,373 @@
+// The saved bout on disk: the round trip, damaged files set aside intact, and the folder.
+#include "store/boutFile.h"
+#include "store/folder.h"
+#include "storeSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <optional>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace storetest;
+using Outcome = store::LoadResult::Outcome;
+
+class TestStoreBout : public QObject {
+    Q_OBJECT
+private slots:
+    void dataFolderFollowsXdg();
+    void roundTrip();
+    void clearedLeavesNothing();
+    void damaged_data();
+    void damaged();
+    void setAsideNamesNeverCollide();
+    void killedWhileSavingLeavesOldOrNew();
+    void damagedFileIsNotWrittenOver();
+    void rejectedByTheProgramIsSetAside();
+    void unreadableFileIsSetAside();
+    void unmovableFileIsKept();
+    void readOnlyFolderKeepsTheOldSave();
+    void folderInPlaceOfTheFolder();
+};
+
+namespace {
+
+QJsonObject sampleState() {
+    QJsonObject core;
+    core.insert("redScore", 3);
+    core.insert("blueScore", 1);
+    core.insert("remainingMs", 61234);
+    core.insert("penalties", QJsonArray{1, 4});
+    QJsonObject state;
+    state.insert("core", core);
+    state.insert("redName", QString::fromUtf8("Ayşe Çağlar, \"Kartal\""));
+    state.insert("blueName", QString::fromUtf8("İsmail Öğüt\nikinci satır"));
+    state.insert("duration", "2:00");
+    return state;
+}
+
+QByteArray envelope(const QJsonValue& format, const QJsonValue& version,
+                    const std::optional<QJsonValue>& state) {
+    QJsonObject o;
+    o.insert("format", format);
+    o.insert("version", version);
+    o.insert("saved", "2026-12-17T04:35:12+03:00");
+    if (state) o.insert("state", *state);
+    return QJsonDocument(o).toJson();
+}
+
+QString statePath(const QTemporaryDir& dir) {
+    return dir.filePath("bout.json");
+}
+
+} // namespace
+
+void TestStoreBout::dataFolderFollowsXdg() {
+    QTemporaryDir xdg;
+    QVERIFY(xdg.isValid());
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(xdg.path()));
+    QCoreApplication::setApplicationName("PLINTHOR");
+    const QString folder = store::dataFolder();
+    qputenv("XDG_DATA_HOME", saved);
+    QCOMPARE(folder, QDir(xdg.path()).filePath("PLINTHOR"));
+}
+
+void TestStoreBout::roundTrip() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("deeper/PLINTHOR"); // created on the first save
+    QCOMPARE(store::loadState(folder).outcome, Outcome::Nothing);
+    QString why;
+    QVERIFY2(store::writeState(folder, sampleState(), &why), qPrintable(why));
+    const store::LoadResult loaded = store::loadState(folder);
+    QCOMPARE(loaded.outcome, Outcome::Loaded);
+    QCOMPARE(loaded.state, sampleState());
+    QVERIFY(loaded.message.isEmpty());
+
+    const QJsonObject envelope = QJsonDocument::fromJson(readAll(folder + "/bout.json")).object();
+    QCOMPARE(envelope.value("format").toString(), QString("plinthor-bout"));
+    QCOMPARE(envelope.value("version").toInt(), 1);
+    QVERIFY(QDateTime::fromString(envelope.value("saved").toString(), Qt::ISODate).isValid());
+
+    // A newer save replaces the older whole, and leaves no temporary file behind.
+    QJsonObject newer = sampleState();
+    newer.insert("duration", "3:00");
+    QVERIFY(store::writeState(folder, newer));
+    QCOMPARE(store::loadState(folder).state, newer);
+    QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{"bout.json"});
+}
+
+void TestStoreBout::clearedLeavesNothing() {
+    QTemporaryDir dir;
+    QVERIFY(store::writeState(dir.path(), sampleState()));
+    QVERIFY(store::clearState(dir.path()));
+    const store::LoadResult r = store::loadState(dir.path());
+    QCOMPARE(r.outcome, Outcome::Nothing);
+    QVERIFY(r.state.isEmpty());
+    QVERIFY(r.message.isEmpty());
+    // A cleared save is a good file: kept in place, nothing set aside.
+    QVERIFY(QFileInfo::exists(statePath(dir)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
+    QVERIFY(!store::writeState(dir.path(), QJsonValue(QJsonArray{1})));
+}
+
+void TestStoreBout::damaged_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray good = envelope("plinthor-bout", 1, QJsonValue(sampleState()));
+    QByteArray random(700, '\0');
+    QRandomGenerator gen(20261217);
+    for (char& c : random)
+        c = char(gen.bounded(256));
+    const QJsonValue array(QJsonArray{1, 2}), text("bout"), number(7);
+
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("truncated") << good.left(good.size() / 2);
+    QTest::newRow("cut before the last brace") << good.left(good.lastIndexOf('}'));
+    QTest::newRow("random bytes") << random;
+    QTest::newRow("nul bytes") << QByteArray(64, '\0');
+    QTest::newRow("JSON array") << QByteArray("[1, 2, 3]");
+    QTest::newRow("deeply nested") << QByteArray(200000, '[');
+    QTest::newRow("larger than any bout") << QByteArray(17 * 1024 * 1024, ' ');
+    QTest::newRow("JSON, not the envelope") << QByteArray(R"({"redScore": 3, "blueScore": 1})");
+    QTest::newRow("another format") << envelope("some-other-program", 1, QJsonValue(sampleState()));
+    QTest::newRow("newer version") << envelope("plinthor-bout", 2, QJsonValue(sampleState()));
+    QTest::newRow("version as text") << envelope("plinthor-bout", "1", QJsonValue(sampleState()));
+    QTest::newRow("no state") << envelope("plinthor-bout", 1, std::nullopt);
+    QTest::newRow("state an array") << envelope("plinthor-bout", 1, array);
+    QTest::newRow("state a text") << envelope("plinthor-bout", 1, text);
+    QTest::newRow("state a number") << envelope("plinthor-bout", 1, number);
+    // The marker of a folder in place of the file.
+    QTest::newRow("folder in place of the file") << QByteArray("<folder>");
+}
+
+void TestStoreBout::damaged() {
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = statePath(dir);
+    const bool folder = bytes == "<folder>";
+    if (folder) {
+        QVERIFY(QDir().mkpath(path));
+        bytes = "inside the folder";
+        QVERIFY(writeAll(path + "/note.txt", bytes));
+    } else {
+        QVERIFY(writeAll(path, bytes));
+    }
+
+    const store::LoadResult r = store::loadState(dir.path());
+    QCOMPARE(r.outcome, Outcome::SetAside);
+    QVERIFY(r.state.isEmpty());
+    static const QRegularExpression name("^bout\\.json\\.damaged-\\d{8}-\\d{6}(-\\d+)?$");
+    QVERIFY2(name.match(QFileInfo(r.setAsidePath).fileName()).hasMatch(), qPrintable(r.setAsidePath));
+    QCOMPARE(QFileInfo(r.setAsidePath).absolutePath(), QFileInfo(path).absolutePath());
+    QVERIFY2(r.message.contains(r.setAsidePath) && !r.message.contains('\n'), qPrintable(r.message));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(readAll(folder ? r.setAsidePath + "/note.txt" : r.setAsidePath), bytes);
+
+    // A clean start: nothing to restore, and saving works again.
+    QCOMPARE(store::loadState(dir.path()).outcome, Outcome::Nothing);
+    QVERIFY(store::writeState(dir.path(), sampleState()));
+    QCOMPARE(store::loadState(dir.path()).outcome, Outcome::Loaded);
+    QCOMPARE(readAll(folder ? r.setAsidePath + "/note.txt" : r.setAsidePath), bytes);
+}
+
+void TestStoreBout::setAsideNamesNeverCollide() {
+    QTemporaryDir dir;
+    // Take the plain names of this second and the next two, so the counter must be used.
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList taken;
+    for (int s = 0; s < 3; ++s) {
+        taken << statePath(dir) + ".damaged-" + now.addSecs(s).toString("yyyyMMdd-HHmmss");
+        QVERIFY(writeAll(taken.last(), "older " + QByteArray::number(s)));
+    }
+    QStringList asides;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(writeAll(statePath(dir), "damaged " + QByteArray::number(i)));
+        const store::LoadResult r = store::loadState(dir.path());
+        QCOMPARE(r.outcome, Outcome::SetAside);
+        QVERIFY2(!taken.contains(r.setAsidePath) && !asides.contains(r.setAsidePath),
+                 qPrintable(r.setAsidePath));
+        asides << r.setAsidePath;
+    }
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(readAll(asides[i]), "damaged " + QByteArray::number(i));
+        QCOMPARE(readAll(taken[i]), "older " + QByteArray::number(i));
+    }
+}
+
+void TestStoreBout::killedWhileSavingLeavesOldOrNew() {
+    // A process killed at any moment of a save leaves a whole save behind, never a torn one.
+    QTemporaryDir dir;
+    QRandomGenerator gen(1217);
+    int last = 0;
+    QJsonObject first = sampleState();
+    first.insert("n", 0);
+    QVERIFY(store::writeState(dir.path(), first));
+    for (int round = 0; round < 15; ++round) {
+        const pid_t pid = ::fork();
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives a test that died
+            QElapsedTimer alive;
+            alive.start();
+            for (int n = last + 1; alive.elapsed() < 10000; ++n) {
+                QJsonObject state = sampleState();
+                state.insert("n", n);
+                store::writeState(dir.path(), state);
+            }
+            ::_exit(0);
+        }
+        ::usleep(2000 + gen.bounded(20000));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const store::LoadResult r = store::loadState(dir.path());
+        QVERIFY2(r.outcome == Outcome::Loaded, qPrintable(r.message));
+        const int n = r.state.value("n").toInt();
+        QVERIFY(n >= last); // never older than what the previous round left
+        last = n;
+    }
+    QVERIFY(last > 0);
+}
+
+void TestStoreBout::damagedFileIsNotWrittenOver() {
+    // Saving without loading first (or after a failed set-aside): what is in the way is kept.
+    QTemporaryDir dir;
+    QVERIFY(writeAll(statePath(dir), "{\"not\": \"a bout\"}"));
+    QVERIFY(store::writeState(dir.path(), sampleState()));
+    const QStringList asides = QDir(dir.path()).entryList({"bout.json.damaged-*"});
+    QCOMPARE(asides.size(), 1);
+    QCOMPARE(readAll(dir.filePath(asides[0])), QByteArray("{\"not\": \"a bout\"}"));
+    QCOMPARE(store::loadState(dir.path()).state, sampleState());
+}
+
+void TestStoreBout::rejectedByTheProgramIsSetAside() {
+    // A good file whose state the program cannot restore is kept aside, not saved over.
+    QTemporaryDir dir;
+    QVERIFY(store::writeState(dir.path(), sampleState()));
+    const QByteArray bytes = readAll(statePath(dir));
+    const store::LoadResult r = store::setStateAside(dir.path(), "it holds an impossible score");
+    QCOMPARE(r.outcome, Outcome::SetAside);
+    QVERIFY2(r.message.contains("it holds an impossible score") && r.message.contains(r.setAsidePath),
+             qPrintable(r.message));
+    QCOMPARE(readAll(r.setAsidePath), bytes);
+    QVERIFY(store::writeState(dir.path(), QJsonObject{{"fresh", true}}));
+    QCOMPARE(readAll(r.setAsidePath), bytes);
+    QCOMPARE(store::setStateAside(dir.filePath("none"), "x").outcome, Outcome::Nothing);
+}
+
+namespace {
+
+// A folder that "nobody" can pass through; files in it keep root as their owner.
+QString sharedFolder(const QTemporaryDir& base, const QString& name, mode_t mode) {
+    ::chmod(QFile::encodeName(base.path()).constData(), 0755);
+    const QString folder = base.filePath(name);
+    QDir().mkpath(folder);
+    ::chmod(QFile::encodeName(folder).constData(), mode);
+    return folder;
+}
+
+void skipOrFail(const QString& complaint) {
+    if (complaint.startsWith("skip: ")) QSKIP(qPrintable(complaint));
+}
+
+} // namespace
+
+void TestStoreBout::unreadableFileIsSetAside() {
+    QTemporaryDir base;
+    const QString folder = sharedFolder(base, "data", 0777);
+    const QByteArray good = envelope("plinthor-bout", 1, QJsonValue(sampleState()));
+    QVERIFY(writeAll(folder + "/bout.json", good));
+    ::chmod(QFile::encodeName(folder + "/bout.json").constData(), 0);
+
+    const QString complaint = runUnprivileged([&]() -> QString {
+        const store::LoadResult r = store::loadState(folder);
+        if (r.outcome != Outcome::SetAside) return "not set aside: " + r.message;
+        if (!r.message.contains(r.setAsidePath)) return "the message does not say where: " + r.message;
+        return {};
+    });
+    skipOrFail(complaint);
+    QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
+    const QStringList asides = QDir(folder).entryList({"bout.json.damaged-*"});
+    QCOMPARE(asides.size(), 1);
+    QCOMPARE(readAll(folder + "/" + asides[0]), good); // read back as root
+    QVERIFY(!QFileInfo::exists(folder + "/bout.json"));
+}
+
+void TestStoreBout::unmovableFileIsKept() {
+    // Unreadable, in a folder that cannot be written: it can neither be used nor moved, so it
+    // stays, and saving refuses to replace it.
+    QTemporaryDir base;
+    const QString folder = sharedFolder(base, "data", 0777);
+    const QByteArray bytes = "maybe the only copy of a bout";
+    QVERIFY(writeAll(folder + "/bout.json", bytes));
+    ::chmod(QFile::encodeName(folder + "/bout.json").constData(), 0);
+    ::chmod(QFile::encodeName(folder).constData(), 0555);
+
+    const QString complaint = runUnprivileged([&]() -> QString {
+        const store::LoadResult r = store::loadState(folder);
+        if (r.outcome != Outcome::CouldNotSetAside) return "outcome " + QString::number(int(r.outcome));
+        if (!r.setAsidePath.isEmpty() || r.message.isEmpty() || r.message.contains('\n'))
+            return "message: " + r.message;
+        QString why;
+        if (store::writeState(folder, sampleState(), &why)) return "saved over it";
+        if (!why.contains("bout.json")) return "why: " + why;
+        return {};
+    });
+    skipOrFail(complaint);
+    QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
+    QCOMPARE(readAll(folder + "/bout.json"), bytes);
+    QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{"bout.json"});
+}
+
+void TestStoreBout::readOnlyFolderKeepsTheOldSave() {
+    QTemporaryDir base;
+    const QString folder = sharedFolder(base, "data", 0755);
+    QVERIFY(store::writeState(folder, sampleState()));
+    const QByteArray before = readAll(folder + "/bout.json");
+
+    const QString complaint = runUnprivileged([&]() -> QString {
+        QString why;
+        if (store::writeState(folder, QJsonObject{{"newer", true}}, &why))
+            return "saved in a read-only folder";
+        if (why.isEmpty()) return "no reason given";
+        if (store::clearState(folder)) return "cleared in a read-only folder";
+        const store::LoadResult r = store::loadState(folder);
+        if (r.outcome != Outcome::Loaded || r.state != sampleState()) return "the old save is not there";
+        return {};
+    });
+    skipOrFail(complaint);
+    QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
+    QCOMPARE(readAll(folder + "/bout.json"), before);
+}
+
+void TestStoreBout::folderInPlaceOfTheFolder() {
+    // A file where the data folder should be: nothing loads, nothing saves, nothing crashes.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("PLINTHOR");
+    QVERIFY(writeAll(folder, "a file"));
+    QCOMPARE(store::loadState(folder).outcome, Outcome::Nothing);
+    QString why;
+    QVERIFY(!store::writeState(folder, sampleState(), &why));
+    QVERIFY2(why.contains(folder), qPrintable(why));
+    QVERIFY(!store::clearState(folder));
+    QCOMPARE(readAll(folder), QByteArray("a file"));
+    QVERIFY(!store::writeState(QString(), sampleState(), &why));
+    QCOMPARE(store::loadState(QString()).outcome, Outcome::Nothing);
+}
+
+QTEST_GUILESS_MAIN(TestStoreBout)
+#include "tst_store_bout.moc"

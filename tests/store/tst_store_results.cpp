@@ -1,0 +1,273 @@
+// The results log: the columns, CSV quoting, formula guard, torn lines and the header.
+#include "store/resultsLog.h"
+#include "storeSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace storetest;
+using store::ResultRecord;
+using store::ResultsLog;
+
+class TestStoreResults : public QObject {
+    Q_OBJECT
+private slots:
+    void recordLine_data();
+    void recordLine();
+    void quoting_data();
+    void quoting();
+    void headerOnceAndBom();
+    void tornLastLine_data();
+    void tornLastLine();
+    void nothingIsRewritten();
+    void tornBehindTheLogsBack();
+    void failuresAreReported();
+};
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+ResultRecord sample() {
+    ResultRecord r;
+    r.time = QDateTime(QDate(2026, 12, 17), QTime(4, 35, 12, 700));
+    r.redName = "Ali";
+    r.blueName = "Veli";
+    r.redTotal = 5;
+    r.blueTotal = 2;
+    r.redYuko = 1;
+    r.redWazaari = 1;
+    r.redIppon = 1;
+    r.blueYuko = 2;
+    r.redPenalty = store::Penalty::C1;
+    r.bluePenalty = store::Penalty::HC;
+    r.senshu = store::Side::Red;
+    r.winner = store::Side::Red;
+    r.decidedBy = store::Decision::Score;
+    r.durationMs = 120000;
+    r.timeRunMs = 83479;
+    r.endedBy = store::EndedBy::Clock;
+    return r;
+}
+
+} // namespace
+
+void TestStoreResults::recordLine_data() {
+    QTest::addColumn<ResultRecord>("record");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("ended on the clock")
+        << sample()
+        << QByteArray("2026-12-17 04:35:12,end,Ali,Veli,5,2,1,1,1,2,0,0,C1,HC,red,"
+                      "red,score,02:00,01:23.4,clock");
+    ResultRecord r = sample();
+    r.event = ResultRecord::Event::Declared;
+    r.redPenalty = store::Penalty::None;
+    r.bluePenalty = store::Penalty::H;
+    r.senshu = store::Side::None;
+    r.winner = store::Side::Blue;
+    r.decidedBy = store::Decision::ByHand;
+    // A declaration has no way of ending, even if one is filled in.
+    QTest::newRow("declared by hand")
+        << r
+        << QByteArray("2026-12-17 04:35:12,declared,Ali,Veli,5,2,1,1,1,2,0,0,,H,,"
+                      "blue,by hand,02:00,01:23.4,");
+    r = sample();
+    r.redPenalty = store::Penalty::C2;
+    r.bluePenalty = store::Penalty::C3;
+    r.senshu = store::Side::Blue;
+    r.winner = store::Side::None;
+    r.decidedBy = store::Decision::None;
+    r.durationMs = 90000;
+    r.timeRunMs = 90000;
+    r.endedBy = store::EndedBy::Minus;
+    QTest::newRow("undecided, ended by minus")
+        << r
+        << QByteArray("2026-12-17 04:35:12,end,Ali,Veli,5,2,1,1,1,2,0,0,C2,C3,blue,,,01:30,01:30.0,minus");
+    r.decidedBy = store::Decision::Senshu;
+    r.winner = store::Side::Blue;
+    r.endedBy = store::EndedBy::ByHand;
+    r.durationMs = 600000;
+    r.timeRunMs = 5;
+    QTest::newRow("senshu, end button")
+        << r
+        << QByteArray("2026-12-17 "
+                      "04:35:12,end,Ali,Veli,5,2,1,1,1,2,0,0,C2,C3,blue,blue,senshu,10:00,00:00.0,by hand");
+    r.decidedBy = store::Decision::Awards;
+    QTest::newRow("awards")
+        << r
+        << QByteArray("2026-12-17 04:35:12,end,Ali,Veli,5,2,1,1,1,2,0,0,C2,C3,blue,blue,awards,10:00,"
+                      "00:00.0,by hand");
+}
+
+void TestStoreResults::recordLine() {
+    QFETCH(ResultRecord, record);
+    QFETCH(QByteArray, line);
+    QCOMPARE(ResultsLog::recordLine(record), line);
+    QCOMPARE(ResultsLog::fields(record).size(), ResultsLog::header().size());
+}
+
+void TestStoreResults::quoting_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("field"); // as written
+    QTest::addColumn<QString>("read");     // as a spreadsheet reads it back
+    QTest::newRow("plain") << "Ali Can" << QByteArray("Ali Can") << "Ali Can";
+    const QString turkish = QString::fromUtf8("Çağrı Şimşek İğdeli Öztürk ı");
+    QTest::newRow("Turkish letters") << turkish << turkish.toUtf8() << turkish;
+    QTest::newRow("comma") << "Yilmaz, Ali" << QByteArray("\"Yilmaz, Ali\"") << "Yilmaz, Ali";
+    QTest::newRow("quote") << "Ali \"Kartal\" Can" << QByteArray("\"Ali \"\"Kartal\"\" Can\"")
+                           << "Ali \"Kartal\" Can";
+    QTest::newRow("line feed") << "Ali\nCan" << QByteArray("\"Ali\nCan\"") << "Ali\nCan";
+    QTest::newRow("CR LF") << "Ali\r\nCan" << QByteArray("\"Ali\r\nCan\"") << "Ali\r\nCan";
+    QTest::newRow("leading =") << "=1+2" << QByteArray("'=1+2") << "'=1+2";
+    QTest::newRow("leading +") << "+90 555" << QByteArray("'+90 555") << "'+90 555";
+    QTest::newRow("leading -") << "-Ali" << QByteArray("'-Ali") << "'-Ali";
+    QTest::newRow("leading @") << "@SUM(A1)" << QByteArray("'@SUM(A1)") << "'@SUM(A1)";
+    QTest::newRow("leading tab") << "\tAli" << QByteArray("'\tAli") << "'\tAli";
+    QTest::newRow("leading CR") << "\rAli" << QByteArray("\"'\rAli\"") << "'\rAli";
+    // Both rules at once: guarded first, then quoted for its comma and quotes.
+    QTest::newRow("formula with comma and quote")
+        << "=HYPERLINK(\"http://x\",\"y\")" << QByteArray("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"")
+        << "'=HYPERLINK(\"http://x\",\"y\")";
+    QTest::newRow("= inside") << "Ali=Can" << QByteArray("Ali=Can") << "Ali=Can";
+    QTest::newRow("empty") << "" << QByteArray() << "";
+}
+
+void TestStoreResults::quoting() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, field);
+    QFETCH(QString, read);
+    ResultRecord r = sample();
+    r.redName = name;
+    r.blueName = "Veli";
+    QVERIFY(ResultsLog::recordLine(r).contains(",end," + field + ",Veli,5,2,"));
+
+    // Written to the file and read back, the name is one field and the record keeps its columns.
+    QTemporaryDir dir;
+    ResultsLog log(dir.path());
+    QVERIFY(log.append(r));
+    r.redName = "next";
+    QVERIFY(log.append(r));
+    const QList<QStringList> records = parseCsv(readAll(log.path()));
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records[1].size(), ResultsLog::header().size());
+    QCOMPARE(records[1][2], read);
+    QCOMPARE(records[1][3], QString("Veli"));
+    QCOMPARE(records[2][2], QString("next"));
+}
+
+void TestStoreResults::headerOnceAndBom() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("new/PLINTHOR");
+    ResultsLog log(folder);
+    QCOMPARE(log.path(), folder + "/results.csv");
+    for (int i = 0; i < 3; ++i) {
+        ResultRecord r = sample();
+        r.redTotal = i;
+        QString why;
+        QVERIFY2(log.append(r, &why), qPrintable(why));
+    }
+    const QByteArray bytes = readAll(log.path());
+    QVERIFY(bytes.startsWith(kBom + "Time,Event,Red name,Blue name,Red score,Blue score,"));
+    QCOMPARE(bytes.count(kBom), 1);
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(bytes.count("\r\n"), 4);
+    QCOMPARE(bytes.count("Time,Event"), 1);
+    const QList<QStringList> records = parseCsv(bytes);
+    QCOMPARE(records.size(), 4);
+    QCOMPARE(records[0], ResultsLog::header());
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(records[i + 1][4], QString::number(i));
+
+    // An empty file left by someone gets its header too.
+    QVERIFY(writeAll(log.path(), QByteArray()));
+    QVERIFY(log.append(sample()));
+    QVERIFY(readAll(log.path()).startsWith(kBom + "Time,Event"));
+    QCOMPARE(parseCsv(readAll(log.path())).size(), 2);
+}
+
+void TestStoreResults::tornLastLine_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("records"); // header and whole lines, the torn one included, after the append
+    const QByteArray head = kBom + ResultsLog::line(ResultsLog::header()) + "\r\n";
+    const QByteArray whole = ResultsLog::recordLine(sample()) + "\r\n";
+    QTest::newRow("cut in a field") << head + whole + "2026-12-17 04:40:00,end,Ay" << 4;
+    QTest::newRow("cut between CR and LF") << head + whole + ResultsLog::recordLine(sample()) + "\r" << 4;
+    QTest::newRow("cut inside quotes") << head + whole + "2026-12-17 04:40:00,end,\"Yilmaz, A" << 4;
+    QTest::newRow("cut after a line break inside quotes") << head + "2026-12-17 04:40:00,end,\"Ali\n" << 3;
+    QTest::newRow("cut in the header") << kBom + "Time,Event,Red na" << 3;
+    QTest::newRow("cut in the byte-order mark") << QByteArray("\xEF\xBB") << 3;
+    QTest::newRow("whole lines") << head + whole << 3;
+}
+
+void TestStoreResults::tornLastLine() {
+    QFETCH(QByteArray, before);
+    QFETCH(int, records);
+    QTemporaryDir dir;
+    ResultsLog log(dir.path());
+    QVERIFY(writeAll(log.path(), before));
+    ResultRecord r = sample();
+    r.redName = "After, the cut";
+    QVERIFY(log.append(r));
+
+    const QByteArray after = readAll(log.path());
+    QVERIFY(after.startsWith(before)); // the torn line is left as it is
+    QVERIFY(after.endsWith(ResultsLog::recordLine(r) + "\r\n"));
+    const QList<QStringList> parsed = parseCsv(after);
+    QCOMPARE(parsed.size(), records);
+    QCOMPARE(parsed.last(), ResultsLog::fields(r));
+    // A whole header starts the file, or follows a header cut short.
+    const qsizetype header = parsed.indexOf(ResultsLog::header());
+    QVERIFY(header == 0 || header == 1);
+}
+
+void TestStoreResults::nothingIsRewritten() {
+    // A corrected result declared again is a new line after the first.
+    QTemporaryDir dir;
+    ResultsLog log(dir.path());
+    ResultRecord r = sample();
+    r.event = ResultRecord::Event::Declared;
+    QVERIFY(log.append(r));
+    const QByteArray first = readAll(log.path());
+    r.winner = store::Side::Blue;
+    QVERIFY(log.append(r));
+    const QByteArray second = readAll(log.path());
+    QVERIFY(second.startsWith(first));
+    QCOMPARE(second.mid(first.size()), ResultsLog::recordLine(r) + "\r\n");
+}
+
+void TestStoreResults::tornBehindTheLogsBack() {
+    // The log knows where its own last line ended; a file changed since is checked again.
+    QTemporaryDir dir;
+    ResultsLog log(dir.path());
+    QVERIFY(log.append(sample()));
+    QFile file(log.path());
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("2026-12-17 04:40:00,end,\"Yilmaz, A");
+    file.close();
+    ResultRecord r = sample();
+    r.redName = "Next";
+    QVERIFY(log.append(r));
+    const QList<QStringList> parsed = parseCsv(readAll(log.path()));
+    QCOMPARE(parsed.size(), 4);
+    QCOMPARE(parsed.last(), ResultsLog::fields(r));
+}
+
+void TestStoreResults::failuresAreReported() {
+    QTemporaryDir dir;
+    const QString fileAsFolder = dir.filePath("PLINTHOR");
+    QVERIFY(writeAll(fileAsFolder, "a file"));
+    QString why;
+    QVERIFY(!ResultsLog(fileAsFolder).append(sample(), &why));
+    QVERIFY2(why.contains(fileAsFolder), qPrintable(why));
+    QCOMPARE(readAll(fileAsFolder), QByteArray("a file"));
+
+    const QString folder = dir.filePath("data");
+    QVERIFY(QDir().mkpath(folder + "/results.csv"));
+    why.clear();
+    QVERIFY(!ResultsLog(folder).append(sample(), &why));
+    QVERIFY2(why.contains("results.csv"), qPrintable(why));
+}
+
+QTEST_GUILESS_MAIN(TestStoreResults)
+#include "tst_store_results.moc"
