@@ -97,6 +97,10 @@ Snapshot Bout::snapshot() const {
     s.ek = ekPhase();
     s.skorDuzenle = SkorDuzenle;
     s.displayCreated = m_displayCreated;
+    s.resultPending = m_resultPending;
+    s.endedBy = m_endedBy;
+    s.durationSet = m_durationSet;
+    s.secondsRun = m_secondsRun;
     return s;
 }
 
@@ -116,6 +120,10 @@ void Bout::restore(const Snapshot& s) {
     SureSalise = s.SureSalise;
     SkorDuzenle = s.skorDuzenle;
     m_displayCreated = s.displayCreated;
+    m_resultPending = s.resultPending;
+    m_endedBy = s.endedBy;
+    m_durationSet = s.durationSet;
+    m_secondsRun = s.secondsRun;
     Mac_DevamEdiyor = s.inProgress();
     // A bout in progress comes back paused, its tenths too, with a full period to go.
     m_macButton = Mac_DevamEdiyor ? Phase::Paused : Phase::Rest;
@@ -164,6 +172,7 @@ void Bout::IsimGonder(Side side, const QString& name) {
 // The durations come parsed: a bad box stops the reset before anything changes.
 void Bout::ResetAllThings(const QString& kirmiziAdi, const QString& maviAdi, qint32 sureMac, qint32 sureEk) {
     Change c(*this);
+    m_resultPending = false;
     Puan_Kirmizi = Puan_Mavi = Ceza_Kirmizi = Ceza_Mavi = 0;
     Senshu_Kirmizi = Senshu_Mavi = false;
     Sure_Mac = sureMac;
@@ -230,6 +239,7 @@ void Bout::ScoreGoster() {
 void Bout::Puan(Side taraf, Award tip, bool ctrl) {
     Change c(*this);
     if (!EditGateOpen()) return;
+    corrected();
     const bool accepted = Puantaj_EkleCikar(taraf, tip, ctrl);
     qint32& total = taraf == Side::Kirmizi ? Puan_Kirmizi : Puan_Mavi;
     if (accepted) total = PuanHesapla(total, awardValue(tip), ctrl);
@@ -253,6 +263,7 @@ void Bout::CezaGoster(Side taraf, qint32 CezaPuan) {
 void Bout::CezaAdim(Side taraf, bool ctrl) {
     Change c(*this);
     if (!EditGateOpen()) return;
+    corrected();
     qint32& level = taraf == Side::Kirmizi ? Ceza_Kirmizi : Ceza_Mavi;
     level = CezaHesapla(level, ctrl);
     CezaGoster(taraf, level);
@@ -261,6 +272,7 @@ void Bout::CezaAdim(Side taraf, bool ctrl) {
 void Bout::CezaSec(Side taraf, qint32 level) {
     Change c(*this);
     if (!EditGateOpen()) return;
+    corrected();
     level = std::clamp(level, 0, kCezaLevels);
     (taraf == Side::Kirmizi ? Ceza_Kirmizi : Ceza_Mavi) = level;
     CezaGoster(taraf, level);
@@ -278,6 +290,7 @@ void Bout::senshuDisplay() {
 void Bout::Senshu(Side taraf) {
     Change c(*this);
     if (!EditGateOpen()) return;
+    corrected();
     bool& mine = taraf == Side::Kirmizi ? Senshu_Kirmizi : Senshu_Mavi;
     bool& other = taraf == Side::Kirmizi ? Senshu_Mavi : Senshu_Kirmizi;
     if (mine) {
@@ -292,9 +305,21 @@ void Bout::Senshu(Side taraf) {
 void Bout::VR(Side taraf) {
     Change c(*this);
     if (!EditGateOpen()) return;
+    corrected();
     bool& vr = display().of(taraf).vr;
     vr = !vr;
     LokalPanelGuncelle();
+}
+
+// ---- Results -------------------------------------------------------------------------------
+
+void Bout::corrected() {
+    if (!Mac_DevamEdiyor) m_resultPending = true;
+}
+
+void Bout::declared(std::optional<Side> winner, Decision how) {
+    m_resultPending = false;
+    if (onResult) onResult(Result{true, winner, how, m_endedBy, m_durationSet, qint64(m_secondsRun) * kSaniyeMs});
 }
 
 // ---- Winner --------------------------------------------------------------------------------
@@ -312,25 +337,31 @@ void Bout::GalibiIlanEt() {
     Change c(*this);
     if (Mac_DevamEdiyor) return;
     bool decided = false;
+    Decision how = Decision::None;
     View& v = display();
     if (Puan_Kirmizi > Puan_Mavi || (Puan_Kirmizi == Puan_Mavi && Senshu_Kirmizi)) {
         v.kirmizi.winner = true;
         v.mavi.winner = false;
         decided = true;
+        how = Puan_Kirmizi == Puan_Mavi ? Decision::Senshu : Decision::Score;
     }
     if (Puan_Kirmizi < Puan_Mavi || (Puan_Kirmizi == Puan_Mavi && Senshu_Mavi)) {
         v.kirmizi.winner = false;
         v.mavi.winner = true;
         decided = true;
+        how = Puan_Kirmizi == Puan_Mavi ? Decision::Senshu : Decision::Score;
     }
     if (!decided) {
         if (const auto galip = Puantaj_Galip()) {
             v.kirmizi.winner = *galip == Side::Kirmizi;
             v.mavi.winner = *galip == Side::Mavi;
             decided = true;
+            how = Decision::Awards;
         }
     }
     LokalPanelGuncelle();
+    // Nothing decided is nothing declared: the result keeps waiting for the operator.
+    if (decided) declared(v.kirmizi.winner ? Side::Kirmizi : Side::Mavi, how);
     if (decided) play(Cue::Kazanan);
 }
 
@@ -341,6 +372,7 @@ void Bout::GalipIlanEt(Side taraf) {
     v.kirmizi.winner = taraf == Side::Kirmizi;
     v.mavi.winner = taraf == Side::Mavi;
     LokalPanelGuncelle();
+    declared(taraf, Decision::ByHand);
     play(Cue::Kazanan);
 }
 
@@ -379,6 +411,10 @@ void Bout::endOfBout() {
     timer(TimerId::Mac, false);
     Mac_DevamEdiyor = false;
     m_macButton = Phase::Rest;
+    m_resultPending = true;
+    m_endedBy = m_endingBy;
+    m_endingBy = EndedBy::Clock;
+    if (onResult) onResult(Result{false, std::nullopt, Decision::None, m_endedBy, m_durationSet, qint64(m_secondsRun) * kSaniyeMs});
     if (m_displayCreated) {
         m_board.clockColour = Colour::White;
         m_board.kirmizi.vr = m_board.mavi.vr = false;
@@ -389,7 +425,10 @@ void Bout::endOfBout() {
 
 void Bout::Timer1Timer() {
     Change c(*this);
-    if (Sure_Mac > 0) --Sure_Mac;
+    if (Sure_Mac > 0) {
+        --Sure_Mac;
+        if (Mac_DevamEdiyor && m_secondsRun < kMax) ++m_secondsRun;
+    }
     if (Sure_Mac == 1) {
         SureSalise = kSaliseBaslangic;
         timer(TimerId::Salise, true);
@@ -432,6 +471,8 @@ void Bout::Baslat(qint32 sureMac) {
     Change c(*this);
     if (Mac_DevamEdiyor) return;
     Sure_Mac = sureMac;
+    m_durationSet = sureMac;
+    m_secondsRun = 0;
     Mac_DevamEdiyor = true;
     MacSureGoster();
     if (!Mac_DevamEdiyor) return; // a bout of no time is over as soon as it starts
@@ -456,7 +497,9 @@ void Bout::SaniyeCikar() {
     Change c(*this);
     if (!Mac_DevamEdiyor) return;
     if (Sure_Mac > 0) --Sure_Mac;
+    m_endingBy = EndedBy::Minus;
     MacSureGoster();
+    m_endingBy = EndedBy::Clock;
 }
 
 void Bout::MaciBitir(bool ctrl) {
@@ -464,6 +507,7 @@ void Bout::MaciBitir(bool ctrl) {
     if (!Mac_DevamEdiyor || !ctrl) return;
     m_macButton = Phase::Rest;
     Sure_Mac = 0;
+    m_endingBy = EndedBy::ByHand;
     MacSureGoster(); // the end of the bout, with its one buzzer
     timer(TimerId::Mac, false);
     Mac_DevamEdiyor = false;

@@ -31,6 +31,8 @@ public:
     // ---- Outputs ---------------------------------------------------------------------------
     std::function<void(Cue)> onCue;
     std::function<void(TimerId, TimerOp)> onTimer;
+    // A bout ended, or a winner was declared.
+    std::function<void(const Result&)> onResult;
     // After every operation that may have changed what is shown or kept.
     std::function<void()> onChange;
 
@@ -44,6 +46,11 @@ public:
     Phase salisePhase() const { return m_salise; }
     bool displayCreated() const { return m_displayCreated; }
     bool EditGateOpen() const { return Mac_DevamEdiyor || SkorDuzenle; }
+    // A result nobody declared yet: the console's activation must not wipe it.
+    bool resultPending() const { return m_resultPending; }
+    // The activation of the console resets the bout only between bouts: not during one, and
+    // not over a result that waits for its winner to be declared.
+    bool activationResets() const { return !Mac_DevamEdiyor && !m_resultPending; }
     Snapshot snapshot() const;
     // Carries on a saved bout: paused where the audience last saw it, the extra time stopped.
     void restore(const Snapshot& s);
@@ -107,6 +114,9 @@ private:
     class Change;
     View& display();
     void endOfBout();
+    void declared(std::optional<Side> winner, Decision how);
+    // A change made through the correction box after the bout: its result waits again.
+    void corrected();
     void play(Cue c);
     void timer(TimerId id, bool on);
     void pauseTimer(TimerId id);
@@ -125,6 +135,11 @@ private:
     Phase m_salise = Phase::Rest;
     Phase m_ek = Phase::Rest;
     int m_depth = 0;
+    bool m_resultPending = false;
+    EndedBy m_endingBy = EndedBy::Clock; // how the bout that is ending now ends
+    EndedBy m_endedBy = EndedBy::None;
+    qint32 m_durationSet = 0;
+    qint32 m_secondsRun = 0;
 };
 
 } // namespace core

@@ -138,7 +138,11 @@ QJsonObject Snapshot::toJson() const {
             {QStringLiteral("tenthsClock"), phaseName(salise)},
             {QStringLiteral("extraClock"), phaseName(ek)},
             {QStringLiteral("correction"), skorDuzenle},
-            {QStringLiteral("displayCreated"), displayCreated}};
+            {QStringLiteral("displayCreated"), displayCreated},
+            {QStringLiteral("resultPending"), resultPending},
+            {QStringLiteral("endedBy"), int(endedBy)},
+            {QStringLiteral("durationSet"), durationSet},
+            {QStringLiteral("secondsRun"), secondsRun}};
 }
 
 std::optional<Snapshot> Snapshot::fromJson(const QJsonObject& o, QString* why) {
@@ -168,6 +172,10 @@ std::optional<Snapshot> Snapshot::fromJson(const QJsonObject& o, QString* why) {
     s.ek = r.phase(o, "extraClock");
     s.skorDuzenle = r.flag(o, "correction");
     s.displayCreated = r.flag(o, "displayCreated");
+    s.resultPending = r.flag(o, "resultPending");
+    s.endedBy = EndedBy(r.number(o, "endedBy", int(EndedBy::None), int(EndedBy::ByHand)));
+    s.durationSet = r.number(o, "durationSet", 0, max);
+    s.secondsRun = r.number(o, "secondsRun", 0, max);
     if (!r.ok()) return std::nullopt;
     return s;
 }

@@ -25,6 +25,14 @@ struct Snapshot {
     Phase ek = Phase::Rest;     // the extra-time clock
     bool skorDuzenle = false;
     bool displayCreated = false;
+    // A bout ended and its winner not declared yet: nothing may wipe it but the operator.
+    bool resultPending = false;
+    EndedBy endedBy = EndedBy::None;
+    qint32 durationSet = 0; // the last bout's duration as started, in seconds
+    qint32 secondsRun = 0;  // seconds its clock has counted
+
+    // Whether there is anything to bring back after a restart.
+    bool worthRestoring() const { return inProgress() || resultPending; }
 
     bool operator==(const Snapshot&) const = default;
     bool inProgress() const { return mac != Phase::Rest; }

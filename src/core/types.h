@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 
 namespace core {
 
@@ -16,6 +17,10 @@ enum class Cue { Baslat, Durdur, Buzzer, BuzzerTwice, Kazanan };
 // The three periodic timers: the bout's seconds, its last second's tenths, the extra time's.
 enum class TimerId { Mac, Salise, Ek };
 enum class TimerOp { Start, Stop, Pause, Resume };
+// How a bout ended: its clock ran out, "-" took its last second, or "Maçı Bitir" with Ctrl.
+enum class EndedBy { None, Clock, Minus, ByHand };
+// What decided a declared winner.
+enum class Decision { None, Score, Senshu, Awards, ByHand };
 
 inline constexpr qint32 kCezaLevels = 5;         // C1, C2, C3, HC, H
 inline constexpr qint32 kUyariSaniye = 15;       // the last-seconds warning
@@ -62,6 +67,16 @@ struct View {
     bool operator==(const View&) const = default;
     SideView& of(Side s) { return s == Side::Kirmizi ? kirmizi : mavi; }
     const SideView& of(Side s) const { return s == Side::Kirmizi ? kirmizi : mavi; }
+};
+
+// A bout that ended, or a winner declared: what the results log keeps beside the snapshot.
+struct Result {
+    bool declared = false; // false: the bout ended
+    std::optional<Side> winner;
+    Decision decision = Decision::None;
+    EndedBy endedBy = EndedBy::None;
+    qint32 durationSet = 0; // seconds, as the bout was started
+    qint64 timeRunMs = 0;   // as the bout clock counted it
 };
 
 // The side keys as the operator reads them.

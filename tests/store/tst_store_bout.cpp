@@ -215,7 +215,8 @@ void TestStoreBout::killedWhileSavingLeavesOldOrNew() {
     QJsonObject first = sampleState();
     first.insert("n", 0);
     QVERIFY(store::writeState(dir.path(), first));
-    for (int round = 0; round < 15; ++round) {
+    // The last round lets the child run long enough to finish saves even on a busy machine.
+    for (int round = 0; round < 16; ++round) {
         const pid_t pid = ::fork();
         QVERIFY(pid >= 0);
         if (pid == 0) {
@@ -229,7 +230,7 @@ void TestStoreBout::killedWhileSavingLeavesOldOrNew() {
             }
             ::_exit(0);
         }
-        ::usleep(2000 + gen.bounded(20000));
+        ::usleep(round == 15 ? 1'000'000 : 2000 + gen.bounded(60000));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
