@@ -3,6 +3,7 @@
 
 #include "formScoreboard.h"
 #include "platform/errors.h"
+#include "platform/paths.h"
 #include "platform/sound.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ void TfrmMain::SpeedButton2Click() {
 // ---- Sound cues ----------------------------------------------------------------------------
 
 QString TfrmMain::SoundFolder() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/sesler/");
+    return platform::soundFolder();
 }
 
 void TfrmMain::PlaySound(const QString& waveFile) {
