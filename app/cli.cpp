@@ -40,7 +40,9 @@ QString typed(const QStringList& args, const QString& name) {
 
 // Plain decimal digits only: "+1", " 1", "0x10" and "1e3" are typing slips, not numbers.
 std::optional<qint64> wholeNumber(const QString& text) {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+    // Anchored at the very end: "$" would let a trailing line break through.
+    static const QRegularExpression digits(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,18}")));
     if (!digits.match(text).hasMatch()) return std::nullopt;
     return text.toLongLong();
 }
@@ -48,8 +50,8 @@ std::optional<qint64> wholeNumber(const QString& text) {
 // IPv4 only as four dotted decimal parts: QHostAddress also takes "192.168.1" (as 192.168.0.1)
 // and leading zeros, which a mistyped address would silently turn into another one.
 std::optional<QHostAddress> address(const QString& text) {
-    static const QRegularExpression dotted(QStringLiteral(
-        "^(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})$"));
+    static const QRegularExpression dotted(QRegularExpression::anchoredPattern(QStringLiteral(
+        "(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})")));
     QHostAddress a;
     if (text.trimmed() != text || !a.setAddress(text)) return std::nullopt;
     if (a.protocol() == QAbstractSocket::IPv4Protocol && !dotted.match(text).hasMatch()) return std::nullopt;

@@ -128,6 +128,10 @@ void TestCli::exits_data() {
         usage(QStringLiteral("--web-port needs a port from 1 to 65535, not '80x'")));
     row("port huge", QStringLiteral("--web-port 99999999999999999999"), 2, {},
         usage(QStringLiteral("--web-port needs a port from 1 to 65535, not '99999999999999999999'")));
+    row("port with a trailing line break", QStringLiteral("--web-port 80\n"), 2, {},
+        usage(QStringLiteral("--web-port needs a port from 1 to 65535, not '80\uFFFD'")));
+    row("bind with a trailing line break", QStringLiteral("--web-port 80 --web-bind 10.0.0.1\n"), 2, {},
+        usage(QStringLiteral("--web-bind needs an IPv4 or IPv6 address, not '10.0.0.1\uFFFD'")));
     row("port missing value", QStringLiteral("--web-port"), 2, {},
         usage(QStringLiteral("missing value after '--web-port'")));
 
