@@ -1,3 +1,4 @@
+#include "cli.h"
 #include "forms/formMain.h"
 #include "platform/crash.h"
 #include "platform/sound.h"
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <variant>
 
 namespace {
 
@@ -44,9 +46,24 @@ private:
 
 int main(int argc, char* argv[]) {
     platform::installCrashHandlers();
+    {
+        QStringList args;
+        for (int i = 0; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        auto parsed = cli::parse(args);
+        if (const auto* exit = std::get_if<cli::Exit>(&parsed)) {
+            std::fputs(exit->out.toLocal8Bit().constData(), stdout);
+            std::fputs(exit->err.toLocal8Bit().constData(), stderr);
+            return exit->code;
+        }
+        cli::setOptions(std::get<cli::Options>(parsed));
+    }
     QApplication app(argc, argv);
     platform::trackInputForCrashReports();
     QApplication::setApplicationName(QStringLiteral("PLINTHOR"));
+    QApplication::setApplicationVersion(QStringLiteral(PLINTHOR_VERSION));
+    // Under Wayland the windows find their desktop entry, and so their icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.plinthor.Plinthor"));
     int rc = 0;
     {
         TfrmMain frmMain;

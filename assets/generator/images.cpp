@@ -290,6 +290,24 @@ QImage iconImage()
         .convertToFormat(QImage::Format_ARGB32);
 }
 
+// The desktop's square application icon: the full badge where there is room for its detail,
+// the simple one at toolbar and menu sizes.
+QImage appIconImage(int size)
+{
+    constexpr int k = 8;
+    QImage big(size * k, size * k, QImage::Format_ARGB32);
+    big.fill(Qt::transparent);
+    QPainter p(&big);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(size * k / 2.0, size * k / 2.0);
+    const double r = (size / 2.0 - (size >= 64 ? 1.0 : 0.2)) * k;
+    p.scale(r / 1000.0, r / 1000.0);
+    drawEmblem(p, size < 48);
+    p.end();
+    return big.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
 // A mat seen at an angle with the two competitors' marks, in a frame.
 QImage logoImage()
 {
@@ -437,6 +455,21 @@ bool saveIco(const QString &pngPath, const QString &icoPath, int w, int h)
     return true;
 }
 
+// Named as the desktop entry and the icon theme expect: icons/<size>/org.plinthor.Plinthor.png.
+bool writeAppIcons(const QDir &dir)
+{
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString sub = QStringLiteral("icons/%1x%1").arg(size);
+        if (!dir.mkpath(sub)) {
+            QTextStream(stderr) << "cannot create " << dir.filePath(sub) << Qt::endl;
+            return false;
+        }
+        if (!save(appIconImage(size), dir.filePath(sub + QStringLiteral("/org.plinthor.Plinthor.png"))))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool writeImages(const QString &outDir)
@@ -445,7 +478,8 @@ bool writeImages(const QString &outDir)
     return save(emblemImage(1920, 1914, 945), dir.filePath(QStringLiteral("emblem.png")))
         && save(logoImage(), dir.filePath(QStringLiteral("logo.png")))
         && save(iconImage(), dir.filePath(QStringLiteral("icon.png")))
-        && saveIco(dir.filePath(QStringLiteral("icon.png")), dir.filePath(QStringLiteral("icon.ico")), 30, 32);
+        && saveIco(dir.filePath(QStringLiteral("icon.png")), dir.filePath(QStringLiteral("icon.ico")), 30, 32)
+        && writeAppIcons(dir);
 }
 
 } // namespace assetgen

@@ -2,6 +2,7 @@
 #include "formMain.h"
 
 #include "platform/errors.h"
+#include "platform/paths.h"
 #include "platform/sound.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,7 @@ void TfrmMain::SpeedButton2Click() { bout.IsimGonder(core::Side::Mavi, EditMaviS
 // ---- Sound cues ----------------------------------------------------------------------------
 
 QString TfrmMain::SoundFolder() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/sesler/");
+    return platform::soundFolder();
 }
 
 void TfrmMain::PlaySound(const QString& waveFile) {

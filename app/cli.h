@@ -1,0 +1,34 @@
+#pragma once
+// The program's command line. Parsed before QApplication exists, so that --help, --version and a
+// mistyped option answer on a machine without a display, and before any window opens.
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+namespace cli {
+
+struct Options {
+    int boardScreen = 1;                      // monitor of the scoreboard, 0-based; the second by default
+    std::optional<quint16> webPort;           // no web view without it
+    QHostAddress webBind = QHostAddress::Any; // every interface unless one address is named
+};
+
+// The program ends at once: --help and --version (code 0, text for standard output) or a bad
+// command line (code 2, a one-line "plinthor: ..." message for standard error).
+struct Exit {
+    int code = 0;
+    QString out;
+    QString err;
+};
+
+// `args` as the program received them, its own name first.
+std::variant<Options, Exit> parse(const QStringList& args);
+
+// The options the program was started with; the defaults until main() sets them.
+const Options& options();
+void setOptions(const Options& options);
+
+} // namespace cli

@@ -1,0 +1,208 @@
+// The command line: the options a good one yields, and how a bad one ends the program.
+#include "cli.h"
+
+#include <QTest>
+
+#include <optional>
+
+Q_DECLARE_METATYPE(QHostAddress)
+
+namespace {
+
+QStringList line(const QString& args) {
+    QStringList l{QStringLiteral("plinthor")};
+    if (!args.isEmpty()) l += args.split(QLatin1Char(' '));
+    return l;
+}
+
+const QString kVersion = QStringLiteral("plinthor " PLINTHOR_VERSION "\n");
+
+QString usage(const QString& message) {
+    return QStringLiteral("plinthor: %1 (see plinthor --help)\n").arg(message);
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void options_data();
+    void options();
+    void exits_data();
+    void exits();
+    void helpNamesEveryOption();
+    void aValueWithALineBreakStaysOnOneLine();
+};
+
+void TestCli::options_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("boardScreen");
+    QTest::addColumn<int>("webPort"); // -1: no web view
+    QTest::addColumn<QHostAddress>("webBind");
+
+    const QHostAddress any(QHostAddress::Any);
+    QTest::newRow("nothing: second monitor, no web view") << line({}) << 1 << -1 << any;
+    QTest::newRow("board screen 0 is the first, not the default")
+        << line(QStringLiteral("--board-screen 0")) << 0 << -1 << any;
+    QTest::newRow("board screen with =") << line(QStringLiteral("--board-screen=3")) << 3 << -1 << any;
+    QTest::newRow("leading zeros are still decimal")
+        << line(QStringLiteral("--board-screen 010")) << 10 << -1 << any;
+    QTest::newRow("port alone binds everywhere")
+        << line(QStringLiteral("--web-port 8080")) << 1 << 8080 << any;
+    QTest::newRow("lowest port") << line(QStringLiteral("--web-port 1")) << 1 << 1 << any;
+    QTest::newRow("highest port") << line(QStringLiteral("--web-port 65535")) << 1 << 65535 << any;
+    QTest::newRow("IPv4 address") << line(QStringLiteral("--web-port 80 --web-bind 192.168.1.10")) << 1 << 80
+                                  << QHostAddress(QStringLiteral("192.168.1.10"));
+    QTest::newRow("bind before port") << line(QStringLiteral("--web-bind ::1 --web-port 80")) << 1 << 80
+                                      << QHostAddress(QHostAddress::LocalHostIPv6);
+    QTest::newRow("0.0.0.0 is IPv4 only, not every interface")
+        << line(QStringLiteral("--web-port 80 --web-bind 0.0.0.0")) << 1 << 80
+        << QHostAddress(QHostAddress::AnyIPv4);
+    QTest::newRow("IPv6 with an embedded IPv4")
+        << line(QStringLiteral("--web-port 80 --web-bind ::ffff:10.0.0.1")) << 1 << 80
+        << QHostAddress(QStringLiteral("::ffff:10.0.0.1"));
+    QTest::newRow("a long option after one dash")
+        << line(QStringLiteral("-board-screen 4")) << 4 << -1 << any;
+    QTest::newRow("everything") << line(QStringLiteral("--board-screen 2 --web-port 443 --web-bind 10.1.2.3"))
+                                << 2 << 443 << QHostAddress(QStringLiteral("10.1.2.3"));
+}
+
+void TestCli::options() {
+    QFETCH(QStringList, args);
+    QFETCH(int, boardScreen);
+    QFETCH(int, webPort);
+    QFETCH(QHostAddress, webBind);
+
+    const auto parsed = cli::parse(args);
+    const auto* exit = std::get_if<cli::Exit>(&parsed);
+    QVERIFY2(!exit, exit ? qPrintable(exit->err + exit->out) : "");
+    const cli::Options& o = std::get<cli::Options>(parsed);
+    QCOMPARE(o.boardScreen, boardScreen);
+    QCOMPARE(o.webPort.has_value(), webPort >= 0);
+    if (webPort >= 0) QCOMPARE(int(*o.webPort), webPort);
+    QCOMPARE(o.webBind.protocol(), webBind.protocol());
+    QCOMPARE(o.webBind, webBind);
+}
+
+void TestCli::exits_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out"); // "help": the help text
+    QTest::addColumn<QString>("err");
+
+    const QString help = QStringLiteral("help");
+    auto row = [](const char* name, const QString& args, int code, const QString& out, const QString& err) {
+        QTest::newRow(name) << line(args) << code << out << err;
+    };
+    row("version", QStringLiteral("--version"), 0, kVersion, {});
+    row("version, short", QStringLiteral("-v"), 0, kVersion, {});
+    row("help", QStringLiteral("--help"), 0, help, {});
+    row("help, short", QStringLiteral("-h"), 0, help, {});
+    row("help and version: help", QStringLiteral("--version --help"), 0, help, {});
+    row("version wins over a bad value", QStringLiteral("--board-screen x --version"), 0, kVersion, {});
+    row("an unknown option wins over help", QStringLiteral("--help --bogus"), 2, {},
+        usage(QStringLiteral("unknown option '--bogus'")));
+
+    row("board screen not a number", QStringLiteral("--board-screen x"), 2, {},
+        usage(QStringLiteral("--board-screen needs a monitor number from 0 up, not 'x'")));
+    row("board screen negative", QStringLiteral("--board-screen -1"), 2, {},
+        usage(QStringLiteral("--board-screen needs a monitor number from 0 up, not '-1'")));
+    row("board screen with a sign", QStringLiteral("--board-screen +1"), 2, {},
+        usage(QStringLiteral("--board-screen needs a monitor number from 0 up, not '+1'")));
+    row("board screen hexadecimal", QStringLiteral("--board-screen 0x1"), 2, {},
+        usage(QStringLiteral("--board-screen needs a monitor number from 0 up, not '0x1'")));
+    row("board screen empty", QStringLiteral("--board-screen="), 2, {},
+        usage(QStringLiteral("--board-screen needs a monitor number from 0 up, not ''")));
+    row("board screen beyond int", QStringLiteral("--board-screen 2147483648"), 2, {},
+        usage(QStringLiteral("--board-screen needs a monitor number from 0 up, not '2147483648'")));
+    row("board screen missing value", QStringLiteral("--board-screen"), 2, {},
+        usage(QStringLiteral("missing value after '--board-screen'")));
+    row("board screen twice", QStringLiteral("--board-screen 0 --board-screen 1"), 2, {},
+        usage(QStringLiteral("--board-screen given more than once")));
+
+    row("port 0", QStringLiteral("--web-port 0"), 2, {},
+        usage(QStringLiteral("--web-port needs a port from 1 to 65535, not '0'")));
+    row("port 65536", QStringLiteral("--web-port 65536"), 2, {},
+        usage(QStringLiteral("--web-port needs a port from 1 to 65535, not '65536'")));
+    row("port with letters", QStringLiteral("--web-port 80x"), 2, {},
+        usage(QStringLiteral("--web-port needs a port from 1 to 65535, not '80x'")));
+    row("port huge", QStringLiteral("--web-port 99999999999999999999"), 2, {},
+        usage(QStringLiteral("--web-port needs a port from 1 to 65535, not '99999999999999999999'")));
+    row("port with a trailing line break", QStringLiteral("--web-port 80\n"), 2, {},
+        usage(QStringLiteral("--web-port needs a port from 1 to 65535, not '80\uFFFD'")));
+    row("bind with a trailing line break", QStringLiteral("--web-port 80 --web-bind 10.0.0.1\n"), 2, {},
+        usage(QStringLiteral("--web-bind needs an IPv4 or IPv6 address, not '10.0.0.1\uFFFD'")));
+    row("port missing value", QStringLiteral("--web-port"), 2, {},
+        usage(QStringLiteral("missing value after '--web-port'")));
+
+    row("bind without port", QStringLiteral("--web-bind 127.0.0.1"), 2, {},
+        usage(QStringLiteral("--web-bind needs --web-port")));
+    row("bind twice", QStringLiteral("--web-port 80 --web-bind 127.0.0.1 --web-bind ::1"), 2, {},
+        usage(QStringLiteral("--web-bind given more than once")));
+    row("bind twice and no port: twice", QStringLiteral("--web-bind 127.0.0.1 --web-bind 127.0.0.1"), 2, {},
+        usage(QStringLiteral("--web-bind given more than once")));
+    row("bind a host name", QStringLiteral("--web-port 80 --web-bind localhost"), 2, {},
+        usage(QStringLiteral("--web-bind needs an IPv4 or IPv6 address, not 'localhost'")));
+    row("bind three parts", QStringLiteral("--web-port 80 --web-bind 192.168.1"), 2, {},
+        usage(QStringLiteral("--web-bind needs an IPv4 or IPv6 address, not '192.168.1'")));
+    row("bind leading zero", QStringLiteral("--web-port 80 --web-bind 010.0.0.1"), 2, {},
+        usage(QStringLiteral("--web-bind needs an IPv4 or IPv6 address, not '010.0.0.1'")));
+    row("bind out of range", QStringLiteral("--web-port 80 --web-bind 256.1.1.1"), 2, {},
+        usage(QStringLiteral("--web-bind needs an IPv4 or IPv6 address, not '256.1.1.1'")));
+    row("bind in brackets", QStringLiteral("--web-port 80 --web-bind [::1]"), 2, {},
+        usage(QStringLiteral("--web-bind needs an IPv4 or IPv6 address, not '[::1]'")));
+    row("bind with a port", QStringLiteral("--web-port 80 --web-bind 10.0.0.1:80"), 2, {},
+        usage(QStringLiteral("--web-bind needs an IPv4 or IPv6 address, not '10.0.0.1:80'")));
+
+    row("unknown option", QStringLiteral("--board 1"), 2, {},
+        usage(QStringLiteral("unknown option '--board'")));
+    row("unknown option with a value", QStringLiteral("--screen=1"), 2, {},
+        usage(QStringLiteral("unknown option '--screen'")));
+    row("unknown short option", QStringLiteral("-x"), 2, {}, usage(QStringLiteral("unknown option '-x'")));
+    row("Qt's own options are not ours", QStringLiteral("-platform offscreen"), 2, {},
+        usage(QStringLiteral("unknown option '-platform'")));
+    row("stray argument", QStringLiteral("--web-port 80 extra"), 2, {},
+        usage(QStringLiteral("unexpected argument 'extra'")));
+    row("stray argument after --", QStringLiteral("-- --help"), 2, {},
+        usage(QStringLiteral("unexpected argument '--help'")));
+}
+
+void TestCli::exits() {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    const auto parsed = cli::parse(args);
+    const auto* exit = std::get_if<cli::Exit>(&parsed);
+    QVERIFY2(exit, "the program would start");
+    QCOMPARE(exit->code, code);
+    if (out == QLatin1String("help"))
+        QVERIFY2(exit->out.startsWith(QLatin1String("Usage: plinthor [options]\n")), qPrintable(exit->out));
+    else
+        QCOMPARE(exit->out, out);
+    QCOMPARE(exit->err, err);
+    if (code != 0) QCOMPARE(exit->err.count(QLatin1Char('\n')), 1);
+}
+
+void TestCli::helpNamesEveryOption() {
+    const auto parsed = cli::parse(line(QStringLiteral("--help")));
+    const QString text = std::get<cli::Exit>(parsed).out;
+    for (const char* option :
+         {"-h, --help", "-v, --version", "--board-screen <N>", "--web-port <PORT>", "--web-bind <ADDRESS>"})
+        QVERIFY2(text.contains(QLatin1String(option)), option);
+    // Qt's --help-all lists options this program refuses.
+    QVERIFY(!text.contains(QLatin1String("--help-all")));
+}
+
+void TestCli::aValueWithALineBreakStaysOnOneLine() {
+    const auto parsed =
+        cli::parse({QStringLiteral("plinthor"), QStringLiteral("--web-port"), QStringLiteral("80\n81")});
+    const cli::Exit& exit = std::get<cli::Exit>(parsed);
+    QCOMPARE(exit.code, 2);
+    QCOMPARE(exit.err.count(QLatin1Char('\n')), 1);
+    QVERIFY(exit.err.endsWith(QLatin1Char('\n')));
+}
+
+QTEST_APPLESS_MAIN(TestCli)
+#include "tst_cli.moc"
