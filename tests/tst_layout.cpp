@@ -637,7 +637,7 @@ void TestLayout::consoleFixedParts() {
     Console c;
     QCOMPARE(c->windowTitle(), QStringLiteral("Yönetim Konsolu"));
     QVERIFY(!c->windowIcon().isNull());
-    const QList<int> widths{110, 50, 220, 230, 50};
+    const QList<int> widths{110, 50, 220, 230, 50, 330, 200};
     QCOMPARE(c->StatusBar1->panelCount(), widths.size());
     QCOMPARE(c->StatusBar1->panelText(0), QStringLiteral("PLINTHOR"));
     QCOMPARE(c->StatusBar1->panelText(1), QStringLiteral("Ver 1.0"));

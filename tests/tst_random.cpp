@@ -310,7 +310,8 @@ Step Run::act() {
     }
     if (r < 91) {
         Step s{QStringLiteral("activation of the console")};
-        s.maySetScore = !f().bout.Mac_DevamEdiyor;
+        // Never during a bout, and never over a result that waits for its declaration.
+        s.maySetScore = f().bout.activationResets();
         s.mayActivate = true;
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(&f(), &activate);

@@ -295,8 +295,12 @@ void TestShell::errorBoxClosingDoesNotResetTheResult() {
     QCOMPARE(c->bout.Puan_Kirmizi, 3);
     QCOMPARE(c.board().PanelKirmiziPuan->caption(), QStringLiteral("3"));
     c->ComboBoxEkSaniye->setText(QStringLiteral("10"));
-    QEvent operatorBack(QEvent::WindowActivate); // the operator's own return resets as before
+    QEvent operatorBack(QEvent::WindowActivate); // the operator's own return: nobody declared yet
     QApplication::sendEvent(c.form.get(), &operatorBack);
+    QCOMPARE(c->bout.Puan_Kirmizi, 3);
+    c.click(c->BitBtn25);
+    QEvent afterDeclaring(QEvent::WindowActivate); // once declared, the next return resets as before
+    QApplication::sendEvent(c.form.get(), &afterDeclaring);
     QCOMPARE(c->bout.Puan_Kirmizi, 0);
 }
 

@@ -239,7 +239,6 @@ void Bout::ScoreGoster() {
 void Bout::Puan(Side taraf, Award tip, bool ctrl) {
     Change c(*this);
     if (!EditGateOpen()) return;
-    corrected();
     const bool accepted = Puantaj_EkleCikar(taraf, tip, ctrl);
     qint32& total = taraf == Side::Kirmizi ? Puan_Kirmizi : Puan_Mavi;
     if (accepted) total = PuanHesapla(total, awardValue(tip), ctrl);
@@ -263,7 +262,6 @@ void Bout::CezaGoster(Side taraf, qint32 CezaPuan) {
 void Bout::CezaAdim(Side taraf, bool ctrl) {
     Change c(*this);
     if (!EditGateOpen()) return;
-    corrected();
     qint32& level = taraf == Side::Kirmizi ? Ceza_Kirmizi : Ceza_Mavi;
     level = CezaHesapla(level, ctrl);
     CezaGoster(taraf, level);
@@ -272,7 +270,6 @@ void Bout::CezaAdim(Side taraf, bool ctrl) {
 void Bout::CezaSec(Side taraf, qint32 level) {
     Change c(*this);
     if (!EditGateOpen()) return;
-    corrected();
     level = std::clamp(level, 0, kCezaLevels);
     (taraf == Side::Kirmizi ? Ceza_Kirmizi : Ceza_Mavi) = level;
     CezaGoster(taraf, level);
@@ -290,7 +287,6 @@ void Bout::senshuDisplay() {
 void Bout::Senshu(Side taraf) {
     Change c(*this);
     if (!EditGateOpen()) return;
-    corrected();
     bool& mine = taraf == Side::Kirmizi ? Senshu_Kirmizi : Senshu_Mavi;
     bool& other = taraf == Side::Kirmizi ? Senshu_Mavi : Senshu_Kirmizi;
     if (mine) {
@@ -305,17 +301,12 @@ void Bout::Senshu(Side taraf) {
 void Bout::VR(Side taraf) {
     Change c(*this);
     if (!EditGateOpen()) return;
-    corrected();
     bool& vr = display().of(taraf).vr;
     vr = !vr;
     LokalPanelGuncelle();
 }
 
 // ---- Results -------------------------------------------------------------------------------
-
-void Bout::corrected() {
-    if (!Mac_DevamEdiyor) m_resultPending = true;
-}
 
 void Bout::declared(std::optional<Side> winner, Decision how) {
     m_resultPending = false;

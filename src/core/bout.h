@@ -115,8 +115,6 @@ private:
     View& display();
     void endOfBout();
     void declared(std::optional<Side> winner, Decision how);
-    // A change made through the correction box after the bout: its result waits again.
-    void corrected();
     void play(Cue c);
     void timer(TimerId id, bool on);
     void pauseTimer(TimerId id);

@@ -6,10 +6,13 @@
 #include "pictures.h"
 #include "platform/errors.h"
 #include "platform/inhibit.h"
+#include "store/resultsLog.h"
+#include "store/stateWriter.h"
 #include "vcl/colors.h"
 #include "platform/monitors.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -42,7 +45,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
             [this](QScreen* s) { platform::guard([&] { MonitorRemoved(s->geometry()); }); });
 }
 
-TfrmMain::~TfrmMain() { delete frmScoreboard; }
+TfrmMain::~TfrmMain() {
+    flushSaved();
+    delete frmScoreboard;
+}
 
 void TfrmMain::bindHandlers() {
     for (const console::Button& b : console::buttons()) bind(this->*(b.member), this, b.handler);
@@ -87,7 +93,14 @@ void TfrmMain::FormClose() {
 // Activation outside a bout resets it. A bad duration is reported once: the activation that
 // the closing error box gives back must not raise the same box again.
 void TfrmMain::FormActivate() {
-    if (bout.Mac_DevamEdiyor) return;
+    // Not during a bout, and not over a result nobody has declared yet.
+    if (!bout.activationResets()) return;
+    // The activation that came with a declare click, after it: what it declared stays shown.
+    if (m_declaredWhileInactiveMs >= 0) {
+        const bool ours = QDateTime::currentMSecsSinceEpoch() - m_declaredWhileInactiveMs < 2000;
+        m_declaredWhileInactiveMs = -1;
+        if (ours) return;
+    }
     const QString texts = ComboBoxMacDakika->text() + QChar(0) + ComboBoxMacSaniye->text() + QChar(0) +
                           ComboBoxEkDakika->text() + QChar(0) + ComboBoxEkSaniye->text();
     try {
@@ -178,6 +191,7 @@ void TfrmMain::boutChanged() {
                                                                                : QStringLiteral("DURDUR"));
     if (ChkSkorDuzenle->isChecked() != bout.SkorDuzenle) ChkSkorDuzenle->setChecked(bout.SkorDuzenle);
     platform::keepScreenAwake(bout.Mac_DevamEdiyor, QStringLiteral("Karate maçı sürüyor"));
+    saveBout();
 }
 
 vcl::Timer* TfrmMain::timerOf(core::TimerId id) const {

@@ -4,10 +4,20 @@
 #include "scoreDisplay.h"
 #include "vcl/timer.h"
 
+#include <QJsonObject>
 #include <QRect>
 #include <QWidget>
 
+#include <memory>
+
 class TfrmScoreboard;
+namespace store {
+class ResultsLog;
+class StateWriter;
+} // namespace store
+
+// The status bar's panels.
+enum StatusPanel { kPanelUrun, kPanelSurum, kPanelYapan, kPanelKurum, kPanelSes, kPanelKayit, kPanelWeb };
 
 using core::TPuantaj;
 using core::TTaraf;
@@ -166,6 +176,18 @@ public:
     // Folder of the wave files: "sesler" beside the executable.
     static QString SoundFolder();
 
+    // ---- Kept on disk (formMainKeep.cpp) -----------------------------------------------------
+    // From now on every change of the bout is saved in `folder`, and every ended bout and every
+    // declared winner is logged there. A bout that was in progress or whose result was not yet
+    // declared when the program stopped is brought back first, paused.
+    void keepBoutsIn(const QString& folder);
+    // Everything the saved state holds: the bout's snapshot and the console's boxes.
+    QJsonObject savedState() const;
+    // Writes what was handed over to the disk before returning (the program's end, tests).
+    void flushSaved();
+    // The monitor the scoreboard goes to (0 is the first in the platform's list).
+    void setBoardScreen(int screen) { m_boardScreen = screen; }
+
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -182,8 +204,21 @@ private:
     void runTimer(core::TimerId id, core::TimerOp op);
     vcl::Timer* timerOf(core::TimerId id) const;
     void noteNoSound();
+    void noteDeclareClick();
+    void saveBout();
+    void restoreBout(const QJsonObject& state);
+    void logResult(const core::Result& r);
+    void showKeepingNote(const QString& text);
 
     QRect m_scoreboardMonitor;          // bounds of the monitor the scoreboard was placed on
     QString m_activationErrorTexts;     // duration texts whose error an activation already showed
     bool m_noSoundNoted = false;
+    int m_boardScreen = 1;
+    // A declare button clicked while the console was not active: the activation that the click
+    // brings (the window manager may deliver it after the click) must not wipe what it declared.
+    qint64 m_declaredWhileInactiveMs = -1;
+    std::unique_ptr<store::StateWriter> m_writer;
+    std::unique_ptr<store::ResultsLog> m_log;
+    core::Snapshot m_lastSaved;
+    QJsonObject m_lastSavedBoxes;
 };

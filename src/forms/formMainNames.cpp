@@ -46,6 +46,6 @@ void TfrmMain::PlaySound(const QString& waveFile) {
 void TfrmMain::noteNoSound() {
     if (m_noSoundNoted) return;
     m_noSoundNoted = true;
-    StatusBar1->setPanelText(4, QStringLiteral("Ses yok"));
+    StatusBar1->setPanelText(kPanelSes, QStringLiteral("Ses yok"));
     StatusBar1->setToolTip(QStringLiteral("Ses aygıtı bulunamadı: sesli uyarılar çalınmayacak."));
 }

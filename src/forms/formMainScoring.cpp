@@ -3,6 +3,8 @@
 
 #include "platform/keys.h"
 
+#include <QDateTime>
+
 using core::Award;
 using core::Side;
 
@@ -46,6 +48,21 @@ void TfrmMain::BitBtn11Click() { bout.Senshu(Side::Mavi); }
 void TfrmMain::BitBtn6Click() { bout.VR(Side::Kirmizi); }
 void TfrmMain::BitBtn12Click() { bout.VR(Side::Mavi); }
 
-void TfrmMain::BitBtn25Click() { bout.GalibiIlanEt(); }
-void TfrmMain::BitBtn28Click() { bout.GalipIlanEt(Side::Kirmizi); }
-void TfrmMain::BitBtn29Click() { bout.GalipIlanEt(Side::Mavi); }
+// A declare click on a console that is not the active window brings an activation, which the
+// window manager may deliver after the click: it must not wipe what the click declared.
+void TfrmMain::noteDeclareClick() {
+    if (isVisible() && !isActiveWindow()) m_declaredWhileInactiveMs = QDateTime::currentMSecsSinceEpoch();
+}
+
+void TfrmMain::BitBtn25Click() {
+    noteDeclareClick();
+    bout.GalibiIlanEt();
+}
+void TfrmMain::BitBtn28Click() {
+    noteDeclareClick();
+    bout.GalipIlanEt(Side::Kirmizi);
+}
+void TfrmMain::BitBtn29Click() {
+    noteDeclareClick();
+    bout.GalipIlanEt(Side::Mavi);
+}

@@ -267,6 +267,10 @@ void StatusBar::addPanel(const QString& text, int width) {
 
 QString StatusBar::panelText(int index) const { return m_panels.at(index)->text(); }
 
+void StatusBar::setPanelToolTip(int index, const QString& text) {
+    if (index >= 0 && index < m_panels.size()) m_panels[index]->setToolTip(text);
+}
+
 void StatusBar::setPanelText(int index, const QString& text) { m_panels.at(index)->setText(text); }
 
 // ---- Factories ---------------------------------------------------------------------------

@@ -180,6 +180,7 @@ public:
     void addPanel(const QString& text, int width);
     QString panelText(int index) const;
     void setPanelText(int index, const QString& text);
+    void setPanelToolTip(int index, const QString& text);
     int panelCount() const { return int(m_panels.size()); }
 
 private:

@@ -1,0 +1,146 @@
+// The bout kept on disk: saved on every change, brought back after a crash or a power cut, and
+// every result logged.
+#include "formMain.h"
+
+#include "store/boutFile.h"
+#include "store/resultsLog.h"
+#include "store/stateWriter.h"
+
+#include <QDateTime>
+
+namespace {
+
+QJsonObject boxesJson(const TfrmMain& f) {
+    return {{QStringLiteral("red"), f.EditKirmiziSporcu->text()},
+            {QStringLiteral("blue"), f.EditMaviSporcu->text()},
+            {QStringLiteral("boutMinutes"), f.ComboBoxMacDakika->text()},
+            {QStringLiteral("boutSeconds"), f.ComboBoxMacSaniye->text()},
+            {QStringLiteral("extraMinutes"), f.ComboBoxEkDakika->text()},
+            {QStringLiteral("extraSeconds"), f.ComboBoxEkSaniye->text()}};
+}
+
+store::Side storeSide(std::optional<core::Side> s) {
+    if (!s) return store::Side::None;
+    return *s == core::Side::Kirmizi ? store::Side::Red : store::Side::Blue;
+}
+
+store::Decision storeDecision(core::Decision d) {
+    switch (d) {
+    case core::Decision::None: return store::Decision::None;
+    case core::Decision::Score: return store::Decision::Score;
+    case core::Decision::Senshu: return store::Decision::Senshu;
+    case core::Decision::Awards: return store::Decision::Awards;
+    case core::Decision::ByHand: break;
+    }
+    return store::Decision::ByHand;
+}
+
+store::EndedBy storeEnd(core::EndedBy e) {
+    switch (e) {
+    case core::EndedBy::None: return store::EndedBy::None;
+    case core::EndedBy::Clock: return store::EndedBy::Clock;
+    case core::EndedBy::Minus: return store::EndedBy::Minus;
+    case core::EndedBy::ByHand: break;
+    }
+    return store::EndedBy::ByHand;
+}
+
+} // namespace
+
+QJsonObject TfrmMain::savedState() const {
+    return {{QStringLiteral("snapshot"), bout.snapshot().toJson()}, {QStringLiteral("boxes"), boxesJson(*this)}};
+}
+
+void TfrmMain::keepBoutsIn(const QString& folder) {
+    const store::LoadResult loaded = store::loadState(folder);
+    if (!loaded.message.isEmpty()) showKeepingNote(loaded.message);
+    if (loaded.outcome == store::LoadResult::Outcome::Loaded) {
+        QString why;
+        const auto snapshot = core::Snapshot::fromJson(loaded.state.value(QStringLiteral("snapshot")).toObject(), &why);
+        if (!snapshot) {
+            const store::LoadResult aside = store::setStateAside(folder, QStringLiteral("its bout makes no sense: %1").arg(why));
+            showKeepingNote(aside.message);
+        } else if (snapshot->worthRestoring()) {
+            restoreBout(loaded.state);
+            showKeepingNote(snapshot->inProgress()
+                                ? QStringLiteral("Kesilen maç geri yüklendi: sürdürmek için D E V A M")
+                                : QStringLiteral("Bildirilmemiş sonuç geri yüklendi"));
+        }
+    }
+    // Only now: the restore itself must not be saved half done over the file it came from.
+    m_writer = std::make_unique<store::StateWriter>(folder);
+    m_log = std::make_unique<store::ResultsLog>(folder);
+    connect(m_writer.get(), &store::StateWriter::saveFailed, this,
+            [this](const QString& why) { showKeepingNote(QStringLiteral("Maç kaydedilemiyor: %1").arg(why)); });
+    connect(m_writer.get(), &store::StateWriter::saveRecovered, this, [this] { showKeepingNote(QString()); });
+    bout.onResult = [this](const core::Result& r) { logResult(r); };
+    for (vcl::Edit* e : {EditKirmiziSporcu, EditMaviSporcu})
+        connect(e, &QLineEdit::textChanged, this, [this] { saveBout(); });
+    for (vcl::ComboBox* c : {ComboBoxMacDakika, ComboBoxMacSaniye, ComboBoxEkDakika, ComboBoxEkSaniye})
+        connect(c, &QComboBox::currentTextChanged, this, [this] { saveBout(); });
+    saveBout();
+}
+
+void TfrmMain::restoreBout(const QJsonObject& state) {
+    const QJsonObject boxes = state.value(QStringLiteral("boxes")).toObject();
+    const auto text = [&](const char* key, const QString& fallback) {
+        const QJsonValue v = boxes.value(QLatin1String(key));
+        return v.isString() ? v.toString() : fallback;
+    };
+    EditKirmiziSporcu->setText(text("red", EditKirmiziSporcu->text()));
+    EditMaviSporcu->setText(text("blue", EditMaviSporcu->text()));
+    ComboBoxMacDakika->setText(text("boutMinutes", ComboBoxMacDakika->text()));
+    ComboBoxMacSaniye->setText(text("boutSeconds", ComboBoxMacSaniye->text()));
+    ComboBoxEkDakika->setText(text("extraMinutes", ComboBoxEkDakika->text()));
+    ComboBoxEkSaniye->setText(text("extraSeconds", ComboBoxEkSaniye->text()));
+    bout.restore(*core::Snapshot::fromJson(state.value(QStringLiteral("snapshot")).toObject()));
+}
+
+// Every change is handed to the writer, which writes on a thread of its own: the bout never
+// waits for the disk.
+void TfrmMain::saveBout() {
+    if (!m_writer) return;
+    const core::Snapshot s = bout.snapshot();
+    const QJsonObject boxes = boxesJson(*this);
+    if (s == m_lastSaved && boxes == m_lastSavedBoxes) return;
+    m_lastSaved = s;
+    m_lastSavedBoxes = boxes;
+    m_writer->save({{QStringLiteral("snapshot"), s.toJson()}, {QStringLiteral("boxes"), boxes}});
+}
+
+void TfrmMain::flushSaved() {
+    if (m_writer) m_writer->flush();
+}
+
+void TfrmMain::logResult(const core::Result& r) {
+    if (!m_log) return;
+    const core::Snapshot s = bout.snapshot();
+    store::ResultRecord rec;
+    rec.time = QDateTime::currentDateTime();
+    rec.event = r.declared ? store::ResultRecord::Event::Declared : store::ResultRecord::Event::End;
+    rec.redName = s.board.kirmizi.name;
+    rec.blueName = s.board.mavi.name;
+    rec.redTotal = s.Puan_Kirmizi;
+    rec.blueTotal = s.Puan_Mavi;
+    rec.redYuko = s.Puantaj.Kirmizi.Yuko;
+    rec.redWazaari = s.Puantaj.Kirmizi.Wazaari;
+    rec.redIppon = s.Puantaj.Kirmizi.Ippon;
+    rec.blueYuko = s.Puantaj.Mavi.Yuko;
+    rec.blueWazaari = s.Puantaj.Mavi.Wazaari;
+    rec.blueIppon = s.Puantaj.Mavi.Ippon;
+    rec.redPenalty = store::Penalty(s.Ceza_Kirmizi);
+    rec.bluePenalty = store::Penalty(s.Ceza_Mavi);
+    rec.senshu = s.Senshu_Kirmizi ? store::Side::Red : s.Senshu_Mavi ? store::Side::Blue : store::Side::None;
+    rec.winner = storeSide(r.winner);
+    rec.decidedBy = storeDecision(r.decision);
+    rec.durationMs = qint64(r.durationSet) * 1000;
+    rec.timeRunMs = r.timeRunMs;
+    rec.endedBy = storeEnd(r.endedBy);
+    QString why;
+    if (!m_log->append(rec, &why)) showKeepingNote(QStringLiteral("Sonuç kaydedilemedi: %1").arg(why));
+}
+
+void TfrmMain::showKeepingNote(const QString& text) {
+    StatusBar1->setPanelText(kPanelKayit, text);
+    StatusBar1->setPanelToolTip(kPanelKayit, text);
+}
