@@ -165,7 +165,8 @@ void TestNames::longNameWidensToTheRight() {
     Console c;
     c.activate();
     const QString longName = QStringLiteral("ABDÜLKADİR KARAMANOĞLU MEHMETOĞULLARI");
-    for (vcl::Label* label : {c.board().LabelKirmiziSporcu, c->LabelKirmiziSporcu}) {
+    for (const TScoreDisplay* d : bothDisplays(c)) {
+        vcl::Label* label = d->LabelKirmiziSporcu;
         const QRect before = label->geometry();
         QCOMPARE(label->caption(), QStringLiteral("AKA"));
         c->EditKirmiziSporcu->setText(longName);
