@@ -2,11 +2,9 @@
 // start-up, names, points, a bout of two seconds run to its end by the clock, the winner, the
 // extra time, the scoreboard toggled and closed, a clear, and the console closed. It is what
 // scripts/memcheck.sh runs under valgrind; as a test it checks that the whole path runs to its end.
-#include "forms/formMain.h"
-#include "forms/formScoreboard.h"
+#include "support.h"
+
 #include "platform/crash.h"
-#include "platform/keys.h"
-#include "platform/sound.h"
 
 #include <QApplication>
 #include <QTest>
@@ -33,12 +31,6 @@ public:
     }
 
 private:
-    void click(QAbstractButton* b, bool ctrl = false) {
-        platform::setControlDownOverride(ctrl ? std::optional<bool>(true) : std::nullopt);
-        QTest::mouseClick(b, Qt::LeftButton);
-        platform::setControlDownOverride(std::nullopt);
-    }
-
     void step() {
         switch (m_step) {
         case 0: // start-up: the first activation resets the bout and creates the scoreboard
@@ -60,23 +52,23 @@ private:
             m.EditMaviSporcu->setFocus(Qt::MouseFocusReason);
             m.EditMaviSporcu->selectAll();
             QTest::keyClicks(m.EditMaviSporcu, QStringLiteral("irmak"));
-            click(m.SpeedButton1);
-            click(m.SpeedButton2);
+            clickButton(m.SpeedButton1);
+            clickButton(m.SpeedButton2);
             m.ComboBoxMacDakika->setText(QStringLiteral("00"));
             m.ComboBoxMacSaniye->setText(QStringLiteral("02"));
             m.ComboBoxEkSaniye->setText(QStringLiteral("01"));
-            click(m.BitBtnBaslatDurdur);
-            click(m.BitBtnKirmiziYuko);
-            click(m.BitBtnMaviIppon);
-            click(m.BitBtnMaviIppon, true);
-            click(m.BitBtnMaviWazaari);
-            click(m.BitBtn4);
-            click(m.BitBtn11);
+            clickButton(m.BitBtnBaslatDurdur);
+            clickButton(m.BitBtnKirmiziYuko);
+            clickButton(m.BitBtnMaviIppon);
+            clickButton(m.BitBtnMaviIppon, true);
+            clickButton(m.BitBtnMaviWazaari);
+            clickButton(m.BitBtn4);
+            clickButton(m.BitBtn11);
             break;
         case 1: // the clock runs the bout out, tenths and all
             if (m.bout.Mac_DevamEdiyor) return;
-            click(m.BitBtn25);
-            click(m.BitBtnEkSureBaslatDurdur);
+            clickButton(m.BitBtn25);
+            clickButton(m.BitBtnEkSureBaslatDurdur);
             break;
         case 2: // the extra time runs out
             if (m.Timer3->enabled()) return;
@@ -85,11 +77,11 @@ private:
                         m.bout.Puan_Kirmizi, m.bout.Puan_Mavi,
                         m.PanelGalipMavi->isHidden() ? (m.PanelGalipKirmizi->isHidden() ? "none" : "red")
                                                      : "blue");
-            click(m.BitBtnEkSureBaslatDurdur);
-            click(m.BitBtnScoreboard);
-            click(m.BitBtnScoreboard);
+            clickButton(m.BitBtnEkSureBaslatDurdur);
+            clickButton(m.BitBtnScoreboard);
+            clickButton(m.BitBtnScoreboard);
             m.frmScoreboard->close();
-            click(m.BitBtn1);
+            clickButton(m.BitBtn1);
             break;
         default:
             m_poll.stop();

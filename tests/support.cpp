@@ -4,7 +4,12 @@
 #include "platform/keys.h"
 #include "vcl/colors.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QThread>
 
 void RecordingSound::play(const QString& path) {
     if (played) played->append(QFileInfo(path).fileName());
@@ -37,13 +42,14 @@ Console::~Console() {
 
 void Console::activate() { platform::guard([this] { form->FormActivate(); }); }
 
-void Console::click(QAbstractButton* b, bool ctrl) {
-    holdCtrl(ctrl);
+void clickButton(QAbstractButton* b, bool ctrl) {
+    const std::optional<bool> before = platform::controlDownOverride();
+    platform::setControlDownOverride(ctrl);
     if (b->isVisible())
         QTest::mouseClick(b, Qt::LeftButton);
     else
         b->click();
-    holdCtrl(false);
+    platform::setControlDownOverride(before);
 }
 
 void Console::startBout(const QString& minutes, const QString& seconds) {
@@ -84,4 +90,61 @@ core::View shownView(const TScoreDisplay& d) {
     v.extraShown = shown(d.PanelEkSaat);
     v.extra = d.PanelEkSaat->caption();
     return v;
+}
+
+bool bringConsoleForward(Console& c) {
+    if (!c->isVisible()) c->show();
+    for (int click = 0; click < 3; ++click) {
+        if (QApplication::activeWindow() == c.form.get()) return true;
+        // Wait for the window system to answer: the console active, or (when its activation
+        // showed the scoreboard) another window.
+        QWidget* before = QApplication::activeWindow();
+        c->activateWindow();
+        for (int wait = 0; wait < 2000 && QApplication::activeWindow() == before; ++wait) {
+            QCoreApplication::processEvents();
+            if (QApplication::activeWindow() == before) QThread::msleep(1);
+        }
+    }
+    QCoreApplication::processEvents();
+    return QApplication::activeWindow() == c.form.get();
+}
+
+namespace {
+// The key code a keyboard sends with a character: letters, digits and the Latin-1 signs have
+// their own, anything else comes through an input method with none.
+int keyFor(QChar ch) {
+    const char16_t u = ch.toUpper().unicode();
+    if (ch == QLatin1Char(' ')) return Qt::Key_Space;
+    return u >= 0x21 && u < 0x100 && u != 0x7f ? int(u) : 0;
+}
+} // namespace
+
+bool typeKeys(QWidget* box, const QString& text) {
+    box->setFocus(Qt::MouseFocusReason);
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || (focus != box && focus != box->focusProxy())) return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString key = text.mid(i, n);
+        const int code = n == 1 ? keyFor(key.at(0)) : 0;
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, key);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, key);
+        QCoreApplication::sendEvent(focus, &press);
+        QCoreApplication::sendEvent(focus, &release);
+        i += n - 1;
+    }
+    return true;
+}
+
+void pasteOver(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    QGuiApplication::clipboard()->setText(text);
+    if (text.isEmpty())
+        box->del();
+    else
+        box->paste();
+}
+
+QString quotedAsInMessages(const QString& text) {
+    return text.size() <= 40 ? text : text.left(32) + QString::fromUtf8("…");
 }

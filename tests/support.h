@@ -8,7 +8,14 @@
 #include <QStringList>
 #include <QTest>
 
+#include <array>
 #include <memory>
+
+class QLineEdit;
+
+// A click on b with the left button, as the operator makes it, with Ctrl held for it or not;
+// afterwards Ctrl is as it was before.
+void clickButton(QAbstractButton* b, bool ctrl = false);
 
 // Records the cues asked for instead of playing them.
 class RecordingSound : public platform::SoundOutput {
@@ -30,7 +37,7 @@ public:
     // The first activation of the console: resets the bout and creates the scoreboard.
     void activate();
     // A click with the left button, as the operator makes it; with Ctrl held if asked.
-    void click(QAbstractButton* b, bool ctrl = false);
+    void click(QAbstractButton* b, bool ctrl = false) { clickButton(b, ctrl); }
     // A bout in progress, started with the start button from rest.
     void startBout(const QString& minutes = QStringLiteral("03"), const QString& seconds = QStringLiteral("00"));
     // Ctrl held or released for the operations that read it.
@@ -50,6 +57,11 @@ public:
     std::unique_ptr<TfrmMain> form;
 };
 
+// The two displays of the bout: the audience's scoreboard and the console's preview.
+inline std::array<const TScoreDisplay*, 2> bothDisplays(const Console& c) {
+    return {&c.board(), &*c};
+}
+
 // The lamps of a side that are lit, as a 0/1 pattern from C1 to H.
 QString lampPattern(const TScoreDisplay& d, bool red);
 
@@ -58,3 +70,23 @@ bool twoMonitors();
 
 // What a display shows, read back from its elements.
 core::View shownView(const TScoreDisplay& d);
+
+// ---- Typing, as the operator does it ------------------------------------------------------
+
+// Shows the console and makes it the active window, as a click into it does. Its activation
+// resets the bout when none is in progress; the first one may show the scoreboard, which takes
+// the focus, and then the operator clicks again. False if the console never stayed active.
+bool bringConsoleForward(Console& c);
+
+// Types `text` into `box` one key at a time with the key's own code, so that the console's
+// keyboard shortcuts see exactly what they would see at the table. The box takes the focus
+// first (a combo box's text field passes it to its combo box, which hands the keys on); a
+// surrogate pair is one key. False if the box could not take the focus.
+bool typeKeys(QWidget* box, const QString& text);
+
+// Pastes `text` from the clipboard over the whole of the box's text; an empty text deletes it.
+void pasteOver(QLineEdit* box, const QString& text);
+
+// A typed text as the error messages quote it: whole up to 40 characters, otherwise its first
+// 32 and an ellipsis. Written here on its own, so that it can judge the program's messages.
+QString quotedAsInMessages(const QString& text);

@@ -1,12 +1,10 @@
 // Whatever lands in the duration and name boxes, typed or pasted: a clear error or the text as
 // it stands, never a hang, a crash or a lost score.
 #include "support.h"
-#include "typing.h"
 
 #include "platform/errors.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -36,11 +34,7 @@ bool enter(QLineEdit* box, const QString& text) {
     for (QChar ch : text)
         typable = typable && ch.isPrint() && !ch.isSurrogate();
     if (typable) return typeKeys(box, text);
-    QGuiApplication::clipboard()->setText(text);
-    if (text.isEmpty())
-        box->del();
-    else
-        box->paste();
+    pasteOver(box, text);
     return true;
 }
 
@@ -62,11 +56,6 @@ void verifyScoreKept(Console& c) {
     QCOMPARE(c.board().PanelMaviPuan->caption(), QStringLiteral("1"));
 }
 
-// A long text is quoted by its first 32 characters and an ellipsis, so the message stays readable.
-QString quoted(const QString& text) {
-    return text.size() <= 40 ? text : text.left(32) + QString::fromUtf8("…");
-}
-
 const QString kInvalid = QStringLiteral("'%1' is not a valid integer value");
 const QString kNegative = QStringLiteral("'%1' is not a valid duration: it must not be negative");
 
@@ -82,7 +71,7 @@ void TestBadInput::durationText_data() {
         QTest::newRow(name) << box << text << seconds << QString();
     };
     auto bad = [](const char* name, const char* box, const QString& text, const QString& message) {
-        QTest::newRow(name) << box << text << -1 << message.arg(quoted(text));
+        QTest::newRow(name) << box << text << -1 << message.arg(quotedAsInMessages(text));
     };
     // Every form of the integer syntax.
     ok("one digit", "MacDakika", "7", 420);
@@ -212,9 +201,8 @@ void TestBadInput::longTextErrorBoxFitsTheScreen() {
     QTimer::singleShot(0, watch);
     c.click(c->BitBtnBaslatDurdur);
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(
-        text,
-        QStringLiteral("'%1' is not a valid integer value").arg(quoted(QString(10000, QLatin1Char('x')))));
+    QCOMPARE(text, QStringLiteral("'%1' is not a valid integer value")
+                       .arg(quotedAsInMessages(QString(10000, QLatin1Char('x')))));
     QVERIFY2(widest != INT_MIN && widest <= 0, qPrintable(QString::number(widest)));
     const QSize screen = QGuiApplication::primaryScreen()->size();
     QVERIFY2(boxGeometry.width() <= screen.width() && boxGeometry.height() <= screen.height(),
@@ -267,15 +255,10 @@ void TestBadInput::nameText() {
     scoreSomething(c);
     vcl::Edit* edit = c->EditKirmiziSporcu;
     edit->selectAll();
-    if (pasted) {
-        QGuiApplication::clipboard()->setText(text);
-        if (text.isEmpty())
-            edit->del();
-        else
-            edit->paste();
-    } else {
+    if (pasted)
+        pasteOver(edit, text);
+    else
         QVERIFY(typeKeys(edit, text));
-    }
     QCOMPARE(edit->text(), shown);
     c.click(c->SpeedButton1);
     QCOMPARE(c.board().LabelKirmiziSporcu->caption(), edit->text());

@@ -1,16 +1,9 @@
-// The bout clock, the extra-time clock, the durations and the sound cues.
+// The bout clock, the extra-time clock and the durations.
 #include "support.h"
 
-#include "platform/convert.h"
-#include "platform/errors.h"
 #include "vcl/colors.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QThread>
-#include <QTemporaryDir>
 
 using vcl::clGreen;
 using vcl::clRed;
@@ -36,8 +29,6 @@ private slots:
     void zeroDurationEndsOnce();
     void longDurationShowsTwoDigits();
     void presetOfFifteenBuzzesOnEveryReset();
-    void strToInt_data();
-    void strToInt();
     void badDurationsLoseNothing_data();
     void badDurationsLoseNothing();
     void extraTimeRunsOut();
@@ -45,12 +36,6 @@ private slots:
     void extraTimeOnlyWhileTheClockStands();
     void boutStartStopsTheExtraTime();
     void resetLeavesAFinishedExtraTimeButton();
-    void missingCueIsSilent();
-    void brokenCueIsAnError_data();
-    void brokenCueIsAnError();
-    void cuesAreFoundFromAnyWorkingFolder();
-    void noAudioDeviceIsToldOnce();
-    void realOutputStartsWithoutAudio();
 };
 
 namespace {
@@ -356,49 +341,6 @@ void TestClock::presetOfFifteenBuzzesOnEveryReset() {
     QCOMPARE(renk(c), clWhite);
 }
 
-void TestClock::strToInt_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("valid");
-    QTest::addColumn<int>("value");
-    QTest::newRow("digits") << "03" << true << 3;
-    QTest::newRow("leading blanks") << "   7" << true << 7;
-    QTest::newRow("plus") << "+45" << true << 45;
-    QTest::newRow("minus") << "-5" << true << -5;
-    QTest::newRow("dollar hex") << "$1F" << true << 31;
-    QTest::newRow("0x hex") << "0x1f" << true << 31;
-    QTest::newRow("0X hex with sign") << "-0X10" << true << -16;
-    QTest::newRow("hex all bits") << "$FFFFFFFF" << true << -1;
-    QTest::newRow("largest") << "2147483647" << true << 2147483647;
-    QTest::newRow("smallest") << "-2147483648" << true << int(-2147483647 - 1);
-    QTest::newRow("empty") << "" << false << 0;
-    QTest::newRow("blank") << "  " << false << 0;
-    QTest::newRow("sign alone") << "-" << false << 0;
-    QTest::newRow("dollar alone") << "$" << false << 0;
-    QTest::newRow("trailing blank") << "12 " << false << 0;
-    QTest::newRow("blank inside") << "1 2" << false << 0;
-    QTest::newRow("letter o") << "3O" << false << 0;
-    QTest::newRow("overflow") << "2147483648" << false << 0;
-    QTest::newRow("hex overflow") << "$100000000" << false << 0;
-    QTest::newRow("huge") << "99999999999999999999999" << false << 0;
-    QTest::newRow("arabic-indic digits") << QString::fromUtf8("١٢") << false << 0;
-    QTest::newRow("fullwidth digits") << QString::fromUtf8("１２") << false << 0;
-    QTest::newRow("decimal point") << "1.5" << false << 0;
-}
-
-void TestClock::strToInt() {
-    QFETCH(QString, text);
-    QFETCH(bool, valid);
-    QFETCH(int, value);
-    try {
-        const int v = platform::StrToInt(text);
-        QVERIFY2(valid, qPrintable(QStringLiteral("accepted: ") + text));
-        QCOMPARE(v, value);
-    } catch (const platform::ConvertError& e) {
-        QVERIFY2(!valid, qPrintable(e.message()));
-        QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
-    }
-}
-
 void TestClock::badDurationsLoseNothing_data() {
     QTest::addColumn<QString>("box"); // which box gets the text
     QTest::addColumn<QString>("text");
@@ -515,110 +457,6 @@ void TestClock::resetLeavesAFinishedExtraTimeButton() {
     QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("DURDUR"));
     QVERIFY(c.board().PanelEkSaat->isHidden());
     QCOMPARE(c->bout.Sure_Ek, 10);
-}
-
-namespace {
-// Replaces one cue file beside the test executable for the length of a test.
-class CueFile {
-public:
-    explicit CueFile(const QString& name) : m_path(TfrmMain::SoundFolder() + name) {
-        QFile f(m_path);
-        if (f.open(QIODevice::ReadOnly)) m_saved = f.readAll();
-    }
-    ~CueFile() {
-        QFile f(m_path);
-        if (f.open(QIODevice::WriteOnly)) f.write(m_saved);
-    }
-    void remove() { QFile::remove(m_path); }
-    void write(const QByteArray& bytes) {
-        QFile f(m_path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    const QByteArray& original() const { return m_saved; }
-
-private:
-    QString m_path;
-    QByteArray m_saved;
-};
-} // namespace
-
-void TestClock::missingCueIsSilent() {
-    CueFile buzzer(QStringLiteral("buzzer.wav"));
-    QVERIFY(!buzzer.original().isEmpty());
-    buzzer.remove();
-    Console c;
-    c.activate();
-    c.startBout(QStringLiteral("00"), QStringLiteral("17"));
-    c.tick1();
-    c.tick1();
-    QCOMPARE(saat(c), QStringLiteral("00:15"));
-    QVERIFY(!c.sounds.contains(QStringLiteral("buzzer.wav")));
-    QVERIFY(c.errors.isEmpty());
-    c.tick1();
-    QCOMPARE(saat(c), QStringLiteral("00:14"));
-}
-
-void TestClock::brokenCueIsAnError_data() {
-    QTest::addColumn<QByteArray>("content");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("not a wave file") << QByteArray("this is text, not sound");
-    QTest::newRow("truncated header") << QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16);
-    QByteArray floatWave("RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x03\x00\x01\x00\x44\xac\x00\x00\x10\xb1\x02\x00\x04\x00\x20\x00"
-                         "data\x04\x00\x00\x00\x00\x00\x00\x00", 48);
-    QTest::newRow("float samples") << floatWave;
-}
-
-void TestClock::brokenCueIsAnError() {
-    QFETCH(QByteArray, content);
-    CueFile baslat(QStringLiteral("baslat.wav"));
-    baslat.write(content);
-    Console c;
-    c.activate();
-    c.startBout();
-    QCOMPARE(c.errors.size(), 1);
-    QVERIFY(c.errors.first().contains(QStringLiteral("baslat.wav")));
-    // The cue was the start's last step: the bout runs.
-    QVERIFY(c->bout.Mac_DevamEdiyor);
-    QVERIFY(c->Timer1->enabled());
-    QVERIFY(c.sounds.isEmpty());
-}
-
-void TestClock::cuesAreFoundFromAnyWorkingFolder() {
-    const QString before = QDir::currentPath();
-    QTemporaryDir elsewhere;
-    QVERIFY(QDir::setCurrent(elsewhere.path()));
-    Console c;
-    c.activate();
-    c.startBout();
-    QDir::setCurrent(before);
-    QCOMPARE(c.sounds, QStringList{QStringLiteral("baslat.wav")});
-}
-
-void TestClock::noAudioDeviceIsToldOnce() {
-    Console c;
-    auto out = std::make_unique<RecordingSound>();
-    out->played = &c.sounds;
-    out->m_available = false;
-    platform::setSoundOutput(std::move(out));
-    c.activate();
-    QCOMPARE(c->StatusBar1->panelText(4), QString());
-    c.startBout();
-    c.click(c->BitBtnBaslatDurdur);
-    QVERIFY(c.sounds.isEmpty());
-    QCOMPARE(c->StatusBar1->panelText(4), QStringLiteral("Ses yok"));
-    QVERIFY(c.errors.isEmpty());
-    QVERIFY(c->bout.Mac_DevamEdiyor);
-}
-
-void TestClock::realOutputStartsWithoutAudio() {
-    auto out = platform::makeQtSoundOutput();
-    QVERIFY(out);
-    // Whatever the machine has, playing returns and nothing breaks.
-    out->play(TfrmMain::SoundFolder() + QStringLiteral("baslat.wav"));
-    out->play(TfrmMain::SoundFolder() + QStringLiteral("durdur.wav"));
-    QTest::qWait(50);
-    out.reset();
 }
 
 QTEST_MAIN(TestClock)

@@ -1,5 +1,6 @@
-// Faults around a bout: the sound files, the monitors, the windows closed under it, an error box
-// left open while the clock runs, and a crash, which must leave a trace.
+// Faults around a bout: the sound files, the monitors, the windows closed under it, and an error
+// box left open while the clock runs.
+#include "cues.h"
 #include "support.h"
 
 #include "platform/errors.h"
@@ -8,13 +9,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
 
@@ -39,49 +37,9 @@ private slots:
     void consoleClosedDuringABout_data();
     void consoleClosedDuringABout();
     void errorBoxOpenWhileTheClockTicks();
-    void crashLeavesATrace_data();
-    void crashLeavesATrace();
 };
 
 namespace {
-
-// Moves the cue folder away for the length of a test.
-class FolderAway {
-public:
-    FolderAway()
-        : m_path(QDir::cleanPath(TfrmMain::SoundFolder()))
-        , m_away(m_path + QStringLiteral(".away")) {
-        QDir().rename(m_path, m_away);
-    }
-    ~FolderAway() { QDir().rename(m_away, m_path); }
-    bool moved() const { return !QFileInfo::exists(m_path) && QFileInfo::exists(m_away); }
-
-private:
-    QString m_path, m_away;
-};
-
-// Replaces one cue file for the length of a test.
-class CueFile {
-public:
-    explicit CueFile(const QString& name)
-        : m_path(TfrmMain::SoundFolder() + name) {
-        QFile f(m_path);
-        if (f.open(QIODevice::ReadOnly)) m_saved = f.readAll();
-    }
-    ~CueFile() {
-        QFile f(m_path);
-        if (f.open(QIODevice::WriteOnly)) f.write(m_saved);
-    }
-    bool write(const QByteArray& bytes) {
-        QFile f(m_path);
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-    }
-    const QByteArray& original() const { return m_saved; }
-
-private:
-    QString m_path;
-    QByteArray m_saved;
-};
 
 // A plain 16-bit PCM wave file of `samples` silent samples, whose data chunk may claim more.
 QByteArray wave(quint32 samples, quint32 claimed) {
@@ -116,7 +74,7 @@ void runOut(Console& c, int seconds) {
 } // namespace
 
 void TestFaults::soundFolderMissing() {
-    FolderAway away;
+    SoundFolderAway away;
     QVERIFY(away.moved());
     Console c;
     c.activate();
@@ -199,8 +157,7 @@ void TestFaults::damagedBuzzerDoesNotCutAReset() {
     c.click(c->BitBtn1); // clear: the reset draws 00:15 and asks for the buzzer
     QCOMPARE(c.errors.size(), 1);
     QVERIFY(c.errors.first().contains(QStringLiteral("buzzer.wav")));
-    for (const TScoreDisplay* d :
-         {static_cast<const TScoreDisplay*>(&c.board()), static_cast<const TScoreDisplay*>(&*c)}) {
+    for (const TScoreDisplay* d : bothDisplays(c)) {
         QCOMPARE(d->PanelKirmiziPuan->caption(), QStringLiteral("0"));
         QCOMPARE(d->PanelMacSaat->caption(), QStringLiteral("00:15"));
         QCOMPARE(lampPattern(*d, true), QStringLiteral("00000"));
@@ -229,8 +186,8 @@ void TestFaults::damagedBuzzerDoesNotCutAReset() {
 // waiting for a writer that never comes: it is reported, and the bout ends as ever.
 void TestFaults::cueThatIsNotAFileDoesNotHang() {
     CueFile cue(QStringLiteral("buzzertwice.wav"));
-    const QByteArray path = QFile::encodeName(TfrmMain::SoundFolder() + QStringLiteral("buzzertwice.wav"));
-    QVERIFY(QFile::remove(QString::fromLocal8Bit(path)));
+    const QByteArray path = QFile::encodeName(cue.path());
+    QVERIFY(cue.remove());
     QVERIFY(::mkfifo(path.constData(), 0600) == 0);
     // Should the console block on the pipe, a writer comes after a while and frees it; the test
     // then fails instead of hanging.
@@ -249,7 +206,6 @@ void TestFaults::cueThatIsNotAFileDoesNotHang() {
     runOut(c, 2);
     done = true;
     rescue.join();
-    QFile::remove(QString::fromLocal8Bit(path)); // CueFile puts the wave file back
     QVERIFY2(!freed, "the console blocked on a named pipe");
     QVERIFY(!c->bout.Mac_DevamEdiyor);
     QCOMPARE(c.errors.size(), 1);
@@ -412,53 +368,6 @@ void TestFaults::errorBoxOpenWhileTheClockTicks() {
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
     QVERIFY(!QApplication::activeModalWidget());
-}
-
-void TestFaults::crashLeavesATrace_data() {
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("function"); // the one that crashed
-    QTest::addColumn<QStringList>("lines");
-    const QString click = QStringLiteral("last input: click on QPushButton 'BitBtnKirmiziYuko'");
-    QTest::newRow("segmentation fault")
-        << "segv"
-        << "probeCrashBySegv"
-        << QStringList{"plinthor: fatal error: segmentation fault (signal 11) at address 0x0", click};
-    QTest::newRow("abort") << "abort"
-                           << "probeCrashByAbort"
-                           << QStringList{"plinthor: fatal error: abort (signal 6)", click};
-    QTest::newRow("uncaught exception")
-        << "throw"
-        << "probeCrashByThrow"
-        << QStringList{"plinthor: fatal error: uncaught exception: probe: the scores are out of step",
-                       "plinthor: fatal error: abort (signal 6)", click};
-    QTest::newRow("fatal Qt message") << "qfatal"
-                                      << "probeCrashByQFatal"
-                                      << QStringList{"plinthor: fatal: probe: a fatal Qt message",
-                                                     "plinthor: fatal error: abort (signal 6)", click};
-}
-
-// A crash writes what happened, the last input and the call stack to standard error, and the
-// program still dies of its signal, so that the system sees a crash too.
-void TestFaults::crashLeavesATrace() {
-    QFETCH(QString, how);
-    QFETCH(QString, function);
-    QFETCH(QStringList, lines);
-    QProcess probe;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    probe.setProcessEnvironment(env);
-    probe.start(QStringLiteral(PLINTHOR_CRASH_PROBE), {how});
-    QVERIFY(probe.waitForFinished(60000));
-    const QString err = QString::fromUtf8(probe.readAllStandardError());
-    QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
-    for (const QString& line : lines)
-        QVERIFY2(err.contains(line), qPrintable(QStringLiteral("no \"%1\" in:\n%2").arg(line, err)));
-    const qsizetype stack = err.indexOf(QStringLiteral("plinthor: call stack, innermost first:\n"));
-    QVERIFY2(stack >= 0, qPrintable(err));
-    // The stack names the function that crashed, below the report's own frames.
-    QVERIFY2(err.indexOf(function, stack) > stack, qPrintable(err));
-    QVERIFY2(err.trimmed().endsWith(QStringLiteral("plinthor: end of crash report")), qPrintable(err));
 }
 
 QTEST_MAIN(TestFaults)

@@ -1,70 +1,14 @@
-// The operator's keyboard and the screen kept awake during a bout.
+// The operator's keyboard: the keys of the console's buttons, and the boxes that take typing.
 #include "support.h"
 
-#include "platform/inhibit.h"
 #include "platform/keys.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-
-#if __has_include(<QDBusConnection>)
-#include <QDBusConnection>
-#define HAVE_QTDBUS 1
-#endif
-
-// Records the inhibit calls instead of making them.
-class RecordingInhibitor : public platform::ScreenInhibitor {
-public:
-    explicit RecordingInhibitor(QStringList* log)
-        : m_log(log) {}
-    void take(const QString& reason) override { m_log->append(QStringLiteral("take: ") + reason); }
-    void release() override { m_log->append(QStringLiteral("release")); }
-
-private:
-    QStringList* m_log;
-};
-
-// Stand-ins for the desktop's inhibit services: they hand out cookies and log the calls.
-class FakeInhibitService : public QObject {
-    Q_OBJECT
-public:
-    QStringList log;
-    uint next = 41;
-
-protected:
-    uint inhibit(const QString& app, const QString& reason) {
-        log.append(QStringLiteral("Inhibit %1 %2 -> %3").arg(app, reason).arg(next + 1));
-        return ++next;
-    }
-    void uninhibit(uint cookie) { log.append(QStringLiteral("UnInhibit %1").arg(cookie)); }
-};
-
-class FakeScreenSaver : public FakeInhibitService {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
-public slots:
-    uint Inhibit(const QString& app, const QString& reason) { return inhibit(app, reason); }
-    void UnInhibit(uint cookie) { uninhibit(cookie); }
-};
-
-class FakePowerManagement : public FakeInhibitService {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.PowerManagement.Inhibit")
-public slots:
-    uint Inhibit(const QString& app, const QString& reason) { return inhibit(app, reason); }
-    void UnInhibit(uint cookie) { uninhibit(cookie); }
-};
 
 class TestKeys : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void keyMap_data();
     void keyMap();
     void aBoutFromTheKeyboard();
@@ -80,22 +24,9 @@ private slots:
     void tabOnTheScoreboardGoesToTheNames();
     void tooltipsNameTheKeys_data();
     void tooltipsNameTheKeys();
-
-    void screenAwakeDuringABout_data();
-    void screenAwakeDuringABout();
-    void aBoutOfNoTimeHoldsNothing();
-    void holdingIsIdempotent();
-    void dbusInhibitAroundABout();
-    void dbusReleaseBeforeTheCookieArrives();
-    void noBusBreaksNothing();
-
-private:
-    QStringList m_inhibits;
 };
 
 namespace {
-
-const QString kReason = QStringLiteral("Karate maçı sürüyor");
 
 // Every click of a console button, by name, with "^" when the handler saw Ctrl held.
 class ClickLog {
@@ -134,23 +65,12 @@ void send(QWidget* to, QEvent::Type type, int k, Qt::KeyboardModifiers m, bool a
 
 // The console on screen and active, as the operator has it. The scoreboard is made first, so
 // that its showing does not take the activation away.
-void showActive(Console& c) {
+bool showActive(Console& c) {
     c.activate();
-    c->show();
-    c->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&*c));
+    return bringConsoleForward(c);
 }
 
 } // namespace
-
-void TestKeys::init() {
-    m_inhibits.clear();
-    platform::setScreenInhibitor(std::make_unique<RecordingInhibitor>(&m_inhibits));
-}
-
-void TestKeys::cleanup() {
-    platform::setScreenInhibitor(std::make_unique<RecordingInhibitor>(&m_inhibits));
-}
 
 // ---- The map ------------------------------------------------------------------------------
 
@@ -476,9 +396,9 @@ void TestKeys::keysTypeInTheBoxes() {
     QFETCH(QString, box);
     QFETCH(QString, typed);
     Console c;
-    showActive(c);
+    QVERIFY(showActive(c));
     c.startBout();
-    showActive(c);
+    QVERIFY(showActive(c));
     ClickLog log(c);
     auto* target = c->findChild<QWidget*>(box);
     QVERIFY(target);
@@ -516,7 +436,7 @@ void TestKeys::keysTypeInTheBoxes() {
 
 void TestKeys::enterSendsATypedName() {
     Console c;
-    showActive(c);
+    QVERIFY(showActive(c));
     ClickLog log(c);
     c->EditMaviSporcu->setFocus();
     c->EditMaviSporcu->clear();
@@ -539,9 +459,9 @@ void TestKeys::enterSendsATypedName() {
 
 void TestKeys::noKeyClicksTheFocusedButton() {
     Console c;
-    showActive(c);
+    QVERIFY(showActive(c));
     c.startBout();
-    showActive(c);
+    QVERIFY(showActive(c));
     ClickLog log(c);
     c->EditKirmiziSporcu->setText(QStringLiteral("ALİ"));
     // "Scoreboard Temizle" took the focus with an earlier click.
@@ -571,14 +491,14 @@ void TestKeys::noKeyClicksTheFocusedButton() {
 
 void TestKeys::noBoxHasTheFocusAtStart() {
     Console c;
-    showActive(c);
+    QVERIFY(showActive(c));
     QCOMPARE(QApplication::focusWidget(), &*c);
     ClickLog log(c);
     key(&*c, Qt::Key_Space);
     QVERIFY(c->bout.Mac_DevamEdiyor);
     QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("AKA"));
     // Tab still enters the name boxes, in the tab order.
-    showActive(c);
+    QVERIFY(showActive(c));
     QTest::keyClick(&*c, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), c->EditKirmiziSporcu);
     QCOMPARE(log.clicks, QStringList{QStringLiteral("BitBtnBaslatDurdur")});
@@ -602,7 +522,7 @@ void TestKeys::keysWorkWhileTheScoreboardIsActive() {
 
 void TestKeys::tabOnTheScoreboardGoesToTheNames() {
     Console c;
-    showActive(c);
+    QVERIFY(showActive(c));
     ClickLog log(c);
     if (twoMonitors()) {
         c.board().activateWindow();
@@ -619,223 +539,6 @@ void TestKeys::tabOnTheScoreboardGoesToTheNames() {
     QTest::keyClicks(c->EditKirmiziSporcu, QStringLiteral("q"));
     QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("Q"));
     QCOMPARE(log.clicks, QStringList());
-}
-
-// ---- The screen kept awake ----------------------------------------------------------------
-
-void TestKeys::screenAwakeDuringABout_data() {
-    QTest::addColumn<QString>("end");
-    QTest::addColumn<bool>("again"); // the console is still there for another bout
-    QTest::newRow("Ctrl+Maçı Bitir") << "ctrl end" << true;
-    QTest::newRow("clock runs out") << "ticks" << true;
-    QTest::newRow("minus to zero while paused") << "minus" << true;
-    QTest::newRow("console closed") << "close" << false;
-    QTest::newRow("console destroyed") << "destroy" << false;
-}
-
-void TestKeys::screenAwakeDuringABout() {
-    QFETCH(QString, end);
-    QFETCH(bool, again);
-    const QStringList taken{QStringLiteral("take: ") + kReason};
-    const QStringList released = taken + QStringList{QStringLiteral("release")};
-    {
-        Console c;
-        c.activate();
-        QCOMPARE(m_inhibits, QStringList());
-        c.startBout(QStringLiteral("00"), QStringLiteral("02"));
-        QCOMPARE(m_inhibits, taken);
-        c.click(c->BitBtnBaslatDurdur); // pause
-        c.click(c->BitBtnBaslatDurdur); // resume
-        c.click(c->BitBtnKirmiziYuko);
-        QCOMPARE(m_inhibits, taken);
-
-        if (end == QStringLiteral("ctrl end")) {
-            c.click(c->BitBtn24, true);
-        } else if (end == QStringLiteral("ticks")) {
-            c->Timer1Timer();
-            QCOMPARE(m_inhibits, taken); // the last second still runs
-            c->Timer1Timer();
-        } else if (end == QStringLiteral("minus")) {
-            c.click(c->BitBtnBaslatDurdur);
-            c.click(c->BitBtn27);
-            QCOMPARE(m_inhibits, taken);
-            c.click(c->BitBtn27);
-        } else if (end == QStringLiteral("close")) {
-            c->close();
-        } else {
-            c.form.reset();
-        }
-        QCOMPARE(m_inhibits, released);
-        QVERIFY(!platform::screenKeptAwake());
-        if (again) {
-            c.click(c->BitBtnBaslatDurdur);
-            QCOMPARE(m_inhibits, released + taken);
-        }
-    }
-    // The console goes with the bout still running: the hold goes too.
-    QCOMPARE(m_inhibits.count(QStringLiteral("release")), again ? 2 : 1);
-    QVERIFY(!platform::screenKeptAwake());
-}
-
-void TestKeys::aBoutOfNoTimeHoldsNothing() {
-    Console c;
-    c.activate();
-    c.startBout(QStringLiteral("00"), QStringLiteral("00"));
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
-    QCOMPARE(m_inhibits, QStringList());
-}
-
-void TestKeys::holdingIsIdempotent() {
-    platform::keepScreenAwake(true, QStringLiteral("a"));
-    platform::keepScreenAwake(true, QStringLiteral("b"));
-    QCOMPARE(m_inhibits, QStringList{QStringLiteral("take: a")});
-    platform::keepScreenAwake(false);
-    platform::keepScreenAwake(false);
-    QCOMPARE(m_inhibits, (QStringList{QStringLiteral("take: a"), QStringLiteral("release")}));
-    // A new inhibitor starts free; the old one lets its hold go first.
-    platform::keepScreenAwake(true, QStringLiteral("c"));
-    QStringList second;
-    platform::setScreenInhibitor(std::make_unique<RecordingInhibitor>(&second));
-    QCOMPARE(m_inhibits.last(), QStringLiteral("release"));
-    QVERIFY(!platform::screenKeptAwake());
-    platform::keepScreenAwake(true, QStringLiteral("d"));
-    QCOMPARE(second, QStringList{QStringLiteral("take: d")});
-    platform::keepScreenAwake(false);
-    QCOMPARE(second.last(), QStringLiteral("release"));
-}
-
-// ---- The desktop's D-Bus interfaces --------------------------------------------------------
-
-namespace {
-
-// A private message bus for the test; empty when the machine has none to start.
-class PrivateBus {
-public:
-    PrivateBus() {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty() || !m_dir.isValid()) return;
-        const QString conf = m_dir.filePath(QStringLiteral("bus.conf"));
-        QFile f(conf);
-        if (!f.open(QIODevice::WriteOnly)) return;
-        f.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                "<busconfig><type>session</type><listen>unix:dir=" +
-                m_dir.path().toUtf8() +
-                "</listen><auth>EXTERNAL</auth>"
-                "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
-                "</busconfig>\n");
-        f.close();
-        m_daemon.start(daemon, {QStringLiteral("--config-file=") + conf, QStringLiteral("--nofork"),
-                                QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted()) return;
-        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(10000)) {
-        }
-        address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus() {
-        m_daemon.kill();
-        m_daemon.waitForFinished();
-    }
-    QString address;
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
-};
-
-} // namespace
-
-#ifdef HAVE_QTDBUS
-namespace {
-struct Services {
-    explicit Services(const QString& address)
-        : bus(QDBusConnection::connectToBus(address, QStringLiteral("fake-services"))) {
-        bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &screenSaver,
-                           QDBusConnection::ExportAllSlots);
-        bus.registerObject(QStringLiteral("/org/freedesktop/PowerManagement/Inhibit"), &power,
-                           QDBusConnection::ExportAllSlots);
-        bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
-        bus.registerService(QStringLiteral("org.freedesktop.PowerManagement"));
-    }
-    ~Services() {
-        bus.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
-        bus.unregisterService(QStringLiteral("org.freedesktop.PowerManagement"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-services"));
-    }
-    QDBusConnection bus;
-    FakeScreenSaver screenSaver;
-    FakePowerManagement power;
-};
-} // namespace
-#endif
-
-void TestKeys::dbusInhibitAroundABout() {
-#ifndef HAVE_QTDBUS
-    QSKIP("built without Qt D-Bus");
-#else
-    PrivateBus privateBus;
-    if (privateBus.address.isEmpty()) QSKIP("no dbus-daemon to start");
-    Services services(privateBus.address);
-    QVERIFY(services.bus.isConnected());
-    platform::setScreenInhibitor(platform::makeDBusInhibitor(privateBus.address));
-
-    Console c;
-    c.activate();
-    c.startBout();
-    const QString app = QCoreApplication::applicationName();
-    const QString inhibit = QStringLiteral("Inhibit %1 %2 -> 42").arg(app, kReason);
-    QTRY_COMPARE(services.screenSaver.log, QStringList{inhibit});
-    QTRY_COMPARE(services.power.log, QStringList{inhibit});
-    c.click(c->BitBtn24, true);
-    const QStringList held{inhibit, QStringLiteral("UnInhibit 42")};
-    QTRY_COMPARE(services.screenSaver.log, held);
-    QTRY_COMPARE(services.power.log, held);
-#endif
-}
-
-void TestKeys::dbusReleaseBeforeTheCookieArrives() {
-#ifndef HAVE_QTDBUS
-    QSKIP("built without Qt D-Bus");
-#else
-    PrivateBus privateBus;
-    if (privateBus.address.isEmpty()) QSKIP("no dbus-daemon to start");
-    Services services(privateBus.address);
-    auto inhibitor = platform::makeDBusInhibitor(privateBus.address);
-    // Taken and let go at once, then taken again before any answer: one cookie is given back,
-    // the other kept.
-    inhibitor->take(QStringLiteral("x"));
-    inhibitor->release();
-    const QString app = QCoreApplication::applicationName();
-    QTRY_COMPARE(services.screenSaver.log, (QStringList{QStringLiteral("Inhibit %1 x -> 42").arg(app),
-                                                        QStringLiteral("UnInhibit 42")}));
-    inhibitor->take(QStringLiteral("y"));
-    QTRY_COMPARE(services.screenSaver.log.size(), 3);
-    QCOMPARE(services.screenSaver.log.last(), QStringLiteral("Inhibit %1 y -> 43").arg(app));
-    inhibitor->take(QStringLiteral("z")); // already held: nothing new
-    inhibitor->release();
-    QTRY_COMPARE(services.screenSaver.log.size(), 4);
-    QCOMPARE(services.screenSaver.log.last(), QStringLiteral("UnInhibit 43"));
-#endif
-}
-
-// With no bus, or a bus without the services, a bout runs as ever.
-void TestKeys::noBusBreaksNothing() {
-    PrivateBus privateBus;
-    const QStringList addresses{QStringLiteral("unix:path=/nonexistent/plinthor-bus"), privateBus.address};
-    for (const QString& address : addresses) {
-        if (address.isEmpty()) continue;
-        platform::setScreenInhibitor(platform::makeDBusInhibitor(address));
-        Console c;
-        c.activate();
-        c.startBout();
-        QVERIFY(platform::screenKeptAwake());
-        c.click(c->BitBtn24, true);
-        QVERIFY(!c->bout.Mac_DevamEdiyor);
-        QVERIFY(!platform::screenKeptAwake());
-        QCOMPARE(c.errors, QStringList());
-        QCoreApplication::processEvents();
-    }
 }
 
 QTEST_MAIN(TestKeys)

@@ -867,8 +867,7 @@ void TestLayout::vrFillAndMarks() {
     c.click(c->BitBtn12); // blue VR
     c.click(c->BitBtn5);  // senshu to red
     c.click(c->BitBtn25); // red wins: 1 to 0
-    for (const TScoreDisplay* d :
-         {static_cast<const TScoreDisplay*>(&c.board()), static_cast<const TScoreDisplay*>(&*c)}) {
+    for (const TScoreDisplay* d : bothDisplays(c)) {
         QWidget* window = d->PanelKirmiziVR->window();
         const QImage img = window->grab().toImage();
         const QString where = window->objectName();

@@ -5,28 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QtMath>
 
 namespace {
-
-// One key press as the keyboard delivers it, with the character it types.
-// (QTest::keyClicks knows only ASCII keys.)
-void typeChar(QWidget* w, QChar ch, Qt::Key key = Qt::Key_unknown) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-}
-
-void type(QWidget* w, const QString& text) {
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80)
-            QTest::keyClicks(w, QString(ch));
-        else
-            typeChar(w, ch);
-    }
-}
 
 QLineEdit* box(Console& c, bool red) {
     return red ? c->EditKirmiziSporcu : c->EditMaviSporcu;
@@ -34,9 +15,7 @@ QLineEdit* box(Console& c, bool red) {
 
 // The operator types into a box that has the keyboard focus in the active console.
 bool focusBox(Console& c, QLineEdit* e) {
-    c->show();
-    c->activateWindow();
-    if (!QTest::qWaitForWindowActive(&*c)) return false;
+    if (!bringConsoleForward(c)) return false;
     e->setFocus(Qt::MouseFocusReason);
     e->clear();
     return QApplication::focusWidget() == e;
@@ -115,7 +94,7 @@ void TestNames::typing() {
     Console c;
     QLineEdit* e = box(c, red);
     QVERIFY(focusBox(c, e));
-    type(e, typed);
+    QVERIFY(typeKeys(e, typed));
     QCOMPARE(e->text(), shown);
     QCOMPARE(box(c, !red)->text(),
              red ? QStringLiteral("AO") : QStringLiteral("AKA")); // the other box is untouched
@@ -124,7 +103,7 @@ void TestNames::typing() {
 void TestNames::backspaceStillDeletes() {
     Console c;
     QVERIFY(focusBox(c, c->EditMaviSporcu));
-    type(c->EditMaviSporcu, QStringLiteral("şık"));
+    QVERIFY(typeKeys(c->EditMaviSporcu, QStringLiteral("şık")));
     QTest::keyClick(c->EditMaviSporcu, Qt::Key_Backspace);
     QCOMPARE(c->EditMaviSporcu->text(), QStringLiteral("ŞI"));
 }
@@ -172,7 +151,7 @@ void TestNames::nameSentDuringABoutReachesThePreviewAtTheNextTick() {
     c.activate();
     c.startBout();
     QVERIFY(focusBox(c, c->EditMaviSporcu));
-    type(c->EditMaviSporcu, QStringLiteral("göktuğ"));
+    QVERIFY(typeKeys(c->EditMaviSporcu, QStringLiteral("göktuğ")));
     c.click(c->SpeedButton2);
     QCOMPARE(c.board().LabelMaviSporcu->caption(), QStringLiteral("GÖKTUĞ"));
     QCOMPARE(c->LabelMaviSporcu->caption(), QStringLiteral("AO"));
@@ -186,7 +165,8 @@ void TestNames::longNameWidensToTheRight() {
     Console c;
     c.activate();
     const QString longName = QStringLiteral("ABDÜLKADİR KARAMANOĞLU MEHMETOĞULLARI");
-    for (vcl::Label* label : {c.board().LabelKirmiziSporcu, c->LabelKirmiziSporcu}) {
+    for (const TScoreDisplay* d : bothDisplays(c)) {
+        vcl::Label* label = d->LabelKirmiziSporcu;
         const QRect before = label->geometry();
         QCOMPARE(label->caption(), QStringLiteral("AKA"));
         c->EditKirmiziSporcu->setText(longName);

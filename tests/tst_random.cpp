@@ -5,13 +5,12 @@
 // consoles); PLINTHOR_FUZZ_SEED sets the first run's seed (a number, or "random"). A failure
 // names the seed, the run and the step, and lists the last actions.
 #include "support.h"
-#include "typing.h"
 
 #include "platform/errors.h"
 #include "platform/monitors.h"
 #include "vcl/colors.h"
 
-#include <QClipboard>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -61,24 +60,19 @@ struct Judged {
     QStringList acceptable; // any one of these messages is right (the boxes may be read in either order)
 };
 
-// A long text is quoted by its first 32 characters and an ellipsis.
-QString quoted(const QString& text) {
-    return text.size() <= 40 ? text : text.left(32) + QString::fromUtf8("…");
-}
-
 Judged judgeDuration(const QString& minutes, const QString& seconds) {
     Judged j;
     const auto m = oracleInt(minutes), s = oracleInt(seconds);
     for (const auto& [text, v] : {std::pair{minutes, m}, std::pair{seconds, s}}) {
         if (!v)
-            j.acceptable << QStringLiteral("'%1' is not a valid integer value").arg(quoted(text));
+            j.acceptable << QStringLiteral("'%1' is not a valid integer value").arg(quotedAsInMessages(text));
         else if (*v < 0)
-            j.acceptable
-                << QStringLiteral("'%1' is not a valid duration: it must not be negative").arg(quoted(text));
+            j.acceptable << QStringLiteral("'%1' is not a valid duration: it must not be negative")
+                                .arg(quotedAsInMessages(text));
     }
     if (j.acceptable.isEmpty() && qint64(*m) * 60 + *s > std::numeric_limits<qint32>::max())
         j.acceptable << QStringLiteral("'%1:%2' is not a valid duration: it is too long to count in seconds")
-                            .arg(quoted(minutes), quoted(seconds));
+                            .arg(quotedAsInMessages(minutes), quotedAsInMessages(seconds));
     j.valid = j.acceptable.isEmpty();
     return j;
 }
@@ -488,9 +482,7 @@ Step Run::typeName() {
         activated = typeInto(e, text.left(8));
         what = QStringLiteral("typed on");
     } else if (how == 2) {
-        QGuiApplication::clipboard()->setText(text);
-        e->selectAll();
-        e->paste();
+        pasteOver(e, text);
         what = QStringLiteral("pasted");
     } else {
         QKeyEvent bs(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);

@@ -122,7 +122,7 @@ void TestRules::senshuAndVr() {
     QVERIFY(!(c->bout.Senshu_Kirmizi && c->bout.Senshu_Mavi));
     QCOMPARE(c->bout.Senshu_Kirmizi, marks[0] == QLatin1Char('1'));
     QCOMPARE(c->bout.Senshu_Mavi, marks[1] == QLatin1Char('1'));
-    for (const TScoreDisplay* d : {static_cast<const TScoreDisplay*>(&c.board()), static_cast<const TScoreDisplay*>(&*c)}) {
+    for (const TScoreDisplay* d : bothDisplays(c)) {
         const QString seen = QString::number(shown(d->PanelSenshuKirmizi)) + QString::number(shown(d->PanelSenshuMavi)) +
                              QString::number(shown(d->PanelKirmiziVR)) + QString::number(shown(d->PanelMaviVR));
         QCOMPARE(seen, marks);
@@ -182,7 +182,7 @@ void TestRules::winner() {
     c->ChkSkorDuzenle->setChecked(false);
 
     c.click(c->BitBtn25);
-    for (const TScoreDisplay* d : {static_cast<const TScoreDisplay*>(&c.board()), static_cast<const TScoreDisplay*>(&*c)}) {
+    for (const TScoreDisplay* d : bothDisplays(c)) {
         QCOMPARE(shown(d->PanelGalipKirmizi), winner == QLatin1String("r"));
         QCOMPARE(shown(d->PanelGalipMavi), winner == QLatin1String("b"));
     }

@@ -80,7 +80,7 @@ void TestScoring::sequences() {
     QCOMPARE(c->bout.Puan_Kirmizi, sum(c->bout.Puantaj.Kirmizi));
     QCOMPARE(c->bout.Puan_Mavi, sum(c->bout.Puantaj.Mavi));
     // What the audience and the operator see.
-    for (const TScoreDisplay* d : {static_cast<const TScoreDisplay*>(&c.board()), static_cast<const TScoreDisplay*>(&*c)}) {
+    for (const TScoreDisplay* d : bothDisplays(c)) {
         QCOMPARE(d->PanelKirmiziPuan->caption(), QString::number(red));
         QCOMPARE(d->PanelMaviPuan->caption(), QString::number(blue));
         QCOMPARE(shown(d->PanelSenshuKirmizi), senshu == QLatin1String("r"));

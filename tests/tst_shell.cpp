@@ -187,7 +187,7 @@ void TestShell::resetClearsTheBout() {
     QVERIFY(!c->bout.Senshu_Kirmizi && !c->bout.Senshu_Mavi);
     QCOMPARE(c->BitBtnKirmiziIppon->caption(), QStringLiteral("Ippon 3 (0)"));
     QCOMPARE(c->bout.Sure_Mac, 120);
-    for (const TScoreDisplay* d : {static_cast<const TScoreDisplay*>(&c.board()), static_cast<const TScoreDisplay*>(&*c)}) {
+    for (const TScoreDisplay* d : bothDisplays(c)) {
         QCOMPARE(d->PanelKirmiziPuan->caption(), QStringLiteral("0"));
         QCOMPARE(d->PanelMacSaat->caption(), QStringLiteral("02:00"));
         QCOMPARE(lampPattern(*d, false), QStringLiteral("00000"));

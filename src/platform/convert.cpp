@@ -55,8 +55,6 @@ int StrToInt(const QString& text) {
     return int(negative ? -signedValue : signedValue);
 }
 
-QString IntToStr(qint64 value) { return QString::number(value); }
-
 QString quotedInMessage(const QString& text) {
     if (text.size() <= 40) return text;
     return text.left(32) + QChar(0x2026);

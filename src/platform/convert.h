@@ -8,8 +8,6 @@ namespace platform {
 // Throws ConvertError "'<text>' is not a valid integer value" otherwise, and on overflow.
 int StrToInt(const QString& text);
 
-QString IntToStr(qint64 value);
-
 // A typed text as an error message quotes it: whole when short, otherwise its start and "…",
 // so that the rest of the message still fits in the error box.
 QString quotedInMessage(const QString& text);

@@ -27,12 +27,6 @@ public:
     using Error::Error;
 };
 
-// A sound file that exists but cannot be played.
-class MediaError : public Error {
-public:
-    using Error::Error;
-};
-
 using ErrorSink = std::function<void(const QString&)>;
 
 // Shows an error to the operator; tests install a sink that records instead.

@@ -1,0 +1,101 @@
+// The sound cues: where they are found, and what a missing or broken cue, or no audio device,
+// does to a bout.
+#include "cues.h"
+#include "support.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+class TestSound : public QObject {
+    Q_OBJECT
+private slots:
+    void missingCueIsSilent();
+    void brokenCueIsAnError_data();
+    void brokenCueIsAnError();
+    void cuesAreFoundFromAnyWorkingFolder();
+    void noAudioDeviceIsToldOnce();
+    void realOutputStartsWithoutAudio();
+};
+
+void TestSound::missingCueIsSilent() {
+    CueFile buzzer(QStringLiteral("buzzer.wav"));
+    QVERIFY(!buzzer.original().isEmpty());
+    QVERIFY(buzzer.remove());
+    Console c;
+    c.activate();
+    c.startBout(QStringLiteral("00"), QStringLiteral("17"));
+    c.tick1();
+    c.tick1();
+    QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:15"));
+    QVERIFY(!c.sounds.contains(QStringLiteral("buzzer.wav")));
+    QVERIFY(c.errors.isEmpty());
+    c.tick1();
+    QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:14"));
+}
+
+void TestSound::brokenCueIsAnError_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not a wave file") << QByteArray("this is text, not sound");
+    QTest::newRow("truncated header") << QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16);
+    QByteArray floatWave("RIFF\x24\x00\x00\x00WAVEfmt "
+                         "\x10\x00\x00\x00\x03\x00\x01\x00\x44\xac\x00\x00\x10\xb1\x02\x00\x04\x00\x20\x00"
+                         "data\x04\x00\x00\x00\x00\x00\x00\x00",
+                         48);
+    QTest::newRow("float samples") << floatWave;
+}
+
+void TestSound::brokenCueIsAnError() {
+    QFETCH(QByteArray, content);
+    CueFile baslat(QStringLiteral("baslat.wav"));
+    QVERIFY(baslat.write(content));
+    Console c;
+    c.activate();
+    c.startBout();
+    QCOMPARE(c.errors.size(), 1);
+    QVERIFY(c.errors.first().contains(QStringLiteral("baslat.wav")));
+    // The cue was the start's last step: the bout runs.
+    QVERIFY(c->bout.Mac_DevamEdiyor);
+    QVERIFY(c->Timer1->enabled());
+    QVERIFY(c.sounds.isEmpty());
+}
+
+void TestSound::cuesAreFoundFromAnyWorkingFolder() {
+    const QString before = QDir::currentPath();
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    Console c;
+    c.activate();
+    c.startBout();
+    QDir::setCurrent(before);
+    QCOMPARE(c.sounds, QStringList{QStringLiteral("baslat.wav")});
+}
+
+void TestSound::noAudioDeviceIsToldOnce() {
+    Console c;
+    auto out = std::make_unique<RecordingSound>();
+    out->played = &c.sounds;
+    out->m_available = false;
+    platform::setSoundOutput(std::move(out));
+    c.activate();
+    QCOMPARE(c->StatusBar1->panelText(4), QString());
+    c.startBout();
+    c.click(c->BitBtnBaslatDurdur);
+    QVERIFY(c.sounds.isEmpty());
+    QCOMPARE(c->StatusBar1->panelText(4), QStringLiteral("Ses yok"));
+    QVERIFY(c.errors.isEmpty());
+    QVERIFY(c->bout.Mac_DevamEdiyor);
+}
+
+void TestSound::realOutputStartsWithoutAudio() {
+    auto out = platform::makeQtSoundOutput();
+    QVERIFY(out);
+    // Whatever the machine has, playing returns and nothing breaks.
+    out->play(TfrmMain::SoundFolder() + QStringLiteral("baslat.wav"));
+    out->play(TfrmMain::SoundFolder() + QStringLiteral("durdur.wav"));
+    QTest::qWait(50);
+    out.reset();
+}
+
+QTEST_MAIN(TestSound)
+#include "tst_sound.moc"
