@@ -217,6 +217,11 @@ protected:
         const auto method = request.method();
         const bool head = method == QHttpServerRequest::Method::Head;
 
+        // Qt's server asks before it hands a WebSocket handshake over: nothing may be written
+        // then. Handshakes on other paths are left unhandled, which answers and closes them.
+        if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+            return path == QLatin1String(kLivePath) && method == QHttpServerRequest::Method::Get;
+
         Body body;
         QByteArray cache = "no-cache";
         if (path == QLatin1String("/state")) {
@@ -353,7 +358,7 @@ void BoardServer::sendTo(Client& client) {
     QWebSocket* s = client.socket.get();
     // Binary frames carry the UTF-8 bytes as they are, the same array for every client.
     s->sendBinaryMessage(m_state);
-    s->flush(); // otherwise a freshly upgraded socket may hold it until its next write
+    s->flush(); // now rather than at the next turn of the event loop
     if (s->bytesToWrite() > m_limits.maxClientBacklog) dropClient(s);
 }
 
@@ -389,15 +394,7 @@ void BoardServer::acceptWebSocket() {
         connect(s, &QWebSocket::disconnected, this, [this, s] { dropClient(s); });
         m_clientPeers.insert(peerKey(s->peerAddress(), s->peerPort()));
         m_clients.push_back(std::move(client));
-        // The first state follows the handshake's answer a moment later: Qt 6.4's own WebSocket
-        // client stalls when both come in one read.
-        QTimer::singleShot(20, s, [this, s] {
-            for (auto& c : m_clients)
-                if (c->socket.get() == s && !m_state.isEmpty()) {
-                    sendTo(*c);
-                    return;
-                }
-        });
+        if (!m_state.isEmpty()) sendTo(*m_clients.back());
     }
 }
 

@@ -129,7 +129,9 @@
     ctx.textBaseline = "alphabetic";
     const m = ctx.measureText(text);
     const px = parseFloat(f.match(/(\d+)px/)[1]);
-    const ascent = Math.min(m.fontBoundingBoxAscent, capHeight(f) + 0.25 * px);
+    // The browser gives Bookman a smaller ascent than Qt does, where the cap always applies.
+    const fontAscent = f.includes(FACE.cooper) ? Infinity : m.fontBoundingBoxAscent;
+    const ascent = Math.min(fontAscent, capHeight(f) + 0.25 * px);
     ctx.fillStyle = colour;
     ctx.fillText(text, r.x, r.y + Math.round(ascent));
     ctx.restore();
@@ -230,7 +232,7 @@
 
   // ---- The strip for a video stream ------------------------------------------------------------
 
-  const SW = 1100, SH = 150;
+  const SW = 1140, SH = 150;
 
   const ROW = 900; // the two sides' rows; the clock fills the rest of the strip
 
@@ -267,8 +269,11 @@
     ctx.fillStyle = "rgb(0,0,0)";
     ctx.fillRect(ROW, 0, SW - ROW, SH);
     const clock = state.clock || {};
-    panelText({ x: ROW, y: 0, w: SW - ROW, h: SH }, str(clock.text, "00:00"), font(FACE.clock, 60, false),
-              clockColour(state), null);
+    // Tenths and hundredths make the text longer: the face shrinks to fit.
+    const text = str(clock.text, "00:00");
+    ctx.font = font(FACE.clock, 60, false);
+    const px = Math.min(60, Math.floor((60 * (SW - ROW - 20)) / Math.max(1, ctx.measureText(text).width)));
+    panelText({ x: ROW, y: 0, w: SW - ROW, h: SH }, text, font(FACE.clock, px, false), clockColour(state), null);
   }
 
   // ---- Fitting the stage into the window, letterboxed -----------------------------------------
