@@ -14,6 +14,7 @@
 #include <QWebSocket>
 
 #include <functional>
+#include <sys/socket.h>
 
 static void initWebResources() {
     Q_INIT_RESOURCE(web);
@@ -143,9 +144,19 @@ private:
     void refuse(const char* status) {
         if (m_refused) return;
         m_refused = true;
-        write(cannedReply(status));
-        disconnectFromHost();
+        // A lingering close: the answer goes out, our side is shut, and what the peer still sends
+        // is read and dropped until it closes. Closing with its bytes unread would reset the
+        // connection, and the peer could lose the answer.
+        QObject::disconnect(this, &QTcpSocket::readyRead, nullptr, nullptr);
+        const auto drop = [this] { skip(bytesAvailable()); };
+        connect(this, &QTcpSocket::readyRead, this, drop);
+        if (isTransactionStarted()) commitTransaction(); // the HTTP server's, of the request refused
+        drop();                                          // a full buffer would never signal more
+        connect(this, &QTcpSocket::bytesWritten, this, [this] {
+            if (bytesToWrite() == 0) ::shutdown(int(socketDescriptor()), SHUT_WR);
+        });
         connect(this, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        write(cannedReply(status));
         m_deadline.start(2000); // a peer that does not close its side is cut off
     }
 
@@ -358,8 +369,12 @@ void BoardServer::sendTo(Client& client) {
     QWebSocket* s = client.socket.get();
     // Binary frames carry the UTF-8 bytes as they are, the same array for every client.
     s->sendBinaryMessage(m_state);
-    s->flush(); // now rather than at the next turn of the event loop
-    if (s->bytesToWrite() > m_limits.maxClientBacklog) dropClient(s);
+    // Written out at the next turn of the event loop, which keeps publishing cheap; only a client
+    // whose backlog the system will not take either is too slow.
+    if (s->bytesToWrite() > m_limits.maxClientBacklog) {
+        s->flush();
+        if (s->bytesToWrite() > m_limits.maxClientBacklog) dropClient(s);
+    }
 }
 
 void BoardServer::acceptWebSocket() {

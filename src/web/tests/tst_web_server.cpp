@@ -332,6 +332,7 @@ private slots:
     void badInput_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("status"); // 0: any error or a closed connection
+        // Requests past the size bound are refused as they come in, well before the timeout.
         QByteArray noise(4096, Qt::Uninitialized);
         QRandomGenerator rng(20261217);
         for (char& c : noise)
@@ -340,18 +341,18 @@ private slots:
         QTest::newRow("random bytes after a request line") << QByteArray("GET / HTTP/1.1\r\n") + noise << 0;
         QTest::newRow("huge header") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nX-Long: ") +
                                             QByteArray(200'000, 'a') + "\r\n\r\n"
-                                     << 0;
+                                     << 413;
         QTest::newRow("many headers")
             << QByteArray("GET / HTTP/1.1\r\n") + QByteArray("X-A: b\r\n").repeated(20'000) + "\r\n"
-            << 0;
+            << 413;
         QTest::newRow("huge body")
             << QByteArray("POST /state HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000\r\n\r\n") +
                    QByteArray(1'000'000, 'b')
-            << 0;
+            << 413;
         QTest::newRow("huge chunked body")
             << QByteArray("POST / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n") +
                    QByteArray("1000\r\n" + QByteArray(4096, 'c') + "\r\n").repeated(100)
-            << 0;
+            << 413;
         QTest::newRow("unknown method") << QByteArray("FROB / HTTP/1.1\r\nHost: x\r\n\r\n") << 0;
         QTest::newRow("dot dot") << QByteArray("GET /../../../etc/passwd HTTP/1.1\r\nHost: x\r\n\r\n") << 404;
         QTest::newRow("encoded dot dot")
