@@ -246,6 +246,32 @@ private slots:
         QVERIFY2(qRed(lamp) < 130, qPrintable(rgb(lamp)));
         startServer(); // the same port again, for what follows
     }
+
+    void reconnectsWhenTheProgramIsBack() {
+        server->publish(scripted(2, 5, "white"));
+        bool back = false;
+        const QImage img = shoot(QStringLiteral("/"), {1920, 1080}, QStringLiteral("back"), [&] {
+            QElapsedTimer t;
+            t.start();
+            while (server->clientCount() == 0 && t.elapsed() < 20'000)
+                QTest::qWait(5);
+            QTest::qWait(300);
+            server.reset();
+            QTest::qWait(400); // the page notices and starts retrying
+            startServer();
+            server->publish(scripted(2, 5, "yellow"));
+            t.restart();
+            while (server->clientCount() == 0 && t.elapsed() < 20'000)
+                QTest::qWait(5);
+            back = server->clientCount() == 1;
+        });
+        QVERIFY(back);
+        QCOMPARE(img.size(), QSize(1920, 1080));
+        // Live again: no banner, nothing dimmed, and the state of the program that came back.
+        QVERIFY2(!near(img.pixel(540, 540), 255, 140, 0), qPrintable(rgb(img.pixel(540, 540))));
+        QVERIFY(isRed(img.pixel(140, 1 + 163 + 119 + 48)));
+        QVERIFY(count(img, QRect(328, 726, 1353, 131), isYellow) > 5000);
+    }
 };
 
 QTEST_MAIN(TestWebPage)
