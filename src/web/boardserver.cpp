@@ -306,6 +306,10 @@ void BoardServer::setLimits(const Limits& limits) {
 }
 
 bool BoardServer::listen(const QHostAddress& address, quint16 port, QString* error) {
+    if (m_listener) {
+        if (error) *error = QStringLiteral("already listening on port %1").arg(this->port());
+        return false;
+    }
     auto listener = std::make_unique<Listener>(this);
     if (!listener->listen(address, port)) {
         if (error) *error = listener->errorString();

@@ -446,6 +446,29 @@ private slots:
         checkStillServing();
     }
 
+    void silentClientIsDropped() {
+        // Both are quiet; only the one that answers no ping goes.
+        BoardServer::Limits limits = quickLimits();
+        limits.pingIntervalMs = 100;
+        limits.silentClientTimeoutMs = 500;
+        server->setLimits(limits);
+        server->publish(boutState(1));
+        QWebSocket answering; // Qt's client answers pings by itself
+        answering.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(server->port())));
+        QTRY_COMPARE(server->clientCount(), 1);
+        QTcpSocket deaf;
+        deaf.connectToHost(QHostAddress::LocalHost, server->port());
+        QVERIFY(deaf.waitForConnected(3000));
+        deaf.write("GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                   "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        QTRY_COMPARE(server->clientCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(deaf.state(), QAbstractSocket::UnconnectedState, 3000);
+        QCOMPARE(server->clientCount(), 1);
+        QTest::qWait(700);
+        QCOMPARE(server->clientCount(), 1);
+        QCOMPARE(answering.state(), QAbstractSocket::ConnectedState);
+    }
+
     void address() {
         static const QRegularExpression form(
             QStringLiteral("^http://(\\d+)\\.(\\d+)\\.(\\d+)\\.(\\d+):(\\d+)/$"));
@@ -468,6 +491,10 @@ private slots:
         QVERIFY(!second.listen(QHostAddress::LocalHost, server->port(), &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(second.port(), quint16(0));
+        // One port per server: a second listen() leaves the first one as it was.
+        const quint16 first = server->port();
+        QVERIFY(!server->listen(QHostAddress::LocalHost, 0, &error));
+        QCOMPARE(server->port(), first);
         checkStillServing();
     }
 };
