@@ -388,6 +388,34 @@ private slots:
         QTRY_COMPARE(server->connectionCount(), 0);
     }
 
+    void manyBadClientsAtOnce() {
+        // All of the bad inputs at the same time, while states go out to a live client.
+        QWebSocket live;
+        QByteArray lastState;
+        connect(&live, &QWebSocket::binaryMessageReceived, this, [&](const QByteArray& m) { lastState = m; });
+        live.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(server->port())));
+        QTRY_COMPARE(server->clientCount(), 1);
+        QRandomGenerator rng(7);
+        std::vector<std::unique_ptr<QTcpSocket>> bad;
+        for (int round = 0; round < 6; ++round) {
+            for (const QByteArray& bytes :
+                 {QByteArray("GET / HTTP/1.1\r\n") + QByteArray(100'000, 'h'), QByteArray("\x16\x03\x01\x02"),
+                  QByteArray("GET /state HTTP/1.1\r\nHost: x\r\n"), QByteArray("POST / HTTP/1.1\r\n\r\n"),
+                  QByteArray(int(rng.bounded(1, 3000)), char(rng.bounded(256)))}) {
+                bad.push_back(std::make_unique<QTcpSocket>());
+                bad.back()->connectToHost(QHostAddress::LocalHost, server->port());
+                bad.back()->write(bytes);
+            }
+            server->publish(boutState(round));
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE(QJsonDocument::fromJson(lastState).object(), boutState(5));
+        checkStillServing();
+        bad.clear();
+        nam.clearConnectionCache();
+        QTRY_COMPARE(server->connectionCount(), 1); // the live client's alone
+    }
+
     void slowRequestIsCutOff() {
         // A byte every 200 ms keeps a connection busy but never finishes a request in time.
         QTcpSocket s;
@@ -439,7 +467,12 @@ private slots:
         QTRY_COMPARE(server->clientCount(), 1);
         const qint64 grown = residentKiB() - before;
         // 30 MB were published; what is held for the stuck client stays near its 1 MB bound.
+        // (AddressSanitizer keeps freed memory aside, so the figure means nothing there.)
+#if !defined(__SANITIZE_ADDRESS__)
         QVERIFY2(grown < 12 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
+#else
+        Q_UNUSED(grown);
+#endif
         // The client that reads is still served, up to the last state.
         QTRY_VERIFY(QJsonDocument::fromJson(readerLast).object() ==
                     boutState(published - 1, "02:59", padding));
