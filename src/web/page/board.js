@@ -92,9 +92,28 @@
 
   // ---- Drawing primitives, as the window's controls draw ------------------------------------
 
+  // The browsers of older TVs lack some of the canvas's newer calls: these stand in for them.
+  function roundedRect(x, y, w, h, r) {
+    if (ctx.roundRect) {
+      ctx.roundRect(x, y, w, h, r);
+      return;
+    }
+    ctx.moveTo(x + r, y);
+    ctx.arcTo(x + w, y, x + w, y + h, r);
+    ctx.arcTo(x + w, y + h, x, y + h, r);
+    ctx.arcTo(x, y + h, x, y, r);
+    ctx.arcTo(x, y, x + w, y, r);
+    ctx.closePath();
+  }
+
+  function pixelSize(f) {
+    return parseFloat(f.match(/(\d+)px/)[1]);
+  }
+
   function capHeight(f) {
     ctx.font = f;
-    return ctx.measureText("H").actualBoundingBoxAscent;
+    const a = ctx.measureText("H").actualBoundingBoxAscent;
+    return a === undefined ? 0.7 * pixelSize(f) : a;
   }
 
   // A panel's caption: centred across, and centred on the capitals rather than the line box.
@@ -128,9 +147,10 @@
     ctx.font = f;
     ctx.textBaseline = "alphabetic";
     const m = ctx.measureText(text);
-    const px = parseFloat(f.match(/(\d+)px/)[1]);
+    const px = pixelSize(f);
     // The browser gives Bookman a smaller ascent than Qt does, where the cap always applies.
-    const fontAscent = f.includes(FACE.cooper) ? Infinity : m.fontBoundingBoxAscent;
+    const fontAscent =
+      f.indexOf(FACE.cooper) >= 0 || m.fontBoundingBoxAscent === undefined ? Infinity : m.fontBoundingBoxAscent;
     const ascent = Math.min(fontAscent, capHeight(f) + 0.25 * px);
     ctx.fillStyle = colour;
     ctx.fillText(text, r.x, r.y + Math.round(ascent));
@@ -142,7 +162,7 @@
     const radius = Math.floor(Math.min(r.w, r.h) / 4) / 2;
     ctx.save();
     ctx.beginPath();
-    ctx.roundRect(r.x + 0.5, r.y + 0.5, r.w - 1, r.h - 1, radius);
+    roundedRect(r.x + 0.5, r.y + 0.5, r.w - 1, r.h - 1, radius);
     ctx.fillStyle = colour;
     ctx.fill();
     ctx.lineWidth = 1;
@@ -160,7 +180,7 @@
     ctx.save();
     ctx.fillStyle = colour;
     ctx.beginPath();
-    ctx.roundRect(ox, oy, pole, h, pole / 2);
+    roundedRect(ox, oy, pole, h, pole / 2);
     ctx.fill();
     const x0 = ox + pole, x1 = ox + w, top = oy + h * 0.04, ch = h * 0.46;
     ctx.beginPath();
@@ -367,10 +387,10 @@
   }
 
   window.addEventListener("resize", fit);
-  document.fonts.addEventListener("loadingdone", schedule);
+  if (document.fonts && document.fonts.addEventListener) document.fonts.addEventListener("loadingdone", schedule);
   const faces = [font(FACE.arial, 75, true), font(FACE.arial, 96, false), font(FACE.tahoma, 96, false),
                  font(FACE.clock, 171, false), font(FACE.impact, 200, false), font(FACE.cooper, 48, false)];
-  Promise.all(faces.map((f) => document.fonts.load(f))).finally(schedule);
+  if (document.fonts && document.fonts.load) Promise.all(faces.map((f) => document.fonts.load(f))).then(schedule, schedule);
   fit();
   connect();
 })();
