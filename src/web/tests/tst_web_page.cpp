@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,8 +100,7 @@ class TestWebPage : public QObject {
         if (transparent) args << QStringLiteral("--default-background-color=00000000");
         args << QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path);
         QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setProcessChannelMode(QProcess::MergedChannels); // its chatter, shown when it fails
         p.start(browser, args);
         if (!p.waitForStarted(10'000)) return {};
         QElapsedTimer t;
@@ -116,7 +117,9 @@ class TestWebPage : public QObject {
             p.kill();
             p.waitForFinished();
         }
+        const QByteArray chatter = p.readAll();
         QImage img(png);
+        if (img.isNull()) qWarning("%s", chatter.constData());
         return img.convertToFormat(QImage::Format_ARGB32);
     }
 
@@ -226,16 +229,15 @@ private slots:
     }
 
     void saysSoWhenCutOff() {
-        server->publish(scripted(2, 5, "white"));
+        QJsonObject state = scripted(2, 5, "white");
+        state.insert("seq", 1);
+        server->publish(state);
         bool stopped = false;
-        const QImage img = shoot(QStringLiteral("/"), {1920, 1080}, QStringLiteral("offline"), [&] {
-            // The page is up and connected: then the program goes away.
-            QElapsedTimer t;
-            t.start();
-            while (server->clientCount() == 0 && t.elapsed() < 20'000)
-                QTest::qWait(5);
-            stopped = server->clientCount() > 0;
-            QTest::qWait(300); // its faces loaded too
+        // The page reports the state drawn (?ack=1), and the program goes away at once: the
+        // browser's virtual clock may not wait long.
+        QSignalSpy drawn(server.get(), &BoardServer::frameDrawn);
+        const QImage img = shoot(QStringLiteral("/?ack=1"), {1920, 1080}, QStringLiteral("offline"), [&] {
+            stopped = drawn.wait(20'000);
             server.reset();
         });
         QVERIFY(stopped);
@@ -248,29 +250,36 @@ private slots:
     }
 
     void reconnectsWhenTheProgramIsBack() {
-        server->publish(scripted(2, 5, "white"));
-        bool back = false;
-        const QImage img = shoot(QStringLiteral("/"), {1920, 1080}, QStringLiteral("back"), [&] {
-            QElapsedTimer t;
-            t.start();
-            while (server->clientCount() == 0 && t.elapsed() < 20'000)
-                QTest::qWait(5);
-            QTest::qWait(300);
-            server.reset();
-            QTest::qWait(400); // the page notices and starts retrying
-            startServer();
-            server->publish(scripted(2, 5, "yellow"));
-            t.restart();
-            while (server->clientCount() == 0 && t.elapsed() < 20'000)
-                QTest::qWait(5);
-            back = server->clientCount() == 1;
+        // In real time, without a screenshot: the page's drawing reports show it live again.
+        QJsonObject state = scripted(2, 5, "white");
+        state.insert("seq", 1);
+        server->publish(state);
+        QTemporaryDir profile;
+        QProcess browserProcess;
+        browserProcess.setProcessChannelMode(QProcess::MergedChannels);
+        browserProcess.start(browser,
+                             {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                              "--disable-background-networking", "--disable-component-update",
+                              "--disable-sync", "--user-data-dir=" + profile.path(), "--window-size=800,450",
+                              QStringLiteral("http://127.0.0.1:%1/?ack=1").arg(port)});
+        const auto cleanup = qScopeGuard([&] {
+            browserProcess.terminate();
+            if (!browserProcess.waitForFinished(10'000)) browserProcess.kill();
         });
-        QVERIFY(back);
-        QCOMPARE(img.size(), QSize(1920, 1080));
-        // Live again: no banner, nothing dimmed, and the state of the program that came back.
-        QVERIFY2(!near(img.pixel(540, 540), 255, 140, 0), qPrintable(rgb(img.pixel(540, 540))));
-        QVERIFY(isRed(img.pixel(140, 1 + 163 + 119 + 48)));
-        QVERIFY(count(img, QRect(328, 726, 1353, 131), isYellow) > 5000);
+        {
+            QSignalSpy drawn(server.get(), &BoardServer::frameDrawn);
+            QVERIFY(drawn.wait(20'000));
+            QCOMPARE(drawn.first().first().toLongLong(), 1);
+        }
+        server.reset();
+        QTest::qWait(1500); // several attempts refused meanwhile
+        startServer();
+        QSignalSpy drawn(server.get(), &BoardServer::frameDrawn);
+        state.insert("seq", 2);
+        server->publish(state);
+        QVERIFY(drawn.wait(10'000)); // the backoff stays within a few seconds
+        QCOMPARE(drawn.first().first().toLongLong(), 2);
+        QCOMPARE(server->clientCount(), 1);
     }
 };
 
