@@ -34,6 +34,7 @@ public:
     void setLimits(const Limits& limits);
     const Limits& limits() const { return m_limits; }
 
+    // QHostAddress::Any for every interface; port 0 picks a free one. Once per server.
     bool listen(const QHostAddress& address, quint16 port, QString* error = nullptr);
     quint16 port() const;
     // What to type into a browser on another machine, e.g. "http://192.168.1.20:8080/".
@@ -42,8 +43,8 @@ public:
     // The bout's current state; cheap enough for every clock tick on the GUI thread.
     void publish(const QJsonObject& state);
 
-    int clientCount() const { return int(m_clients.size()); }
-    int connectionCount() const;
+    int clientCount() const { return int(m_clients.size()); } // live (WebSocket) clients
+    int connectionCount() const;                              // open connections, the live clients' included
 
 signals:
     // A page opened with ?ack=1 reports each drawn state's "seq" field; measuring only.

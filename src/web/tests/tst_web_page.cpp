@@ -81,7 +81,7 @@ class TestWebPage : public QObject {
 
     // Runs Chromium on a page while this process keeps serving; `during` runs in the meantime.
     QImage shoot(const QString& path, QSize window, const QString& name,
-                 const std::function<void()>& during = {}, bool transparent = false) {
+                 const std::function<void()>& during = {}, bool transparent = false, int budgetMs = 3000) {
         const QString png = work.filePath(name + QStringLiteral(".png"));
         QFile::remove(png);
         QTemporaryDir profile;
@@ -95,7 +95,7 @@ class TestWebPage : public QObject {
                          QStringLiteral("--disable-sync"),
                          QStringLiteral("--user-data-dir=") + profile.path(),
                          QStringLiteral("--window-size=%1,%2").arg(window.width()).arg(window.height()),
-                         QStringLiteral("--virtual-time-budget=3000"),
+                         QStringLiteral("--virtual-time-budget=%1").arg(budgetMs),
                          QStringLiteral("--screenshot=") + png};
         if (transparent) args << QStringLiteral("--default-background-color=00000000");
         args << QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path);
@@ -236,10 +236,14 @@ private slots:
         // The page reports the state drawn (?ack=1), and the program goes away at once: the
         // browser's virtual clock may not wait long.
         QSignalSpy drawn(server.get(), &BoardServer::frameDrawn);
-        const QImage img = shoot(QStringLiteral("/?ack=1"), {1920, 1080}, QStringLiteral("offline"), [&] {
-            stopped = drawn.wait(20'000);
-            server.reset();
-        });
+        // A long budget: the browser's clock runs on while the test waits for the report.
+        const QImage img = shoot(
+            QStringLiteral("/?ack=1"), {1920, 1080}, QStringLiteral("offline"),
+            [&] {
+                stopped = drawn.wait(20'000);
+                server.reset();
+            },
+            false, 10'000);
         QVERIFY(stopped);
         QCOMPARE(img.size(), QSize(1920, 1080));
         QVERIFY2(near(img.pixel(540, 540), 255, 140, 0), qPrintable(rgb(img.pixel(540, 540))));
