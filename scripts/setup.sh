@@ -5,11 +5,12 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-quicksand fonts-bebas-neue fonts-urw-base35
   desktop-file-utils appstream dpkg-dev file
+  qt6-httpserver-dev qt6-websockets-dev chromium
 )
 missing=()
 for p in "${packages[@]}"; do

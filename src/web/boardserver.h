@@ -1,0 +1,72 @@
+#pragma once
+// A read-only view of the scoreboard for browsers on the hall's network: the board page, a strip
+// for a video stream, the state as JSON and a WebSocket that pushes every change.
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QObject>
+#include <QSet>
+#include <memory>
+#include <vector>
+
+class QWebSocket;
+
+namespace web {
+
+class BoardServer : public QObject {
+    Q_OBJECT
+public:
+    // Bounds on what any client can make the program hold or do.
+    struct Limits {
+        int maxConnections = 200;              // HTTP connections and WebSocket clients together
+        qint64 maxRequestBytes = 16 * 1024;    // request line, headers and body of one request
+        int requestTimeoutMs = 30'000;         // to finish a request, counted from the last answer
+        qint64 maxClientBacklog = 1024 * 1024; // unsent bytes before a WebSocket client is dropped
+        int silentClientTimeoutMs = 60'000;    // a WebSocket client that answers no ping is dropped
+        int pingIntervalMs = 15'000;
+    };
+
+    explicit BoardServer(QObject* parent = nullptr);
+    ~BoardServer() override;
+
+    // Takes effect for connections accepted afterwards; meant to be set before listen().
+    void setLimits(const Limits& limits);
+    const Limits& limits() const { return m_limits; }
+
+    // QHostAddress::Any for every interface; port 0 picks a free one. Once per server.
+    bool listen(const QHostAddress& address, quint16 port, QString* error = nullptr);
+    quint16 port() const;
+    // What to type into a browser on another machine, e.g. "http://192.168.1.20:8080/".
+    QString addressText() const;
+
+    // The bout's current state; cheap enough for every clock tick on the GUI thread.
+    void publish(const QJsonObject& state);
+
+    int clientCount() const { return int(m_clients.size()); } // live (WebSocket) clients
+    int connectionCount() const;                              // open connections, the live clients' included
+
+signals:
+    // A page opened with ?ack=1 reports each drawn state's "seq" field; measuring only.
+    void frameDrawn(qint64 seq);
+
+private:
+    class Http;
+    class Listener;
+    struct Client;
+
+    void acceptWebSocket();
+    void dropClient(QWebSocket* socket);
+    void pingClients();
+    void sendTo(Client& client);
+
+    Limits m_limits;
+    std::unique_ptr<Http> m_http;
+    Listener* m_listener = nullptr; // owned by m_http once bound
+    QHostAddress m_address;
+    QByteArray m_state;
+    std::vector<std::unique_ptr<Client>> m_clients;
+    QSet<QString> m_clientPeers; // address and port of each WebSocket client, for the HTTP guard
+};
+
+} // namespace web

@@ -1,0 +1,291 @@
+// The pages in a real browser: headless Chromium draws them from a scripted state, and the
+// screenshots are checked by their pixels.
+#include "boardserver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+using web::BoardServer;
+
+namespace {
+
+QJsonObject side(const QString& name, int score, int penalty, bool senshu, bool vr, bool winner) {
+    return QJsonObject{{"name", name},       {"score", score},   {"yuko", 1}, {"wazaari", 2},    {"ippon", 0},
+                       {"penalty", penalty}, {"senshu", senshu}, {"vr", vr},  {"winner", winner}};
+}
+
+QJsonObject scripted(int redPenalty, int bluePenalty, const char* clockColour) {
+    return QJsonObject{
+        {"red", side(QStringLiteral("İLKŞEN <b>ĞÜL</b>"), 5, redPenalty, true, false, true)},
+        {"blue", side(QStringLiteral("AO"), 2, bluePenalty, false, true, false)},
+        {"clock", QJsonObject{{"text", "00:14.7"}, {"colour", clockColour}, {"running", true}}},
+        {"extra", QJsonObject{{"text", "00:10"}, {"shown", false}}}};
+}
+
+QString chromium() {
+    for (const char* name : {"chromium", "chromium-browser", "google-chrome"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!path.isEmpty()) return path;
+    }
+    return {};
+}
+
+bool near(QRgb p, int r, int g, int b, int tolerance = 12) {
+    return qAbs(qRed(p) - r) <= tolerance && qAbs(qGreen(p) - g) <= tolerance &&
+           qAbs(qBlue(p) - b) <= tolerance;
+}
+
+QString rgb(QRgb p) {
+    return QStringLiteral("rgb(%1,%2,%3)").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p));
+}
+
+// How many pixels of a rectangle pass a test.
+int count(const QImage& img, const QRect& r, const std::function<bool(QRgb)>& test) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (test(img.pixel(x, y))) ++n;
+    return n;
+}
+
+bool isRed(QRgb p) {
+    return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+}
+bool isAqua(QRgb p) {
+    return qRed(p) < 60 && qGreen(p) > 200 && qBlue(p) > 200;
+}
+bool isYellow(QRgb p) {
+    return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 60;
+}
+bool isWhite(QRgb p) {
+    return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200;
+}
+
+} // namespace
+
+class TestWebPage : public QObject {
+    Q_OBJECT
+
+    QString browser;
+    QTemporaryDir work;
+    std::unique_ptr<BoardServer> server;
+
+    // Runs Chromium on a page while this process keeps serving; `during` runs in the meantime.
+    QImage shoot(const QString& path, QSize window, const QString& name,
+                 const std::function<void()>& during = {}, bool transparent = false, int budgetMs = 3000) {
+        const QString png = work.filePath(name + QStringLiteral(".png"));
+        QFile::remove(png);
+        QTemporaryDir profile;
+        QStringList args{QStringLiteral("--headless"),
+                         QStringLiteral("--no-sandbox"),
+                         QStringLiteral("--disable-gpu"),
+                         QStringLiteral("--hide-scrollbars"),
+                         QStringLiteral("--no-first-run"),
+                         QStringLiteral("--disable-background-networking"),
+                         QStringLiteral("--disable-component-update"),
+                         QStringLiteral("--disable-sync"),
+                         QStringLiteral("--user-data-dir=") + profile.path(),
+                         QStringLiteral("--window-size=%1,%2").arg(window.width()).arg(window.height()),
+                         QStringLiteral("--virtual-time-budget=%1").arg(budgetMs),
+                         QStringLiteral("--screenshot=") + png};
+        if (transparent) args << QStringLiteral("--default-background-color=00000000");
+        args << QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels); // its chatter, shown when it fails
+        p.start(browser, args);
+        if (!p.waitForStarted(10'000)) return {};
+        QElapsedTimer t;
+        t.start();
+        bool done = false;
+        while (p.state() != QProcess::NotRunning && t.elapsed() < 60'000) {
+            QTest::qWait(20);
+            if (during && !done) {
+                during();
+                done = true;
+            }
+        }
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+        }
+        const QByteArray chatter = p.readAll();
+        QImage img(png);
+        if (img.isNull()) qWarning("%s", chatter.constData());
+        return img.convertToFormat(QImage::Format_ARGB32);
+    }
+
+    quint16 port = 0;
+
+    void startServer() {
+        server = std::make_unique<BoardServer>();
+        QVERIFY(server->listen(QHostAddress::LocalHost, port));
+        port = server->port();
+    }
+
+private slots:
+    void initTestCase() {
+        browser = chromium();
+        if (browser.isEmpty()) QSKIP("chromium is not installed");
+        QVERIFY(work.isValid());
+        if (qEnvironmentVariableIsSet("WEB_SHOTS")) work.setAutoRemove(false);
+        startServer();
+    }
+
+    void boardAt1920() {
+        server->publish(scripted(2, 5, "red"));
+        const QImage img = shoot(QStringLiteral("/"), {1920, 1080}, QStringLiteral("board"));
+        QCOMPARE(img.size(), QSize(1920, 1080));
+        // The bands: red on top down to 360, blue below down to 720, black under them.
+        QVERIFY2(near(img.pixel(700, 150), 37, 18, 18, 3), qPrintable(rgb(img.pixel(700, 150))));
+        QVERIFY2(near(img.pixel(700, 500), 0, 0, 100, 3), qPrintable(rgb(img.pixel(700, 500))));
+        QVERIFY(near(img.pixel(700, 358), 37, 18, 18, 3) && near(img.pixel(700, 364), 0, 0, 100, 3));
+        QVERIFY(near(img.pixel(100, 1000), 0, 0, 0, 3));
+        // Penalty lamps: level 2 lights C1 and C2 only; level 5 lights all five, H included.
+        const int redLampY = 1 + 163 + 119 + 48, blueLampY = 361 + 184 + 102 + 48;
+        QVERIFY2(isRed(img.pixel(140, redLampY)), qPrintable(rgb(img.pixel(140, redLampY))));
+        QVERIFY(isRed(img.pixel(305, redLampY)));
+        QVERIFY(near(img.pixel(468, redLampY), 37, 18, 18, 3));
+        QVERIFY(near(img.pixel(804, redLampY), 37, 18, 18, 3));
+        for (int x : {140, 305, 469, 638, 805})
+            QVERIFY2(isAqua(img.pixel(x, blueLampY)), qPrintable(QString::number(x)));
+        // The winner's flag on the red side only; VR on the blue side only.
+        const QRect redFlag(1686, 14, 63, 330), blueFlag(1686, 382, 63, 313);
+        QVERIFY(count(img, redFlag, isRed) > 1000);
+        QCOMPARE(count(img, blueFlag, isAqua), 0);
+        QVERIFY(isAqua(img.pixel(1765, 400)));
+        QVERIFY(near(img.pixel(1765, 40), 37, 18, 18, 3));
+        // The bout clock in the colour of the state; no extra-time clock.
+        const QRect clock(328, 726, 1353, 131), extra(408, 863, 1193, 130);
+        QVERIFY(count(img, clock, isRed) > 5000);
+        QCOMPARE(count(img, clock, isWhite), 0);
+        QCOMPARE(count(img, extra, isYellow), 0);
+        // Connected: no banner.
+        QVERIFY(!near(img.pixel(540, 540), 255, 140, 0));
+    }
+
+    void changesFollowTheState() {
+        // Where the last lamp rule differs: level 4 lights HC, not H; and the clock turns yellow.
+        QJsonObject state = scripted(4, 0, "yellow");
+        QJsonObject extra = state.value("extra").toObject();
+        extra.insert("shown", true);
+        state.insert("extra", extra);
+        server->publish(state);
+        const QImage img = shoot(QStringLiteral("/"), {1920, 1080}, QStringLiteral("board-yellow"));
+        QCOMPARE(img.size(), QSize(1920, 1080));
+        const int redLampY = 1 + 163 + 119 + 48, blueLampY = 361 + 184 + 102 + 48;
+        QVERIFY(isRed(img.pixel(638, redLampY)));
+        QVERIFY(near(img.pixel(804, redLampY), 37, 18, 18, 3));
+        QVERIFY(near(img.pixel(140, blueLampY), 0, 0, 100, 3));
+        QVERIFY(count(img, QRect(328, 726, 1353, 131), isYellow) > 5000);
+        QVERIFY(count(img, QRect(408, 863, 1193, 130), isYellow) > 3000);
+    }
+
+    void letterboxedOnAProjector() {
+        server->publish(scripted(2, 5, "white"));
+        const QImage img = shoot(QStringLiteral("/"), {1024, 768}, QStringLiteral("board-4x3"));
+        QCOMPARE(img.size(), QSize(1024, 768));
+        // The board's rows at x = 512: where its bands begin and end.
+        int top = -1, bottom = -1;
+        for (int y = 0; y < img.height(); ++y) {
+            const QRgb p = img.pixel(512, y);
+            if (near(p, 37, 18, 18, 4) || near(p, 0, 0, 100, 4)) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        }
+        // 1024 wide at 16:9 is 576 high, centred: 96 black rows above and below.
+        QVERIFY2(qAbs(top - 96) <= 2, qPrintable(QString::number(top)));
+        const double upper = bottom - top + 1; // the two bands: 718 of the stage's 1080 rows
+        QVERIFY2(qAbs(upper / 1024.0 - 718.0 / 1920.0) < 0.01, qPrintable(QString::number(upper)));
+        for (int x : {0, 300, 1023}) {
+            QVERIFY(near(img.pixel(x, 40), 0, 0, 0, 3));
+            QVERIFY(near(img.pixel(x, 730), 0, 0, 0, 3));
+        }
+        // A lit lamp is still where it belongs, scaled.
+        const double s = 1024.0 / 1920.0;
+        QVERIFY(isRed(img.pixel(qRound(140 * s), 96 + qRound((1 + 163 + 119 + 48) * s))));
+    }
+
+    void overlayOnTransparency() {
+        server->publish(scripted(2, 0, "white"));
+        const QImage img =
+            shoot(QStringLiteral("/overlay"), {1140, 300}, QStringLiteral("overlay"), {}, true);
+        QCOMPARE(img.size(), QSize(1140, 300));
+        QCOMPARE(qAlpha(img.pixel(500, 250)), 0); // below the strip: the video shows through
+        QVERIFY(isRed(img.pixel(4, 30)));
+        QVERIFY(isAqua(img.pixel(4, 110)));
+        QVERIFY(count(img, QRect(900, 0, 240, 150), isWhite) > 500); // the clock
+        QVERIFY(isRed(img.pixel(420, 40)));                          // C1 lit
+        QVERIFY(!isRed(img.pixel(528, 40)));                         // C3 not
+    }
+
+    void saysSoWhenCutOff() {
+        QJsonObject state = scripted(2, 5, "white");
+        state.insert("seq", 1);
+        server->publish(state);
+        bool stopped = false;
+        // The page reports the state drawn (?ack=1), and the program goes away at once: the
+        // browser's virtual clock may not wait long.
+        QSignalSpy drawn(server.get(), &BoardServer::frameDrawn);
+        // A long budget: the browser's clock runs on while the test waits for the report.
+        const QImage img = shoot(
+            QStringLiteral("/?ack=1"), {1920, 1080}, QStringLiteral("offline"),
+            [&] {
+                stopped = drawn.wait(20'000);
+                server.reset();
+            },
+            false, 10'000);
+        QVERIFY(stopped);
+        QCOMPARE(img.size(), QSize(1920, 1080));
+        QVERIFY2(near(img.pixel(540, 540), 255, 140, 0), qPrintable(rgb(img.pixel(540, 540))));
+        // The board behind the banner is dimmed: a lit lamp is no longer bright.
+        const QRgb lamp = img.pixel(140, 1 + 163 + 119 + 48);
+        QVERIFY2(qRed(lamp) < 130, qPrintable(rgb(lamp)));
+        startServer(); // the same port again, for what follows
+    }
+
+    void reconnectsWhenTheProgramIsBack() {
+        // In real time, without a screenshot: the page's drawing reports show it live again.
+        QJsonObject state = scripted(2, 5, "white");
+        state.insert("seq", 1);
+        server->publish(state);
+        QTemporaryDir profile;
+        QProcess browserProcess;
+        browserProcess.setProcessChannelMode(QProcess::MergedChannels);
+        browserProcess.start(browser,
+                             {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                              "--disable-background-networking", "--disable-component-update",
+                              "--disable-sync", "--user-data-dir=" + profile.path(), "--window-size=800,450",
+                              QStringLiteral("http://127.0.0.1:%1/?ack=1").arg(port)});
+        const auto cleanup = qScopeGuard([&] {
+            browserProcess.terminate();
+            if (!browserProcess.waitForFinished(10'000)) browserProcess.kill();
+        });
+        {
+            QSignalSpy drawn(server.get(), &BoardServer::frameDrawn);
+            QVERIFY(drawn.wait(20'000));
+            QCOMPARE(drawn.first().first().toLongLong(), 1);
+        }
+        server.reset();
+        QTest::qWait(1500); // several attempts refused meanwhile
+        startServer();
+        QSignalSpy drawn(server.get(), &BoardServer::frameDrawn);
+        state.insert("seq", 2);
+        server->publish(state);
+        QVERIFY(drawn.wait(10'000)); // the backoff stays within a few seconds
+        QCOMPARE(drawn.first().first().toLongLong(), 2);
+        QCOMPARE(server->clientCount(), 1);
+    }
+};
+
+QTEST_MAIN(TestWebPage)
+#include "tst_web_page.moc"

@@ -1,0 +1,536 @@
+// The web view's server with real clients over loopback: HTTP, WebSocket and raw sockets.
+#include "boardserver.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkInterface>
+#include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <QWebSocket>
+
+using web::BoardServer;
+
+namespace {
+
+QJsonObject side(const QString& name, int score, int penalty) {
+    return QJsonObject{{"name", name},         {"score", score}, {"yuko", score % 2},
+                       {"wazaari", score / 2}, {"ippon", 0},     {"penalty", penalty},
+                       {"senshu", false},      {"vr", false},    {"winner", false}};
+}
+
+QJsonObject boutState(int redScore, const QString& clock = QStringLiteral("02:59"),
+                      const QString& redName = QStringLiteral("AKA")) {
+    return QJsonObject{{"red", side(redName, redScore, 1)},
+                       {"blue", side(QStringLiteral("AO"), 0, 0)},
+                       {"clock", QJsonObject{{"text", clock}, {"colour", "white"}, {"running", true}}},
+                       {"extra", QJsonObject{{"text", "00:10"}, {"shown", false}}}};
+}
+
+struct Reply {
+    int status = 0;
+    QByteArray headers;
+    QByteArray body;
+    QByteArray header(const QByteArray& name) const {
+        for (const QByteArray& line : headers.split('\n')) {
+            const int colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().toLower() == name.toLower())
+                return line.mid(colon + 1).trimmed();
+        }
+        return {};
+    }
+};
+
+Reply request(QNetworkAccessManager& nam, const QByteArray& verb, const QUrl& url) {
+    QNetworkRequest req(url);
+    QNetworkReply* r = verb == "GET"    ? nam.get(req)
+                       : verb == "HEAD" ? nam.head(req)
+                                        : nam.sendCustomRequest(req, verb);
+    QEventLoop loop;
+    QObject::connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    Reply out;
+    out.status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    for (const auto& pair : r->rawHeaderPairs())
+        out.headers += pair.first + ": " + pair.second + "\n";
+    out.body = r->readAll();
+    r->deleteLater();
+    return out;
+}
+
+// What a raw client gets back: the status of the first reply, or 0 when the server closed the
+// connection without one; "answered" is false when nothing happened within the wait.
+struct RawOutcome {
+    bool answered = false;
+    int status = 0;
+    QByteArray data;
+};
+
+RawOutcome rawExchange(quint16 port, const QByteArray& bytes, int waitMs, bool holdOpen = false) {
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    RawOutcome out;
+    if (!s.waitForConnected(3000)) return out;
+    s.write(bytes);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < waitMs) {
+        if (s.state() != QAbstractSocket::ConnectedState) break;
+        QTest::qWait(10);
+        out.data += s.readAll();
+        if (!holdOpen && out.data.contains("\r\n\r\n")) break;
+    }
+    out.data += s.readAll();
+    out.answered = !out.data.isEmpty() || s.state() != QAbstractSocket::ConnectedState;
+    static const QRegularExpression statusLine(QStringLiteral("^HTTP/1\\.[01] (\\d{3})"));
+    const auto m = statusLine.match(QString::fromLatin1(out.data.left(32)));
+    if (m.hasMatch()) out.status = m.captured(1).toInt();
+    return out;
+}
+
+qint64 residentKiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+} // namespace
+
+class TestWebServer : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BoardServer> server;
+    QNetworkAccessManager nam;
+
+    QUrl url(const QString& path) const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server->port()).arg(path));
+    }
+
+    // The server keeps serving: a plain request gets the current state.
+    void checkStillServing() {
+        const Reply r = request(nam, "GET", url(QStringLiteral("/state")));
+        QCOMPARE(r.status, 200);
+        QVERIFY(QJsonDocument::fromJson(r.body).isObject());
+    }
+
+    BoardServer::Limits quickLimits() {
+        BoardServer::Limits l;
+        l.requestTimeoutMs = 600;
+        return l;
+    }
+
+private slots:
+    void init() {
+        server = std::make_unique<BoardServer>();
+        server->setLimits(quickLimits());
+        QString error;
+        QVERIFY2(server->listen(QHostAddress::LocalHost, 0, &error), qPrintable(error));
+        QVERIFY(server->port() != 0);
+        nam.clearConnectionCache();
+    }
+
+    void cleanup() {
+        nam.clearConnectionCache();
+        server.reset();
+    }
+
+    void stateIsWhatWasPublished() {
+        // Before the first state, an empty object rather than an error.
+        QCOMPARE(request(nam, "GET", url(QStringLiteral("/state"))).body, QByteArray("{}"));
+        const QJsonObject state = boutState(5, QStringLiteral("00:00.7"), QStringLiteral("İLKŞEN ĞÜÇÖ"));
+        server->publish(state);
+        const Reply r = request(nam, "GET", url(QStringLiteral("/state")));
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
+        QCOMPARE(r.header("Cache-Control"), QByteArray("no-store"));
+        QCOMPARE(QJsonDocument::fromJson(r.body).object(), state);
+        QVERIFY(r.body.contains("İLKŞEN ĞÜÇÖ")); // UTF-8 as it is, not escaped
+        server->publish(boutState(6));
+        QCOMPARE(QJsonDocument::fromJson(request(nam, "GET", url(QStringLiteral("/state"))).body).object(),
+                 boutState(6));
+    }
+
+    void routes_data() {
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("board") << QByteArray("GET") << "/" << 200 << QByteArray("text/html; charset=utf-8");
+        QTest::newRow("overlay") << QByteArray("GET") << "/overlay" << 200
+                                 << QByteArray("text/html; charset=utf-8");
+        QTest::newRow("script") << QByteArray("GET") << "/board.js" << 200
+                                << QByteArray("text/javascript; charset=utf-8");
+        QTest::newRow("logo") << QByteArray("GET") << "/logo.png" << 200 << QByteArray("image/png");
+        QTest::newRow("emblem") << QByteArray("GET") << "/emblem.png" << 200 << QByteArray("image/png");
+        QTest::newRow("clock face") << QByteArray("GET") << "/fonts/Quicksand-Bold.ttf" << 200
+                                    << QByteArray("font/ttf");
+        QTest::newRow("score face") << QByteArray("GET") << "/fonts/BebasNeue-Bold.otf" << 200
+                                    << QByteArray("font/otf");
+        QTest::newRow("head board") << QByteArray("HEAD") << "/" << 200
+                                    << QByteArray("text/html; charset=utf-8");
+        QTest::newRow("head state") << QByteArray("HEAD") << "/state" << 200
+                                    << QByteArray("application/json; charset=utf-8");
+        QTest::newRow("unknown path") << QByteArray("GET") << "/index.html" << 404 << QByteArray();
+        QTest::newRow("trailing slash") << QByteArray("GET") << "/overlay/" << 404 << QByteArray();
+        QTest::newRow("post state") << QByteArray("POST") << "/state" << 405 << QByteArray();
+        QTest::newRow("put board") << QByteArray("PUT") << "/" << 405 << QByteArray();
+        QTest::newRow("delete logo") << QByteArray("DELETE") << "/logo.png" << 405 << QByteArray();
+        QTest::newRow("made-up verb") << QByteArray("BREW") << "/" << 405 << QByteArray();
+        // Both rules apply: an unknown path is not found, whatever the method.
+        QTest::newRow("post unknown path") << QByteArray("POST") << "/nothing" << 404 << QByteArray();
+        QTest::newRow("live without upgrade") << QByteArray("GET") << "/live" << 426 << QByteArray();
+    }
+
+    void routes() {
+        QFETCH(QByteArray, verb);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, type);
+        server->publish(boutState(3));
+        const Reply r = request(nam, verb, url(path));
+        QCOMPARE(r.status, status);
+        if (!type.isEmpty()) QCOMPARE(r.header("Content-Type"), type);
+        if (status == 405) QCOMPARE(r.header("Allow"), QByteArray("GET, HEAD"));
+        if (verb == "HEAD") {
+            QVERIFY(r.body.isEmpty());
+            const Reply full = request(nam, "GET", url(path));
+            QVERIFY(!full.body.isEmpty());
+            QCOMPARE(r.header("Content-Length").toLongLong(), qint64(full.body.size()));
+        } else if (status == 200) {
+            QCOMPARE(r.header("Content-Length").toLongLong(), qint64(r.body.size()));
+            QVERIFY(r.body.size() > 10);
+        }
+    }
+
+    void pagesComeFromTheBinary() {
+        // The fonts are the Debian files themselves, built in.
+        const Reply face = request(nam, "GET", url(QStringLiteral("/fonts/LiberationSans-Bold.ttf")));
+        QFile original(QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(face.body, original.readAll());
+        const Reply page = request(nam, "GET", url(QStringLiteral("/")));
+        QVERIFY(page.body.contains("/board.js"));
+        QVERIFY(page.body.contains("BAĞLANTI YOK"));
+    }
+
+    void messageOnEveryChangeOnly() {
+        server->publish(boutState(1));
+        QWebSocket ws;
+        QList<QByteArray> got;
+        connect(&ws, &QWebSocket::binaryMessageReceived, this, [&](const QByteArray& m) { got << m; });
+        connect(&ws, &QWebSocket::textMessageReceived, this, [&](const QString& m) { got << m.toUtf8(); });
+        ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(server->port())));
+        QTRY_COMPARE(got.size(), 1); // the state at once on connect
+        QCOMPARE(QJsonDocument::fromJson(got[0]).object(), boutState(1));
+        QCOMPARE(server->clientCount(), 1);
+
+        server->publish(boutState(2));
+        server->publish(boutState(2));          // identical: nothing sent
+        server->publish(boutState(2, "02:58")); // a clock tick is a change
+        server->publish(boutState(2, "02:58"));
+        server->publish(boutState(1)); // back to an earlier state: a change
+        QTRY_COMPARE(got.size(), 4);
+        QTest::qWait(100);
+        QCOMPARE(got.size(), 4);
+        QCOMPARE(QJsonDocument::fromJson(got[1]).object(), boutState(2));
+        QCOMPARE(QJsonDocument::fromJson(got[2]).object(), boutState(2, "02:58"));
+        QCOMPARE(QJsonDocument::fromJson(got[3]).object(), boutState(1));
+        // Every message carries the same bytes that /state serves.
+        QCOMPARE(got[3], request(nam, "GET", url(QStringLiteral("/state"))).body);
+    }
+
+    void webSocketOnOtherPathsIsRefused() {
+        QWebSocket ws;
+        QSignalSpy closed(&ws, &QWebSocket::disconnected);
+        QSignalSpy messages(&ws, &QWebSocket::binaryMessageReceived);
+        server->publish(boutState(1));
+        ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/state").arg(server->port())));
+        QTRY_VERIFY(closed.size() == 1);
+        QCOMPARE(messages.size(), 0);
+        QCOMPARE(server->clientCount(), 0);
+    }
+
+    void clientMessagesChangeNothing() {
+        server->publish(boutState(4));
+        const QByteArray before = request(nam, "GET", url(QStringLiteral("/state"))).body;
+        QWebSocket watcher, talker;
+        QSignalSpy watcherMessages(&watcher, &QWebSocket::binaryMessageReceived);
+        QSignalSpy talkerMessages(&talker, &QWebSocket::binaryMessageReceived);
+        QSignalSpy talkerClosed(&talker, &QWebSocket::disconnected);
+        QSignalSpy drawn(server.get(), &BoardServer::frameDrawn);
+        watcher.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(server->port())));
+        talker.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(server->port())));
+        QTRY_COMPARE(server->clientCount(), 2);
+        QTRY_COMPARE(watcherMessages.size(), 1);
+        QTRY_COMPARE(talkerMessages.size(), 1);
+
+        talker.sendTextMessage(QJsonDocument(boutState(99)).toJson(QJsonDocument::Compact).left(200));
+        talker.sendTextMessage(QStringLiteral("{\"red\":{\"score\":99}}"));
+        talker.sendTextMessage(QStringLiteral("not json at all"));
+        talker.sendBinaryMessage(QByteArray(100, '\xff'));
+        talker.sendTextMessage(QStringLiteral("{\"drawn\":7}")); // a drawing report: measured, no more
+        QTRY_COMPARE(drawn.size(), 1);
+        QCOMPARE(drawn.at(0).at(0).toLongLong(), 7);
+        // Too big for anything a page sends: that client goes, the others stay.
+        talker.sendTextMessage(QString(5000, QLatin1Char('x')));
+        QTRY_COMPARE(talkerClosed.size(), 1);
+        QTRY_COMPARE(server->clientCount(), 1);
+
+        QTest::qWait(100);
+        QCOMPARE(watcherMessages.size(), 1);
+        QCOMPARE(talkerMessages.size(), 1);
+        QCOMPARE(request(nam, "GET", url(QStringLiteral("/state"))).body, before);
+        server->publish(boutState(5));
+        QTRY_COMPARE(watcherMessages.size(), 2);
+    }
+
+    void connectionLimit() {
+        BoardServer::Limits limits = quickLimits();
+        limits.maxConnections = 4;
+        limits.requestTimeoutMs = 30'000;
+        server->setLimits(limits);
+        server->publish(boutState(2));
+        // Two WebSocket clients and two idle HTTP connections fill the server.
+        QWebSocket a, b;
+        a.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(server->port())));
+        b.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(server->port())));
+        QTRY_COMPARE(server->clientCount(), 2);
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i < 2; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->connectToHost(QHostAddress::LocalHost, server->port());
+            QVERIFY(idle.back()->waitForConnected(3000));
+        }
+        QTRY_COMPARE(server->connectionCount(), 4);
+        const RawOutcome refused =
+            rawExchange(server->port(), "GET /state HTTP/1.1\r\nHost: x\r\n\r\n", 3000);
+        QVERIFY(refused.answered);
+        QCOMPARE(refused.status, 503);
+        QWebSocket c;
+        QSignalSpy cClosed(&c, &QWebSocket::disconnected);
+        c.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(server->port())));
+        QTRY_COMPARE(cClosed.size(), 1);
+        QCOMPARE(server->clientCount(), 2);
+
+        // A place freed is a place taken again.
+        a.close();
+        QTRY_COMPARE(server->clientCount(), 1);
+        QTRY_COMPARE(server->connectionCount(), 3);
+        const RawOutcome served = rawExchange(server->port(), "GET /state HTTP/1.1\r\nHost: x\r\n\r\n", 3000);
+        QCOMPARE(served.status, 200);
+    }
+
+    void badInput_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("status"); // 0: any error or a closed connection
+        // Requests past the size bound are refused as they come in, well before the timeout.
+        QByteArray noise(4096, Qt::Uninitialized);
+        QRandomGenerator rng(20261217);
+        for (char& c : noise)
+            c = char(rng.bounded(256));
+        QTest::newRow("random bytes") << noise << 0;
+        QTest::newRow("random bytes after a request line") << QByteArray("GET / HTTP/1.1\r\n") + noise << 0;
+        QTest::newRow("huge header") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nX-Long: ") +
+                                            QByteArray(200'000, 'a') + "\r\n\r\n"
+                                     << 413;
+        QTest::newRow("many headers")
+            << QByteArray("GET / HTTP/1.1\r\n") + QByteArray("X-A: b\r\n").repeated(20'000) + "\r\n"
+            << 413;
+        QTest::newRow("huge body")
+            << QByteArray("POST /state HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000\r\n\r\n") +
+                   QByteArray(1'000'000, 'b')
+            << 413;
+        QTest::newRow("huge chunked body")
+            << QByteArray("POST / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n") +
+                   QByteArray("1000\r\n" + QByteArray(4096, 'c') + "\r\n").repeated(100)
+            << 413;
+        QTest::newRow("unknown method") << QByteArray("FROB / HTTP/1.1\r\nHost: x\r\n\r\n") << 0;
+        QTest::newRow("dot dot") << QByteArray("GET /../../../etc/passwd HTTP/1.1\r\nHost: x\r\n\r\n") << 404;
+        QTest::newRow("encoded dot dot")
+            << QByteArray("GET /%2e%2e/%2e%2e/etc/passwd HTTP/1.1\r\nHost: x\r\n\r\n") << 404;
+        QTest::newRow("encoded slash")
+            << QByteArray("GET /fonts/..%2f..%2f..%2fetc%2fpasswd HTTP/1.1\r\nHost: x\r\n\r\n") << 404;
+        QTest::newRow("dot dot to a page")
+            << QByteArray("GET /fonts/../board.js HTTP/1.1\r\nHost: x\r\n\r\n") << 404;
+        QTest::newRow("nul in path") << QByteArray("GET /state%00 HTTP/1.1\r\nHost: x\r\n\r\n") << 404;
+        QTest::newRow("half-open request") << QByteArray("GET /state HTTP/1.1\r\nHost: x\r\n") << 0;
+        QTest::newRow("only a connection") << QByteArray() << 0;
+        QTest::newRow("bad websocket key")
+            << QByteArray("GET /live HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: "
+                          "Upgrade\r\nSec-WebSocket-Version: 13\r\n\r\n")
+            << 0;
+    }
+
+    void badInput() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        server->publish(boutState(1));
+        // Held open past the request timeout: the server answers or closes, it does not hang on.
+        const RawOutcome out = rawExchange(server->port(), bytes, 5000, status == 0);
+        QVERIFY2(out.answered, "the connection was neither answered nor closed");
+        if (status != 0)
+            QCOMPARE(out.status, status);
+        else
+            QVERIFY2(out.status == 0 || out.status >= 400, out.data.left(64).constData());
+        QVERIFY(!out.data.contains("root:"));
+        checkStillServing();
+        // Nothing is left behind for the refused connection.
+        nam.clearConnectionCache();
+        QTRY_COMPARE(server->connectionCount(), 0);
+    }
+
+    void manyBadClientsAtOnce() {
+        // All of the bad inputs at the same time, while states go out to a live client.
+        QWebSocket live;
+        QByteArray lastState;
+        connect(&live, &QWebSocket::binaryMessageReceived, this, [&](const QByteArray& m) { lastState = m; });
+        live.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(server->port())));
+        QTRY_COMPARE(server->clientCount(), 1);
+        QRandomGenerator rng(7);
+        std::vector<std::unique_ptr<QTcpSocket>> bad;
+        for (int round = 0; round < 6; ++round) {
+            for (const QByteArray& bytes :
+                 {QByteArray("GET / HTTP/1.1\r\n") + QByteArray(100'000, 'h'), QByteArray("\x16\x03\x01\x02"),
+                  QByteArray("GET /state HTTP/1.1\r\nHost: x\r\n"), QByteArray("POST / HTTP/1.1\r\n\r\n"),
+                  QByteArray(int(rng.bounded(1, 3000)), char(rng.bounded(256)))}) {
+                bad.push_back(std::make_unique<QTcpSocket>());
+                bad.back()->connectToHost(QHostAddress::LocalHost, server->port());
+                bad.back()->write(bytes);
+            }
+            server->publish(boutState(round));
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE(QJsonDocument::fromJson(lastState).object(), boutState(5));
+        checkStillServing();
+        bad.clear();
+        nam.clearConnectionCache();
+        QTRY_COMPARE(server->connectionCount(), 1); // the live client's alone
+    }
+
+    void slowRequestIsCutOff() {
+        // A byte every 200 ms keeps a connection busy but never finishes a request in time.
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, server->port());
+        QVERIFY(s.waitForConnected(3000));
+        const QByteArray req =
+            "GET /state HTTP/1.1\r\nHost: x\r\nX-Slow: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n\r\n";
+        QElapsedTimer t;
+        t.start();
+        for (char c : req) {
+            if (s.state() != QAbstractSocket::ConnectedState) break;
+            s.write(&c, 1);
+            s.flush();
+            QTest::qWait(200);
+        }
+        QCOMPARE(s.state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(t.elapsed() < 3000);
+        checkStillServing();
+    }
+
+    void clientThatNeverReadsIsDropped() {
+        BoardServer::Limits limits = quickLimits();
+        server->setLimits(limits);
+        QWebSocket reader;
+        QByteArray readerLast; // only the last: the test itself must not hold what was sent
+        connect(&reader, &QWebSocket::binaryMessageReceived, this,
+                [&](const QByteArray& m) { readerLast = m; });
+        reader.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(server->port())));
+        QTRY_COMPARE(server->clientCount(), 1);
+
+        // A client that does the handshake and then reads nothing more.
+        QTcpSocket stuck;
+        stuck.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        stuck.setReadBufferSize(4096);
+        stuck.connectToHost(QHostAddress::LocalHost, server->port());
+        QVERIFY(stuck.waitForConnected(3000));
+        stuck.write("GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        QTRY_COMPARE(server->clientCount(), 2);
+
+        const qint64 before = residentKiB();
+        const QString padding(3000, QChar(0x015E)); // "Ş": 6000 bytes of UTF-8 a state
+        int published = 0;
+        for (int i = 0; i < 5000; ++i) {
+            server->publish(boutState(i, QStringLiteral("02:59"), padding));
+            ++published;
+            if (i % 50 == 0) QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE(server->clientCount(), 1);
+        const qint64 grown = residentKiB() - before;
+        // 30 MB were published; what is held for the stuck client stays near its 1 MB bound.
+        // (AddressSanitizer keeps freed memory aside, so the figure means nothing there.)
+#if !defined(__SANITIZE_ADDRESS__)
+        QVERIFY2(grown < 12 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
+#else
+        Q_UNUSED(grown);
+#endif
+        // The client that reads is still served, up to the last state.
+        QTRY_VERIFY(QJsonDocument::fromJson(readerLast).object() ==
+                    boutState(published - 1, "02:59", padding));
+        checkStillServing();
+    }
+
+    void silentClientIsDropped() {
+        // Both are quiet; only the one that answers no ping goes.
+        BoardServer::Limits limits = quickLimits();
+        limits.pingIntervalMs = 100;
+        limits.silentClientTimeoutMs = 500;
+        server->setLimits(limits);
+        server->publish(boutState(1));
+        QWebSocket answering; // Qt's client answers pings by itself
+        answering.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(server->port())));
+        QTRY_COMPARE(server->clientCount(), 1);
+        QTcpSocket deaf;
+        deaf.connectToHost(QHostAddress::LocalHost, server->port());
+        QVERIFY(deaf.waitForConnected(3000));
+        deaf.write("GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                   "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        QTRY_COMPARE(server->clientCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(deaf.state(), QAbstractSocket::UnconnectedState, 3000);
+        QCOMPARE(server->clientCount(), 1);
+        QTest::qWait(700);
+        QCOMPARE(server->clientCount(), 1);
+        QCOMPARE(answering.state(), QAbstractSocket::ConnectedState);
+    }
+
+    void address() {
+        static const QRegularExpression form(
+            QStringLiteral("^http://(\\d+)\\.(\\d+)\\.(\\d+)\\.(\\d+):(\\d+)/$"));
+        QCOMPARE(server->addressText(), QStringLiteral("http://127.0.0.1:%1/").arg(server->port()));
+        BoardServer any;
+        QVERIFY(any.listen(QHostAddress::Any, 0));
+        const auto m = form.match(any.addressText());
+        QVERIFY2(m.hasMatch(), qPrintable(any.addressText()));
+        QCOMPARE(m.captured(5).toInt(), int(any.port()));
+        // Any address reachable from another machine, when the machine has one.
+        bool hasLan = false;
+        for (const QHostAddress& a : QNetworkInterface::allAddresses())
+            hasLan = hasLan || (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback());
+        if (hasLan) QVERIFY(m.captured(1) != QLatin1String("127"));
+    }
+
+    void portInUse() {
+        BoardServer second;
+        QString error;
+        QVERIFY(!second.listen(QHostAddress::LocalHost, server->port(), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(second.port(), quint16(0));
+        // One port per server: a second listen() leaves the first one as it was.
+        const quint16 first = server->port();
+        QVERIFY(!server->listen(QHostAddress::LocalHost, 0, &error));
+        QCOMPARE(server->port(), first);
+        checkStillServing();
+    }
+};
+
+QTEST_MAIN(TestWebServer)
+#include "tst_web_server.moc"
