@@ -1,5 +1,6 @@
 #include "cli.h"
 #include "forms/formMain.h"
+#include "store/folder.h"
 #include "platform/crash.h"
 #include "platform/sound.h"
 
@@ -67,6 +68,10 @@ int main(int argc, char* argv[]) {
     int rc = 0;
     {
         TfrmMain frmMain;
+        const cli::Options& options = cli::options();
+        frmMain.setBoardScreen(options.boardScreen);
+        frmMain.keepBoutsIn(store::dataFolder());
+        if (options.webPort) frmMain.serveWeb(options.webBind, *options.webPort);
         std::unique_ptr<StartReport> report;
         if (qEnvironmentVariableIsSet("PLINTHOR_REPORT_START")) report = std::make_unique<StartReport>(frmMain);
         frmMain.show();

@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/inhibit.h"
 #include "store/resultsLog.h"
+#include "web/boardserver.h"
 #include "store/stateWriter.h"
 #include "vcl/colors.h"
 #include "platform/monitors.h"
@@ -118,9 +119,9 @@ void TfrmMain::FormActivate() {
 void TfrmMain::createScoreboard() {
     frmScoreboard = new TfrmScoreboard();
     bout.DisplayCreated();
-    if (platform::monitors().size() > 1) {
+    if (platform::monitors().size() > m_boardScreen) {
         frmScoreboard->show();
-        MoveFormToScreen(frmScoreboard, 1);
+        MoveFormToScreen(frmScoreboard, m_boardScreen);
     }
     vcl::setAlignedHeight(frmScoreboard->Panel4, frmScoreboard->height() / 3);
     vcl::setAlignedHeight(frmScoreboard->Panel2, frmScoreboard->Panel5->height() / 2);
@@ -147,9 +148,9 @@ void TfrmMain::BitBtnScoreboardClick() {
     if (frmScoreboard && frmScoreboard->isVisible()) {
         frmScoreboard->hide();
     } else if (frmScoreboard) {
-        if (platform::monitors().size() > 1) {
+        if (platform::monitors().size() > m_boardScreen) {
             frmScoreboard->show();
-            MoveFormToScreen(frmScoreboard, 1);
+            MoveFormToScreen(frmScoreboard, m_boardScreen);
         }
     } else {
         createScoreboard();
@@ -192,6 +193,23 @@ void TfrmMain::boutChanged() {
     if (ChkSkorDuzenle->isChecked() != bout.SkorDuzenle) ChkSkorDuzenle->setChecked(bout.SkorDuzenle);
     platform::keepScreenAwake(bout.Mac_DevamEdiyor, QStringLiteral("Karate maçı sürüyor"));
     saveBout();
+    if (m_web) m_web->publish(core::webState(bout.snapshot()));
+}
+
+bool TfrmMain::serveWeb(const QHostAddress& address, quint16 port, QString* why) {
+    auto server = std::make_unique<web::BoardServer>();
+    QString error;
+    if (!server->listen(address, port, &error)) {
+        StatusBar1->setPanelText(kPanelWeb, QStringLiteral("Web: kapalı"));
+        StatusBar1->setPanelToolTip(kPanelWeb, error);
+        if (why) *why = error;
+        return false;
+    }
+    m_web = std::move(server);
+    m_web->publish(core::webState(bout.snapshot()));
+    StatusBar1->setPanelText(kPanelWeb, m_web->addressText());
+    StatusBar1->setPanelToolTip(kPanelWeb, QStringLiteral("Skor tablosu tarayıcıda: %1").arg(m_web->addressText()));
+    return true;
 }
 
 vcl::Timer* TfrmMain::timerOf(core::TimerId id) const {

@@ -4,6 +4,7 @@
 #include "scoreDisplay.h"
 #include "vcl/timer.h"
 
+#include <QHostAddress>
 #include <QJsonObject>
 #include <QRect>
 #include <QWidget>
@@ -11,6 +12,9 @@
 #include <memory>
 
 class TfrmScoreboard;
+namespace web {
+class BoardServer;
+} // namespace web
 namespace store {
 class ResultsLog;
 class StateWriter;
@@ -185,6 +189,10 @@ public:
     QJsonObject savedState() const;
     // Writes what was handed over to the disk before returning (the program's end, tests).
     void flushSaved();
+    // Serves the board to the hall's browsers; the status bar shows the address to type in.
+    // False, with why, when the port cannot be had: the console runs on without it.
+    bool serveWeb(const QHostAddress& address, quint16 port, QString* why = nullptr);
+    web::BoardServer* webServer() const { return m_web.get(); }
     // The monitor the scoreboard goes to (0 is the first in the platform's list).
     void setBoardScreen(int screen) { m_boardScreen = screen; }
 
@@ -219,6 +227,7 @@ private:
     qint64 m_declaredWhileInactiveMs = -1;
     std::unique_ptr<store::StateWriter> m_writer;
     std::unique_ptr<store::ResultsLog> m_log;
+    std::unique_ptr<web::BoardServer> m_web;
     core::Snapshot m_lastSaved;
     QJsonObject m_lastSavedBoxes;
 };
