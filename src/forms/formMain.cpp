@@ -6,6 +6,7 @@
 #include "pictures.h"
 #include "platform/errors.h"
 #include "platform/inhibit.h"
+#include "store/journal.h"
 #include "store/resultsLog.h"
 #include "web/boardserver.h"
 #include "store/stateWriter.h"

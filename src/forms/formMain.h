@@ -16,6 +16,7 @@ namespace web {
 class BoardServer;
 } // namespace web
 namespace store {
+class Journal;
 class ResultsLog;
 class StateWriter;
 } // namespace store
@@ -227,6 +228,8 @@ private:
     qint64 m_declaredWhileInactiveMs = -1;
     std::unique_ptr<store::StateWriter> m_writer;
     std::unique_ptr<store::ResultsLog> m_log;
+    std::unique_ptr<store::Journal> m_journal;
+    qint64 m_saveSeq = 0;
     std::unique_ptr<web::BoardServer> m_web;
     core::Snapshot m_lastSaved;
     QJsonObject m_lastSavedBoxes;

@@ -3,10 +3,14 @@
 #include "formMain.h"
 
 #include "store/boutFile.h"
+#include "store/journal.h"
 #include "store/resultsLog.h"
 #include "store/stateWriter.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,19 +58,34 @@ QJsonObject TfrmMain::savedState() const {
 void TfrmMain::keepBoutsIn(const QString& folder) {
     const store::LoadResult loaded = store::loadState(folder);
     if (!loaded.message.isEmpty()) showKeepingNote(loaded.message);
-    if (loaded.outcome == store::LoadResult::Outcome::Loaded) {
+    // The saved file and the journal: the newer whole one is the bout.
+    struct Candidate {
+        qint64 seq;
+        QJsonObject state;
+        bool isFile;
+    };
+    QList<Candidate> candidates;
+    if (loaded.outcome == store::LoadResult::Outcome::Loaded)
+        candidates.append({loaded.state.value(QStringLiteral("seq")).toInteger(-1), loaded.state, true});
+    if (const auto j = store::Journal::read(folder)) candidates.append({j->seq, j->state, false});
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) { return x.seq > y.seq; });
+    for (const Candidate& c : candidates) {
+        m_saveSeq = qMax(m_saveSeq, c.seq);
         QString why;
-        const auto snapshot = core::Snapshot::fromJson(loaded.state.value(QStringLiteral("snapshot")).toObject(), &why);
+        const auto snapshot = core::Snapshot::fromJson(c.state.value(QStringLiteral("snapshot")).toObject(), &why);
         if (!snapshot) {
-            const store::LoadResult aside = store::setStateAside(folder, QStringLiteral("its bout makes no sense: %1").arg(why));
-            showKeepingNote(aside.message);
-        } else if (snapshot->worthRestoring()) {
-            restoreBout(loaded.state);
-            showKeepingNote(snapshot->inProgress()
-                                ? QStringLiteral("Kesilen maç geri yüklendi: sürdürmek için D E V A M")
-                                : QStringLiteral("Bildirilmemiş sonuç geri yüklendi"));
+            if (c.isFile)
+                showKeepingNote(store::setStateAside(folder, QStringLiteral("its bout makes no sense: %1").arg(why)).message);
+            continue;
         }
+        if (snapshot->worthRestoring()) {
+            restoreBout(c.state);
+            showKeepingNote(snapshot->inProgress() ? QStringLiteral("Kesilen maç geri yüklendi: sürdürmek için D E V A M")
+                                                   : QStringLiteral("Bildirilmemiş sonuç geri yüklendi"));
+        }
+        break;
     }
+    m_journal = std::make_unique<store::Journal>(folder);
     // Only now: the restore itself must not be saved half done over the file it came from.
     m_writer = std::make_unique<store::StateWriter>(folder);
     m_log = std::make_unique<store::ResultsLog>(folder);
@@ -105,7 +124,11 @@ void TfrmMain::saveBout() {
     if (s == m_lastSaved && boxes == m_lastSavedBoxes) return;
     m_lastSaved = s;
     m_lastSavedBoxes = boxes;
-    m_writer->save({{QStringLiteral("snapshot"), s.toJson()}, {QStringLiteral("boxes"), boxes}});
+    ++m_saveSeq;
+    const QJsonObject state{{QStringLiteral("seq"), m_saveSeq}, {QStringLiteral("snapshot"), s.toJson()}, {QStringLiteral("boxes"), boxes}};
+    // The journal first: once this returns, a crash cannot take the change back.
+    m_journal->write(m_saveSeq, QJsonDocument(state).toJson(QJsonDocument::Compact));
+    m_writer->save(state);
 }
 
 void TfrmMain::flushSaved() {
