@@ -518,6 +518,20 @@ void TestFit::labelStopsShortOfItsStops() {
     QCOMPARE(l->font().family(), full.family());
     QCOMPARE(l->font().bold(), full.bold());
 
+    // A shrunk stage hands the caption a smaller full font, here the very size it is drawn at:
+    // that is its size now, and it shrinks further from there if it must.
+    QFont smaller = l->font();
+    l->setFullFont(smaller);
+    QCOMPARE(l->fullFont(), smaller);
+    QVERIFY(l->width() <= 385);
+    if (expect != QLatin1String("whole")) {
+        QVERIFY(l->font().pixelSize() <= smaller.pixelSize());
+        if (l->shownText() != caption)
+            QCOMPARE(l->font().pixelSize(), qCeil(smaller.pixelSize() * Label::kLeastFontShare));
+    }
+    l->setFullFont(full);
+    QCOMPARE(l->fullFont(), full);
+
     // The stop moves away with the right edge: the caption takes the room it now has.
     box.show();
     box.resize(2600, 100);

@@ -122,6 +122,11 @@ void Label::setStops(const QList<QWidget*>& stops) {
     fitToText();
 }
 
+void Label::setFullFont(const QFont& font) {
+    m_full = font;
+    fitToText();
+}
+
 namespace {
 
 // The original faces put the baseline about a fifth of the character height below the top of
@@ -166,6 +171,7 @@ void Label::fitToText() {
         setFont(f);
         m_applying = false;
     }
+    m_fitted = font();
     resize(sizeHint());
 }
 
@@ -180,7 +186,9 @@ bool Label::event(QEvent* e) {
 }
 
 void Label::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::FontChange && !m_applying) {
+    // A change that leaves the fitted font as it was (one passed down from the parent) keeps
+    // the full font.
+    if (e->type() == QEvent::FontChange && !m_applying && font() != m_fitted) {
         m_full = font();
         fitToText();
     }

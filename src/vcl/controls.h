@@ -58,7 +58,7 @@ private:
 // Given stops (siblings to its right), it stops short of the nearest one: its font shrinks
 // until the caption fits, down to kLeastFontShare of its size, and past that the caption
 // is cut with an ellipsis. Its height stays that of its own font.
-class Label : public QWidget {
+class Label : public QWidget, public FontScaled {
     Q_OBJECT
 public:
     static constexpr qreal kLeastFontShare = 0.4;
@@ -76,6 +76,7 @@ public:
     int room() const;
     // The font as set; font() is the one drawn, smaller where the caption had to shrink.
     QFont fullFont() const { return m_full; }
+    void setFullFont(const QFont& font) override;
     QSize sizeHint() const override;
 
 protected:
@@ -89,6 +90,7 @@ private:
     QString m_shown;
     QColor m_fontColor;
     QFont m_full;
+    QFont m_fitted;
     QList<QPointer<QWidget>> m_stops;
     bool m_applying = false;
 };

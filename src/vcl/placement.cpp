@@ -88,7 +88,10 @@ void scaleFont(QWidget* w, qreal scale) {
     if (applied.isValid() ? applied.toInt() == want : want == designed) return;
     QFont f = w->font();
     f.setPixelSize(want);
-    w->setFont(f);
+    if (auto* scaled = dynamic_cast<FontScaled*>(w))
+        scaled->setFullFont(f);
+    else
+        w->setFont(f);
     w->setProperty(kFontApplied, want);
 }
 

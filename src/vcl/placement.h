@@ -5,9 +5,20 @@
 #include <QRect>
 #include <QSize>
 
+class QFont;
 class QWidget;
 
 namespace vcl {
+
+// A widget that may draw its caption smaller than its font (to fit it): a shrunk stage gives
+// it its font at the stage's scale here, rather than through setFont.
+class FontScaled {
+public:
+    virtual void setFullFont(const QFont& font) = 0;
+
+protected:
+    ~FontScaled() = default;
+};
 
 enum class Align { None, Top, Bottom, Client };
 
