@@ -330,6 +330,11 @@ void TestFit::board() {
     QCOMPARE(b.Panel2->width(), size.width() - 2);
     QVERIFY(b.Panel3->height() > b.Panel2->height() / 2);
 
+    // PLINTHOR_FIT_PICTURES=<folder> keeps what every row looked like, to look at.
+    if (const QString folder = qEnvironmentVariable("PLINTHOR_FIT_PICTURES"); !folder.isEmpty())
+        b.grab().save(QStringLiteral("%1/%2-%3.png")
+                          .arg(folder, qgetenv("PLINTHOR_MONITORS"), QTest::currentDataTag()));
+
     const QList<Element> elements = elementsOf(b);
     QCOMPARE(int(elements.size()), 5 * 2 + 7 * 2 + 3);
     for (qsizetype i = 0; i < elements.size(); ++i)
