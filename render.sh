@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
 # Renders both windows in a representative bout to PNG files (default: docs/):
-# the scoreboard maximised on a 1920 x 1080 second monitor, the console at its designed size.
+#   render.sh [folder]            the scoreboard maximised on a 1920 x 1080 second monitor, and
+#                                 the console at its designed size
+#   render.sh [folder] WxH ...    the scoreboard on a second monitor of each size, with two
+#                                 long names: scoreboard-WxH.png
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/setup.sh"
 build="${BUILD_DIR:-$root/build}"
 out="${1:-$root/docs}"
-# Headless, with the two monitors the tests use: the program itself places the scoreboard.
-QT_QPA_PLATFORM="offscreen:configfile=$root/tests/screens-two.json" "$build/tools/plinthor_render" "$out"
+shift || true
+# Headless, with two monitors: the program itself places the scoreboard.
+if (($# == 0)); then
+  QT_QPA_PLATFORM="offscreen:configfile=$root/tests/screens-two.json" "$build/tools/plinthor_render" "$out"
+  exit
+fi
+screens="$(mktemp --suffix=.json)"
+trap 'rm -f "$screens"' EXIT
+for size in "$@"; do
+  [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "not a size: $size (e.g. 1024x768)" >&2; exit 2; }
+  w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]}
+  cat >"$screens" <<JSON
+{"screens":[{"name":"A","x":0,"y":0,"width":1280,"height":1024,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1},
+ {"name":"B","x":1280,"y":0,"width":$w,"height":$h,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]}
+JSON
+  QT_QPA_PLATFORM="offscreen:configfile=$screens" "$build/tools/plinthor_render" "$out" "$size"
+done

@@ -12,6 +12,8 @@ using namespace vcl;
 
 namespace {
 
+const QSize kDesigned(1438, 800);
+
 // At the designed size, 1438 x 800: rectangle in its band, font height, bold.
 const TScoreDisplay::Geometry kGeometry = [] {
     using D = TScoreDisplay;
@@ -68,7 +70,7 @@ TfrmScoreboard::TfrmScoreboard() : QWidget(nullptr, Qt::Window | Qt::FramelessWi
     setWindowTitle(QStringLiteral("frmScoreboard"));
     setWindowIcon(pictures::appIcon());
     setFocusPolicy(Qt::NoFocus);
-    resize(1438, 800);
+    resize(kDesigned);
     createElements();
 }
 
@@ -81,6 +83,12 @@ void TfrmScoreboard::createElements() {
     createDisplay(Panel4, Panel2, Panel3, kGeometry);
     Label1 = LabelKirmiziCeza;
     Label2 = LabelMaviCeza;
+    // On a smaller monitor (a 1024 x 768 projector) the whole board shrinks evenly instead of
+    // letting its right-hand marks slide over the names and lamps; the bands keep the shares
+    // the console gives them if the monitor changes its mode later.
+    setStage(this, kDesigned);
+    keepShares(this);
+    keepShares(Panel5);
 }
 
 void TfrmScoreboard::showEvent(QShowEvent* e) {

@@ -121,6 +121,9 @@ void TScoreDisplay::createDisplay(QWidget* bottom, QWidget* kirmizi, QWidget* ma
             this->*(*m) = image(parent, name, at.rect, e.anchors, e.picture);
     }
     for (QWidget* p : parents) raisePanels(p);
+    // A long name shrinks, then is cut, rather than run under the marks and the score.
+    LabelKirmiziSporcu->setStops({PanelSenshuKirmizi, PanelKirmiziPuan, PanelGalipKirmizi});
+    LabelMaviSporcu->setStops({PanelSenshuMavi, PanelMaviPuan, PanelGalipMavi});
 }
 
 void TScoreDisplay::showView(const core::View& v) {

@@ -84,7 +84,8 @@ public:
         return {Shape_MaviCeza1, Shape_MaviCeza2, Shape_MaviCeza3, Shape_MaviCeza4, Shape_MaviCeza5};
     }
 
-    // Makes every element in its band, placed as `geometry` says.
+    // Makes every element in its band, placed as `geometry` says. The names stop short of
+    // their side's senshu mark, score and flag, whatever the window's size.
     void createDisplay(QWidget* bottom, QWidget* kirmizi, QWidget* mavi, const Geometry& geometry);
     // Shows `view`; only what differs from what is shown is touched, so only that repaints.
     void showView(const core::View& view);

@@ -102,7 +102,7 @@ void Panel::paintEvent(QPaintEvent* e) {
 
 // ---- Label -------------------------------------------------------------------------------
 
-Label::Label(QWidget* parent) : QWidget(parent) { setAutoSize(this, true); }
+Label::Label(QWidget* parent) : QWidget(parent), m_full(font()) { setAutoSize(this, true); }
 
 void Label::setCaption(const QString& text) {
     if (text == m_caption) return;
@@ -116,23 +116,82 @@ void Label::setFontColor(const QColor& c) {
     update();
 }
 
+void Label::setStops(const QList<QWidget*>& stops) {
+    m_stops.clear();
+    for (QWidget* w : stops) m_stops.append(w);
+    fitToText();
+}
+
+void Label::setFullFont(const QFont& font) {
+    m_full = font;
+    fitToText();
+}
+
+namespace {
+
 // The original faces put the baseline about a fifth of the character height below the top of
 // the capitals; some look-alikes reserve much more above them, which would push every caption
 // down its lamp. Their ascent is capped near what the original faces have.
-qreal Label::ascent() const {
-    const QFontMetricsF fm(font());
-    return qMin(fm.ascent(), fm.capHeight() + 0.25 * font().pixelSize());
+qreal ascentOf(const QFont& f) {
+    const QFontMetricsF fm(f);
+    return qMin(fm.ascent(), fm.capHeight() + 0.25 * f.pixelSize());
+}
+
+int advanceOf(const QFont& f, const QString& text) { return qCeil(QFontMetricsF(f).horizontalAdvance(text)); }
+
+} // namespace
+
+int Label::room() const {
+    int right = -1;
+    for (const QWidget* stop : m_stops)
+        if (stop && stop->geometry().right() > x() && (right < 0 || stop->x() < right)) right = stop->x();
+    if (right < 0) return -1;
+    // A gap that grows with the font, so it scales with the board.
+    const int gap = qMax(2, qRound(m_full.pixelSize() / 8.0));
+    return qMax(0, right - x() - gap);
+}
+
+void Label::fitToText() {
+    QFont f = m_full;
+    QString shown = m_caption;
+    const int room = this->room();
+    const int full = m_full.pixelSize();
+    if (room >= 0 && full > 0 && advanceOf(m_full, m_caption) > room) {
+        const int least = qMax(1, qCeil(full * kLeastFontShare));
+        // The width grows about as the size: start near the answer and step down.
+        int px = qBound(least, int(full * qreal(room) / advanceOf(m_full, m_caption)) + 1, full);
+        f.setPixelSize(px);
+        while (px > least && advanceOf(f, m_caption) > room) f.setPixelSize(--px);
+        for (int cut = room; advanceOf(f, shown) > room && cut >= 0; --cut)
+            shown = QFontMetricsF(f).elidedText(m_caption, Qt::ElideRight, cut);
+    }
+    m_shown = shown;
+    if (f != font()) {
+        m_applying = true;
+        setFont(f);
+        m_applying = false;
+    }
+    m_fitted = font();
+    resize(sizeHint());
 }
 
 QSize Label::sizeHint() const {
-    const QFontMetricsF fm(font());
-    return {qCeil(fm.horizontalAdvance(m_caption)), qCeil(ascent() + fm.descent())};
+    const QFontMetricsF fm(m_full);
+    return {advanceOf(font(), m_shown), qCeil(ascentOf(m_full) + fm.descent())};
 }
 
-void Label::fitToText() { resize(sizeHint()); }
+bool Label::event(QEvent* e) {
+    if (e->type() == QEvent::LayoutRequest) fitToText(); // a stop may have moved
+    return QWidget::event(e);
+}
 
 void Label::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::FontChange) fitToText();
+    // A change that leaves the fitted font as it was (one passed down from the parent) keeps
+    // the full font.
+    if (e->type() == QEvent::FontChange && !m_applying && font() != m_fitted) {
+        m_full = font();
+        fitToText();
+    }
     QWidget::changeEvent(e);
 }
 
@@ -140,7 +199,13 @@ void Label::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setFont(font());
     p.setPen(m_fontColor);
-    p.drawText(QPoint(0, qRound(ascent())), m_caption);
+    qreal baseline = ascentOf(m_full);
+    if (font() != m_full) {
+        // A shrunk caption stays centred on the line of its full size.
+        const qreal full = QFontMetricsF(m_full).capHeight(), own = QFontMetricsF(font()).capHeight();
+        baseline -= (full - own) / 2;
+    }
+    p.drawText(QPoint(0, qRound(baseline)), m_shown);
 }
 
 // ---- Shape -------------------------------------------------------------------------------
@@ -181,10 +246,14 @@ void Image::setPicture(Source source) {
 
 void Image::paintEvent(QPaintEvent*) {
     if (width() <= 0 || height() <= 0) return;
-    if (m_scaled.size() != size()) {
+    // Scaled to the device's pixels, so that a picture stays sharp on a high-density screen.
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_scaled.size() != pixels || m_scaled.devicePixelRatio() != dpr) {
         const QImage picture = m_source ? m_source() : m_picture;
         if (picture.isNull()) return;
-        m_scaled = QPixmap::fromImage(picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_scaled = QPixmap::fromImage(picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_scaled.setDevicePixelRatio(dpr);
     }
     QPainter(this).drawPixmap(0, 0, m_scaled);
 }

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
@@ -54,26 +55,44 @@ private:
 };
 
 // A caption on one line from its top left corner; its size follows its text.
-class Label : public QWidget {
+// Given stops (siblings to its right), it stops short of the nearest one: its font shrinks
+// until the caption fits, down to kLeastFontShare of its size, and past that the caption
+// is cut with an ellipsis. Its height stays that of its own font.
+class Label : public QWidget, public FontScaled {
     Q_OBJECT
 public:
+    static constexpr qreal kLeastFontShare = 0.4;
+
     explicit Label(QWidget* parent);
 
     QString caption() const { return m_caption; }
     void setCaption(const QString& text);
+    // What is drawn: the caption, or its start and "…" when even the least font is too wide.
+    QString shownText() const { return m_shown; }
     QColor fontColor() const { return m_fontColor; }
     void setFontColor(const QColor& c);
+    void setStops(const QList<QWidget*>& stops);
+    // Width the caption may take, or -1 without stops.
+    int room() const;
+    // The font as set; font() is the one drawn, smaller where the caption had to shrink.
+    QFont fullFont() const { return m_full; }
+    void setFullFont(const QFont& font) override;
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* e) override;
 
 private:
-    qreal ascent() const;
     void fitToText();
     QString m_caption;
+    QString m_shown;
     QColor m_fontColor;
+    QFont m_full;
+    QFont m_fitted;
+    QList<QPointer<QWidget>> m_stops;
+    bool m_applying = false;
 };
 
 // A rounded rectangle with a 1-pixel black outline: the penalty lamp.

@@ -1,7 +1,8 @@
 // Renders the scoreboard and the console in a representative bout to PNG files:
-//   plinthor_render <folder>
-// Run it with two monitors so that the scoreboard is maximised to 1920 x 1080 the way the
-// program places it (render.sh sets that up).
+//   plinthor_render <folder>              scoreboard.png and console.png
+//   plinthor_render <folder> <W>x<H>      scoreboard-WxH.png, with two long names
+// Run it with two monitors so that the scoreboard is maximised on the second the way the
+// program places it (render.sh sets that up, the second monitor at 1920 x 1080 or at W x H).
 #include "../../tests/support.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ void typeName(QLineEdit* edit, const QString& name) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    const QString size = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QDir().mkpath(folder);
 
     Console c;
@@ -49,8 +51,11 @@ int main(int argc, char* argv[]) {
     // With one monitor the program keeps the scoreboard hidden at its designed size; it is
     // drawn all the same.
 
-    typeName(c->EditKirmiziSporcu, QStringLiteral("ayşe yılmaz"));
-    typeName(c->EditMaviSporcu, QStringLiteral("zeynep çiftçi"));
+    // At a given size: the names that run furthest.
+    typeName(c->EditKirmiziSporcu,
+             size.isEmpty() ? QStringLiteral("ayşe yılmaz") : QStringLiteral("öztürkmenoğlu"));
+    typeName(c->EditMaviSporcu, size.isEmpty() ? QStringLiteral("zeynep çiftçi")
+                                               : QStringLiteral("ayşe nur karabacakoğlu şimşekgülü"));
     c.click(c->SpeedButton1);
     c.click(c->SpeedButton2);
 
@@ -76,6 +81,15 @@ int main(int argc, char* argv[]) {
         c->Timer3Timer();
     c.click(c->BitBtn25);
 
+    if (!size.isEmpty()) {
+        const QString got = QStringLiteral("%1x%2").arg(board.width()).arg(board.height());
+        if (got != size) {
+            QTextStream(stderr) << "the scoreboard is " << got << ", not " << size << "\n";
+            return 1;
+        }
+        const bool ok = save(&board, QDir(folder).filePath(QStringLiteral("scoreboard-%1.png").arg(size)));
+        return ok && c.errors.isEmpty() ? 0 : 1;
+    }
     bool ok = save(&board, QDir(folder).filePath(QStringLiteral("scoreboard.png")));
     ok = save(&*c, QDir(folder).filePath(QStringLiteral("console.png"))) && ok;
     return ok && c.errors.isEmpty() ? 0 : 1;

@@ -1,0 +1,582 @@
+// The scoreboard on monitors of every common size, with short and long names: below the
+// designed 1438 x 800 it shrinks as a whole, a name never runs under the marks or the score,
+// and no element covers or cuts another. Checked from the elements' geometry and from what
+// they draw.
+#include "support.h"
+
+#include "vcl/colors.h"
+#include "vcl/controls.h"
+#include "vcl/placement.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <climits>
+#include <cmath>
+
+using namespace vcl;
+
+namespace {
+
+const QSize kDesigned(1438, 800);
+
+struct Names {
+    const char* tag;
+    const char* kirmizi;
+    const char* mavi;
+};
+
+// Short, the projector's troublemaker, and names too long even for a full HD board.
+const Names kNames[] = {
+    {"short", "ALİ", "ECE"},
+    {"medium", "ÖZTÜRKMENOĞLU", "AYŞE NUR KARABACAKOĞLU"},
+    {"long", "AYŞE NUR KARABACAKOĞLU ŞİMŞEKGÜLÜ", "ABDÜLKADİR KARAMANOĞLU MEHMETOĞULLARI ÇAKIROĞLU"},
+};
+
+// Monitors in gyms and halls, and two that pull the two ratios apart: wide but low (the
+// height decides) and the designed size itself.
+const QSize kSizes[] = {{1024, 768},  {1280, 720},  {1366, 768}, {1438, 800}, {1920, 1080},
+                        {2560, 1440}, {3840, 2160}, {1920, 600}, {800, 600}};
+
+qreal expectedScale(QSize s) {
+    return qMin(1.0, qMin(qreal(s.width()) / kDesigned.width(), qreal(s.height()) / kDesigned.height()));
+}
+
+QRect inWindow(const QWidget* w) {
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+// What a widget draws by itself, over nothing: no background, no children.
+QImage ownPicture(QWidget* w) {
+    const qreal dpr = w->devicePixelRatioF();
+    QImage img((QSizeF(w->size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    w->render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
+    return img;
+}
+
+// Bounding box of the painted pixels of a picture, in the widget's own coordinates.
+QRect inkBox(const QImage& img) {
+    const qreal dpr = img.devicePixelRatio();
+    int left = img.width(), top = img.height(), right = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x]) > 0) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+    }
+    if (right < 0) return {};
+    return QRect(QPoint(int(std::floor(left / dpr)), int(std::floor(top / dpr))),
+                 QPoint(int(std::ceil((right + 1) / dpr)) - 1, int(std::ceil((bottom + 1) / dpr)) - 1));
+}
+
+int inkCount(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            n += qAlpha(line[x]) > 0;
+    }
+    return n;
+}
+
+// The same text in the same font, drawn with room all around: what a caption looks like
+// when nothing cuts it.
+int uncutInk(const QFont& font, const QColor& colour, const QString& text, qreal dpr) {
+    const QFontMetricsF fm(font);
+    const int margin = font.pixelSize() * 2;
+    QImage img((QSizeF(fm.horizontalAdvance(text) + 2 * margin, 4 * font.pixelSize()) * dpr).toSize(),
+               QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(QPoint(margin, 2 * font.pixelSize()), text);
+    p.end();
+    return inkCount(img);
+}
+
+int countColour(const QImage& img, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            n += (line[x] | 0xFF000000u) == (colour | 0xFF000000u) && qAlpha(line[x]) == 255;
+    }
+    return n;
+}
+
+// One thing the audience sees: its parts, and the box it takes in the window.
+struct Element {
+    QString name;
+    QRect box;
+};
+
+QString describe(const QRect& r) {
+    return QStringLiteral("(%1, %2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The box a displayed element takes, in window coordinates, cut to the band it lies in.
+// Panels without a fill take only what they draw; the rest their whole rectangle.
+QRect boxOf(QWidget* w) {
+    QRect r = inWindow(w);
+    if (auto* p = qobject_cast<Panel*>(w); p && !p->fill()) {
+        const QRect ink = inkBox(ownPicture(w));
+        r = ink.isNull() ? QRect() : ink.translated(r.topLeft());
+    }
+    return r.intersected(inWindow(w->parentWidget()));
+}
+
+QList<Element> elementsOf(const TScoreDisplay& d) {
+    QList<Element> list;
+    const auto add = [&](const QString& name, std::initializer_list<QWidget*> parts) {
+        QRect box;
+        for (QWidget* w : parts)
+            if (shown(w)) box = box.united(boxOf(w));
+        if (!box.isEmpty()) list.append({name, box});
+    };
+    const std::array<Label*, 5> redCaptions{d.LabelKirmiziCezaC1, d.LabelKirmiziCezaC2, d.LabelKirmiziCezaC3,
+                                            d.LabelKirmiziCezaC4, d.LabelKirmiziCezaC5};
+    const std::array<Label*, 5> blueCaptions{d.LabelMaviCezaC1, d.LabelMaviCezaC2, d.LabelMaviCezaC3,
+                                             d.LabelMaviCezaC4, d.LabelMaviCezaC5};
+    const auto redLamps = d.kirmiziLamps(), blueLamps = d.maviLamps();
+    for (int k = 0; k < 5; ++k) {
+        add(QStringLiteral("red lamp %1").arg(k + 1), {redLamps[size_t(k)], redCaptions[size_t(k)]});
+        add(QStringLiteral("blue lamp %1").arg(k + 1), {blueLamps[size_t(k)], blueCaptions[size_t(k)]});
+    }
+    add("red name", {d.LabelKirmiziSporcu});
+    add("red CEZA", {d.LabelKirmiziCeza});
+    add("red emblem", {d.Image1});
+    add("red senshu", {d.PanelSenshuKirmizi});
+    add("red score", {d.PanelKirmiziPuan});
+    add("red flag", {d.PanelGalipKirmizi});
+    add("red VR", {d.PanelKirmiziVR});
+    add("blue name", {d.LabelMaviSporcu});
+    add("blue CEZA", {d.LabelMaviCeza});
+    add("blue emblem", {d.Image2});
+    add("blue senshu", {d.PanelSenshuMavi});
+    add("blue score", {d.PanelMaviPuan});
+    add("blue flag", {d.PanelGalipMavi});
+    add("blue VR", {d.PanelMaviVR});
+    add("clock", {d.PanelMacSaat});
+    add("extra clock", {d.PanelEkSaat});
+    add("logo", {d.Image3});
+    return list;
+}
+
+// Every caption drawn whole: as much ink in the element as when nothing cuts it, and all of
+// it inside the element's band.
+void checkCaptionsWhole(const TScoreDisplay& d) {
+    QList<QWidget*> captions{d.LabelKirmiziSporcu, d.LabelMaviSporcu, d.LabelKirmiziCeza, d.LabelMaviCeza,
+                             d.PanelKirmiziPuan,   d.PanelMaviPuan,   d.PanelKirmiziVR,   d.PanelMaviVR,
+                             d.PanelSenshuKirmizi, d.PanelSenshuMavi, d.PanelMacSaat,     d.PanelEkSaat};
+    for (auto* l : {d.LabelKirmiziCezaC1, d.LabelKirmiziCezaC2, d.LabelKirmiziCezaC3, d.LabelKirmiziCezaC4,
+                    d.LabelKirmiziCezaC5, d.LabelMaviCezaC1, d.LabelMaviCezaC2, d.LabelMaviCezaC3,
+                    d.LabelMaviCezaC4, d.LabelMaviCezaC5})
+        captions.append(l);
+    for (QWidget* w : captions) {
+        if (!shown(w)) continue;
+        QString text;
+        QColor colour;
+        QImage own;
+        if (auto* l = qobject_cast<Label*>(w)) {
+            text = l->shownText();
+            colour = l->fontColor();
+            own = ownPicture(w);
+        } else {
+            auto* p = qobject_cast<Panel*>(w);
+            text = p->caption();
+            colour = p->fontColor();
+            // A filled panel: what it draws over its fill, in its font colour, by itself.
+            std::optional<QColor> fill = p->fill();
+            p->setFill(std::nullopt);
+            own = ownPicture(w);
+            p->setFill(fill);
+        }
+        const QString what = w->objectName() + QLatin1String(" \"") + text + QLatin1Char('"');
+        QVERIFY2(inkCount(own) == uncutInk(w->font(), colour, text, own.devicePixelRatio()),
+                 qPrintable(what + QStringLiteral(": %1 of %2 pixels")
+                                       .arg(inkCount(own))
+                                       .arg(uncutInk(w->font(), colour, text, own.devicePixelRatio()))));
+        const QRect ink = inkBox(own).translated(inWindow(w).topLeft());
+        QVERIFY2(inWindow(w->parentWidget()).contains(ink),
+                 qPrintable(what + QLatin1String(" cut by its band: ") + describe(ink)));
+    }
+}
+
+// The console as the operator leaves it at the end of a busy bout: both names sent, every
+// lamp lit, both VR marks, senshu, the winner's flag and the extra time running. The view
+// then shows the marks of both sides at once, which no bout does, to try every neighbour.
+struct Busy {
+    Console c;
+    Busy(const Names& names) {
+        c.activate();
+        c->EditKirmiziSporcu->setText(QString::fromUtf8(names.kirmizi));
+        c->EditMaviSporcu->setText(QString::fromUtf8(names.mavi));
+        c.click(c->SpeedButton1);
+        c.click(c->SpeedButton2);
+        c.startBout();
+        for (int i = 0; i < 4; ++i)
+            c.click(c->BitBtnKirmiziIppon);
+        for (int i = 0; i < 3; ++i)
+            c.click(c->BitBtnMaviIppon);
+        c.click(c->BitBtn5);
+        c.click(c->BitBtn24, true);
+        c->ChkSkorDuzenle->setChecked(true);
+        c.click(c->BitBtn6);
+        c.click(c->BitBtn12);
+        c.click(c->BitBtnEkSureBaslatDurdur);
+        c.click(c->BitBtn25);
+        core::View v = shownView(c.board());
+        for (core::SideView* s : {&v.kirmizi, &v.mavi}) {
+            s->senshu = s->vr = s->winner = true;
+            s->lamps.fill(true);
+        }
+        v.extraShown = true;
+        c.board().showView(v);
+        c->showView(v);
+    }
+};
+
+void resizeBoard(TfrmScoreboard& b, QSize size) {
+    b.setWindowState(Qt::WindowNoState);
+    if (!b.isVisible()) b.show(); // one monitor: the program keeps it hidden; drawn all the same
+    b.resize(size);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+namespace {
+
+// A name stops short of the nearest of its stops; it shrinks only as far as it must, and is
+// cut only at the least size.
+void checkName(const Label* name, const QList<QWidget*>& stops, int full) {
+    int nearest = INT_MAX;
+    for (const QWidget* w : stops)
+        nearest = qMin(nearest, w->x());
+    const QString what = name->objectName() + QLatin1String(" \"") + name->shownText() + QLatin1Char('"');
+    QVERIFY2(
+        name->x() + name->width() < nearest - 1,
+        qPrintable(what +
+                   QStringLiteral(": ends at %1, stop at %2").arg(name->x() + name->width()).arg(nearest)));
+    QCOMPARE(name->fullFont().pixelSize(), full);
+    const int px = name->font().pixelSize();
+    const int least = qCeil(full * Label::kLeastFontShare);
+    QVERIFY2(px >= least && px <= full, qPrintable(what));
+    // The room: up to the stop, less a small gap.
+    const int room = name->room();
+    QVERIFY2(room <= nearest - name->x() - 2 && room >= nearest - name->x() - qMax(4, full / 4),
+             qPrintable(what + QStringLiteral(": room %1").arg(room)));
+    if (px < full) {
+        QFont larger = name->font();
+        larger.setPixelSize(px + 1);
+        QVERIFY2(qCeil(QFontMetricsF(larger).horizontalAdvance(name->caption())) > room,
+                 qPrintable(what + QLatin1String(": shrunk further than needed")));
+    }
+    if (name->shownText() == name->caption()) return;
+    QCOMPARE(px, least);
+    QVERIFY(name->shownText().endsWith(QChar(0x2026)));
+    QVERIFY2(name->caption().startsWith(name->shownText().chopped(1)), qPrintable(what));
+    QVERIFY2(name->shownText().size() > 4, qPrintable(what)); // cut, not emptied
+}
+
+} // namespace
+
+class TestFit : public QObject {
+    Q_OBJECT
+private slots:
+    void board_data();
+    void board();
+    void shrinksEvenly_data();
+    void shrinksEvenly();
+    void bandsKeepTheirShares();
+    void preview_data();
+    void preview();
+    void labelStopsShortOfItsStops_data();
+    void labelStopsShortOfItsStops();
+    void pictureScaledOncePerSize();
+};
+
+void TestFit::board_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("names");
+    for (const QSize& s : kSizes)
+        for (int n = 0; n < int(std::size(kNames)); ++n)
+            QTest::addRow("%dx%d %s", s.width(), s.height(), kNames[n].tag) << s << n;
+}
+
+// Nothing overlaps, every caption is whole, the scores are fully visible and the names stop
+// short of the marks, at every size.
+void TestFit::board() {
+    QFETCH(QSize, size);
+    QFETCH(int, names);
+    Busy busy(kNames[names]);
+    TfrmScoreboard& b = busy.c.board();
+    resizeBoard(b, size);
+    QCOMPARE(b.size(), size);
+    // The high-density run draws the board on its second monitor, at twice the pixels.
+    QCOMPARE(b.devicePixelRatioF(), qgetenv("PLINTHOR_MONITORS") == "hidpi" ? 2.0 : 1.0);
+
+    // The bands still fill the window in their colours.
+    QCOMPARE(b.Panel4->geometry().bottom(), size.height() - 1);
+    QCOMPARE(b.Panel2->width(), size.width() - 2);
+    QVERIFY(b.Panel3->height() > b.Panel2->height() / 2);
+
+    // PLINTHOR_FIT_PICTURES=<folder> keeps what every row looked like, to look at.
+    if (const QString folder = qEnvironmentVariable("PLINTHOR_FIT_PICTURES"); !folder.isEmpty())
+        b.grab().save(QStringLiteral("%1/%2-%3.png")
+                          .arg(folder, qgetenv("PLINTHOR_MONITORS"), QTest::currentDataTag()));
+
+    const QList<Element> elements = elementsOf(b);
+    QCOMPARE(int(elements.size()), 5 * 2 + 7 * 2 + 3);
+    for (qsizetype i = 0; i < elements.size(); ++i)
+        for (qsizetype j = i + 1; j < elements.size(); ++j)
+            QVERIFY2(!elements[i].box.intersects(elements[j].box),
+                     qPrintable(elements[i].name + QLatin1Char(' ') + describe(elements[i].box) +
+                                QLatin1String(" over ") + elements[j].name + QLatin1Char(' ') +
+                                describe(elements[j].box)));
+    checkCaptionsWhole(b);
+
+    // The scores in full, and nothing else drawn over their digits.
+    for (Panel* score : {b.PanelKirmiziPuan, b.PanelMaviPuan}) {
+        const QImage own = ownPicture(score);
+        const QRect ink = inkBox(own);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(QRect(QPoint(1, 1), score->size() - QSize(2, 2)).contains(ink), qPrintable(describe(ink)));
+        const QRect inBand = ink.translated(score->pos());
+        const QImage seen = score->parentWidget()->grab(inBand).toImage();
+        const QImage mine =
+            own.copy(QRect(ink.topLeft() * own.devicePixelRatio(), ink.size() * own.devicePixelRatio()));
+        QCOMPARE(countColour(seen, score->fontColor().rgb()), countColour(mine, score->fontColor().rgb()));
+    }
+
+    const int full = qMax(1, qRound(75 * expectedScale(size)));
+    checkName(b.LabelKirmiziSporcu, {b.PanelSenshuKirmizi, b.PanelKirmiziPuan, b.PanelGalipKirmizi}, full);
+    checkName(b.LabelMaviSporcu, {b.PanelSenshuMavi, b.PanelMaviPuan, b.PanelGalipMavi}, full);
+    QVERIFY(qAbs(stageScale(b.Panel2) - expectedScale(size)) < 1e-9);
+}
+
+void TestFit::shrinksEvenly_data() {
+    QTest::addColumn<QSize>("size");
+    for (const QSize& s : kSizes)
+        QTest::addRow("%dx%d", s.width(), s.height()) << s;
+}
+
+// Below the designed size the board is the board of a larger window (its size divided by the
+// scale: the designed size along the tighter side) drawn smaller: every element in the same
+// place relative to the others, every font shrunk alike.
+void TestFit::shrinksEvenly() {
+    QFETCH(QSize, size);
+    Busy busy(kNames[0]);
+    TfrmScoreboard& b = busy.c.board();
+    const qreal s = expectedScale(size);
+    resizeBoard(b, (QSizeF(size) / s).toSize());
+    QCOMPARE(stageScale(b.Panel2), 1.0);
+    struct At {
+        QWidget* w;
+        QRect rect;
+        int font;
+    };
+    QList<At> large;
+    for (QWidget* band : {b.Panel2, b.Panel3, b.Panel4})
+        for (QWidget* w : band->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            large.append({w, w->geometry(), w->font().pixelSize()});
+    QCOMPARE(int(large.size()), int(TScoreDisplay::ElementCount));
+
+    resizeBoard(b, size);
+    for (const At& at : large) {
+        const QString what = at.w->objectName();
+        const QRectF want(QPointF(at.rect.topLeft()) * s, QSizeF(at.rect.size()) * s);
+        const qreal slack = 2; // the bands and both edges are rounded to whole pixels
+        QVERIFY2(qAbs(at.w->x() - want.x()) <= slack && qAbs(at.w->y() - want.y()) <= slack,
+                 qPrintable(what + QLatin1Char(' ') + describe(at.w->geometry())));
+        if (qobject_cast<Label*>(at.w)) {
+            if (at.w == b.LabelKirmiziSporcu || at.w == b.LabelMaviSporcu) continue; // fitted to their room
+        } else {
+            QVERIFY2(qAbs(at.w->width() - want.width()) <= slack &&
+                         qAbs(at.w->height() - want.height()) <= slack,
+                     qPrintable(what + QLatin1Char(' ') + describe(at.w->geometry()) +
+                                QStringLiteral(" for %1 x %2").arg(want.width()).arg(want.height())));
+        }
+        if (!qobject_cast<Shape*>(at.w) && !qobject_cast<Image*>(at.w))
+            QCOMPARE(at.w->font().pixelSize(), s < 1 ? qMax(1, qRound(at.font * s)) : at.font);
+    }
+    // And back: the designed fonts again.
+    resizeBoard(b, QSize(1920, 1080));
+    for (const At& at : large)
+        if (at.w != b.LabelKirmiziSporcu && at.w != b.LabelMaviSporcu && !qobject_cast<Shape*>(at.w) &&
+            !qobject_cast<Image*>(at.w))
+            QCOMPARE(at.w->font().pixelSize(), at.font);
+}
+
+// A monitor that changes its mode: the bands keep the shares the console gave them.
+void TestFit::bandsKeepTheirShares() {
+    Busy busy(kNames[0]);
+    TfrmScoreboard& b = busy.c.board();
+    resizeBoard(b, QSize(1920, 1080));
+    const qreal bottom = qreal(b.Panel4->height()) / b.height(),
+                red = qreal(b.Panel2->height()) / b.Panel5->height();
+    for (const QSize& s : {QSize(1024, 768), QSize(3840, 2160), QSize(1366, 768)}) {
+        resizeBoard(b, s);
+        QVERIFY2(qAbs(b.Panel4->height() - bottom * s.height()) <= 1,
+                 qPrintable(QString::number(b.Panel4->height())));
+        QVERIFY2(qAbs(b.Panel2->height() - red * b.Panel5->height()) <= 1,
+                 qPrintable(QString::number(b.Panel2->height())));
+        QVERIFY(b.Panel3->height() >= b.Panel2->height() - 3);
+    }
+}
+
+void TestFit::preview_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("names");
+    for (int w : {1212, 1000, 1600})
+        for (int n = 0; n < int(std::size(kNames)); ++n)
+            QTest::addRow("%d %s", w, kNames[n].tag) << w << n;
+}
+
+// The console's preview follows the same rule for its names, at any width of the console.
+void TestFit::preview() {
+    QFETCH(int, width);
+    QFETCH(int, names);
+    Busy busy(kNames[names]);
+    Console& c = busy.c;
+    c->show();
+    c->resize(width, c->height());
+    QCoreApplication::processEvents();
+    QCOMPARE(c->LabelKirmiziSporcu->caption(), QString::fromUtf8(kNames[names].kirmizi));
+    QCOMPARE(c->LabelMaviSporcu->caption(), QString::fromUtf8(kNames[names].mavi));
+    checkName(c->LabelKirmiziSporcu, {c->PanelSenshuKirmizi, c->PanelKirmiziPuan, c->PanelGalipKirmizi}, 35);
+    checkName(c->LabelMaviSporcu, {c->PanelSenshuMavi, c->PanelMaviPuan, c->PanelGalipMavi}, 35);
+    // The short names are drawn as they always were.
+    if (names == 0) {
+        QCOMPARE(c->LabelKirmiziSporcu->font().pixelSize(), 35);
+        QCOMPARE(c->LabelKirmiziSporcu->width(),
+                 qCeil(QFontMetricsF(c->LabelKirmiziSporcu->font())
+                           .horizontalAdvance(c->LabelKirmiziSporcu->caption())));
+    }
+}
+
+void TestFit::labelStopsShortOfItsStops_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("expect"); // whole, shrunk, least (fits just at the least size) or cut
+    // Room: 400 - 10 - 5 (the gap, an eighth of 40) = 385 pixels.
+    QTest::newRow("fits") << QStringLiteral("AKA") << "whole";
+    QTest::newRow("shrinks") << QStringLiteral("ÖZTÜRKMENOĞLU ÇAKIR") << "shrunk";
+    QTest::newRow("least size") << QString() << "least";
+    QTest::newRow("cut") << QStringLiteral("AYŞE NUR KARABACAKOĞLU ŞİMŞEKGÜLÜ ABDÜLKADİR MEHMETOĞULLARI")
+                         << "cut";
+}
+
+// The rule itself, on a small fixture: a caption and one stop anchored to the right edge.
+void TestFit::labelStopsShortOfItsStops() {
+    QFETCH(QString, caption);
+    QFETCH(QString, expect);
+    QWidget box;
+    box.resize(600, 100);
+    Label* l =
+        label(&box, "L", {10, 10, 10, 10}, akLeft | akTop, QStringLiteral("..."), {"Arial", 40, true, clRed});
+    auto* stop = new QWidget(&box);
+    place(stop, {400, 0, 50, 100}, akTop | akRight | akBottom);
+    l->setStops({stop});
+    QCOMPARE(l->room(), 385);
+    const QFont full = l->font();
+    const auto advance = [](const QFont& f, const QString& t) {
+        return qCeil(QFontMetricsF(f).horizontalAdvance(t));
+    };
+    QFont least = full;
+    least.setPixelSize(16);
+    if (caption.isEmpty()) {
+        // The longest run of letters that still fits at the least size.
+        while (advance(least, caption + QLatin1Char('M')) <= 385)
+            caption += QLatin1Char('M');
+        QVERIFY(advance(least, caption) <= 385 && advance(full, caption) > 385);
+    }
+    const int height = l->height();
+    l->setCaption(caption);
+    QCOMPARE(l->caption(), caption);
+    QCOMPARE(l->height(), height); // the line keeps its height
+    QVERIFY(l->width() <= 385);
+    if (expect == QLatin1String("whole")) {
+        QCOMPARE(l->font(), full);
+        QCOMPARE(l->shownText(), caption);
+        QCOMPARE(l->width(), advance(full, caption));
+    } else if (expect == QLatin1String("shrunk")) {
+        QVERIFY(l->font().pixelSize() < 40 && l->font().pixelSize() > 16);
+        QCOMPARE(l->shownText(), caption);
+    } else if (expect == QLatin1String("least")) {
+        QCOMPARE(l->font().pixelSize(), 16);
+        QCOMPARE(l->shownText(), caption);
+    } else {
+        QCOMPARE(l->font().pixelSize(), 16);
+        QVERIFY(l->shownText().endsWith(QChar(0x2026)));
+        QVERIFY(advance(least, l->shownText() + QLatin1Char('M')) > 385 - 20);
+    }
+    QCOMPARE(l->fullFont(), full);
+    QCOMPARE(l->font().family(), full.family());
+    QCOMPARE(l->font().bold(), full.bold());
+
+    // A shrunk stage hands the caption a smaller full font, here the very size it is drawn at:
+    // that is its size now, and it shrinks further from there if it must.
+    QFont smaller = l->font();
+    l->setFullFont(smaller);
+    QCOMPARE(l->fullFont(), smaller);
+    QVERIFY(l->width() <= 385);
+    if (expect != QLatin1String("whole")) {
+        QVERIFY(l->font().pixelSize() <= smaller.pixelSize());
+        if (l->shownText() != caption)
+            QCOMPARE(l->font().pixelSize(), qCeil(smaller.pixelSize() * Label::kLeastFontShare));
+    }
+    l->setFullFont(full);
+    QCOMPARE(l->fullFont(), full);
+
+    // The stop moves away with the right edge: the caption takes the room it now has.
+    box.show();
+    box.resize(2600, 100);
+    QCOMPARE(l->room(), 2385);
+    QCOMPARE(l->font(), full);
+    QCOMPARE(l->shownText(), caption);
+    QCOMPARE(l->width(), advance(full, caption));
+    // And back, and without stops a caption is as wide as its text again.
+    box.resize(600, 100);
+    QVERIFY(l->width() <= 385);
+    l->setStops({});
+    QCOMPARE(l->room(), -1);
+    QCOMPARE(l->font(), full);
+    QCOMPARE(l->width(), advance(full, caption));
+}
+
+// A picture is scaled when its box takes a new size, not on every paint.
+void TestFit::pictureScaledOncePerSize() {
+    QWidget box;
+    box.resize(400, 300);
+    int fetched = 0;
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    Image* i = image(&box, "I", {10, 10, 100, 100}, akLeft | akTop | akRight | akBottom, [&] {
+        ++fetched;
+        return picture;
+    });
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.grab();
+    box.grab();
+    QCOMPARE(fetched, 1);
+    box.resize(500, 300);
+    box.grab();
+    box.grab();
+    QCOMPARE(i->size(), QSize(200, 100));
+    QCOMPARE(fetched, 2);
+    const QImage drawn = i->grab().toImage();
+    QCOMPARE(drawn.pixelColor(drawn.width() - 1, drawn.height() - 1), QColor(Qt::red));
+}
+
+QTEST_MAIN(TestFit)
+#include "tst_fit.moc"
