@@ -164,7 +164,8 @@ void TestNames::nameSentDuringABoutReachesThePreviewAtTheNextTick() {
 void TestNames::longNameWidensToTheRight() {
     Console c;
     c.activate();
-    const QString longName = QStringLiteral("ABDÜLKADİR KARAMANOĞLU MEHMETOĞULLARI");
+    // Long, but within the room the arrangement gives a name (a longer one shrinks: tst_fit).
+    const QString longName = QStringLiteral("KARAMANOĞLU");
     for (const TScoreDisplay* d : bothDisplays(c)) {
         vcl::Label* label = d->LabelKirmiziSporcu;
         const QRect before = label->geometry();
@@ -176,7 +177,7 @@ void TestNames::longNameWidensToTheRight() {
         const QRect after = label->geometry();
         QCOMPARE(after.topLeft(), before.topLeft());
         QCOMPARE(after.height(), before.height());
-        QVERIFY2(after.width() > 8 * before.width(), qPrintable(QString::number(after.width())));
+        QVERIFY2(after.width() > 3 * before.width(), qPrintable(QString::number(after.width())));
         QCOMPARE(after.width(), qCeil(QFontMetricsF(label->font()).horizontalAdvance(longName)));
 
         // Drawn whole, in the side's colour, right to its last letter.
