@@ -1,0 +1,62 @@
+// The program on a data folder, driven by a seeded script of clicks on its real timers; prints
+// what the scoreboard shows after every change. tst_kill kills it at random moments.
+#include "forms/formMain.h"
+#include "forms/formScoreboard.h"
+#include "platform/errors.h"
+#include "platform/keys.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("PLINTHOR"));
+    if (argc < 3) return 2;
+    platform::setErrorSink([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
+    TfrmMain f;
+    f.keepBoutsIn(QString::fromLocal8Bit(argv[1]));
+    QRandomGenerator gen(QString::fromLatin1(argv[2]).toUInt());
+    const auto shown = f.bout.onChange;
+    f.bout.onChange = [&] {
+        shown();
+        const core::Snapshot s = f.bout.snapshot();
+        const QJsonObject line{{QStringLiteral("view"), s.toJson().value(QStringLiteral("board"))},
+                               {QStringLiteral("restore"), s.worthRestoring()}};
+        std::printf("SHOWN %s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
+        std::fflush(stdout);
+    };
+    f.ComboBoxMacDakika->setText(QStringLiteral("00"));
+    f.ComboBoxMacSaniye->setText(QStringLiteral("02"));
+    f.show();
+    f.activateWindow();
+
+    const auto click = [](QAbstractButton* b, bool ctrl) {
+        platform::setControlDownOverride(ctrl);
+        b->click();
+        platform::setControlDownOverride(std::nullopt);
+    };
+    QTimer script;
+    QObject::connect(&script, &QTimer::timeout, [&] {
+        const int r = int(gen.bounded(100));
+        if (r < 10) click(f.BitBtnBaslatDurdur, false);
+        else if (r < 40) click(QList<QAbstractButton*>{f.BitBtnKirmiziYuko, f.BitBtnKirmiziWazaari, f.BitBtnKirmiziIppon, f.BitBtnMaviYuko,
+                                                   f.BitBtnMaviWazaari, f.BitBtnMaviIppon}[gen.bounded(6)],
+                           gen.bounded(4) == 0);
+        else if (r < 50) click(QList<QAbstractButton*>{f.BitBtn4, f.BitBtn10, f.BitBtn15, f.BitBtn21, f.BitBtn5, f.BitBtn11, f.BitBtn6, f.BitBtn12}[gen.bounded(8)], false);
+        else if (r < 55) click(f.BitBtn24, true);
+        else if (r < 60) click(QList<QAbstractButton*>{f.BitBtn25, f.BitBtn28, f.BitBtn29}[gen.bounded(3)], false);
+        else if (r < 63) {
+            f.EditKirmiziSporcu->setText(QStringLiteral("ÖZTÜRK %1").arg(gen.bounded(100)));
+            click(f.SpeedButton1, false);
+        } else if (r < 65) {
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(&f, &activate);
+        }
+    });
+    script.start(40);
+    return QApplication::exec();
+}
