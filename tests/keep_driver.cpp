@@ -42,13 +42,21 @@ int main(int argc, char* argv[]) {
     QTimer script;
     QObject::connect(&script, &QTimer::timeout, [&] {
         const int r = int(gen.bounded(100));
-        if (r < 10) click(f.BitBtnBaslatDurdur, false);
-        else if (r < 40) click(QList<QAbstractButton*>{f.BitBtnKirmiziYuko, f.BitBtnKirmiziWazaari, f.BitBtnKirmiziIppon, f.BitBtnMaviYuko,
-                                                   f.BitBtnMaviWazaari, f.BitBtnMaviIppon}[gen.bounded(6)],
-                           gen.bounded(4) == 0);
-        else if (r < 50) click(QList<QAbstractButton*>{f.BitBtn4, f.BitBtn10, f.BitBtn15, f.BitBtn21, f.BitBtn5, f.BitBtn11, f.BitBtn6, f.BitBtn12}[gen.bounded(8)], false);
-        else if (r < 55) click(f.BitBtn24, true);
-        else if (r < 60) click(QList<QAbstractButton*>{f.BitBtn25, f.BitBtn28, f.BitBtn29}[gen.bounded(3)], false);
+        if (r < 10)
+            click(f.BitBtnBaslatDurdur, false);
+        else if (r < 40)
+            click(QList<QAbstractButton*>{f.BitBtnKirmiziYuko, f.BitBtnKirmiziWazaari, f.BitBtnKirmiziIppon,
+                                          f.BitBtnMaviYuko, f.BitBtnMaviWazaari,
+                                          f.BitBtnMaviIppon}[gen.bounded(6)],
+                  gen.bounded(4) == 0);
+        else if (r < 50)
+            click(QList<QAbstractButton*>{f.BitBtn4, f.BitBtn10, f.BitBtn15, f.BitBtn21, f.BitBtn5,
+                                          f.BitBtn11, f.BitBtn6, f.BitBtn12}[gen.bounded(8)],
+                  false);
+        else if (r < 55)
+            click(f.BitBtn24, true);
+        else if (r < 60)
+            click(QList<QAbstractButton*>{f.BitBtn25, f.BitBtn28, f.BitBtn29}[gen.bounded(3)], false);
         else if (r < 63) {
             f.EditKirmiziSporcu->setText(QStringLiteral("ÖZTÜRK %1").arg(gen.bounded(100)));
             click(f.SpeedButton1, false);

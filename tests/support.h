@@ -39,7 +39,8 @@ public:
     // A click with the left button, as the operator makes it; with Ctrl held if asked.
     void click(QAbstractButton* b, bool ctrl = false) { clickButton(b, ctrl); }
     // A bout in progress, started with the start button from rest.
-    void startBout(const QString& minutes = QStringLiteral("03"), const QString& seconds = QStringLiteral("00"));
+    void startBout(const QString& minutes = QStringLiteral("03"),
+                   const QString& seconds = QStringLiteral("00"));
     // Ctrl held or released for the operations that read it.
     static void holdCtrl(bool down);
     // Ticks of the three timers, delivered as the timers deliver them.

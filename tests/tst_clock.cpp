@@ -39,8 +39,12 @@ private slots:
 };
 
 namespace {
-QString saat(Console& c) { return c.board().PanelMacSaat->caption(); }
-QColor renk(Console& c) { return c.board().PanelMacSaat->fontColor(); }
+QString saat(Console& c) {
+    return c.board().PanelMacSaat->caption();
+}
+QColor renk(Console& c) {
+    return c.board().PanelMacSaat->fontColor();
+}
 } // namespace
 
 void TestClock::fill0_data() {
@@ -81,7 +85,8 @@ void TestClock::runDownFromThirtySeconds() {
     QCOMPARE(saat(c), QStringLiteral("00:15"));
     QCOMPARE(renk(c), clRed);
     QCOMPARE(c.sounds.last(), QStringLiteral("buzzer.wav"));
-    for (int s = 14; s >= 2; --s) c.tick1();
+    for (int s = 14; s >= 2; --s)
+        c.tick1();
     QCOMPARE(saat(c), QStringLiteral("00:02"));
     QVERIFY(!c->Timer2->enabled());
 
@@ -114,7 +119,8 @@ void TestClock::pauseAndResume() {
     Console c;
     c.activate();
     c.startBout(QStringLiteral("00"), QStringLiteral("30"));
-    for (int i = 0; i < 10; ++i) c.tick1();
+    for (int i = 0; i < 10; ++i)
+        c.tick1();
     c->ChkSkorDuzenle->setChecked(true);
     c.click(c->BitBtnBaslatDurdur);
     QCOMPARE(saat(c), QStringLiteral("00:20"));
@@ -138,8 +144,10 @@ void TestClock::pauseDuringTheTenths() {
     Console c;
     c.activate();
     c.startBout(QStringLiteral("00"), QStringLiteral("10"));
-    for (int i = 0; i < 9; ++i) c.tick1();
-    for (int i = 0; i < 3; ++i) c.tick2();
+    for (int i = 0; i < 9; ++i)
+        c.tick1();
+    for (int i = 0; i < 3; ++i)
+        c.tick2();
     QCOMPARE(saat(c), QStringLiteral("00:00.7"));
     c.click(c->BitBtnBaslatDurdur);
     QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
@@ -165,7 +173,8 @@ void TestClock::pauseKeepsTheRestOfTheSecond() {
     QCOMPARE(c->Timer1->nextDeadline(), Console::now() + 400 * ms);
 
     // The same inside the last second, for both timers.
-    for (int i = 0; i < 9; ++i) c.tick1();
+    for (int i = 0; i < 9; ++i)
+        c.tick1();
     const qint64 tenthsDeadline = c->Timer2->nextDeadline();
     Console::advance(30);
     c.click(c->BitBtnBaslatDurdur);
@@ -225,7 +234,8 @@ void TestClock::minusWhilePausedEndsTheBout() {
     Console c;
     c.activate();
     c.startBout(QStringLiteral("00"), QStringLiteral("10"));
-    for (int i = 0; i < 9; ++i) c.tick1();
+    for (int i = 0; i < 9; ++i)
+        c.tick1();
     c.tick2();
     c.click(c->BitBtnBaslatDurdur);
     c.sounds.clear();
@@ -244,7 +254,8 @@ void TestClock::minusIntoTheLastSecondSkipsTheTenths() {
     Console c;
     c.activate();
     c.startBout(QStringLiteral("00"), QStringLiteral("10"));
-    for (int i = 0; i < 8; ++i) c.tick1();
+    for (int i = 0; i < 8; ++i)
+        c.tick1();
     QCOMPARE(saat(c), QStringLiteral("00:02"));
     c.click(c->BitBtn27);
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
@@ -297,7 +308,8 @@ void TestClock::endBoutDuringTheTenths() {
     Console c;
     c.activate();
     c.startBout(QStringLiteral("00"), QStringLiteral("05"));
-    for (int i = 0; i < 4; ++i) c.tick1();
+    for (int i = 0; i < 4; ++i)
+        c.tick1();
     c.tick2();
     c.sounds.clear();
     c.click(c->BitBtn24, true);
@@ -345,11 +357,21 @@ void TestClock::badDurationsLoseNothing_data() {
     QTest::addColumn<QString>("box"); // which box gets the text
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not a number") << "MacDakika" << "abc" << "'abc' is not a valid integer value";
-    QTest::newRow("empty seconds") << "MacSaniye" << "" << "'' is not a valid integer value";
-    QTest::newRow("negative") << "MacDakika" << "-1" << "'-1' is not a valid duration: it must not be negative";
-    QTest::newRow("too long") << "MacDakika" << "40000000" << "'40000000:00' is not a valid duration: it is too long to count in seconds";
-    QTest::newRow("bad extra time") << "EkSaniye" << "1O" << "'1O' is not a valid integer value";
+    QTest::newRow("not a number") << "MacDakika"
+                                  << "abc"
+                                  << "'abc' is not a valid integer value";
+    QTest::newRow("empty seconds") << "MacSaniye"
+                                   << ""
+                                   << "'' is not a valid integer value";
+    QTest::newRow("negative") << "MacDakika"
+                              << "-1"
+                              << "'-1' is not a valid duration: it must not be negative";
+    QTest::newRow("too long") << "MacDakika"
+                              << "40000000"
+                              << "'40000000:00' is not a valid duration: it is too long to count in seconds";
+    QTest::newRow("bad extra time") << "EkSaniye"
+                                    << "1O"
+                                    << "'1O' is not a valid integer value";
 }
 
 void TestClock::badDurationsLoseNothing() {
@@ -369,7 +391,8 @@ void TestClock::badDurationsLoseNothing() {
     c.click(c->BitBtn1);            // clear
     c.activate();                   // reset by activation
     QCOMPARE(c.errors.size(), 3);
-    for (const QString& e : c.errors) QCOMPARE(e, message);
+    for (const QString& e : c.errors)
+        QCOMPARE(e, message);
     QVERIFY(!c->bout.Mac_DevamEdiyor);
     QVERIFY(!c->Timer1->enabled());
     QCOMPARE(c->bout.Puan_Kirmizi, 2);
@@ -452,7 +475,8 @@ void TestClock::resetLeavesAFinishedExtraTimeButton() {
     Console c;
     c.activate();
     c.click(c->BitBtnEkSureBaslatDurdur);
-    for (int i = 0; i < 10; ++i) c.tick3();
+    for (int i = 0; i < 10; ++i)
+        c.tick3();
     c.click(c->BitBtn1);
     QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("DURDUR"));
     QVERIFY(c.board().PanelEkSaat->isHidden());

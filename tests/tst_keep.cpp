@@ -28,7 +28,8 @@ namespace {
 bool activateOther(QWidget& other) {
     other.show();
     other.activateWindow();
-    for (int i = 0; i < 2000 && QApplication::activeWindow() != &other; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 2000 && QApplication::activeWindow() != &other; ++i)
+        QCoreApplication::processEvents();
     return QApplication::activeWindow() == &other;
 }
 
@@ -36,10 +37,12 @@ void endBout(Console& c, const QString& how) {
     if (how == QLatin1String("clock")) {
         c.tick1();
         c.tick1();
-        for (int i = 0; i < 10; ++i) c.tick2();
+        for (int i = 0; i < 10; ++i)
+            c.tick2();
         c.tick1();
     } else if (how == QLatin1String("minus")) {
-        for (int i = 0; i < 3; ++i) c.click(c->BitBtn27);
+        for (int i = 0; i < 3; ++i)
+            c.click(c->BitBtn27);
     } else {
         c.click(c->BitBtn24, true);
     }
@@ -74,7 +77,9 @@ void TestKeep::activationKeepsTheUndeclaredResult() {
     QVERIFY(!c->bout.Mac_DevamEdiyor);
     QVERIFY(c->bout.resultPending());
 
-    QAbstractButton* button = declare == QLatin1String("25") ? c->BitBtn25 : declare == QLatin1String("28") ? c->BitBtn28 : c->BitBtn29;
+    QAbstractButton* button = declare == QLatin1String("25")   ? c->BitBtn25
+                              : declare == QLatin1String("28") ? c->BitBtn28
+                                                               : c->BitBtn29;
     if (!after) QVERIFY(bringConsoleForward(c));
     QCOMPARE(c->bout.Puan_Kirmizi, 3); // the activation kept it
     c.sounds.clear();
@@ -138,8 +143,10 @@ void TestKeep::restartBringsTheBoutBackPaused() {
         a.click(a->BitBtn15);
         a.click(a->BitBtn12);
         a.click(a->BitBtn5);
-        for (int i = 0; i < 4; ++i) a.tick1();
-        for (int i = 0; i < 3; ++i) a.tick2();
+        for (int i = 0; i < 4; ++i)
+            a.tick1();
+        for (int i = 0; i < 3; ++i)
+            a.tick2();
         shownBefore = shownView(a.board());
         QCOMPARE(shownBefore.clock, QStringLiteral("00:00.7"));
         // Killed here: nothing closes, the objects just go.
@@ -159,7 +166,8 @@ void TestKeep::restartBringsTheBoutBackPaused() {
     // The operator goes on from there: the tenths run out, and the bout ends.
     b.click(b->BitBtnBaslatDurdur);
     QCOMPARE(b->BitBtnBaslatDurdur->caption(), QStringLiteral("D U R D U R"));
-    for (int i = 0; i < 7; ++i) b.tick2();
+    for (int i = 0; i < 7; ++i)
+        b.tick2();
     b.tick1();
     QVERIFY(!b->bout.Mac_DevamEdiyor);
     b.click(b->BitBtn25);
@@ -180,11 +188,14 @@ void TestKeep::damagedSaveIsSetAside_data() {
     QTest::newRow("empty") << QByteArray() << false;
     QTest::newRow("truncated") << QByteArray("{\"format\": \"plinthor-bout\", \"version\": 1, \"st") << false;
     QTest::newRow("random bytes") << QByteArray("\x89\xff\x00\x13garbage\x01", 13) << false;
-    QTest::newRow("another version") << QByteArray("{\"format\": \"plinthor-bout\", \"version\": 99, \"state\": {}}") << false;
+    QTest::newRow("another version") << QByteArray(
+                                            "{\"format\": \"plinthor-bout\", \"version\": 99, \"state\": {}}")
+                                     << false;
     // Well formed, but its bout cannot be: a penalty level above H.
-    QTest::newRow("impossible bout")
-        << QByteArray("{\"format\": \"plinthor-bout\", \"version\": 1, \"state\": {\"seq\": 3, \"snapshot\": {\"penaltyRed\": 9}}}")
-        << false;
+    QTest::newRow("impossible bout") << QByteArray(
+                                            "{\"format\": \"plinthor-bout\", \"version\": 1, \"state\": "
+                                            "{\"seq\": 3, \"snapshot\": {\"penaltyRed\": 9}}}")
+                                     << false;
     QTest::newRow("a folder in its place") << QByteArray() << true;
 }
 
@@ -249,7 +260,8 @@ void TestKeep::resultsAreLogged() {
     c->EditMaviSporcu->setText(QStringLiteral("=KAYA, \"ALİ\""));
     c.startBout(QStringLiteral("00"), QStringLiteral("03"));
     c.click(c->BitBtnMaviWazaari);
-    for (int i = 0; i < 3; ++i) c.click(c->BitBtn27); // ended with "-"
+    for (int i = 0; i < 3; ++i)
+        c.click(c->BitBtn27); // ended with "-"
     c.click(c->BitBtn25);
     const QString csv = dir.filePath(QStringLiteral("results.csv"));
     QFile f(csv);
@@ -260,7 +272,8 @@ void TestKeep::resultsAreLogged() {
     const QString declared = QString::fromUtf8(lines[2]);
     QVERIFY2(end.contains(QStringLiteral("minus")), qPrintable(end));
     QVERIFY2(declared.contains(QStringLiteral("\"'=KAYA, \"\"ALİ\"\"\"")), qPrintable(declared));
-    QVERIFY2(declared.contains(QStringLiteral("blue")) && declared.contains(QStringLiteral("score")), qPrintable(declared));
+    QVERIFY2(declared.contains(QStringLiteral("blue")) && declared.contains(QStringLiteral("score")),
+             qPrintable(declared));
     QVERIFY(lines[3].isEmpty()); // every line ends
 }
 

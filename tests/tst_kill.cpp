@@ -16,7 +16,9 @@ private slots:
 };
 
 void TestKill::killedAtRandomMoments() {
-    const int kills = qEnvironmentVariableIntValue("PLINTHOR_KILLS") > 0 ? qEnvironmentVariableIntValue("PLINTHOR_KILLS") : 24;
+    const int kills = qEnvironmentVariableIntValue("PLINTHOR_KILLS") > 0
+                          ? qEnvironmentVariableIntValue("PLINTHOR_KILLS")
+                          : 24;
     QTemporaryDir dir;
     QRandomGenerator gen(20261217);
     int restored = 0;

@@ -260,8 +260,9 @@ QString Run::go() {
     c.activate(); // the operator's next click into the console draws the chosen duration
     c.errors.clear();
     for (int i = 0; i < m_steps && m_failure.isEmpty(); ++i) {
-        const Before was{scoreOf(f()), f().bout.Mac_DevamEdiyor, c.errors.size(), c.sounds.size(),      boxTexts(),
-                         f().bout.Sure_Mac, f().bout.SureSalise,      f().bout.Sure_Ek,     f().Timer1->enabled()};
+        const Before was{
+            scoreOf(f()),      f().bout.Mac_DevamEdiyor, c.errors.size(),  c.sounds.size(),      boxTexts(),
+            f().bout.Sure_Mac, f().bout.SureSalise,      f().bout.Sure_Ek, f().Timer1->enabled()};
         Console::advance(pick(400)); // time passes between the operator's actions
         const Step s = act();
         m_log.append(QStringLiteral("%1: %2").arg(i).arg(s.what));
@@ -419,7 +420,8 @@ Step Run::clickButton() {
         if (b == m.BitBtnBaslatDurdur && !m.bout.Mac_DevamEdiyor) s.canStartBout = true;
         if (m.bout.Mac_DevamEdiyor && b == m.BitBtn26) s.secondsAdded = 1;
         if (m.bout.Mac_DevamEdiyor && b == m.BitBtn27) s.secondsAdded = -1;
-        if (!m.bout.Mac_DevamEdiyor && (b == m.BitBtn25 || b == m.BitBtn28 || b == m.BitBtn29)) s.refreshes = true;
+        if (!m.bout.Mac_DevamEdiyor && (b == m.BitBtn25 || b == m.BitBtn28 || b == m.BitBtn29))
+            s.refreshes = true;
     }
     if (s.model) s.refreshes = true; // every gated action ends with a refresh
     s.what = (ctrl ? QStringLiteral("Ctrl+") : QString()) + b->objectName() + QStringLiteral(" \"") +
@@ -629,7 +631,8 @@ void Run::check(const Step& s, const Before& was) {
 
     // Both displays show the bout: the scoreboard as it is now, the preview as of its last refresh.
     expect(shownView(b) == m.bout.board(), QStringLiteral("the scoreboard does not show the bout"));
-    expect(shownView(m) == m.bout.preview(), QStringLiteral("the preview does not show the bout's last refresh"));
+    expect(shownView(m) == m.bout.preview(),
+           QStringLiteral("the preview does not show the bout's last refresh"));
 
     // The preview is the scoreboard; the names reach it with the next refresh.
     auto sameVis = [](const QWidget* x, const QWidget* y) { return shown(x) == shown(y); };
@@ -698,9 +701,10 @@ void Run::check(const Step& s, const Before& was) {
     expect(!m.Timer3->enabled() ||
                (!m.Timer1->enabled() && m.BitBtnEkSureBaslatDurdur->caption() == QStringLiteral("DURDUR")),
            QStringLiteral("extra time counts while the bout clock runs, or with its button idle"));
-    expect(!shown(b.PanelEkSaat) || (b.PanelEkSaat->caption() == TfrmMain::TimeText(m.bout.Sure_Ek) &&
-                                     m.BitBtnEkSureBaslatDurdur->caption() == QStringLiteral("DURDUR")),
-           QStringLiteral("the extra time shows %1 for %2 s").arg(b.PanelEkSaat->caption()).arg(m.bout.Sure_Ek));
+    expect(
+        !shown(b.PanelEkSaat) || (b.PanelEkSaat->caption() == TfrmMain::TimeText(m.bout.Sure_Ek) &&
+                                  m.BitBtnEkSureBaslatDurdur->caption() == QStringLiteral("DURDUR")),
+        QStringLiteral("the extra time shows %1 for %2 s").arg(b.PanelEkSaat->caption()).arg(m.bout.Sure_Ek));
     expect(b.PanelEkSaat->fontColor() == clYellow, QStringLiteral("the extra time is not yellow"));
 
     m_bouts += !boutBefore && bout;
@@ -718,7 +722,8 @@ void Run::check(const Step& s, const Before& was) {
                QStringLiteral("the last second has no tenths"));
         expect(m.bout.Sure_Mac != 0 || !bout, QStringLiteral("the bout goes on at 0"));
     } else if (s.ticked == 2) {
-        expect(m.bout.SureSalise == qMax(0, was.salise - 1) && (m.bout.SureSalise > 0 || !m.Timer2->enabled()),
+        expect(m.bout.SureSalise == qMax(0, was.salise - 1) &&
+                   (m.bout.SureSalise > 0 || !m.Timer2->enabled()),
                QStringLiteral("a tenths tick took %1 to %2").arg(was.salise).arg(m.bout.SureSalise));
     } else if (s.ticked == 3) {
         expect(m.bout.Sure_Ek == qMax(0, was.sureEk - 1),
@@ -727,9 +732,10 @@ void Run::check(const Step& s, const Before& was) {
                QStringLiteral("the extra time goes on at 0, or ends without its cue"));
     }
     if (s.secondsAdded != 0)
-        expect(m.bout.Sure_Mac == (s.secondsAdded > 0 ? qint32(qMin<qint64>(qint64(was.sureMac) + 1,
-                                                                       std::numeric_limits<qint32>::max()))
-                                                 : qMax(0, was.sureMac - 1)),
+        expect(m.bout.Sure_Mac ==
+                   (s.secondsAdded > 0
+                        ? qint32(qMin<qint64>(qint64(was.sureMac) + 1, std::numeric_limits<qint32>::max()))
+                        : qMax(0, was.sureMac - 1)),
                QStringLiteral("\"+\" or \"-\" took %1 to %2").arg(was.sureMac).arg(m.bout.Sure_Mac));
 
     // One end of a bout, one double buzzer.

@@ -46,11 +46,12 @@ void TestRules::lampsByLevel() {
     Console c;
     c.activate();
     c.startBout();
-    for (int i = 0; i < level; ++i) c.click(red ? c->BitBtn4 : c->BitBtn10);
+    for (int i = 0; i < level; ++i)
+        c.click(red ? c->BitBtn4 : c->BitBtn10);
     QCOMPARE(red ? c->bout.Ceza_Kirmizi : c->bout.Ceza_Mavi, level);
     comparePattern(c, red, pattern);
-    comparePattern(c, !red, QStringLiteral("00000")); // the other side is untouched
-    QCOMPARE(c->bout.Puan_Kirmizi + c->bout.Puan_Mavi, 0);      // penalties never score
+    comparePattern(c, !red, QStringLiteral("00000"));      // the other side is untouched
+    QCOMPARE(c->bout.Puan_Kirmizi + c->bout.Puan_Mavi, 0); // penalties never score
     QVERIFY(c.sounds.endsWith(QStringLiteral("baslat.wav")));
 }
 
@@ -97,13 +98,20 @@ void TestRules::directButtonsJumpBothWays() {
 void TestRules::senshuAndVr_data() {
     QTest::addColumn<QString>("clicks"); // rS bS rV bV
     QTest::addColumn<QString>("marks");  // senshu red, senshu blue, VR red, VR blue
-    QTest::newRow("red then blue senshu") << "rS bS" << "0100";
-    QTest::newRow("blue then red senshu") << "bS rS" << "1000";
-    QTest::newRow("red senshu twice") << "rS rS" << "0000";
-    QTest::newRow("blue senshu twice then red") << "bS bS rS" << "1000";
-    QTest::newRow("red VR") << "rV" << "0010";
-    QTest::newRow("red VR twice") << "rV rV" << "0000";
-    QTest::newRow("both VR and senshu") << "bV rV bS" << "0111";
+    QTest::newRow("red then blue senshu") << "rS bS"
+                                          << "0100";
+    QTest::newRow("blue then red senshu") << "bS rS"
+                                          << "1000";
+    QTest::newRow("red senshu twice") << "rS rS"
+                                      << "0000";
+    QTest::newRow("blue senshu twice then red") << "bS bS rS"
+                                                << "1000";
+    QTest::newRow("red VR") << "rV"
+                            << "0010";
+    QTest::newRow("red VR twice") << "rV rV"
+                                  << "0000";
+    QTest::newRow("both VR and senshu") << "bV rV bS"
+                                        << "0111";
 }
 
 void TestRules::senshuAndVr() {
@@ -123,8 +131,9 @@ void TestRules::senshuAndVr() {
     QCOMPARE(c->bout.Senshu_Kirmizi, marks[0] == QLatin1Char('1'));
     QCOMPARE(c->bout.Senshu_Mavi, marks[1] == QLatin1Char('1'));
     for (const TScoreDisplay* d : bothDisplays(c)) {
-        const QString seen = QString::number(shown(d->PanelSenshuKirmizi)) + QString::number(shown(d->PanelSenshuMavi)) +
-                             QString::number(shown(d->PanelKirmiziVR)) + QString::number(shown(d->PanelMaviVR));
+        const QString seen =
+            QString::number(shown(d->PanelSenshuKirmizi)) + QString::number(shown(d->PanelSenshuMavi)) +
+            QString::number(shown(d->PanelKirmiziVR)) + QString::number(shown(d->PanelMaviVR));
         QCOMPARE(seen, marks);
     }
 }
@@ -135,28 +144,66 @@ void TestRules::winner_data() {
     QTest::addColumn<QString>("blue");
     QTest::addColumn<QString>("senshu");
     QTest::addColumn<QString>("winner"); // "r", "b", or "" for nothing decided
-    QTest::newRow("5 to 3") << "1 2 0" << "0 0 1" << "" << "r";
-    QTest::newRow("3 to 5") << "0 0 1" << "1 2 0" << "" << "b";
-    QTest::newRow("4:4 senshu blue") << "0 2 0" << "1 0 1" << "b" << "b";
-    QTest::newRow("4:4 senshu red") << "1 0 1" << "0 2 0" << "r" << "r";
+    QTest::newRow("5 to 3") << "1 2 0"
+                            << "0 0 1"
+                            << ""
+                            << "r";
+    QTest::newRow("3 to 5") << "0 0 1"
+                            << "1 2 0"
+                            << ""
+                            << "b";
+    QTest::newRow("4:4 senshu blue") << "0 2 0"
+                                     << "1 0 1"
+                                     << "b"
+                                     << "b";
+    QTest::newRow("4:4 senshu red") << "1 0 1"
+                                    << "0 2 0"
+                                    << "r"
+                                    << "r";
     // Senshu comes before the award counts, which here favour blue.
-    QTest::newRow("4:4 senshu red against more wazaari blue") << "2 1 0" << "0 2 0" << "r" << "r";
-    QTest::newRow("lower total with senshu loses") << "1 0 0" << "0 1 0" << "r" << "b";
-    QTest::newRow("3:3 three yuko vs one ippon") << "3 0 0" << "0 0 1" << "" << "b";
-    QTest::newRow("3:3 one ippon vs wazaari and yuko") << "0 0 1" << "1 1 0" << "" << "r";
-    QTest::newRow("4:4 more wazaari") << "0 2 0" << "2 1 0" << "" << "r";
-    QTest::newRow("4:4 more wazaari blue") << "2 1 0" << "0 2 0" << "" << "b";
-    QTest::newRow("0:0 nothing decides") << "0 0 0" << "0 0 0" << "" << "";
-    QTest::newRow("equal counts nothing decides") << "1 1 1" << "1 1 1" << "" << "";
+    QTest::newRow("4:4 senshu red against more wazaari blue") << "2 1 0"
+                                                              << "0 2 0"
+                                                              << "r"
+                                                              << "r";
+    QTest::newRow("lower total with senshu loses") << "1 0 0"
+                                                   << "0 1 0"
+                                                   << "r"
+                                                   << "b";
+    QTest::newRow("3:3 three yuko vs one ippon") << "3 0 0"
+                                                 << "0 0 1"
+                                                 << ""
+                                                 << "b";
+    QTest::newRow("3:3 one ippon vs wazaari and yuko") << "0 0 1"
+                                                       << "1 1 0"
+                                                       << ""
+                                                       << "r";
+    QTest::newRow("4:4 more wazaari") << "0 2 0"
+                                      << "2 1 0"
+                                      << ""
+                                      << "r";
+    QTest::newRow("4:4 more wazaari blue") << "2 1 0"
+                                           << "0 2 0"
+                                           << ""
+                                           << "b";
+    QTest::newRow("0:0 nothing decides") << "0 0 0"
+                                         << "0 0 0"
+                                         << ""
+                                         << "";
+    QTest::newRow("equal counts nothing decides") << "1 1 1"
+                                                  << "1 1 1"
+                                                  << ""
+                                                  << "";
 }
 
 namespace {
 void award(Console& c, bool red, const QString& counts) {
     const QStringList n = counts.split(QLatin1Char(' '));
-    const QList<QAbstractButton*> b = red ? QList<QAbstractButton*>{c->BitBtnKirmiziYuko, c->BitBtnKirmiziWazaari, c->BitBtnKirmiziIppon}
-                                          : QList<QAbstractButton*>{c->BitBtnMaviYuko, c->BitBtnMaviWazaari, c->BitBtnMaviIppon};
+    const QList<QAbstractButton*> b =
+        red ? QList<QAbstractButton*>{c->BitBtnKirmiziYuko, c->BitBtnKirmiziWazaari, c->BitBtnKirmiziIppon}
+            : QList<QAbstractButton*>{c->BitBtnMaviYuko, c->BitBtnMaviWazaari, c->BitBtnMaviIppon};
     for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < n[k].toInt(); ++i) c.click(b[k]);
+        for (int i = 0; i < n[k].toInt(); ++i)
+            c.click(b[k]);
 }
 } // namespace
 
@@ -197,7 +244,8 @@ void TestRules::winnerButtonsDuringABoutDoNothing() {
     for (bool paused : {false, true}) {
         if (paused) c.click(c->BitBtnBaslatDurdur);
         c.sounds.clear();
-        for (QAbstractButton* b : {c->BitBtn25, c->BitBtn28, c->BitBtn29}) c.click(b);
+        for (QAbstractButton* b : {c->BitBtn25, c->BitBtn28, c->BitBtn29})
+            c.click(b);
         QVERIFY(c.board().PanelGalipKirmizi->isHidden());
         QVERIFY(c.board().PanelGalipMavi->isHidden());
         QVERIFY(c.sounds.isEmpty());
@@ -227,7 +275,8 @@ void TestRules::closedGateStopsEveryRuleButton() {
     Console c;
     c.activate();
     c->ChkSkorDuzenle->setChecked(false);
-    QList<QAbstractButton*> buttons{c->BitBtn4, c->BitBtn10, c->BitBtn5, c->BitBtn11, c->BitBtn6, c->BitBtn12};
+    QList<QAbstractButton*> buttons{c->BitBtn4,  c->BitBtn10, c->BitBtn5,
+                                    c->BitBtn11, c->BitBtn6,  c->BitBtn12};
     buttons += directButtons(c, true);
     buttons += directButtons(c, false);
     for (QAbstractButton* b : buttons) {
@@ -238,8 +287,10 @@ void TestRules::closedGateStopsEveryRuleButton() {
     QVERIFY(!c->bout.Senshu_Kirmizi && !c->bout.Senshu_Mavi);
     comparePattern(c, true, QStringLiteral("00000"));
     comparePattern(c, false, QStringLiteral("00000"));
-    for (QWidget* w : {static_cast<QWidget*>(c.board().PanelKirmiziVR), static_cast<QWidget*>(c.board().PanelMaviVR),
-                       static_cast<QWidget*>(c.board().PanelSenshuKirmizi), static_cast<QWidget*>(c.board().PanelSenshuMavi)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(c.board().PanelKirmiziVR), static_cast<QWidget*>(c.board().PanelMaviVR),
+          static_cast<QWidget*>(c.board().PanelSenshuKirmizi),
+          static_cast<QWidget*>(c.board().PanelSenshuMavi)})
         QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
 }
 

@@ -21,10 +21,18 @@ void play(Console& c, const QString& script) {
         const bool red = t.at(0) == QLatin1Char('r');
         QAbstractButton* b = nullptr;
         switch (t.at(1).toLatin1()) {
-        case 'Y': b = red ? c->BitBtnKirmiziYuko : c->BitBtnMaviYuko; break;
-        case 'W': b = red ? c->BitBtnKirmiziWazaari : c->BitBtnMaviWazaari; break;
-        case 'I': b = red ? c->BitBtnKirmiziIppon : c->BitBtnMaviIppon; break;
-        case 'S': b = red ? c->BitBtn5 : c->BitBtn11; break;
+        case 'Y':
+            b = red ? c->BitBtnKirmiziYuko : c->BitBtnMaviYuko;
+            break;
+        case 'W':
+            b = red ? c->BitBtnKirmiziWazaari : c->BitBtnMaviWazaari;
+            break;
+        case 'I':
+            b = red ? c->BitBtnKirmiziIppon : c->BitBtnMaviIppon;
+            break;
+        case 'S':
+            b = red ? c->BitBtn5 : c->BitBtn11;
+            break;
         }
         QVERIFY2(b, qPrintable(tok));
         c.click(b, ctrl);
@@ -37,20 +45,40 @@ void TestScoring::sequences_data() {
     QTest::addColumn<QString>("script");
     QTest::addColumn<int>("red");
     QTest::addColumn<int>("blue");
-    QTest::addColumn<QString>("redCounts");  // Yuko, Waza-ari, Ippon as on the buttons
+    QTest::addColumn<QString>("redCounts"); // Yuko, Waza-ari, Ippon as on the buttons
     QTest::addColumn<QString>("blueCounts");
     QTest::addColumn<QString>("senshu"); // "", "r" or "b"
 
-    QTest::newRow("red yuko wazaari ippon") << "rY rW rI" << 6 << 0 << "1 1 1" << "0 0 0" << "";
-    QTest::newRow("ctrl ippon refused keeps total") << "rW ^rI" << 2 << 0 << "0 1 0" << "0 0 0" << "";
-    QTest::newRow("ctrl removes wazaari to zero") << "rW ^rW" << 0 << 0 << "0 0 0" << "0 0 0" << "";
-    QTest::newRow("removals refused at zero") << "rY rY ^rY ^rY ^rY" << 0 << 0 << "0 0 0" << "0 0 0" << "";
-    QTest::newRow("blue points") << "bI bI bY ^bI" << 0 << 4 << "0 0 0" << "1 0 1" << "";
-    QTest::newRow("counts past nine") << "rW rW rW rW rW rW rW rW rW rW rW rW" << 24 << 0 << "0 12 0" << "0 0 0" << "";
-    QTest::newRow("senshu at 0:0 kept by a point") << "rS bY" << 0 << 1 << "0 0 0" << "1 0 0" << "r";
-    QTest::newRow("senshu at 0:0 cleared by refused removal") << "rS ^rY" << 0 << 0 << "0 0 0" << "0 0 0" << "";
-    QTest::newRow("senshu cleared when the only yuko goes") << "rY rS ^rY" << 0 << 0 << "0 0 0" << "0 0 0" << "";
-    QTest::newRow("senshu kept while a total stands") << "bW rS ^bY" << 0 << 2 << "0 0 0" << "0 1 0" << "r";
+    QTest::newRow("red yuko wazaari ippon") << "rY rW rI" << 6 << 0 << "1 1 1"
+                                            << "0 0 0"
+                                            << "";
+    QTest::newRow("ctrl ippon refused keeps total") << "rW ^rI" << 2 << 0 << "0 1 0"
+                                                    << "0 0 0"
+                                                    << "";
+    QTest::newRow("ctrl removes wazaari to zero") << "rW ^rW" << 0 << 0 << "0 0 0"
+                                                  << "0 0 0"
+                                                  << "";
+    QTest::newRow("removals refused at zero") << "rY rY ^rY ^rY ^rY" << 0 << 0 << "0 0 0"
+                                              << "0 0 0"
+                                              << "";
+    QTest::newRow("blue points") << "bI bI bY ^bI" << 0 << 4 << "0 0 0"
+                                 << "1 0 1"
+                                 << "";
+    QTest::newRow("counts past nine") << "rW rW rW rW rW rW rW rW rW rW rW rW" << 24 << 0 << "0 12 0"
+                                      << "0 0 0"
+                                      << "";
+    QTest::newRow("senshu at 0:0 kept by a point") << "rS bY" << 0 << 1 << "0 0 0"
+                                                   << "1 0 0"
+                                                   << "r";
+    QTest::newRow("senshu at 0:0 cleared by refused removal") << "rS ^rY" << 0 << 0 << "0 0 0"
+                                                              << "0 0 0"
+                                                              << "";
+    QTest::newRow("senshu cleared when the only yuko goes") << "rY rS ^rY" << 0 << 0 << "0 0 0"
+                                                            << "0 0 0"
+                                                            << "";
+    QTest::newRow("senshu kept while a total stands") << "bW rS ^bY" << 0 << 2 << "0 0 0"
+                                                      << "0 1 0"
+                                                      << "r";
 }
 
 void TestScoring::sequences() {
@@ -70,9 +98,11 @@ void TestScoring::sequences() {
         const QStringList n = counts.split(QLatin1Char(' '));
         return QStringLiteral("Yuko 1 (%1)|Waza ari 2 (%2)|Ippon 3 (%3)").arg(n[0], n[1], n[2]);
     };
-    QCOMPARE(c->BitBtnKirmiziYuko->caption() + '|' + c->BitBtnKirmiziWazaari->caption() + '|' + c->BitBtnKirmiziIppon->caption(),
+    QCOMPARE(c->BitBtnKirmiziYuko->caption() + '|' + c->BitBtnKirmiziWazaari->caption() + '|' +
+                 c->BitBtnKirmiziIppon->caption(),
              captions(redCounts));
-    QCOMPARE(c->BitBtnMaviYuko->caption() + '|' + c->BitBtnMaviWazaari->caption() + '|' + c->BitBtnMaviIppon->caption(),
+    QCOMPARE(c->BitBtnMaviYuko->caption() + '|' + c->BitBtnMaviWazaari->caption() + '|' +
+                 c->BitBtnMaviIppon->caption(),
              captions(blueCounts));
 
     // Totals always follow the counts.
@@ -107,15 +137,19 @@ void TestScoring::editGate() {
     c.activate();
     if (inBout) c.startBout();
     c->ChkSkorDuzenle->setChecked(ticked);
-    const QList<QAbstractButton*> buttons{c->BitBtnKirmiziYuko, c->BitBtnKirmiziWazaari, c->BitBtnKirmiziIppon,
-                                          c->BitBtnMaviYuko,    c->BitBtnMaviWazaari,    c->BitBtnMaviIppon};
-    for (QAbstractButton* b : buttons) c.click(b);
+    const QList<QAbstractButton*> buttons{c->BitBtnKirmiziYuko,  c->BitBtnKirmiziWazaari,
+                                          c->BitBtnKirmiziIppon, c->BitBtnMaviYuko,
+                                          c->BitBtnMaviWazaari,  c->BitBtnMaviIppon};
+    for (QAbstractButton* b : buttons)
+        c.click(b);
     QCOMPARE(c->bout.Puan_Kirmizi, acts ? 6 : 0);
     QCOMPARE(c->bout.Puan_Mavi, acts ? 6 : 0);
-    QCOMPARE(c->BitBtnMaviIppon->caption(), acts ? QStringLiteral("Ippon 3 (1)") : QStringLiteral("Ippon 3 (0)"));
+    QCOMPARE(c->BitBtnMaviIppon->caption(),
+             acts ? QStringLiteral("Ippon 3 (1)") : QStringLiteral("Ippon 3 (0)"));
     QCOMPARE(c.board().PanelMaviPuan->caption(), acts ? QStringLiteral("6") : QStringLiteral("0"));
     // With Ctrl the same clicks take the points back.
-    for (QAbstractButton* b : buttons) c.click(b, true);
+    for (QAbstractButton* b : buttons)
+        c.click(b, true);
     QCOMPARE(c->bout.Puan_Kirmizi + c->bout.Puan_Mavi, 0);
 }
 

@@ -191,8 +191,9 @@ void TestShell::resetClearsTheBout() {
         QCOMPARE(d->PanelKirmiziPuan->caption(), QStringLiteral("0"));
         QCOMPARE(d->PanelMacSaat->caption(), QStringLiteral("02:00"));
         QCOMPARE(lampPattern(*d, false), QStringLiteral("00000"));
-        for (QWidget* w : {static_cast<QWidget*>(d->PanelSenshuMavi), static_cast<QWidget*>(d->PanelMaviVR),
-                           static_cast<QWidget*>(d->PanelGalipKirmizi), static_cast<QWidget*>(d->PanelEkSaat)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(d->PanelSenshuMavi), static_cast<QWidget*>(d->PanelMaviVR),
+              static_cast<QWidget*>(d->PanelGalipKirmizi), static_cast<QWidget*>(d->PanelEkSaat)})
             QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
     }
     // Left alone: the extra-time button keeps its caption, the correction box stays ticked.

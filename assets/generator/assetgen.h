@@ -5,7 +5,7 @@
 namespace assetgen {
 
 // Each returns false and prints why on failure.
-bool writeImages(const QString &outDir);
-bool writeSounds(const QString &outDir);
+bool writeImages(const QString& outDir);
+bool writeSounds(const QString& outDir);
 
 } // namespace assetgen

@@ -23,14 +23,12 @@ const QColor kGold(224, 182, 78);
 const QColor kGoldDark(148, 102, 28);
 const QColor kStripe(230, 178, 56);
 
-QPointF quadAt(QPointF a, QPointF c, QPointF b, double t)
-{
+QPointF quadAt(QPointF a, QPointF c, QPointF b, double t) {
     const double u = 1.0 - t;
     return u * u * a + 2.0 * u * t * c + t * t * b;
 }
 
-QPointF quadNormal(QPointF a, QPointF c, QPointF b, double t)
-{
+QPointF quadNormal(QPointF a, QPointF c, QPointF b, double t) {
     const QPointF d = 2.0 * (1.0 - t) * (c - a) + 2.0 * t * (b - c);
     const double len = std::hypot(d.x(), d.y());
     return QPointF(-d.y() / len, d.x() / len);
@@ -38,8 +36,7 @@ QPointF quadNormal(QPointF a, QPointF c, QPointF b, double t)
 
 // A ribbon of cloth along a quadratic curve, optionally only the part
 // between t0 and t1 (used for the rank stripes near the belt ends).
-QPainterPath ribbon(QPointF a, QPointF c, QPointF b, double w0, double w1, double t0 = 0.0, double t1 = 1.0)
-{
+QPainterPath ribbon(QPointF a, QPointF c, QPointF b, double w0, double w1, double t0 = 0.0, double t1 = 1.0) {
     constexpr int steps = 40;
     QPolygonF left, right;
     for (int i = 0; i <= steps; ++i) {
@@ -56,8 +53,8 @@ QPainterPath ribbon(QPointF a, QPointF c, QPointF b, double w0, double w1, doubl
 }
 
 // A dashed seam running parallel to a ribbon's edge.
-QPainterPath seam(QPointF a, QPointF c, QPointF b, double w0, double w1, double inset, double side, double t1 = 1.0)
-{
+QPainterPath seam(QPointF a, QPointF c, QPointF b, double w0, double w1, double inset, double side,
+                  double t1 = 1.0) {
     constexpr int steps = 40;
     QPainterPath path;
     for (int i = 0; i <= steps; ++i) {
@@ -72,8 +69,7 @@ QPainterPath seam(QPointF a, QPointF c, QPointF b, double w0, double w1, double 
     return path;
 }
 
-QPainterPath star(QPointF centre, double radius)
-{
+QPainterPath star(QPointF centre, double radius) {
     QPainterPath path;
     for (int i = 0; i < 10; ++i) {
         const double r = (i % 2) ? radius * 0.45 : radius;
@@ -95,8 +91,7 @@ struct Tail {
 
 // The badge in a frame where its disc has radius 1000 around the origin.
 // `simple` drops fine detail for the tiny window icon.
-void drawEmblem(QPainter &p, bool simple)
-{
+void drawEmblem(QPainter& p, bool simple) {
     p.setPen(Qt::NoPen);
 
     p.setBrush(kInk);
@@ -201,7 +196,7 @@ void drawEmblem(QPainter &p, bool simple)
     }
 
     for (int i = 0; i < 2; ++i) {
-        const Tail &t = tails[i];
+        const Tail& t = tails[i];
         p.setPen(inkPen);
         p.setBrush(cloth);
         p.drawPath(tailPaths[i]);
@@ -211,8 +206,7 @@ void drawEmblem(QPainter &p, bool simple)
             p.drawPath(seam(t.a, t.c, t.b, t.w0, t.w1, 30, 1, 0.76));
             p.drawPath(seam(t.a, t.c, t.b, t.w0, t.w1, 30, -1, 0.76));
         }
-        if (simple)
-            continue;
+        if (simple) continue;
         // Rank stripes in gold near the end of each tail.
         p.setPen(Qt::NoPen);
         p.setBrush(kStripe);
@@ -260,8 +254,7 @@ void drawEmblem(QPainter &p, bool simple)
     p.restore();
 }
 
-QImage emblemImage(int w, int h, double radius)
-{
+QImage emblemImage(int w, int h, double radius) {
     QImage img(w, h, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -274,8 +267,7 @@ QImage emblemImage(int w, int h, double radius)
 }
 
 // Drawn large and averaged down: crisper than antialiasing at 30 px.
-QImage iconImage()
-{
+QImage iconImage() {
     constexpr int k = 8;
     QImage big(30 * k, 32 * k, QImage::Format_ARGB32);
     big.fill(Qt::transparent);
@@ -292,8 +284,7 @@ QImage iconImage()
 
 // The desktop's square application icon: the full badge where there is room for its detail,
 // the simple one at toolbar and menu sizes.
-QImage appIconImage(int size)
-{
+QImage appIconImage(int size) {
     constexpr int k = 8;
     QImage big(size * k, size * k, QImage::Format_ARGB32);
     big.fill(Qt::transparent);
@@ -309,8 +300,7 @@ QImage appIconImage(int size)
 }
 
 // A mat seen at an angle with the two competitors' marks, in a frame.
-QImage logoImage()
-{
+QImage logoImage() {
     QImage img(536, 260, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -384,7 +374,7 @@ QImage logoImage()
         {QPointF(2.75, 4.1), QColor(255, 92, 84), QColor(170, 16, 24)},
         {QPointF(5.25, 4.1), QColor(92, 150, 255), QColor(16, 50, 170)},
     };
-    for (const Mark &m : marks) {
+    for (const Mark& m : marks) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 70));
         p.drawEllipse(m.at + QPointF(0.1, 0.18), 1.0, 1.0);
@@ -411,8 +401,7 @@ QImage logoImage()
     return img;
 }
 
-bool save(const QImage &img, const QString &path)
-{
+bool save(const QImage& img, const QString& path) {
     if (!img.save(path, "PNG")) {
         QTextStream(stderr) << "cannot write " << path << Qt::endl;
         return false;
@@ -420,19 +409,16 @@ bool save(const QImage &img, const QString &path)
     return true;
 }
 
-void putLe(QByteArray &b, quint32 v, int bytes)
-{
+void putLe(QByteArray& b, quint32 v, int bytes) {
     for (int i = 0; i < bytes; ++i)
         b.append(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 
 // ICO container with one PNG-compressed entry; Windows Vista and later
 // and every other reader we care about accept PNG inside ICO.
-bool saveIco(const QString &pngPath, const QString &icoPath, int w, int h)
-{
+bool saveIco(const QString& pngPath, const QString& icoPath, int w, int h) {
     QFile in(pngPath);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
+    if (!in.open(QIODevice::ReadOnly)) return false;
     const QByteArray png = in.readAll();
     QByteArray ico;
     putLe(ico, 0, 2); // reserved
@@ -442,7 +428,7 @@ bool saveIco(const QString &pngPath, const QString &icoPath, int w, int h)
     putLe(ico, static_cast<quint32>(h), 1);
     putLe(ico, 0, 1); // no palette
     putLe(ico, 0, 1);
-    putLe(ico, 1, 2); // planes
+    putLe(ico, 1, 2);  // planes
     putLe(ico, 32, 2); // bits per pixel
     putLe(ico, static_cast<quint32>(png.size()), 4);
     putLe(ico, 6 + 16, 4); // data follows the single directory entry
@@ -456,8 +442,7 @@ bool saveIco(const QString &pngPath, const QString &icoPath, int w, int h)
 }
 
 // Named as the desktop entry and the icon theme expect: icons/<size>/org.plinthor.Plinthor.png.
-bool writeAppIcons(const QDir &dir)
-{
+bool writeAppIcons(const QDir& dir) {
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
         const QString sub = QStringLiteral("icons/%1x%1").arg(size);
         if (!dir.mkpath(sub)) {
@@ -472,14 +457,14 @@ bool writeAppIcons(const QDir &dir)
 
 } // namespace
 
-bool writeImages(const QString &outDir)
-{
+bool writeImages(const QString& outDir) {
     const QDir dir(outDir);
-    return save(emblemImage(1920, 1914, 945), dir.filePath(QStringLiteral("emblem.png")))
-        && save(logoImage(), dir.filePath(QStringLiteral("logo.png")))
-        && save(iconImage(), dir.filePath(QStringLiteral("icon.png")))
-        && saveIco(dir.filePath(QStringLiteral("icon.png")), dir.filePath(QStringLiteral("icon.ico")), 30, 32)
-        && writeAppIcons(dir);
+    return save(emblemImage(1920, 1914, 945), dir.filePath(QStringLiteral("emblem.png"))) &&
+           save(logoImage(), dir.filePath(QStringLiteral("logo.png"))) &&
+           save(iconImage(), dir.filePath(QStringLiteral("icon.png"))) &&
+           saveIco(dir.filePath(QStringLiteral("icon.png")), dir.filePath(QStringLiteral("icon.ico")), 30,
+                   32) &&
+           writeAppIcons(dir);
 }
 
 } // namespace assetgen

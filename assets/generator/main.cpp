@@ -6,8 +6,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char* argv[]) {
     // No display is needed; the raster engine does all the work.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -20,8 +19,7 @@ int main(int argc, char *argv[])
         err << "cannot create " << outDir << Qt::endl;
         return 1;
     }
-    if (!assetgen::writeImages(outDir) || !assetgen::writeSounds(outDir))
-        return 1;
+    if (!assetgen::writeImages(outDir) || !assetgen::writeSounds(outDir)) return 1;
     QTextStream(stdout) << "written to " << QDir(outDir).absolutePath() << Qt::endl;
     return 0;
 }

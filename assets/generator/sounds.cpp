@@ -22,18 +22,14 @@ const double kPeak = std::pow(10.0, -1.0 / 20.0);
 
 using Samples = std::vector<double>;
 
-Samples silence(double seconds)
-{
+Samples silence(double seconds) {
     return Samples(static_cast<size_t>(std::lround(seconds * kRate)), 0.0);
 }
 
 // Raised-cosine ramp: 0 at x<=0, 1 at x>=1, no corner that could click.
-double ramp(double x)
-{
-    if (x <= 0.0)
-        return 0.0;
-    if (x >= 1.0)
-        return 1.0;
+double ramp(double x) {
+    if (x <= 0.0) return 0.0;
+    if (x >= 1.0) return 1.0;
     return 0.5 - 0.5 * std::cos(std::numbers::pi * x);
 }
 
@@ -53,12 +49,10 @@ struct Voice {
 };
 
 // Additive synthesis; partials above 18 kHz are dropped to stay alias free.
-void addVoice(Samples &buf, const Voice &v)
-{
+void addVoice(Samples& buf, const Voice& v) {
     const auto first = static_cast<size_t>(std::lround(v.start * kRate));
     const auto count = static_cast<size_t>(std::lround(v.length * kRate));
-    if (buf.size() < first + count)
-        buf.resize(first + count, 0.0);
+    if (buf.size() < first + count) buf.resize(first + count, 0.0);
     double phase = 0.0;
     for (size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kRate;
@@ -70,8 +64,7 @@ void addVoice(Samples &buf, const Voice &v)
         double x = 0.0;
         for (size_t k = 0; k < v.harmonics.size(); ++k) {
             const double n = static_cast<double>(k + 1);
-            if (n * f < 18000.0)
-                x += v.harmonics[k] * std::sin(kTwoPi * n * phase);
+            if (n * f < 18000.0) x += v.harmonics[k] * std::sin(kTwoPi * n * phase);
         }
         const double env = ramp(t / v.attack) * ramp((v.length - t) / v.release) * std::exp(-v.decay * t);
         buf[first + i] += v.gain * env * x;
@@ -82,8 +75,7 @@ void addVoice(Samples &buf, const Voice &v)
 
 // Two detuned band-limited squares a tritone apart: rough on purpose,
 // so the warning cuts through crowd noise.
-Samples buzzer(double seconds)
-{
+Samples buzzer(double seconds) {
     Samples buf = silence(seconds);
     const double freqs[] = {233.0, 329.0};
     const double gains[] = {1.0, 0.6};
@@ -100,13 +92,11 @@ Samples buzzer(double seconds)
     return buf;
 }
 
-void append(Samples &dst, const Samples &src)
-{
+void append(Samples& dst, const Samples& src) {
     dst.insert(dst.end(), src.begin(), src.end());
 }
 
-double peakOf(const Samples &buf)
-{
+double peakOf(const Samples& buf) {
     double peak = 0.0;
     for (double x : buf)
         peak = std::max(peak, std::abs(x));
@@ -115,18 +105,15 @@ double peakOf(const Samples &buf)
 
 // Gentle tanh saturation: lifts the body of a peaky sound so it carries
 // in a noisy hall without raising its peak.
-void saturate(Samples &buf, double drive)
-{
+void saturate(Samples& buf, double drive) {
     const double peak = peakOf(buf);
-    if (peak <= 0.0)
-        return;
-    for (double &x : buf)
+    if (peak <= 0.0) return;
+    for (double& x : buf)
         x = std::tanh(drive * x / peak);
 }
 
 // Scales to the target peak and adds edge fades so playback never clicks.
-std::vector<int16_t> finish(Samples buf, double fadeSeconds)
-{
+std::vector<int16_t> finish(Samples buf, double fadeSeconds) {
     const double peak = peakOf(buf);
     const double scale = peak > 0.0 ? kPeak / peak : 0.0;
     const double total = static_cast<double>(buf.size()) / kRate;
@@ -140,21 +127,18 @@ std::vector<int16_t> finish(Samples buf, double fadeSeconds)
     return out;
 }
 
-void put16(QByteArray &b, uint16_t v)
-{
+void put16(QByteArray& b, uint16_t v) {
     b.append(static_cast<char>(v & 0xff));
     b.append(static_cast<char>(v >> 8));
 }
 
-void put32(QByteArray &b, uint32_t v)
-{
+void put32(QByteArray& b, uint32_t v) {
     put16(b, static_cast<uint16_t>(v & 0xffff));
     put16(b, static_cast<uint16_t>(v >> 16));
 }
 
 // Canonical 44-byte header: the most widely understood form of WAV.
-bool writeWav(const QString &path, const std::vector<int16_t> &pcm)
-{
+bool writeWav(const QString& path, const std::vector<int16_t>& pcm) {
     const auto dataBytes = static_cast<uint32_t>(pcm.size() * 2);
     QByteArray b;
     b.reserve(static_cast<qsizetype>(44 + dataBytes));
@@ -167,8 +151,8 @@ bool writeWav(const QString &path, const std::vector<int16_t> &pcm)
     put16(b, 1); // mono
     put32(b, kRate);
     put32(b, kRate * 2); // bytes per second
-    put16(b, 2); // block align
-    put16(b, 16); // bits per sample
+    put16(b, 2);         // block align
+    put16(b, 16);        // bits per sample
     b.append("data", 4);
     put32(b, dataBytes);
     for (int16_t s : pcm)
@@ -184,8 +168,7 @@ bool writeWav(const QString &path, const std::vector<int16_t> &pcm)
 
 const std::vector<double> kBright{1.0, 0.35, 0.18, 0.08};
 
-Samples twoTone(double f1, double f2, double glide)
-{
+Samples twoTone(double f1, double f2, double glide) {
     Samples buf = silence(0.35);
     Voice a;
     a.start = 0.0;
@@ -206,8 +189,7 @@ Samples twoTone(double f1, double f2, double glide)
     return buf;
 }
 
-Samples fanfare()
-{
+Samples fanfare() {
     // Brass-like tone: strong upper partials give the "call" quality.
     const std::vector<double> brass{1.0, 0.75, 0.55, 0.4, 0.28, 0.2, 0.13, 0.08, 0.05};
     Samples buf = silence(1.5);
@@ -247,22 +229,22 @@ Samples fanfare()
 
 } // namespace
 
-bool writeSounds(const QString &outDir)
-{
+bool writeSounds(const QString& outDir) {
     const QDir dir(outDir);
-    if (!dir.mkpath(QStringLiteral("sesler")))
-        return false;
-    const auto path = [&](const char *name) { return dir.filePath(QStringLiteral("sesler/") + QLatin1String(name)); };
+    if (!dir.mkpath(QStringLiteral("sesler"))) return false;
+    const auto path = [&](const char* name) {
+        return dir.filePath(QStringLiteral("sesler/") + QLatin1String(name));
+    };
 
     Samples twice = buzzer(0.8);
     append(twice, silence(0.2));
     append(twice, buzzer(0.8));
 
-    return writeWav(path("baslat.wav"), finish(twoTone(1000.0, 1500.0, 1.12), 0.006))
-        && writeWav(path("durdur.wav"), finish(twoTone(1500.0, 1000.0, 0.9), 0.006))
-        && writeWav(path("buzzer.wav"), finish(buzzer(0.8), 0.008))
-        && writeWav(path("buzzertwice.wav"), finish(twice, 0.008))
-        && writeWav(path("kazanan.wav"), finish(fanfare(), 0.008));
+    return writeWav(path("baslat.wav"), finish(twoTone(1000.0, 1500.0, 1.12), 0.006)) &&
+           writeWav(path("durdur.wav"), finish(twoTone(1500.0, 1000.0, 0.9), 0.006)) &&
+           writeWav(path("buzzer.wav"), finish(buzzer(0.8), 0.008)) &&
+           writeWav(path("buzzertwice.wav"), finish(twice, 0.008)) &&
+           writeWav(path("kazanan.wav"), finish(fanfare(), 0.008));
 }
 
 } // namespace assetgen

@@ -8,7 +8,10 @@ namespace core {
 // Every public operation is one change: onChange runs once, when the outermost one ends.
 class Bout::Change {
 public:
-    explicit Change(Bout& b) : m_b(b) { ++m_b.m_depth; }
+    explicit Change(Bout& b)
+        : m_b(b) {
+        ++m_b.m_depth;
+    }
     ~Change() {
         if (--m_b.m_depth == 0 && m_b.onChange) m_b.onChange();
     }
@@ -25,9 +28,12 @@ constexpr qint32 kMax = std::numeric_limits<qint32>::max();
 
 qint32& count(TTaraf& t, Award a) {
     switch (a) {
-    case Award::Yuko: return t.Yuko;
-    case Award::Wazaari: return t.Wazaari;
-    case Award::Ippon: break;
+    case Award::Yuko:
+        return t.Yuko;
+    case Award::Wazaari:
+        return t.Wazaari;
+    case Award::Ippon:
+        break;
     }
     return t.Ippon;
 }
@@ -42,9 +48,12 @@ void Bout::play(Cue c) {
 
 Phase& Bout::timerPhase(TimerId id) {
     switch (id) {
-    case TimerId::Mac: return m_mac;
-    case TimerId::Salise: return m_salise;
-    case TimerId::Ek: break;
+    case TimerId::Mac:
+        return m_mac;
+    case TimerId::Salise:
+        return m_salise;
+    case TimerId::Ek:
+        break;
     }
     return m_ek;
 }
@@ -106,7 +115,8 @@ Snapshot Bout::snapshot() const {
 
 void Bout::restore(const Snapshot& s) {
     Change c(*this);
-    for (TimerId id : {TimerId::Mac, TimerId::Salise, TimerId::Ek}) timer(id, false);
+    for (TimerId id : {TimerId::Mac, TimerId::Salise, TimerId::Ek})
+        timer(id, false);
     m_board = s.board;
     Puantaj = s.Puantaj;
     Puan_Kirmizi = s.Puan_Kirmizi;
@@ -254,7 +264,8 @@ qint32 Bout::CezaHesapla(qint32 CezaPuan, bool ctrl) {
 void Bout::CezaGoster(Side taraf, qint32 CezaPuan) {
     Change c(*this);
     auto& lamps = display().of(taraf).lamps;
-    for (int k = 1; k < kCezaLevels; ++k) lamps[size_t(k - 1)] = CezaPuan >= k;
+    for (int k = 1; k < kCezaLevels; ++k)
+        lamps[size_t(k - 1)] = CezaPuan >= k;
     lamps[kCezaLevels - 1] = CezaPuan == kCezaLevels; // H lights alone at the top level
     LokalPanelGuncelle();
 }
@@ -310,7 +321,8 @@ void Bout::VR(Side taraf) {
 
 void Bout::declared(std::optional<Side> winner, Decision how) {
     m_resultPending = false;
-    if (onResult) onResult(Result{true, winner, how, m_endedBy, m_durationSet, qint64(m_secondsRun) * kSaniyeMs});
+    if (onResult)
+        onResult(Result{true, winner, how, m_endedBy, m_durationSet, qint64(m_secondsRun) * kSaniyeMs});
 }
 
 // ---- Winner --------------------------------------------------------------------------------
@@ -380,8 +392,8 @@ void Bout::MacSureGoster() {
     if (m_displayCreated) {
         m_board.clock = TimeText(Sure_Mac);
         m_board.clockColour = m_macButton != Phase::Running ? Colour::White
-                              : Sure_Mac > kUyariSaniye    ? Colour::Yellow
-                                                           : Colour::Red;
+                              : Sure_Mac > kUyariSaniye     ? Colour::Yellow
+                                                            : Colour::Red;
         // The last second's texts, kept as they were: "00:01.10" for its first tenth, then
         // "00:00.9" to "00:00.0"; a last second reached with "-" skips straight to "00:00.0".
         if (Sure_Mac <= 1 && SureSalise >= 0) {
@@ -405,7 +417,9 @@ void Bout::endOfBout() {
     m_resultPending = true;
     m_endedBy = m_endingBy;
     m_endingBy = EndedBy::Clock;
-    if (onResult) onResult(Result{false, std::nullopt, Decision::None, m_endedBy, m_durationSet, qint64(m_secondsRun) * kSaniyeMs});
+    if (onResult)
+        onResult(Result{false, std::nullopt, Decision::None, m_endedBy, m_durationSet,
+                        qint64(m_secondsRun) * kSaniyeMs});
     if (m_displayCreated) {
         m_board.clockColour = Colour::White;
         m_board.kirmizi.vr = m_board.mavi.vr = false;

@@ -9,20 +9,24 @@ namespace {
 
 QJsonObject sideJson(const SideView& v) {
     QJsonArray lamps;
-    for (bool l : v.lamps) lamps.append(l);
+    for (bool l : v.lamps)
+        lamps.append(l);
     return {{QStringLiteral("name"), v.name},     {QStringLiteral("score"), v.score},
             {QStringLiteral("senshu"), v.senshu}, {QStringLiteral("vr"), v.vr},
             {QStringLiteral("winner"), v.winner}, {QStringLiteral("lamps"), lamps}};
 }
 
 QJsonObject countsJson(const TTaraf& t) {
-    return {{QStringLiteral("yuko"), t.Yuko}, {QStringLiteral("wazaari"), t.Wazaari}, {QStringLiteral("ippon"), t.Ippon}};
+    return {{QStringLiteral("yuko"), t.Yuko},
+            {QStringLiteral("wazaari"), t.Wazaari},
+            {QStringLiteral("ippon"), t.Ippon}};
 }
 
 // Reads fields one by one; the first fault is kept and every later read is ignored.
 class Reader {
 public:
-    explicit Reader(QString* why) : m_why(why) {}
+    explicit Reader(QString* why)
+        : m_why(why) {}
     bool ok() const { return m_ok; }
 
     QJsonObject object(const QJsonObject& o, const char* key) {
@@ -99,18 +103,24 @@ private:
 
 QString phaseName(Phase p) {
     switch (p) {
-    case Phase::Rest: return QStringLiteral("rest");
-    case Phase::Running: return QStringLiteral("running");
-    case Phase::Paused: return QStringLiteral("paused");
+    case Phase::Rest:
+        return QStringLiteral("rest");
+    case Phase::Running:
+        return QStringLiteral("running");
+    case Phase::Paused:
+        return QStringLiteral("paused");
     }
     return {};
 }
 
 QString colourName(Colour c) {
     switch (c) {
-    case Colour::White: return QStringLiteral("white");
-    case Colour::Yellow: return QStringLiteral("yellow");
-    case Colour::Red: return QStringLiteral("red");
+    case Colour::White:
+        return QStringLiteral("white");
+    case Colour::Yellow:
+        return QStringLiteral("yellow");
+    case Colour::Red:
+        return QStringLiteral("red");
     }
     return {};
 }
@@ -202,12 +212,11 @@ QJsonObject webState(const Snapshot& s) {
     };
     return {{QStringLiteral("red"), side(Side::Kirmizi)},
             {QStringLiteral("blue"), side(Side::Mavi)},
-            {QStringLiteral("clock"),
-             QJsonObject{{QStringLiteral("text"), s.board.clock},
-                         {QStringLiteral("colour"), colourName(s.board.clockColour)},
-                         {QStringLiteral("running"), s.mac == Phase::Running}}},
-            {QStringLiteral("extra"),
-             QJsonObject{{QStringLiteral("text"), s.board.extra}, {QStringLiteral("shown"), s.board.extraShown}}}};
+            {QStringLiteral("clock"), QJsonObject{{QStringLiteral("text"), s.board.clock},
+                                                  {QStringLiteral("colour"), colourName(s.board.clockColour)},
+                                                  {QStringLiteral("running"), s.mac == Phase::Running}}},
+            {QStringLiteral("extra"), QJsonObject{{QStringLiteral("text"), s.board.extra},
+                                                  {QStringLiteral("shown"), s.board.extraShown}}}};
 }
 
 } // namespace core

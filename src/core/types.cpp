@@ -2,33 +2,46 @@
 
 namespace core {
 
-QString sideKey(Side s) { return s == Side::Kirmizi ? QStringLiteral("KIRMIZI") : QStringLiteral("MAVİ"); }
+QString sideKey(Side s) {
+    return s == Side::Kirmizi ? QStringLiteral("KIRMIZI") : QStringLiteral("MAVİ");
+}
 
 QString awardKey(Award a) {
     switch (a) {
-    case Award::Yuko: return QStringLiteral("YUKO");
-    case Award::Wazaari: return QStringLiteral("WAZAARI");
-    case Award::Ippon: return QStringLiteral("IPPON");
+    case Award::Yuko:
+        return QStringLiteral("YUKO");
+    case Award::Wazaari:
+        return QStringLiteral("WAZAARI");
+    case Award::Ippon:
+        return QStringLiteral("IPPON");
     }
     return {};
 }
 
 qint32 awardValue(Award a) {
     switch (a) {
-    case Award::Yuko: return 1;
-    case Award::Wazaari: return 2;
-    case Award::Ippon: return 3;
+    case Award::Yuko:
+        return 1;
+    case Award::Wazaari:
+        return 2;
+    case Award::Ippon:
+        return 3;
     }
     return 0;
 }
 
 QString cueFile(Cue c) {
     switch (c) {
-    case Cue::Baslat: return QStringLiteral("baslat.wav");
-    case Cue::Durdur: return QStringLiteral("durdur.wav");
-    case Cue::Buzzer: return QStringLiteral("buzzer.wav");
-    case Cue::BuzzerTwice: return QStringLiteral("buzzertwice.wav");
-    case Cue::Kazanan: return QStringLiteral("kazanan.wav");
+    case Cue::Baslat:
+        return QStringLiteral("baslat.wav");
+    case Cue::Durdur:
+        return QStringLiteral("durdur.wav");
+    case Cue::Buzzer:
+        return QStringLiteral("buzzer.wav");
+    case Cue::BuzzerTwice:
+        return QStringLiteral("buzzertwice.wav");
+    case Cue::Kazanan:
+        return QStringLiteral("kazanan.wav");
     }
     return {};
 }
@@ -57,14 +70,22 @@ QString TimeText(qint64 seconds) {
 
 QChar BuyukHarf(QChar key) {
     switch (key.unicode()) {
-    case u'i': return QChar(0x0130);      // dotted capital İ
-    case 0x0131: return QLatin1Char('I'); // dotless ı
-    case 0x00E7: return QChar(0x00C7);
-    case 0x011F: return QChar(0x011E);
-    case 0x00F6: return QChar(0x00D6);
-    case 0x015F: return QChar(0x015E);
-    case 0x00FC: return QChar(0x00DC);
-    default: break;
+    case u'i':
+        return QChar(0x0130); // dotted capital İ
+    case 0x0131:
+        return QLatin1Char('I'); // dotless ı
+    case 0x00E7:
+        return QChar(0x00C7);
+    case 0x011F:
+        return QChar(0x011E);
+    case 0x00F6:
+        return QChar(0x00D6);
+    case 0x015F:
+        return QChar(0x015E);
+    case 0x00FC:
+        return QChar(0x00DC);
+    default:
+        break;
     }
     if (key >= QLatin1Char('a') && key <= QLatin1Char('z')) return QChar(key.unicode() - 0x20);
     return key;

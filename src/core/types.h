@@ -22,9 +22,9 @@ enum class EndedBy { None, Clock, Minus, ByHand };
 // What decided a declared winner.
 enum class Decision { None, Score, Senshu, Awards, ByHand };
 
-inline constexpr qint32 kCezaLevels = 5;         // C1, C2, C3, HC, H
-inline constexpr qint32 kUyariSaniye = 15;       // the last-seconds warning
-inline constexpr qint32 kSaliseBaslangic = 10;   // tenths left when the last second starts
+inline constexpr qint32 kCezaLevels = 5;       // C1, C2, C3, HC, H
+inline constexpr qint32 kUyariSaniye = 15;     // the last-seconds warning
+inline constexpr qint32 kSaliseBaslangic = 10; // tenths left when the last second starts
 inline constexpr int kSaniyeMs = 1000;
 inline constexpr int kSaliseMs = 100;
 
@@ -80,10 +80,10 @@ struct Result {
 };
 
 // The side keys as the operator reads them.
-QString sideKey(Side s);        // "KIRMIZI", "MAVİ"
-QString awardKey(Award a);      // "YUKO", "WAZAARI", "IPPON"
-qint32 awardValue(Award a);     // 1, 2, 3
-QString cueFile(Cue c);         // "baslat.wav", ...
+QString sideKey(Side s);    // "KIRMIZI", "MAVİ"
+QString awardKey(Award a);  // "YUKO", "WAZAARI", "IPPON"
+qint32 awardValue(Award a); // 1, 2, 3
+QString cueFile(Cue c);     // "baslat.wav", ...
 
 // Minutes and seconds, two digits each ("03:00"); Fill0 pads or cuts to `Basamak` digits.
 QString Fill0(qint64 Deger, int Basamak);

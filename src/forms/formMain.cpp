@@ -31,9 +31,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Yönetim Konsolu"));
     setWindowIcon(pictures::appIcon());
     resize(1212, 779);
-    Timer1 = new vcl::Timer(1000, this);
-    Timer2 = new vcl::Timer(100, this);
-    Timer3 = new vcl::Timer(1000, this);
+    Timer1 = new vcl::Timer(core::kSaniyeMs, this);
+    Timer2 = new vcl::Timer(core::kSaliseMs, this);
+    Timer3 = new vcl::Timer(core::kSaniyeMs, this);
     createControls();
     createPreview();
     bindHandlers();

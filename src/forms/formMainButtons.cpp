@@ -25,6 +25,8 @@ const std::vector<Button>& buttons() {
         const Anchors tr = akTop | akRight;
         const Pad kp = Pad::Keypad;
         const Pad m = Pad::Main;
+        // One line per button, as the console reads.
+        // clang-format off
         return std::vector<Button>{
             {&F::BitBtn5, "BitBtn5", false, {247, 17, 74, 70}, akDefault, "Senshu", row(clRed), nullptr, &F::BitBtn5Click, 2, {Qt::Key_Q, m, "Q"}},
             {&F::BitBtnKirmiziYuko, "BitBtnKirmiziYuko", false, {343, 17, 114, 70}, akDefault, "Yuko 1", row(clRed), nullptr, &F::BitBtnKirmiziYukoClick, 3, {Qt::Key_7, kp, "Num 7", CtrlNote::TakesBack, Qt::Key_Home}},
@@ -60,6 +62,7 @@ const std::vector<Button>& buttons() {
             {&F::BitBtn29, "BitBtn29", true, {495, 56, 137, 49}, akDefault, "MAVİ GALİP İLAN ET", {tahoma, 11, false, clNavy}, nullptr, &F::BitBtn29Click, 36, {Qt::Key_F10, m, "F10"}},
             {&F::BitBtn1, "BitBtn1", false, {1055, 241, 121, 32}, tr, "Scoreboard Temizle", inherited, nullptr, &F::BitBtn1Click, 38, {Qt::Key_F12, m, "F12"}},
         };
+        // clang-format on
     }();
     return table;
 }

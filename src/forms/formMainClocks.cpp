@@ -30,9 +30,13 @@ qint32 duration(const QString& minutes, const QString& seconds) {
 
 } // namespace
 
-qint32 TfrmMain::MacSuresi() const { return duration(ComboBoxMacDakika->text(), ComboBoxMacSaniye->text()); }
+qint32 TfrmMain::MacSuresi() const {
+    return duration(ComboBoxMacDakika->text(), ComboBoxMacSaniye->text());
+}
 
-qint32 TfrmMain::EkSuresi() const { return duration(ComboBoxEkDakika->text(), ComboBoxEkSaniye->text()); }
+qint32 TfrmMain::EkSuresi() const {
+    return duration(ComboBoxEkDakika->text(), ComboBoxEkSaniye->text());
+}
 
 // ---- Bout clock ----------------------------------------------------------------------------
 
@@ -48,9 +52,15 @@ void TfrmMain::BitBtnBaslatDurdurClick() {
     bout.Baslat(d);
 }
 
-void TfrmMain::BitBtn26Click() { bout.SaniyeEkle(); }
-void TfrmMain::BitBtn27Click() { bout.SaniyeCikar(); }
-void TfrmMain::BitBtn24Click() { bout.MaciBitir(IsControlKeyPressed()); }
+void TfrmMain::BitBtn26Click() {
+    bout.SaniyeEkle();
+}
+void TfrmMain::BitBtn27Click() {
+    bout.SaniyeCikar();
+}
+void TfrmMain::BitBtn24Click() {
+    bout.MaciBitir(IsControlKeyPressed());
+}
 
 // ---- Extra-time clock ----------------------------------------------------------------------
 

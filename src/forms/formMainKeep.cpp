@@ -30,21 +30,30 @@ store::Side storeSide(std::optional<core::Side> s) {
 
 store::Decision storeDecision(core::Decision d) {
     switch (d) {
-    case core::Decision::None: return store::Decision::None;
-    case core::Decision::Score: return store::Decision::Score;
-    case core::Decision::Senshu: return store::Decision::Senshu;
-    case core::Decision::Awards: return store::Decision::Awards;
-    case core::Decision::ByHand: break;
+    case core::Decision::None:
+        return store::Decision::None;
+    case core::Decision::Score:
+        return store::Decision::Score;
+    case core::Decision::Senshu:
+        return store::Decision::Senshu;
+    case core::Decision::Awards:
+        return store::Decision::Awards;
+    case core::Decision::ByHand:
+        break;
     }
     return store::Decision::ByHand;
 }
 
 store::EndedBy storeEnd(core::EndedBy e) {
     switch (e) {
-    case core::EndedBy::None: return store::EndedBy::None;
-    case core::EndedBy::Clock: return store::EndedBy::Clock;
-    case core::EndedBy::Minus: return store::EndedBy::Minus;
-    case core::EndedBy::ByHand: break;
+    case core::EndedBy::None:
+        return store::EndedBy::None;
+    case core::EndedBy::Clock:
+        return store::EndedBy::Clock;
+    case core::EndedBy::Minus:
+        return store::EndedBy::Minus;
+    case core::EndedBy::ByHand:
+        break;
     }
     return store::EndedBy::ByHand;
 }
@@ -52,7 +61,8 @@ store::EndedBy storeEnd(core::EndedBy e) {
 } // namespace
 
 QJsonObject TfrmMain::savedState() const {
-    return {{QStringLiteral("snapshot"), bout.snapshot().toJson()}, {QStringLiteral("boxes"), boxesJson(*this)}};
+    return {{QStringLiteral("snapshot"), bout.snapshot().toJson()},
+            {QStringLiteral("boxes"), boxesJson(*this)}};
 }
 
 void TfrmMain::keepBoutsIn(const QString& folder) {
@@ -68,20 +78,25 @@ void TfrmMain::keepBoutsIn(const QString& folder) {
     if (loaded.outcome == store::LoadResult::Outcome::Loaded)
         candidates.append({loaded.state.value(QStringLiteral("seq")).toInteger(-1), loaded.state, true});
     if (const auto j = store::Journal::read(folder)) candidates.append({j->seq, j->state, false});
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) { return x.seq > y.seq; });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& x, const Candidate& y) { return x.seq > y.seq; });
     for (const Candidate& c : candidates) {
         m_saveSeq = qMax(m_saveSeq, c.seq);
         QString why;
-        const auto snapshot = core::Snapshot::fromJson(c.state.value(QStringLiteral("snapshot")).toObject(), &why);
+        const auto snapshot =
+            core::Snapshot::fromJson(c.state.value(QStringLiteral("snapshot")).toObject(), &why);
         if (!snapshot) {
             if (c.isFile)
-                showKeepingNote(store::setStateAside(folder, QStringLiteral("its bout makes no sense: %1").arg(why)).message);
+                showKeepingNote(
+                    store::setStateAside(folder, QStringLiteral("its bout makes no sense: %1").arg(why))
+                        .message);
             continue;
         }
         if (snapshot->worthRestoring()) {
             restoreBout(c.state);
-            showKeepingNote(snapshot->inProgress() ? QStringLiteral("Kesilen maç geri yüklendi: sürdürmek için D E V A M")
-                                                   : QStringLiteral("Bildirilmemiş sonuç geri yüklendi"));
+            showKeepingNote(snapshot->inProgress()
+                                ? QStringLiteral("Kesilen maç geri yüklendi: sürdürmek için D E V A M")
+                                : QStringLiteral("Bildirilmemiş sonuç geri yüklendi"));
         }
         break;
     }
@@ -89,8 +104,9 @@ void TfrmMain::keepBoutsIn(const QString& folder) {
     // Only now: the restore itself must not be saved half done over the file it came from.
     m_writer = std::make_unique<store::StateWriter>(folder);
     m_log = std::make_unique<store::ResultsLog>(folder);
-    connect(m_writer.get(), &store::StateWriter::saveFailed, this,
-            [this](const QString& why) { showKeepingNote(QStringLiteral("Maç kaydedilemiyor: %1").arg(why)); });
+    connect(m_writer.get(), &store::StateWriter::saveFailed, this, [this](const QString& why) {
+        showKeepingNote(QStringLiteral("Maç kaydedilemiyor: %1").arg(why));
+    });
     connect(m_writer.get(), &store::StateWriter::saveRecovered, this, [this] { showKeepingNote(QString()); });
     bout.onResult = [this](const core::Result& r) { logResult(r); };
     for (vcl::Edit* e : {EditKirmiziSporcu, EditMaviSporcu})
@@ -125,7 +141,9 @@ void TfrmMain::saveBout() {
     m_lastSaved = s;
     m_lastSavedBoxes = boxes;
     ++m_saveSeq;
-    const QJsonObject state{{QStringLiteral("seq"), m_saveSeq}, {QStringLiteral("snapshot"), s.toJson()}, {QStringLiteral("boxes"), boxes}};
+    const QJsonObject state{{QStringLiteral("seq"), m_saveSeq},
+                            {QStringLiteral("snapshot"), s.toJson()},
+                            {QStringLiteral("boxes"), boxes}};
     // The journal first: once this returns, a crash cannot take the change back.
     m_journal->write(m_saveSeq, QJsonDocument(state).toJson(QJsonDocument::Compact));
     m_writer->save(state);

@@ -9,13 +9,21 @@
 #include <QDir>
 #include <QFileInfo>
 
-void TfrmMain::EditKirmiziSporcuKeyPress(QChar& Key) { Key = BuyuKHarf(Key); }
+void TfrmMain::EditKirmiziSporcuKeyPress(QChar& Key) {
+    Key = BuyuKHarf(Key);
+}
 
-void TfrmMain::EditMaviSporcuKeyPress(QChar& Key) { Key = BuyuKHarf(Key); }
+void TfrmMain::EditMaviSporcuKeyPress(QChar& Key) {
+    Key = BuyuKHarf(Key);
+}
 
-void TfrmMain::SpeedButton1Click() { bout.IsimGonder(core::Side::Kirmizi, EditKirmiziSporcu->text()); }
+void TfrmMain::SpeedButton1Click() {
+    bout.IsimGonder(core::Side::Kirmizi, EditKirmiziSporcu->text());
+}
 
-void TfrmMain::SpeedButton2Click() { bout.IsimGonder(core::Side::Mavi, EditMaviSporcu->text()); }
+void TfrmMain::SpeedButton2Click() {
+    bout.IsimGonder(core::Side::Mavi, EditMaviSporcu->text());
+}
 
 // ---- Sound cues ----------------------------------------------------------------------------
 
@@ -30,8 +38,8 @@ void TfrmMain::PlaySound(const QString& waveFile) {
     if (!why.isEmpty()) {
         // Reported when the action is over: a cue in the middle of a reset or a start must not
         // leave it half done.
-        platform::reportAfterHandler(
-            QStringLiteral("The sound file %1 cannot be played: %2.").arg(QDir::toNativeSeparators(path), why));
+        platform::reportAfterHandler(QStringLiteral("The sound file %1 cannot be played: %2.")
+                                         .arg(QDir::toNativeSeparators(path), why));
         return;
     }
     platform::SoundOutput& out = platform::soundOutput();

@@ -64,7 +64,8 @@ const TScoreDisplay::Geometry kGeometry = [] {
 
 // The console owns and frees this window; it has no parent widget so that the window manager
 // treats it as a window of its own on its monitor.
-TfrmScoreboard::TfrmScoreboard() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+TfrmScoreboard::TfrmScoreboard()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_QuitOnClose, false);
     setObjectName(QStringLiteral("frmScoreboard"));
     setWindowTitle(QStringLiteral("frmScoreboard"));

@@ -11,8 +11,8 @@ namespace {
 
 enum Band { Bottom, Kirmizi, Mavi };
 
-using Member = std::variant<Label* TScoreDisplay::*, Panel* TScoreDisplay::*, Shape* TScoreDisplay::*,
-                            Image* TScoreDisplay::*>;
+using Member = std::variant<Label * TScoreDisplay::*, Panel * TScoreDisplay::*, Shape * TScoreDisplay::*,
+                            Image * TScoreDisplay::*>;
 
 // What an element is in every window; where it goes and how large its font is, each window says.
 struct Spec {
@@ -40,6 +40,8 @@ const char* const kCooper = "Cooper Black";
 std::vector<Spec> elements() {
     using D = TScoreDisplay;
     const QColor text = clWindowText();
+    // One line per element, as the windows read.
+    // clang-format off
     return {
         {D::Logo, Bottom, &D::Image3, "Image3", akRight | akBottom, {}, {}, {}, {}, true, pictures::logo},
         {D::MacSaat, Bottom, &D::PanelMacSaat, "PanelMacSaat", kLeftTopRight, "00:00", kClock, clWhite, clBlack},
@@ -81,6 +83,7 @@ std::vector<Spec> elements() {
         {D::SenshuMavi, Mavi, &D::PanelSenshuMavi, "PanelSenshuMavi", kTopRightBottom, "o", "@Arial Unicode MS", clAqua, {}, false},
         {D::GalipMavi, Mavi, &D::PanelGalipMavi, "PanelGalipMavi", kTopRightBottom, "O", "Wingdings", clAqua, {}, false},
     };
+    // clang-format on
 }
 
 void setShown(QWidget* w, bool on) {
@@ -94,16 +97,20 @@ template <class T> void setCaption(T* w, const QString& text) {
 
 QColor colour(core::Colour c) {
     switch (c) {
-    case core::Colour::White: return clWhite;
-    case core::Colour::Yellow: return clYellow;
-    case core::Colour::Red: break;
+    case core::Colour::White:
+        return clWhite;
+    case core::Colour::Yellow:
+        return clYellow;
+    case core::Colour::Red:
+        break;
     }
     return clRed;
 }
 
 } // namespace
 
-void TScoreDisplay::createDisplay(QWidget* bottom, QWidget* kirmizi, QWidget* mavi, const Geometry& geometry) {
+void TScoreDisplay::createDisplay(QWidget* bottom, QWidget* kirmizi, QWidget* mavi,
+                                  const Geometry& geometry) {
     QWidget* const parents[] = {bottom, kirmizi, mavi};
     for (const Spec& e : elements()) {
         const Place& at = geometry[size_t(e.id)];
@@ -111,16 +118,17 @@ void TScoreDisplay::createDisplay(QWidget* bottom, QWidget* kirmizi, QWidget* ma
         const char* name = at.name ? at.name : e.name;
         const QString caption = QString::fromUtf8(e.caption);
         const FontSpec font{QString::fromLatin1(e.face), at.fontSize, at.bold, e.colour};
-        if (auto m = std::get_if<Label* TScoreDisplay::*>(&e.member))
+        if (auto m = std::get_if<Label * TScoreDisplay::*>(&e.member))
             this->*(*m) = label(parent, name, at.rect, e.anchors, caption, font);
-        else if (auto m = std::get_if<Panel* TScoreDisplay::*>(&e.member))
+        else if (auto m = std::get_if<Panel * TScoreDisplay::*>(&e.member))
             this->*(*m) = panel(parent, name, at.rect, e.anchors, caption, font, e.fill, e.visible);
-        else if (auto m = std::get_if<Shape* TScoreDisplay::*>(&e.member))
+        else if (auto m = std::get_if<Shape * TScoreDisplay::*>(&e.member))
             this->*(*m) = shape(parent, name, at.rect, e.anchors, *e.fill, e.visible);
-        else if (auto m = std::get_if<Image* TScoreDisplay::*>(&e.member))
+        else if (auto m = std::get_if<Image * TScoreDisplay::*>(&e.member))
             this->*(*m) = image(parent, name, at.rect, e.anchors, e.picture);
     }
-    for (QWidget* p : parents) raisePanels(p);
+    for (QWidget* p : parents)
+        raisePanels(p);
     // A long name shrinks, then is cut, rather than run under the marks and the score.
     LabelKirmiziSporcu->setStops({PanelSenshuKirmizi, PanelKirmiziPuan, PanelGalipKirmizi});
     LabelMaviSporcu->setStops({PanelSenshuMavi, PanelMaviPuan, PanelGalipMavi});
@@ -138,8 +146,10 @@ void TScoreDisplay::showView(const core::View& v) {
     setShown(PanelKirmiziVR, v.kirmizi.vr);
     setShown(PanelMaviVR, v.mavi.vr);
     const auto red = kirmiziLamps(), blue = maviLamps();
-    for (size_t k = 0; k < red.size(); ++k) setShown(red[k], v.kirmizi.lamps[k]);
-    for (size_t k = 0; k < blue.size(); ++k) setShown(blue[k], v.mavi.lamps[k]);
+    for (size_t k = 0; k < red.size(); ++k)
+        setShown(red[k], v.kirmizi.lamps[k]);
+    for (size_t k = 0; k < blue.size(); ++k)
+        setShown(blue[k], v.mavi.lamps[k]);
     setCaption(PanelMacSaat, v.clock);
     PanelMacSaat->setFontColor(colour(v.clockColour));
     setShown(PanelEkSaat, v.extraShown);

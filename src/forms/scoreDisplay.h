@@ -18,6 +18,7 @@ inline const QColor kMavi = QColor::fromRgb(vcl::fromColorValue(6553600));    //
 class TScoreDisplay {
 public:
     // Every element, in the order it is made (panels are raised over the rest of their band).
+    // clang-format off
     enum Element {
         Logo, MacSaat, EkSaat,
         KirmiziSporcu, KirmiziCeza1, KirmiziCeza2, KirmiziCeza3, KirmiziCeza4, KirmiziCeza5,
@@ -28,6 +29,7 @@ public:
         MaviAmblem, MaviVR, MaviPuan, SenshuMavi, GalipMavi,
         ElementCount
     };
+    // clang-format on
     // Where an element goes in one window, and its font there.
     struct Place {
         QRect rect;
@@ -78,7 +80,8 @@ public:
     vcl::Label* LabelMaviCeza = nullptr;
 
     std::array<vcl::Shape*, core::kCezaLevels> kirmiziLamps() const {
-        return {Shape_KirmiziCeza1, Shape_KirmiziCeza2, Shape_KirmiziCeza3, Shape_KirmiziCeza4, Shape_KirmiziCeza5};
+        return {Shape_KirmiziCeza1, Shape_KirmiziCeza2, Shape_KirmiziCeza3, Shape_KirmiziCeza4,
+                Shape_KirmiziCeza5};
     }
     std::array<vcl::Shape*, core::kCezaLevels> maviLamps() const {
         return {Shape_MaviCeza1, Shape_MaviCeza2, Shape_MaviCeza3, Shape_MaviCeza4, Shape_MaviCeza5};
@@ -92,4 +95,6 @@ public:
 };
 
 // An element's own visibility flag, whether or not its window is showing.
-inline bool shown(const QWidget* w) { return !w->isHidden(); }
+inline bool shown(const QWidget* w) {
+    return !w->isHidden();
+}

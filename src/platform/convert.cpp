@@ -22,7 +22,8 @@ int hexDigit(QChar c) {
 int StrToInt(const QString& text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && text.at(i) == QLatin1Char(' ')) ++i;
+    while (i < n && text.at(i) == QLatin1Char(' '))
+        ++i;
     bool negative = false;
     if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
         negative = text.at(i) == QLatin1Char('-');

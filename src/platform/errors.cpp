@@ -13,8 +13,8 @@ namespace {
 
 bool g_boxActivation = false;
 QPointer<QWidget> g_boxOver; // the window the last box was shown over
-int g_handlers = 0;         // guarded handlers running
-QStringList g_afterHandler; // errors to show when they have ended
+int g_handlers = 0;          // guarded handlers running
+QStringList g_afterHandler;  // errors to show when they have ended
 
 ErrorSink& sink() {
     static ErrorSink s;
@@ -22,14 +22,16 @@ ErrorSink& sink() {
 }
 
 void messageBox(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 
 } // namespace
 
-void setErrorSink(ErrorSink s) { sink() = std::move(s); }
+void setErrorSink(ErrorSink s) {
+    sink() = std::move(s);
+}
 
 void showError(const QString& message) {
     QPointer<QWidget> over = QApplication::activeWindow();

@@ -15,8 +15,12 @@ bool isControlDown() {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
-void setControlDownOverride(std::optional<bool> down) { forced() = down; }
+void setControlDownOverride(std::optional<bool> down) {
+    forced() = down;
+}
 
-std::optional<bool> controlDownOverride() { return forced(); }
+std::optional<bool> controlDownOverride() {
+    return forced();
+}
 
 } // namespace platform

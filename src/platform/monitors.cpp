@@ -14,10 +14,13 @@ std::function<QList<QRect>()>& forced() {
 QList<QRect> monitors() {
     if (forced()) return forced()();
     QList<QRect> list;
-    for (const QScreen* s : QGuiApplication::screens()) list.append(s->geometry());
+    for (const QScreen* s : QGuiApplication::screens())
+        list.append(s->geometry());
     return list;
 }
 
-void setMonitorOverride(std::function<QList<QRect>()> list) { forced() = std::move(list); }
+void setMonitorOverride(std::function<QList<QRect>()> list) {
+    forced() = std::move(list);
+}
 
 } // namespace platform

@@ -1,9 +1,9 @@
 #include "sound.h"
 
+#include <QAudioDevice>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
@@ -14,7 +14,8 @@ namespace {
 
 class QtSoundOutput : public SoundOutput {
 public:
-    QtSoundOutput() : m_available(!QMediaDevices::audioOutputs().isEmpty()) {}
+    QtSoundOutput()
+        : m_available(!QMediaDevices::audioOutputs().isEmpty()) {}
 
     bool available() const override { return m_available; }
 
@@ -45,14 +46,18 @@ std::unique_ptr<SoundOutput>& current() {
 
 } // namespace
 
-std::unique_ptr<SoundOutput> makeQtSoundOutput() { return std::make_unique<QtSoundOutput>(); }
+std::unique_ptr<SoundOutput> makeQtSoundOutput() {
+    return std::make_unique<QtSoundOutput>();
+}
 
 SoundOutput& soundOutput() {
     if (!current()) current() = makeQtSoundOutput();
     return *current();
 }
 
-void setSoundOutput(std::unique_ptr<SoundOutput> output) { current() = std::move(output); }
+void setSoundOutput(std::unique_ptr<SoundOutput> output) {
+    current() = std::move(output);
+}
 
 QString checkWaveFile(const QString& path) {
     // A named pipe or a device would block the console on opening or reading it.

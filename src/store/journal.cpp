@@ -14,7 +14,9 @@ const QByteArray kMagic = QByteArrayLiteral("PLINTHOR-JOURNAL 1");
 constexpr qint64 kMaxJournal = 1 << 20;
 } // namespace
 
-QString Journal::path(const QString& folder) { return QDir(folder).filePath(QStringLiteral("bout.journal")); }
+QString Journal::path(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("bout.journal"));
+}
 
 Journal::Journal(const QString& folder) {
     QDir().mkpath(folder);

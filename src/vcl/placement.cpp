@@ -58,9 +58,13 @@ void arrangeHidden(QWidget* w) {
     if (!w->isVisible() && w->property(kWatched).toBool()) arrange(w);
 }
 
-bool registered(const QWidget* w) { return w->property(kRect).isValid(); }
+bool registered(const QWidget* w) {
+    return w->property(kRect).isValid();
+}
 
-Align alignOf(const QWidget* w) { return static_cast<Align>(w->property(kAlign).toInt()); }
+Align alignOf(const QWidget* w) {
+    return static_cast<Align>(w->property(kAlign).toInt());
+}
 
 // One axis of an anchored child: start and length for the parent's current extent (in
 // fractions of a pixel for a child of a shrunk stage).
@@ -115,7 +119,9 @@ void setStage(QWidget* window, const QSize& designed) {
     arrange(window);
 }
 
-void keepShares(QWidget* container) { container->setProperty(kKeepShares, true); }
+void keepShares(QWidget* container) {
+    container->setProperty(kKeepShares, true);
+}
 
 void place(QWidget* child, const QRect& designed, Anchors anchors, Align align) {
     QWidget* parent = child->parentWidget();
@@ -152,7 +158,9 @@ void setAlignedHeight(QWidget* child, int height) {
     if (parent) arrange(parent);
 }
 
-void setAutoSize(QWidget* child, bool on) { child->setProperty(kAutoSize, on); }
+void setAutoSize(QWidget* child, bool on) {
+    child->setProperty(kAutoSize, on);
+}
 
 void arrange(QWidget* container) {
     const int inset = container->property(kInset).toInt();
@@ -191,7 +199,8 @@ void arrange(QWidget* container) {
         if (scale >= 1) {
             int x, width, y, height;
             anchorAxis(r.x(), r.width(), container->width() - p.width(), a & akLeft, a & akRight, x, width);
-            anchorAxis(r.y(), r.height(), container->height() - p.height(), a & akTop, a & akBottom, y, height);
+            anchorAxis(r.y(), r.height(), container->height() - p.height(), a & akTop, a & akBottom, y,
+                       height);
             if (autoSize)
                 w->move(x, y);
             else
@@ -200,7 +209,8 @@ void arrange(QWidget* container) {
             // Placed in the container as it would be at its size divided by the scale, then
             // shrunk; both edges are rounded so that neighbours stay neighbours.
             qreal x, width, y, height;
-            const qreal dx = container->width() / scale - p.width(), dy = container->height() / scale - p.height();
+            const qreal dx = container->width() / scale - p.width(),
+                        dy = container->height() / scale - p.height();
             anchorAxis<qreal>(r.x(), r.width(), dx, a & akLeft, a & akRight, x, width);
             anchorAxis<qreal>(r.y(), r.height(), dy, a & akTop, a & akBottom, y, height);
             const QPoint topLeft(qRound(x * scale), qRound(y * scale));

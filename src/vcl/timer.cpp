@@ -30,15 +30,21 @@ constexpr qint64 kEarly = kMs;
 
 } // namespace
 
-Timer::Timer(int intervalMs, QObject* parent) : QObject(parent), m_intervalMs(intervalMs) {
+Timer::Timer(int intervalMs, QObject* parent)
+    : QObject(parent)
+    , m_intervalMs(intervalMs) {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &Timer::fire);
 }
 
-void Timer::setClock(Clock clock) { clockFn() = clock ? std::move(clock) : Clock(steadyNow); }
+void Timer::setClock(Clock clock) {
+    clockFn() = clock ? std::move(clock) : Clock(steadyNow);
+}
 
-qint64 Timer::now() { return clockFn()(); }
+qint64 Timer::now() {
+    return clockFn()();
+}
 
 void Timer::setEnabled(bool on) {
     m_hasRest = false;

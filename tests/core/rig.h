@@ -19,17 +19,21 @@ struct Rig {
         };
         b.onChange = [this] { ++changes; };
     }
-    void reset(qint32 mac = 180, qint32 ek = 10) { b.ResetAllThings(QStringLiteral("AKA"), QStringLiteral("AO"), mac, ek); }
+    void reset(qint32 mac = 180, qint32 ek = 10) {
+        b.ResetAllThings(QStringLiteral("AKA"), QStringLiteral("AO"), mac, ek);
+    }
     // The start button from rest: the console resets first, then starts.
     void start(qint32 mac = 180) {
         reset(mac);
         b.Baslat(mac);
     }
     void ticks(int n) {
-        for (int i = 0; i < n; ++i) b.Timer1Timer();
+        for (int i = 0; i < n; ++i)
+            b.Timer1Timer();
     }
     void tenths(int n) {
-        for (int i = 0; i < n; ++i) b.Timer2Timer();
+        for (int i = 0; i < n; ++i)
+            b.Timer2Timer();
     }
     void clear() {
         cues.clear();
@@ -42,7 +46,11 @@ struct Rig {
             const QString s = ctrl ? step.mid(1) : step;
             const core::Side side = s.at(0) == QLatin1Char('r') ? core::Side::Kirmizi : core::Side::Mavi;
             const int v = s.mid(1).toInt();
-            b.Puan(side, v == 1 ? core::Award::Yuko : v == 2 ? core::Award::Wazaari : core::Award::Ippon, ctrl);
+            b.Puan(side,
+                   v == 1   ? core::Award::Yuko
+                   : v == 2 ? core::Award::Wazaari
+                            : core::Award::Ippon,
+                   ctrl);
         }
     }
 };
@@ -50,6 +58,7 @@ struct Rig {
 // The lit lamps of a side from C1 to H, as "11000".
 inline QString lamps(const core::SideView& v) {
     QString s;
-    for (bool l : v.lamps) s += l ? QLatin1Char('1') : QLatin1Char('0');
+    for (bool l : v.lamps)
+        s += l ? QLatin1Char('1') : QLatin1Char('0');
     return s;
 }

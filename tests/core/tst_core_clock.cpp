@@ -33,11 +33,15 @@ void TestCoreClock::countdown_data() {
     QTest::newRow("started") << 180 << 0 << 0 << "03:00" << int(Colour::Yellow) << QStringList{};
     QTest::newRow("one second") << 180 << 1 << 0 << "02:59" << int(Colour::Yellow) << QStringList{};
     QTest::newRow("16 still yellow") << 17 << 1 << 0 << "00:16" << int(Colour::Yellow) << QStringList{};
-    QTest::newRow("15 red and the buzzer") << 17 << 2 << 0 << "00:15" << int(Colour::Red) << QStringList{"buzzer.wav"};
-    QTest::newRow("last second's first tenth") << 3 << 2 << 0 << "00:01.10" << int(Colour::Red) << QStringList{};
+    QTest::newRow("15 red and the buzzer")
+        << 17 << 2 << 0 << "00:15" << int(Colour::Red) << QStringList{"buzzer.wav"};
+    QTest::newRow("last second's first tenth")
+        << 3 << 2 << 0 << "00:01.10" << int(Colour::Red) << QStringList{};
     QTest::newRow("tenths count down") << 3 << 2 << 3 << "00:00.7" << int(Colour::Red) << QStringList{};
-    QTest::newRow("tenths out, second not yet") << 3 << 2 << 10 << "00:00.0" << int(Colour::Red) << QStringList{};
-    QTest::newRow("the end") << 3 << 3 << 10 << "00:00.0" << int(Colour::White) << QStringList{"buzzertwice.wav"};
+    QTest::newRow("tenths out, second not yet")
+        << 3 << 2 << 10 << "00:00.0" << int(Colour::Red) << QStringList{};
+    QTest::newRow("the end") << 3 << 3 << 10 << "00:00.0" << int(Colour::White)
+                             << QStringList{"buzzertwice.wav"};
 }
 
 void TestCoreClock::countdown() {
@@ -231,8 +235,8 @@ void TestCoreClock::restoredBoutIsPaused() {
     r.b.restore(saved);
     QCOMPARE(r.b.macPhase(), Phase::Paused);
     QVERIFY(r.b.Mac_DevamEdiyor);
-    QCOMPARE(r.timers, (QStringList{QStringLiteral("Mac start"), QStringLiteral("Mac pause"), QStringLiteral("Salise start"),
-                                    QStringLiteral("Salise pause")}));
+    QCOMPARE(r.timers, (QStringList{QStringLiteral("Mac start"), QStringLiteral("Mac pause"),
+                                    QStringLiteral("Salise start"), QStringLiteral("Salise pause")}));
     core::View expected = saved.board;
     expected.clockColour = Colour::White;
     QCOMPARE(r.b.board(), expected);

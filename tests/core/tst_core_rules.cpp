@@ -29,12 +29,16 @@ void TestCoreRules::points_data() {
     QTest::addColumn<QString>("counts"); // red Y W I, blue Y W I
     QTest::addColumn<int>("red");
     QTest::addColumn<int>("blue");
-    QTest::newRow("one of each") << "r1 r2 r3 b1" << "1 1 1 1 0 0" << 6 << 1;
-    QTest::newRow("taken back") << "r2 r2 ~r2" << "0 1 0 0 0 0" << 2 << 0;
+    QTest::newRow("one of each") << "r1 r2 r3 b1"
+                                 << "1 1 1 1 0 0" << 6 << 1;
+    QTest::newRow("taken back") << "r2 r2 ~r2"
+                                << "0 1 0 0 0 0" << 2 << 0;
     // Nothing to take back: the count stays at 0 and so does the total.
-    QTest::newRow("nothing to take back") << "r3 ~r1" << "0 0 1 0 0 0" << 3 << 0;
+    QTest::newRow("nothing to take back") << "r3 ~r1"
+                                          << "0 0 1 0 0 0" << 3 << 0;
     // The total follows the accepted award only, not the other side's.
-    QTest::newRow("blue taken back leaves red") << "r1 b3 ~b3 ~b3" << "1 0 0 0 0 0" << 1 << 0;
+    QTest::newRow("blue taken back leaves red") << "r1 b3 ~b3 ~b3"
+                                                << "1 0 0 0 0 0" << 1 << 0;
 }
 
 void TestCoreRules::points() {
@@ -69,8 +73,8 @@ void TestCoreRules::totalsStayInRange_data() {
     QTest::newRow("add") << 5 << 2 << false << 7;
     QTest::newRow("take") << 5 << 2 << true << 3;
     QTest::newRow("floored at 0") << 1 << 3 << true << 0;
-    QTest::newRow("stops at the maximum") << std::numeric_limits<qint32>::max() - 1 << 3 << false
-                                          << std::numeric_limits<qint32>::max();
+    QTest::newRow("stops at the maximum")
+        << std::numeric_limits<qint32>::max() - 1 << 3 << false << std::numeric_limits<qint32>::max();
 }
 
 void TestCoreRules::totalsStayInRange() {
@@ -142,11 +146,16 @@ void TestCoreRules::penalties() {
 void TestCoreRules::senshuAndVR_data() {
     QTest::addColumn<QString>("clicks"); // S/s senshu red/blue, V/v VR red/blue
     QTest::addColumn<QString>("marks");  // senshu red, blue, VR red, blue
-    QTest::newRow("senshu red") << "S" << "1000";
-    QTest::newRow("senshu moves to blue") << "S s" << "0100";
-    QTest::newRow("senshu red twice is none") << "S S" << "0000";
-    QTest::newRow("VR on both") << "V v" << "0011";
-    QTest::newRow("VR off again") << "V v V" << "0001";
+    QTest::newRow("senshu red") << "S"
+                                << "1000";
+    QTest::newRow("senshu moves to blue") << "S s"
+                                          << "0100";
+    QTest::newRow("senshu red twice is none") << "S S"
+                                              << "0000";
+    QTest::newRow("VR on both") << "V v"
+                                << "0011";
+    QTest::newRow("VR off again") << "V v V"
+                                  << "0001";
 }
 
 void TestCoreRules::senshuAndVR() {
@@ -162,8 +171,8 @@ void TestCoreRules::senshuAndVR() {
         if (k == QLatin1String("v")) r.b.VR(Side::Mavi);
     }
     const core::View& v = r.b.board();
-    const QString seen =
-        QString::number(v.kirmizi.senshu) + QString::number(v.mavi.senshu) + QString::number(v.kirmizi.vr) + QString::number(v.mavi.vr);
+    const QString seen = QString::number(v.kirmizi.senshu) + QString::number(v.mavi.senshu) +
+                         QString::number(v.kirmizi.vr) + QString::number(v.mavi.vr);
     QCOMPARE(seen, marks);
     QCOMPARE(r.b.Senshu_Kirmizi, v.kirmizi.senshu);
     QCOMPARE(r.b.Senshu_Mavi, v.mavi.senshu);
@@ -190,16 +199,34 @@ void TestCoreRules::winner_data() {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("senshu"); // "r", "b" or ""
     QTest::addColumn<QString>("winner"); // "r", "b" or "" when nothing decides
-    QTest::newRow("higher total") << "r2 r2 b3" << "" << "r";
-    QTest::newRow("higher total beats senshu") << "r1 b2" << "r" << "b";
-    QTest::newRow("equal, senshu blue") << "r2 r2 b1 b3" << "b" << "b";
+    QTest::newRow("higher total") << "r2 r2 b3"
+                                  << ""
+                                  << "r";
+    QTest::newRow("higher total beats senshu") << "r1 b2"
+                                               << "r"
+                                               << "b";
+    QTest::newRow("equal, senshu blue") << "r2 r2 b1 b3"
+                                        << "b"
+                                        << "b";
     // Senshu comes before the award counts: here the counts favour blue.
-    QTest::newRow("equal, senshu red against more wazaari blue") << "r1 r1 r2 b2 b2" << "r" << "r";
-    QTest::newRow("equal, the ippon decides") << "r1 r1 r1 b3" << "" << "b";
-    QTest::newRow("equal, ippon before wazaari") << "r3 b2 b1" << "" << "r";
-    QTest::newRow("equal, wazaari before yuko") << "r2 r2 b1 b1 b2" << "" << "r";
-    QTest::newRow("equal counts decide nothing") << "r1 r2 b1 b2" << "" << "";
-    QTest::newRow("nil to nil") << "" << "" << "";
+    QTest::newRow("equal, senshu red against more wazaari blue") << "r1 r1 r2 b2 b2"
+                                                                 << "r"
+                                                                 << "r";
+    QTest::newRow("equal, the ippon decides") << "r1 r1 r1 b3"
+                                              << ""
+                                              << "b";
+    QTest::newRow("equal, ippon before wazaari") << "r3 b2 b1"
+                                                 << ""
+                                                 << "r";
+    QTest::newRow("equal, wazaari before yuko") << "r2 r2 b1 b1 b2"
+                                                << ""
+                                                << "r";
+    QTest::newRow("equal counts decide nothing") << "r1 r2 b1 b2"
+                                                 << ""
+                                                 << "";
+    QTest::newRow("nil to nil") << ""
+                                << ""
+                                << "";
 }
 
 void TestCoreRules::winner() {

@@ -26,25 +26,51 @@ void randomStep(Rig& r, QRandomGenerator& g) {
     const bool ctrl = g.bounded(4) == 0;
     const auto award = core::Award(g.bounded(3));
     switch (g.bounded(16)) {
-    case 0: r.start(qint32(g.bounded(20))); break;
-    case 1: r.b.DurdurDevam(); break;
-    case 2: r.b.Puan(side, award, ctrl); break;
-    case 3: r.b.CezaAdim(side, ctrl); break;
-    case 4: r.b.CezaSec(side, qint32(g.bounded(1, 6))); break;
-    case 5: r.b.Senshu(side); break;
-    case 6: r.b.VR(side); break;
-    case 7: r.b.GalibiIlanEt(); break;
-    case 8: r.b.GalipIlanEt(side); break;
-    case 9: r.b.SaniyeCikar(); break;
-    case 10: r.b.MaciBitir(ctrl); break;
-    case 11: r.b.setSkorDuzenle(!r.b.SkorDuzenle); break;
+    case 0:
+        r.start(qint32(g.bounded(20)));
+        break;
+    case 1:
+        r.b.DurdurDevam();
+        break;
+    case 2:
+        r.b.Puan(side, award, ctrl);
+        break;
+    case 3:
+        r.b.CezaAdim(side, ctrl);
+        break;
+    case 4:
+        r.b.CezaSec(side, qint32(g.bounded(1, 6)));
+        break;
+    case 5:
+        r.b.Senshu(side);
+        break;
+    case 6:
+        r.b.VR(side);
+        break;
+    case 7:
+        r.b.GalibiIlanEt();
+        break;
+    case 8:
+        r.b.GalipIlanEt(side);
+        break;
+    case 9:
+        r.b.SaniyeCikar();
+        break;
+    case 10:
+        r.b.MaciBitir(ctrl);
+        break;
+    case 11:
+        r.b.setSkorDuzenle(!r.b.SkorDuzenle);
+        break;
     case 12:
         if (r.b.ekPhase() == core::Phase::Rest)
             r.b.EkSureBaslat(qint32(g.bounded(5)));
         else
             r.b.EkSureDurdur();
         break;
-    case 13: r.b.IsimGonder(side, QStringLiteral("ŞÜKRÜ, \"O\"\n%1").arg(g.bounded(100))); break;
+    case 13:
+        r.b.IsimGonder(side, QStringLiteral("ŞÜKRÜ, \"O\"\n%1").arg(g.bounded(100)));
+        break;
     default:
         r.b.Timer1Timer();
         r.b.Timer2Timer();
@@ -66,7 +92,10 @@ void TestCoreSnapshot::jsonRoundTripOfRandomBouts() {
             QString why;
             const auto back = core::Snapshot::fromJson(QJsonDocument::fromJson(bytes).object(), &why);
             QVERIFY2(back, qPrintable(why));
-            QVERIFY2(*back == s, qPrintable(QStringLiteral("run %1 step %2: %3").arg(run).arg(step).arg(QString::fromUtf8(bytes))));
+            QVERIFY2(
+                *back == s,
+                qPrintable(
+                    QStringLiteral("run %1 step %2: %3").arg(run).arg(step).arg(QString::fromUtf8(bytes))));
         }
     }
 }
