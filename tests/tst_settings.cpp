@@ -137,6 +137,7 @@ private slots:
     void refusedPictures_data();
     void refusedPictures();
     void defaultsRestore();
+    void badPortKeepsTheDialog();
     void commandLineWins_data();
     void commandLineWins();
 };
@@ -349,6 +350,29 @@ void TestSettings::defaultsRestore() {
     QCOMPARE(c->Image1->grab().toImage(), builtIn);
     QCOMPARE(c->Image3->grab().toImage(), builtInLogo);
     QCOMPARE(hall::load(), hall::Settings{});
+}
+
+// A port out of range is not taken for "off": the dialog stays open and says so.
+void TestSettings::badPortKeepsTheDialog() {
+    Console c;
+    c->startWithSettings({});
+    c->show();
+    c->openSettingsDialog();
+    SettingsDialog* d = openedDialog(c);
+    QVERIFY(d);
+    d->organisationEdit->setText(QStringLiteral("Sivas"));
+    d->portEdit->setText(QStringLiteral("70000"));
+    d->okButton->click();
+    QVERIFY(d->isVisible());
+    QVERIFY2(d->message().contains(QStringLiteral("Web portu")), qPrintable(d->message()));
+    QVERIFY(!QFile::exists(hall::settingsFile()));
+    QCOMPARE(c->StatusBar1->panelText(kPanelKurum), hall::Settings::defaultOrganisation());
+    QVERIFY(!c->webServer());
+    d->portEdit->setText(QString());
+    d->okButton->click();
+    QVERIFY(!d->isVisible());
+    QCOMPARE(hall::load().organisation, QStringLiteral("Sivas"));
+    QCOMPARE(hall::load().webPort, std::nullopt);
 }
 
 void TestSettings::commandLineWins_data() {
