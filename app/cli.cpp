@@ -127,6 +127,7 @@ std::variant<Options, Exit> parse(const QStringList& args) {
             return usageError(
                 QStringLiteral("--board-screen needs a monitor number from 0 up, not '%1'").arg(shown(text)));
         result.boardScreen = int(*n);
+        result.boardScreenGiven = true;
     }
     if (parser.isSet(webPort)) {
         const QString text = parser.value(webPort);

@@ -12,6 +12,7 @@ namespace cli {
 
 struct Options {
     int boardScreen = 1;                      // monitor of the scoreboard, 0-based; the second by default
+    bool boardScreenGiven = false;            // on the command line: it wins over the saved setting
     std::optional<quint16> webPort;           // no web view without it
     QHostAddress webBind = QHostAddress::Any; // every interface unless one address is named
 };

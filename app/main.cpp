@@ -1,4 +1,5 @@
 #include "cli.h"
+#include "overrides.h"
 #include "forms/formMain.h"
 #include "store/folder.h"
 #include "platform/crash.h"
@@ -69,9 +70,8 @@ int main(int argc, char* argv[]) {
     {
         TfrmMain frmMain;
         const cli::Options& options = cli::options();
-        frmMain.setBoardScreen(options.boardScreen);
+        frmMain.startWithSettings(overridesOf(options));
         frmMain.keepBoutsIn(store::dataFolder());
-        if (options.webPort) frmMain.serveWeb(options.webBind, *options.webPort);
         std::unique_ptr<StartReport> report;
         if (qEnvironmentVariableIsSet("PLINTHOR_REPORT_START")) report = std::make_unique<StartReport>(frmMain);
         frmMain.show();

@@ -38,6 +38,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     createPreview();
     bindHandlers();
     installKeysAndWake();
+    installSettingsHooks();
     FormResize();
     bout.onChange = [this] { boutChanged(); };
     bout.onCue = [this](core::Cue cue) { PlaySound(core::cueFile(cue)); };
@@ -68,7 +69,7 @@ void TfrmMain::bindHandlers() {
 bool TfrmMain::event(QEvent* e) {
     // Closing an error box activates the console again; that is not the operator coming back,
     // and resetting then would wipe a finished bout's result.
-    if (e->type() == QEvent::WindowActivate && !platform::takeErrorBoxActivation(this))
+    if (e->type() == QEvent::WindowActivate && !platform::takeErrorBoxActivation(this) && !takeSettingsActivation())
         platform::guard([this] { FormActivate(); });
     return QWidget::event(e);
 }
@@ -198,6 +199,7 @@ void TfrmMain::boutChanged() {
 }
 
 bool TfrmMain::serveWeb(const QHostAddress& address, quint16 port, QString* why) {
+    m_webBind = address;
     auto server = std::make_unique<web::BoardServer>();
     QString error;
     if (!server->listen(address, port, &error)) {
@@ -207,6 +209,7 @@ bool TfrmMain::serveWeb(const QHostAddress& address, quint16 port, QString* why)
         return false;
     }
     m_web = std::move(server);
+    m_web->setPictures(hall::pngBytes(m_settings.emblem.bytes), hall::pngBytes(m_settings.logo.bytes));
     m_web->publish(core::webState(bout.snapshot()));
     StatusBar1->setPanelText(kPanelWeb, m_web->addressText());
     StatusBar1->setPanelToolTip(kPanelWeb, QStringLiteral("Skor tablosu tarayıcıda: %1").arg(m_web->addressText()));

@@ -1,6 +1,7 @@
 #pragma once
 // The operator's console: its controls, the state of the one bout, and every operation.
 #include "core/bout.h"
+#include "hallSettings.h"
 #include "scoreDisplay.h"
 #include "vcl/timer.h"
 
@@ -197,6 +198,16 @@ public:
     // The monitor the scoreboard goes to (0 is the first in the platform's list).
     void setBoardScreen(int screen) { m_boardScreen = screen; }
 
+    // ---- The hall's settings (formMainSettings.cpp) -------------------------------------------
+    // Reads the saved settings and applies them, the command line's values winning for this run.
+    void startWithSettings(const hall::Overrides& commandLine);
+    // Shows `s` at once: the name, the pictures in both windows and on the web page, the
+    // scoreboard on its monitor, the web view on its port. Saves nothing.
+    void applySettings(const hall::Settings& s);
+    const hall::Settings& settings() const { return m_settings; }
+    // The settings dialog (F9, or a double click on the status bar); its Tamam saves and applies.
+    void openSettingsDialog();
+
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -218,6 +229,9 @@ private:
     void restoreBout(const QJsonObject& state);
     void logResult(const core::Result& r);
     void showKeepingNote(const QString& text);
+    void installSettingsHooks();    // formMainSettings.cpp
+    bool takeSettingsActivation();  // formMainSettings.cpp
+    void settingsChosen(const hall::Settings& chosen);
 
     QRect m_scoreboardMonitor;          // bounds of the monitor the scoreboard was placed on
     QString m_activationErrorTexts;     // duration texts whose error an activation already showed
@@ -232,5 +246,9 @@ private:
     qint64 m_saveSeq = 0;
     std::unique_ptr<web::BoardServer> m_web;
     core::Snapshot m_lastSaved;
+    hall::Settings m_settings;      // in effect
+    hall::Settings m_savedSettings; // in the settings file
+    QHostAddress m_webBind = QHostAddress::Any;
+    qint64 m_settingsClosedMs = -1; // the dialog's closing gives the activation back: no reset
     QJsonObject m_lastSavedBoxes;
 };

@@ -93,6 +93,11 @@ protected:
             if (press) backToConsole();
             return true;
         }
+        // F9 opens the settings; it is no button's key.
+        if (k->key() == Qt::Key_F9 && !k->modifiers().testFlag(Qt::ControlModifier)) {
+            if (press) m_form->openSettingsDialog();
+            return true;
+        }
         const console::Button* b = binding(k->key(), k->modifiers());
         if (!b && !clicksFocused(k->key())) return false;
         if (b && press) clickWithCtrl(m_form->*(b->member), k->modifiers().testFlag(Qt::ControlModifier));

@@ -22,14 +22,41 @@ QImage load(const QString& path) {
     return img;
 }
 
+// A built-in picture, or the hall's own one (its file's checked bytes) in its place.
+struct Slot {
+    QString builtIn;
+    QByteArray hall;
+    QImage decoded;
+};
+
+Slot& emblemSlot() {
+    static Slot s{QStringLiteral(":/assets/emblem.png"), {}, {}};
+    return s;
+}
+
+Slot& logoSlot() {
+    static Slot s{QStringLiteral(":/assets/logo.png"), {}, {}};
+    return s;
+}
+
 // Decoding the emblem takes tens of milliseconds: its first users share one decoding, and
 // later a new size decodes it again.
-QImage cached(QImage& slot, const QString& path) {
-    if (slot.isNull()) {
-        slot = load(path);
-        if (QCoreApplication::instance()) QTimer::singleShot(3000, [&slot] { slot = QImage(); });
+QImage cached(Slot& slot) {
+    if (slot.decoded.isNull()) {
+        if (slot.hall.isEmpty()) {
+            slot.decoded = load(slot.builtIn);
+        } else {
+            slot.decoded = QImage::fromData(slot.hall);
+            slot.decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
+        }
+        if (QCoreApplication::instance()) QTimer::singleShot(3000, [&slot] { slot.decoded = QImage(); });
     }
-    return slot;
+    return slot.decoded;
+}
+
+void replace(Slot& slot, const QByteArray& bytes) {
+    slot.hall = bytes;
+    slot.decoded = QImage();
 }
 
 } // namespace
@@ -37,13 +64,27 @@ QImage cached(QImage& slot, const QString& path) {
 namespace pictures {
 
 QImage emblem() {
-    static QImage img;
-    return cached(img, QStringLiteral(":/assets/emblem.png"));
+    return cached(emblemSlot());
 }
 
 QImage logo() {
-    static QImage img;
-    return cached(img, QStringLiteral(":/assets/logo.png"));
+    return cached(logoSlot());
+}
+
+void setEmblem(const QByteArray& bytes) {
+    replace(emblemSlot(), bytes);
+}
+
+void setLogo(const QByteArray& bytes) {
+    replace(logoSlot(), bytes);
+}
+
+QImage builtInEmblem() {
+    return load(emblemSlot().builtIn);
+}
+
+QImage builtInLogo() {
+    return load(logoSlot().builtIn);
 }
 
 QIcon appIcon() {

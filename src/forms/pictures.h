@@ -8,5 +8,13 @@
 namespace pictures {
 QImage emblem();
 QImage logo();
+// The hall's own emblem and logo in place of the built-in ones: a picture file's bytes, checked
+// beforehand (hall::checkPicture); empty bytes bring the built-in picture back. The windows'
+// Image elements are given their source again to scale the new picture.
+void setEmblem(const QByteArray& bytes);
+void setLogo(const QByteArray& bytes);
+// The built-in ones, whatever is in effect (decoded on each call).
+QImage builtInEmblem();
+QImage builtInLogo();
 QIcon appIcon();
 } // namespace pictures

@@ -243,6 +243,8 @@ protected:
             // A plain request on the WebSocket's path.
             responder.write(Status::UpgradeRequired);
             return true;
+        } else if (const auto own = m_board->m_pictures.constFind(path); own != m_board->m_pictures.constEnd()) {
+            body = {*own, "image/png"};
         } else {
             const auto it = assets().constFind(path);
             if (it == assets().constEnd()) {
@@ -303,6 +305,12 @@ BoardServer::~BoardServer() {
 void BoardServer::setLimits(const Limits& limits) {
     m_limits = limits;
     if (auto* ping = findChild<QTimer*>(QStringLiteral("ping"))) ping->start(m_limits.pingIntervalMs);
+}
+
+void BoardServer::setPictures(const QByteArray& emblemPng, const QByteArray& logoPng) {
+    m_pictures.clear();
+    if (!emblemPng.isEmpty()) m_pictures.insert(QStringLiteral("/emblem.png"), emblemPng);
+    if (!logoPng.isEmpty()) m_pictures.insert(QStringLiteral("/logo.png"), logoPng);
 }
 
 bool BoardServer::listen(const QHostAddress& address, quint16 port, QString* error) {

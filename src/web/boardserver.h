@@ -3,6 +3,7 @@
 // for a video stream, the state as JSON and a WebSocket that pushes every change.
 
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QObject>
@@ -43,6 +44,10 @@ public:
     // The bout's current state; cheap enough for every clock tick on the GUI thread.
     void publish(const QJsonObject& state);
 
+    // The hall's own emblem and logo for /emblem.png and /logo.png; empty bytes serve the
+    // built-in one. Pages load them when they open.
+    void setPictures(const QByteArray& emblemPng, const QByteArray& logoPng);
+
     int clientCount() const { return int(m_clients.size()); } // live (WebSocket) clients
     int connectionCount() const;                              // open connections, the live clients' included
 
@@ -65,6 +70,7 @@ private:
     Listener* m_listener = nullptr; // owned by m_http once bound
     QHostAddress m_address;
     QByteArray m_state;
+    QHash<QString, QByteArray> m_pictures; // by path: the hall's pictures in place of the built-in ones
     std::vector<std::unique_ptr<Client>> m_clients;
     QSet<QString> m_clientPeers; // address and port of each WebSocket client, for the HTTP guard
 };

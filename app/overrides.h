@@ -1,0 +1,12 @@
+#pragma once
+// The command line's values that win over the hall's saved settings for this run.
+#include "cli.h"
+#include "forms/hallSettings.h"
+
+inline hall::Overrides overridesOf(const cli::Options& options) {
+    hall::Overrides o;
+    if (options.boardScreenGiven) o.boardScreen = options.boardScreen;
+    o.webPort = options.webPort;
+    o.webBind = options.webBind;
+    return o;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The hall's own settings: its name on the status bar, its emblem and logo on both windows and
+// the web page, the scoreboard's monitor and the web view's port. Kept with QSettings in the
+// user's configuration folder ($XDG_CONFIG_HOME/PLINTHOR/PLINTHOR.conf).
+#include <QByteArray>
+#include <QHostAddress>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace hall {
+
+// Pictures larger than this are refused before they are decoded.
+constexpr int kMaxPictureSide = 8000;
+constexpr qint64 kMaxPictureBytes = 50LL * 1024 * 1024;
+
+// A picture the hall chose: its file and the file's checked bytes. No path is the built-in
+// picture; a path without bytes is a file that could not be read this run (the built-in one is
+// shown, and the path stays saved).
+struct Picture {
+    QString path;
+    QByteArray bytes;
+    bool operator==(const Picture& o) const { return path == o.path && bytes == o.bytes; }
+};
+
+struct Settings {
+    QString organisation = defaultOrganisation();
+    Picture emblem;
+    Picture logo;
+    int boardScreen = 1;
+    std::optional<quint16> webPort;
+    bool operator==(const Settings&) const = default;
+
+    static QString defaultOrganisation() { return QStringLiteral("Turnuva organizasyon komitesi"); }
+};
+
+// What the command line gave for this run; it wins over the saved settings.
+struct Overrides {
+    std::optional<int> boardScreen;
+    std::optional<quint16> webPort;
+    QHostAddress webBind = QHostAddress::Any;
+};
+
+// Tests keep their settings in a file of their own; empty is the user's configuration folder.
+void setSettingsFile(const QString& path);
+// The file the settings are kept in.
+QString settingsFile();
+
+// The saved settings, their pictures read and checked; `problems` gets why a saved picture
+// could not be used.
+Settings load(QStringList* problems = nullptr);
+// False, with why, when the file could not be written.
+bool save(const Settings& settings, QString* why = nullptr);
+
+// The settings to save after the dialog: what the operator changed there, and for everything
+// else what was saved before, so that a command-line value shown in the dialog is not saved.
+Settings toSave(const Settings& saved, const Settings& shown, const Settings& chosen);
+Settings withCommandLine(Settings saved, const Overrides& commandLine);
+
+struct PictureCheck {
+    QByteArray bytes; // the file's bytes when it is a sensible picture
+    QImage image;     // decoded, for a first look; not meant to be kept
+    QString error;    // why it was refused, for the operator
+    bool ok() const { return error.isEmpty(); }
+};
+// Reads a picture file: refused when it is missing, not a picture, damaged, larger than
+// kMaxPictureSide on a side (read from its header, never decoded) or kMaxPictureBytes on disk.
+PictureCheck checkPicture(const QString& path);
+// The same checks on bytes already read.
+PictureCheck checkPictureBytes(const QByteArray& bytes);
+// The picture as PNG, for the web page (a PNG file is passed as it is).
+QByteArray pngBytes(const QByteArray& bytes);
+
+} // namespace hall

@@ -1,0 +1,191 @@
+#include "settingsDialog.h"
+
+#include "pictures.h"
+#include "platform/monitors.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QSize kThumb(96, 64);
+
+QPixmap thumbnail(const QImage& picture) {
+    if (picture.isNull()) return {};
+    return QPixmap::fromImage(picture.scaled(kThumb, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+QString pictureName(const hall::Picture& p) {
+    if (p.path.isEmpty()) return QStringLiteral("Yerleşik resim");
+    const QString name = QFileInfo(p.path).fileName();
+    return p.bytes.isEmpty() ? QStringLiteral("%1 (açılamadı; yerleşik resim gösteriliyor)").arg(name) : name;
+}
+
+} // namespace
+
+SettingsDialog::SettingsDialog(const hall::Settings& current, QWidget* parent)
+    : QDialog(parent)
+    , m_settings(current) {
+    setObjectName(QStringLiteral("settingsDialog"));
+    setWindowTitle(QStringLiteral("Ayarlar"));
+
+    organisationEdit = new QLineEdit(current.organisation, this);
+    organisationEdit->setObjectName(QStringLiteral("organisationEdit"));
+
+    const auto pictureRow = [this](Which which, QLabel*& view, QLabel*& name, QPushButton*& button) {
+        auto* row = new QHBoxLayout;
+        view = new QLabel(this);
+        view->setFixedSize(kThumb);
+        view->setAlignment(Qt::AlignCenter);
+        view->setStyleSheet(QStringLiteral("background: black;"));
+        name = new QLabel(this);
+        name->setWordWrap(true);
+        button = new QPushButton(QStringLiteral("Seç…"), this);
+        connect(button, &QPushButton::clicked, this, [this, which] { pickFile(which); });
+        row->addWidget(view);
+        row->addWidget(name, 1);
+        row->addWidget(button);
+        return row;
+    };
+
+    screenBox = new QComboBox(this);
+    screenBox->setObjectName(QStringLiteral("screenBox"));
+    portEdit = new QLineEdit(this);
+    portEdit->setObjectName(QStringLiteral("portEdit"));
+    portEdit->setValidator(new QIntValidator(1, 65535, portEdit));
+    portEdit->setPlaceholderText(QStringLiteral("kapalı"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Kurum adı"), organisationEdit);
+    form->addRow(QStringLiteral("Amblem"), pictureRow(Emblem, m_emblemView, m_emblemName, emblemButton));
+    form->addRow(QStringLiteral("Logo"), pictureRow(Logo, m_logoView, m_logoName, logoButton));
+    form->addRow(QStringLiteral("Skor tablosu ekranı"), screenBox);
+    form->addRow(QStringLiteral("Web portu (boş: kapalı)"), portEdit);
+
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("message"));
+    m_message->setWordWrap(true);
+    m_message->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_message->hide();
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    okButton = buttons->button(QDialogButtonBox::Ok);
+    okButton->setText(QStringLiteral("Tamam"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("İptal"));
+    defaultsButton = buttons->addButton(QStringLiteral("Varsayılana dön"), QDialogButtonBox::ResetRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &SettingsDialog::reject);
+    connect(defaultsButton, &QPushButton::clicked, this, &SettingsDialog::restoreDefaults);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(form);
+    lay->addWidget(m_message);
+    lay->addWidget(buttons);
+
+    fillScreens(current.boardScreen);
+    portEdit->setText(current.webPort ? QString::number(*current.webPort) : QString());
+    showPicture(Emblem);
+    showPicture(Logo);
+    resize(560, sizeHint().height());
+}
+
+void SettingsDialog::fillScreens(int current) {
+    screenBox->clear();
+    const QList<QRect> list = platform::monitors();
+    for (int i = 0; i < list.size(); ++i) {
+        const QRect& r = list.at(i);
+        screenBox->addItem(QStringLiteral("%1: %2 × %3, (%4, %5)")
+                               .arg(i)
+                               .arg(r.width())
+                               .arg(r.height())
+                               .arg(r.x())
+                               .arg(r.y()),
+                           i);
+    }
+    // A monitor that is not plugged in now may be by the tournament: it stays choosable.
+    if (current >= list.size()) screenBox->addItem(QStringLiteral("%1: bağlı değil").arg(current), current);
+    screenBox->setCurrentIndex(screenBox->findData(current));
+}
+
+void SettingsDialog::showPicture(Which which) {
+    const hall::Picture& p = which == Emblem ? m_settings.emblem : m_settings.logo;
+    QImage image;
+    if (!p.bytes.isEmpty())
+        image = QImage::fromData(p.bytes);
+    else
+        image = which == Emblem ? pictures::builtInEmblem() : pictures::builtInLogo();
+    (which == Emblem ? m_emblemView : m_logoView)->setPixmap(thumbnail(image));
+    (which == Emblem ? m_emblemName : m_logoName)->setText(pictureName(p));
+}
+
+hall::Settings SettingsDialog::settings() const {
+    hall::Settings s = m_settings;
+    s.organisation = organisationEdit->text().trimmed();
+    s.boardScreen = screenBox->currentData().toInt();
+    bool ok = false;
+    const uint port = portEdit->text().trimmed().toUInt(&ok);
+    s.webPort = ok && port >= 1 && port <= 65535 ? std::optional<quint16>(quint16(port)) : std::nullopt;
+    return s;
+}
+
+bool SettingsDialog::choosePicture(Which which, const QString& path) {
+    const hall::PictureCheck check = hall::checkPicture(path);
+    if (!check.ok()) {
+        say(QStringLiteral("%1 seçilmedi (%2): %3")
+                .arg(which == Emblem ? QStringLiteral("Amblem") : QStringLiteral("Logo"),
+                     QFileInfo(path).fileName(), check.error));
+        return false;
+    }
+    (which == Emblem ? m_settings.emblem : m_settings.logo) = hall::Picture{path, check.bytes};
+    (which == Emblem ? m_emblemView : m_logoView)->setPixmap(thumbnail(check.image));
+    (which == Emblem ? m_emblemName : m_logoName)->setText(pictureName({path, check.bytes}));
+    say({});
+    return true;
+}
+
+void SettingsDialog::pickFile(Which which) {
+    const QString path = QFileDialog::getOpenFileName(
+        this, which == Emblem ? QStringLiteral("Amblem seç") : QStringLiteral("Logo seç"),
+        QFileInfo((which == Emblem ? m_settings.emblem : m_settings.logo).path).path(),
+        QStringLiteral("Resimler (*.png *.jpg *.jpeg *.bmp *.gif);;Tüm dosyalar (*)"));
+    if (!path.isEmpty()) choosePicture(which, path);
+}
+
+void SettingsDialog::restoreDefaults() {
+    const hall::Settings d;
+    m_settings.emblem = d.emblem;
+    m_settings.logo = d.logo;
+    organisationEdit->setText(d.organisation);
+    fillScreens(d.boardScreen);
+    portEdit->clear();
+    showPicture(Emblem);
+    showPicture(Logo);
+    say({});
+}
+
+void SettingsDialog::accept() {
+    const QString port = portEdit->text().trimmed();
+    if (!port.isEmpty() && !settings().webPort) {
+        say(QStringLiteral("Web portu 1 ile 65535 arasında bir sayı olmalı (boş: kapalı)."));
+        return;
+    }
+    QDialog::accept();
+}
+
+QString SettingsDialog::message() const {
+    return m_message->isHidden() ? QString() : m_message->text();
+}
+
+void SettingsDialog::say(const QString& text) {
+    m_message->setText(text);
+    m_message->setVisible(!text.isEmpty());
+}

@@ -1,0 +1,441 @@
+// The hall's settings: kept across a restart, applied at once to both windows and the web view,
+// pictures refused when they are not sensible, and the command line winning for one run.
+// Every test's settings live in a temporary XDG_CONFIG_HOME, set before QSettings is first used.
+#include "support.h"
+
+#include "forms/hallSettings.h"
+#include "forms/settingsDialog.h"
+#include "overrides.h"
+#include "platform/monitors.h"
+#include "web/boardserver.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+namespace {
+
+QTemporaryDir* g_config = nullptr;
+
+// Two halves of pure colours: a scaled copy shows each at a quarter and three quarters across.
+QImage twoColours(QSize size, QColor left, QColor right) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(right);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width() / 2; ++x)
+            img.setPixelColor(x, y, left);
+    return img;
+}
+
+QString writePicture(const QString& name, const QImage& img, const char* format) {
+    const QString path = g_config->filePath(name);
+    if (!img.save(path, format)) qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// The colours an Image element shows at a quarter and three quarters across its middle row.
+std::pair<QColor, QColor> shownHalves(QWidget* image) {
+    const QImage g = image->grab().toImage();
+    const int y = g.height() / 2;
+    return {g.pixelColor(g.width() / 4, y), g.pixelColor(g.width() * 3 / 4, y)};
+}
+
+bool near(const QColor& a, const QColor& b) {
+    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
+}
+
+quint32 crc32(const QByteArray& data) {
+    quint32 c = 0xFFFFFFFFu;
+    for (const char ch : data) {
+        c ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+QByteArray chunk(const QByteArray& type, const QByteArray& data) {
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s << quint32(data.size());
+    out += type + data;
+    QByteArray crc;
+    QDataStream(&crc, QIODevice::WriteOnly) << crc32(type + data);
+    return out + crc;
+}
+
+// A PNG's signature, its header chunk for a width × height RGB picture, and the start of its
+// pixel data only.
+QByteArray pngHeader(quint32 width, quint32 height) {
+    QByteArray ihdr;
+    QDataStream s(&ihdr, QIODevice::WriteOnly);
+    s << width << height << quint8(8) << quint8(2) << quint8(0) << quint8(0) << quint8(0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) +
+           chunk("IDAT", QByteArray(16, 'x')).left(20);
+}
+
+quint16 freePort() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+// One GET on the web view, the body back.
+QByteArray httpGet(quint16 port, const QByteArray& path) {
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    if (!s.waitForConnected(3000)) return {};
+    s.write("GET " + path + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+    QByteArray reply;
+    QElapsedTimer t;
+    t.start();
+    // Until the whole body, as its Content-Length says, has come.
+    while (t.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        reply += s.readAll();
+        const qsizetype end = reply.indexOf("\r\n\r\n");
+        if (end < 0) continue;
+        const QByteArray head = reply.left(end).toLower();
+        const qsizetype at = head.indexOf("content-length:");
+        if (at < 0) continue;
+        const qint64 length = head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+        if (reply.size() - end - 4 >= length) return reply.mid(end + 4, length);
+    }
+    return {};
+}
+
+SettingsDialog* openedDialog(Console& c) {
+    QApplication::processEvents();
+    return c->findChild<SettingsDialog*>();
+}
+
+void removeSettings() {
+    QFile::remove(hall::settingsFile());
+}
+
+const QColor kRed(255, 0, 0), kGreen(0, 255, 0), kBlue(0, 0, 255), kYellow(255, 255, 0);
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { removeSettings(); }
+    void cleanup() { removeSettings(); }
+
+    void keptInTheConfigurationFolder();
+    void roundTrip();
+    void refusedPictures_data();
+    void refusedPictures();
+    void defaultsRestore();
+    void badPortKeepsTheDialog();
+    void commandLineWins_data();
+    void commandLineWins();
+};
+
+void TestSettings::keptInTheConfigurationFolder() {
+    QVERIFY(hall::settingsFile().startsWith(g_config->path() + QLatin1Char('/')));
+    hall::Settings s;
+    s.organisation = QStringLiteral("Ankara Spor Salonu");
+    QVERIFY(hall::save(s));
+    QVERIFY(QFile::exists(g_config->filePath(QStringLiteral("PLINTHOR/PLINTHOR.conf"))));
+    QCOMPARE(hall::load().organisation, s.organisation);
+}
+
+// Set in the dialog, shown at once, and the same after a restart on the same settings.
+void TestSettings::roundTrip() {
+    const QString emblem =
+        writePicture(QStringLiteral("emblem.png"), twoColours({200, 100}, kRed, kGreen), "PNG");
+    const QString logo =
+        writePicture(QStringLiteral("logo.jpg"), twoColours({300, 150}, kBlue, kYellow), "JPG");
+    const quint16 port = freePort();
+    const int screen = twoMonitors() ? 0 : 1;
+
+    {
+        Console c;
+        c->startWithSettings({});
+        c->show();
+        c.activate();
+        QVERIFY(c->frmScoreboard);
+        // Opened from the status bar with a double click on its name panel.
+        auto panels = c->StatusBar1->findChildren<QLabel*>();
+        QVERIFY(panels.size() > kPanelKurum);
+        QCOMPARE(panels[kPanelKurum]->text(), hall::Settings::defaultOrganisation());
+        QVERIFY(panels[kPanelKurum]->toolTip().contains(QStringLiteral("F9")));
+        QTest::mouseDClick(panels[kPanelKurum], Qt::LeftButton);
+        SettingsDialog* d = openedDialog(c);
+        QVERIFY(d);
+        d->organisationEdit->setText(QStringLiteral("İzmir Karate Kulübü"));
+        QVERIFY(d->choosePicture(SettingsDialog::Emblem, emblem));
+        QVERIFY(d->choosePicture(SettingsDialog::Logo, logo));
+        d->screenBox->setCurrentIndex(d->screenBox->findData(screen));
+        d->portEdit->setText(QString::number(port));
+        d->okButton->click();
+        QVERIFY(c.errors.isEmpty());
+
+        // At once, in both windows and on the web page.
+        QCOMPARE(c->StatusBar1->panelText(kPanelKurum), QStringLiteral("İzmir Karate Kulübü"));
+        for (const TScoreDisplay* w : bothDisplays(c)) {
+            for (QWidget* img : {static_cast<QWidget*>(w->Image1), static_cast<QWidget*>(w->Image2)}) {
+                const auto [l, r] = shownHalves(img);
+                QVERIFY2(near(l, kRed) && near(r, kGreen), qPrintable(img->objectName()));
+            }
+            const auto [l, r] = shownHalves(w->Image3);
+            QVERIFY(qAbs(l.blue() - 255) < 12 && l.red() < 12 && r.red() > 240 && r.green() > 240 &&
+                    r.blue() < 12);
+        }
+        QVERIFY(c->webServer());
+        QCOMPARE(c->webServer()->port(), port);
+        QFile f(emblem);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(httpGet(port, "/emblem.png"), f.readAll());
+        const QImage webLogo = QImage::fromData(httpGet(port, "/logo.png"), "PNG");
+        QCOMPARE(webLogo.size(), QSize(300, 150));
+        QVERIFY(webLogo.pixelColor(75, 75).blue() > 240 && webLogo.pixelColor(225, 75).red() > 240);
+        if (twoMonitors()) {
+            QVERIFY(c.board().isVisible());
+            QCOMPARE(c.board().geometry(), platform::monitors().at(0));
+        }
+    }
+
+    // The restart: a new console on the same settings.
+    Console c;
+    c->startWithSettings({});
+    c->show();
+    c.activate();
+    QCOMPARE(c->StatusBar1->panelText(kPanelKurum), QStringLiteral("İzmir Karate Kulübü"));
+    for (const TScoreDisplay* w : bothDisplays(c)) {
+        const auto [l, r] = shownHalves(w->Image2);
+        QVERIFY(near(l, kRed) && near(r, kGreen));
+        const auto [ll, lr] = shownHalves(w->Image3);
+        QVERIFY(ll.blue() > 240 && lr.green() > 240);
+    }
+    QCOMPARE(c->settings().boardScreen, screen);
+    QVERIFY(c->webServer());
+    QCOMPARE(c->webServer()->port(), port);
+    if (twoMonitors()) QCOMPARE(c.board().geometry(), platform::monitors().at(0));
+}
+
+void TestSettings::refusedPictures_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("why"); // a word of the message shown
+
+    const QImage good = twoColours({200, 100}, kRed, kGreen);
+    writePicture(QStringLiteral("good.png"), good, "PNG");
+    {
+        QFile f(g_config->filePath(QStringLiteral("text.png")));
+        f.open(QIODevice::WriteOnly);
+        f.write("Bu bir resim değil, bir metin dosyası.\n");
+    }
+    // Noise, so that the pixel data is long: half of the file is cut off.
+    QImage noise(400, 400, QImage::Format_RGB32);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x)
+            noise.setPixel(x, y, quint32((x * 7919 + y * 104729) * 2654435761u));
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        noise.save(&b, "PNG");
+    }
+    {
+        QFile f(g_config->filePath(QStringLiteral("truncated.png")));
+        f.open(QIODevice::WriteOnly);
+        f.write(png.left(png.size() / 2));
+    }
+    writePicture(QStringLiteral("wide.png"), QImage(8001, 10, QImage::Format_RGB32), "PNG");
+    writePicture(QStringLiteral("edge.png"), twoColours({8000, 8}, kRed, kGreen), "PNG");
+    // A huge picture's header with a few pixel bytes after it: the size is refused before the
+    // pixels are looked at.
+    {
+        QFile f(g_config->filePath(QStringLiteral("huge-header.png")));
+        f.open(QIODevice::WriteOnly);
+        f.write(pngHeader(20000, 20000));
+    }
+    // A good picture at the start of a file over 50 MB (sparse): the file's size wins.
+    {
+        QFile::copy(g_config->filePath(QStringLiteral("good.png")),
+                    g_config->filePath(QStringLiteral("big.png")));
+        QFile f(g_config->filePath(QStringLiteral("big.png")));
+        f.open(QIODevice::ReadWrite);
+        f.resize(hall::kMaxPictureBytes + 1);
+    }
+
+    QTest::newRow("missing") << QStringLiteral("yok.png") << false << QStringLiteral("bulunamadı");
+    QTest::newRow("text named .png") << QStringLiteral("text.png") << false << QStringLiteral("resim değil");
+    QTest::newRow("truncated PNG") << QStringLiteral("truncated.png") << false << QStringLiteral("bozuk");
+    QTest::newRow("8001 x 10") << QStringLiteral("wide.png") << false << QStringLiteral("8001 × 10");
+    QTest::newRow("20000 x 20000 header only")
+        << QStringLiteral("huge-header.png") << false << QStringLiteral("20000 × 20000");
+    QTest::newRow("over 50 MB") << QStringLiteral("big.png") << false << QStringLiteral("MB");
+    QTest::newRow("8000 wide") << QStringLiteral("edge.png") << true << QString();
+    QTest::newRow("good") << QStringLiteral("good.png") << true << QString();
+}
+
+// A refused picture leaves the chosen one, the windows and the saved settings as they were.
+void TestSettings::refusedPictures() {
+    QFETCH(QString, file);
+    QFETCH(bool, accepted);
+    QFETCH(QString, why);
+    const QString path = g_config->filePath(file);
+
+    Console c;
+    c->startWithSettings({});
+    c->show();
+    c.activate();
+    const auto before = shownHalves(c->Image1);
+    const auto boardBefore = shownHalves(c.board().Image1);
+    QTest::keyClick(c.form.get(), Qt::Key_F9);
+    SettingsDialog* d = openedDialog(c);
+    QVERIFY(d);
+    QCOMPARE(d->choosePicture(SettingsDialog::Emblem, path), accepted);
+    if (!accepted) {
+        QVERIFY2(d->message().contains(why), qPrintable(d->message()));
+        QCOMPARE(d->settings().emblem, hall::Picture{});
+    } else {
+        QVERIFY(d->message().isEmpty());
+        QCOMPARE(d->settings().emblem.path, path);
+    }
+    d->okButton->click();
+    QVERIFY(c.errors.isEmpty());
+    QCOMPARE(hall::load().emblem.path, accepted ? path : QString());
+    const auto after = shownHalves(c->Image1);
+    const auto boardAfter = shownHalves(c.board().Image1);
+    if (accepted) {
+        QVERIFY(near(after.first, kRed) && near(after.second, kGreen));
+        QVERIFY(near(boardAfter.first, kRed) && near(boardAfter.second, kGreen));
+    } else {
+        QCOMPARE(after, before);
+        QCOMPARE(boardAfter, boardBefore);
+    }
+}
+
+// "Varsayılana dön" brings the built-in pictures and name back, and they are saved so.
+void TestSettings::defaultsRestore() {
+    Console plain;
+    plain->show();
+    const QImage builtIn = plain->Image1->grab().toImage();
+    const QImage builtInLogo = plain->Image3->grab().toImage();
+    plain.form.reset();
+
+    const QString emblem =
+        writePicture(QStringLiteral("emblem.png"), twoColours({200, 100}, kRed, kGreen), "PNG");
+    hall::Settings s;
+    s.organisation = QStringLiteral("Bursa");
+    s.emblem.path = emblem;
+    s.logo.path = emblem;
+    s.boardScreen = 0;
+    QVERIFY(hall::save(s));
+
+    Console c;
+    c->startWithSettings({});
+    c->show();
+    QVERIFY(near(shownHalves(c->Image1).first, kRed));
+    c->openSettingsDialog();
+    SettingsDialog* d = openedDialog(c);
+    QVERIFY(d);
+    d->defaultsButton->click();
+    d->okButton->click();
+    QCOMPARE(c->StatusBar1->panelText(kPanelKurum), hall::Settings::defaultOrganisation());
+    QCOMPARE(c->Image1->grab().toImage(), builtIn);
+    QCOMPARE(c->Image3->grab().toImage(), builtInLogo);
+    QCOMPARE(hall::load(), hall::Settings{});
+}
+
+// A port out of range is not taken for "off": the dialog stays open and says so.
+void TestSettings::badPortKeepsTheDialog() {
+    Console c;
+    c->startWithSettings({});
+    c->show();
+    c->openSettingsDialog();
+    SettingsDialog* d = openedDialog(c);
+    QVERIFY(d);
+    d->organisationEdit->setText(QStringLiteral("Sivas"));
+    d->portEdit->setText(QStringLiteral("70000"));
+    d->okButton->click();
+    QVERIFY(d->isVisible());
+    QVERIFY2(d->message().contains(QStringLiteral("Web portu")), qPrintable(d->message()));
+    QVERIFY(!QFile::exists(hall::settingsFile()));
+    QCOMPARE(c->StatusBar1->panelText(kPanelKurum), hall::Settings::defaultOrganisation());
+    QVERIFY(!c->webServer());
+    d->portEdit->setText(QString());
+    d->okButton->click();
+    QVERIFY(!d->isVisible());
+    QCOMPARE(hall::load().organisation, QStringLiteral("Sivas"));
+    QCOMPARE(hall::load().webPort, std::nullopt);
+}
+
+void TestSettings::commandLineWins_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("screen");   // in effect; the saved one is 0
+    QTest::addColumn<bool>("cliPort"); // the command line's port in effect, not the saved one
+
+    QTest::newRow("none") << QStringList{} << 0 << false;
+    QTest::newRow("board screen") << QStringList{"--board-screen", "1"} << 1 << false;
+    QTest::newRow("web port") << QStringList{"--web-port", "PORT"} << 0 << true;
+    QTest::newRow("both") << QStringList{"--board-screen", "2", "--web-port", "PORT"} << 2 << true;
+}
+
+// The command line wins for its run; saving the dialog afterwards keeps the saved values of
+// what the operator did not change there.
+void TestSettings::commandLineWins() {
+    QFETCH(QStringList, args);
+    QFETCH(int, screen);
+    QFETCH(bool, cliPort);
+    const quint16 savedPort = freePort();
+    quint16 commandPort = freePort();
+    while (commandPort == savedPort)
+        commandPort = freePort();
+    args.replaceInStrings(QStringLiteral("PORT"), QString::number(commandPort));
+    args.prepend(QStringLiteral("plinthor"));
+
+    hall::Settings saved;
+    saved.organisation = QStringLiteral("Konya");
+    saved.boardScreen = 0;
+    saved.webPort = savedPort;
+    QVERIFY(hall::save(saved));
+
+    const auto parsed = cli::parse(args);
+    QVERIFY(std::holds_alternative<cli::Options>(parsed));
+    Console c;
+    c->startWithSettings(overridesOf(std::get<cli::Options>(parsed)));
+    QCOMPARE(c->settings().boardScreen, screen);
+    QVERIFY(c->webServer());
+    QCOMPARE(c->webServer()->port(), cliPort ? commandPort : savedPort);
+    QCOMPARE(c->StatusBar1->panelText(kPanelKurum), QStringLiteral("Konya"));
+
+    c->openSettingsDialog();
+    SettingsDialog* d = openedDialog(c);
+    QVERIFY(d);
+    QCOMPARE(d->screenBox->currentData().toInt(), screen);
+    d->organisationEdit->setText(QStringLiteral("Konya Salonu"));
+    d->okButton->click();
+    QVERIFY(c.errors.isEmpty());
+    hall::Settings expected = saved;
+    expected.organisation = QStringLiteral("Konya Salonu");
+    QCOMPARE(hall::load(), expected);
+    // Still in effect for this run.
+    QCOMPARE(c->settings().boardScreen, screen);
+    QCOMPARE(c->webServer()->port(), cliPort ? commandPort : savedPort);
+}
+
+int main(int argc, char** argv) {
+    QTemporaryDir config;
+    g_config = &config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    TestSettings t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_settings.moc"
