@@ -31,9 +31,14 @@ void TestKill::killedAtRandomMoments() {
         p.start(QStringLiteral(PLINTHOR_KEEP_DRIVER), {dir.path(), QString::number(k + 1)});
         QVERIFY(p.waitForStarted());
         QByteArray out;
+        // Killed only once it is up: a busy machine may take a while to start it.
+        for (int wait = 0; wait < 500 && !out.contains("SHOWN "); ++wait) {
+            p.waitForReadyRead(20);
+            out += p.readAllStandardOutput();
+        }
         QElapsedTimer t;
         t.start();
-        const qint64 at = 300 + gen.bounded(2500);
+        const qint64 at = gen.bounded(2500);
         while (t.elapsed() < at) {
             p.waitForReadyRead(20);
             out += p.readAllStandardOutput();
