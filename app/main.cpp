@@ -1,9 +1,9 @@
 #include "cli.h"
-#include "overrides.h"
 #include "forms/formMain.h"
-#include "store/folder.h"
+#include "overrides.h"
 #include "platform/crash.h"
 #include "platform/sound.h"
+#include "store/folder.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -19,7 +19,8 @@ namespace {
 // first activation has reset the bout: the benchmark times start-up by that line.
 class StartReport : public QObject {
 public:
-    explicit StartReport(TfrmMain& form) : m_form(form) {
+    explicit StartReport(TfrmMain& form)
+        : m_form(form) {
         qApp->installEventFilter(this);
         connect(&m_poll, &QTimer::timeout, this, [this] {
             if (!m_painted || !m_form.frmScoreboard) return;
@@ -73,7 +74,8 @@ int main(int argc, char* argv[]) {
         frmMain.startWithSettings(overridesOf(options));
         frmMain.keepBoutsIn(store::dataFolder());
         std::unique_ptr<StartReport> report;
-        if (qEnvironmentVariableIsSet("PLINTHOR_REPORT_START")) report = std::make_unique<StartReport>(frmMain);
+        if (qEnvironmentVariableIsSet("PLINTHOR_REPORT_START"))
+            report = std::make_unique<StartReport>(frmMain);
         frmMain.show();
         rc = QApplication::exec();
     }

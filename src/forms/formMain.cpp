@@ -6,12 +6,12 @@
 #include "pictures.h"
 #include "platform/errors.h"
 #include "platform/inhibit.h"
+#include "platform/monitors.h"
 #include "store/journal.h"
 #include "store/resultsLog.h"
-#include "web/boardserver.h"
 #include "store/stateWriter.h"
 #include "vcl/colors.h"
-#include "platform/monitors.h"
+#include "web/boardserver.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -21,12 +21,14 @@
 namespace {
 
 template <class Button> void bind(Button* b, TfrmMain* f, void (TfrmMain::*handler)()) {
-    QObject::connect(b, &QAbstractButton::clicked, f, [f, handler] { platform::guard([&] { (f->*handler)(); }); });
+    QObject::connect(b, &QAbstractButton::clicked, f,
+                     [f, handler] { platform::guard([&] { (f->*handler)(); }); });
 }
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
+TfrmMain::TfrmMain(QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Yönetim Konsolu"));
     setWindowIcon(pictures::appIcon());
@@ -54,13 +56,16 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::bindHandlers() {
-    for (const console::Button& b : console::buttons()) bind(this->*(b.member), this, b.handler);
+    for (const console::Button& b : console::buttons())
+        bind(this->*(b.member), this, b.handler);
     bind(SpeedButton1, this, &TfrmMain::SpeedButton1Click);
     bind(SpeedButton2, this, &TfrmMain::SpeedButton2Click);
     Timer1->onTimer = [this] { platform::guard([this] { Timer1Timer(); }); };
     Timer2->onTimer = [this] { platform::guard([this] { Timer2Timer(); }); };
     Timer3->onTimer = [this] { platform::guard([this] { Timer3Timer(); }); };
-    EditKirmiziSporcu->onKeyPress = [this](QChar& c) { platform::guard([&] { EditKirmiziSporcuKeyPress(c); }); };
+    EditKirmiziSporcu->onKeyPress = [this](QChar& c) {
+        platform::guard([&] { EditKirmiziSporcuKeyPress(c); });
+    };
     EditMaviSporcu->onKeyPress = [this](QChar& c) { platform::guard([&] { EditMaviSporcuKeyPress(c); }); };
 }
 
@@ -69,7 +74,8 @@ void TfrmMain::bindHandlers() {
 bool TfrmMain::event(QEvent* e) {
     // Closing an error box activates the console again; that is not the operator coming back,
     // and resetting then would wipe a finished bout's result.
-    if (e->type() == QEvent::WindowActivate && !platform::takeErrorBoxActivation(this) && !takeSettingsActivation())
+    if (e->type() == QEvent::WindowActivate && !platform::takeErrorBoxActivation(this) &&
+        !takeSettingsActivation())
         platform::guard([this] { FormActivate(); });
     return QWidget::event(e);
 }
@@ -191,7 +197,7 @@ void TfrmMain::boutChanged() {
         break;
     }
     BitBtnEkSureBaslatDurdur->setCaption(bout.ekPhase() == core::Phase::Rest ? QStringLiteral("BAŞLAT")
-                                                                               : QStringLiteral("DURDUR"));
+                                                                             : QStringLiteral("DURDUR"));
     if (ChkSkorDuzenle->isChecked() != bout.SkorDuzenle) ChkSkorDuzenle->setChecked(bout.SkorDuzenle);
     platform::keepScreenAwake(bout.Mac_DevamEdiyor, QStringLiteral("Karate maçı sürüyor"));
     saveBout();
@@ -212,15 +218,19 @@ bool TfrmMain::serveWeb(const QHostAddress& address, quint16 port, QString* why)
     m_web->setPictures(hall::pngBytes(m_settings.emblem.bytes), hall::pngBytes(m_settings.logo.bytes));
     m_web->publish(core::webState(bout.snapshot()));
     StatusBar1->setPanelText(kPanelWeb, m_web->addressText());
-    StatusBar1->setPanelToolTip(kPanelWeb, QStringLiteral("Skor tablosu tarayıcıda: %1").arg(m_web->addressText()));
+    StatusBar1->setPanelToolTip(kPanelWeb,
+                                QStringLiteral("Skor tablosu tarayıcıda: %1").arg(m_web->addressText()));
     return true;
 }
 
 vcl::Timer* TfrmMain::timerOf(core::TimerId id) const {
     switch (id) {
-    case core::TimerId::Mac: return Timer1;
-    case core::TimerId::Salise: return Timer2;
-    case core::TimerId::Ek: break;
+    case core::TimerId::Mac:
+        return Timer1;
+    case core::TimerId::Salise:
+        return Timer2;
+    case core::TimerId::Ek:
+        break;
     }
     return Timer3;
 }
@@ -228,10 +238,18 @@ vcl::Timer* TfrmMain::timerOf(core::TimerId id) const {
 void TfrmMain::runTimer(core::TimerId id, core::TimerOp op) {
     vcl::Timer* t = timerOf(id);
     switch (op) {
-    case core::TimerOp::Start: t->setEnabled(true); break;
-    case core::TimerOp::Stop: t->setEnabled(false); break;
-    case core::TimerOp::Pause: t->pause(); break;
-    case core::TimerOp::Resume: t->resume(); break;
+    case core::TimerOp::Start:
+        t->setEnabled(true);
+        break;
+    case core::TimerOp::Stop:
+        t->setEnabled(false);
+        break;
+    case core::TimerOp::Pause:
+        t->pause();
+        break;
+    case core::TimerOp::Resume:
+        t->resume();
+        break;
     }
 }
 

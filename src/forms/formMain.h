@@ -229,12 +229,12 @@ private:
     void restoreBout(const QJsonObject& state);
     void logResult(const core::Result& r);
     void showKeepingNote(const QString& text);
-    void installSettingsHooks();    // formMainSettings.cpp
-    bool takeSettingsActivation();  // formMainSettings.cpp
+    void installSettingsHooks();   // formMainSettings.cpp
+    bool takeSettingsActivation(); // formMainSettings.cpp
     void settingsChosen(const hall::Settings& chosen);
 
-    QRect m_scoreboardMonitor;          // bounds of the monitor the scoreboard was placed on
-    QString m_activationErrorTexts;     // duration texts whose error an activation already showed
+    QRect m_scoreboardMonitor;      // bounds of the monitor the scoreboard was placed on
+    QString m_activationErrorTexts; // duration texts whose error an activation already showed
     bool m_noSoundNoted = false;
     int m_boardScreen = 1;
     // A declare button clicked while the console was not active: the activation that the click

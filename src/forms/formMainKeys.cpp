@@ -25,7 +25,8 @@ using console::Pad;
 const console::Button* binding(int key, Qt::KeyboardModifiers mods) {
     const Pad pad = mods.testFlag(Qt::KeypadModifier) ? Pad::Keypad : Pad::Main;
     for (const console::Button& b : console::buttons())
-        if (b.key.pad == pad && (b.key.key == key || (b.key.numLockOff && b.key.numLockOff == key))) return &b;
+        if (b.key.pad == pad && (b.key.key == key || (b.key.numLockOff && b.key.numLockOff == key)))
+            return &b;
     return nullptr;
 }
 
@@ -167,7 +168,8 @@ void addTip(QWidget* w, const QString& tip) {
 
 void TfrmMain::installKeysAndWake() {
     new ConsoleKeys(this);
-    for (const console::Button& b : console::buttons()) addTip(this->*(b.member), keyTip(b.key));
+    for (const console::Button& b : console::buttons())
+        addTip(this->*(b.member), keyTip(b.key));
     addTip(SpeedButton1, QStringLiteral("Tuş: isim kutusunda Enter"));
     addTip(SpeedButton2, QStringLiteral("Tuş: isim kutusunda Enter"));
     // No box has the focus at start, so that the first key acts instead of typing; Tab or a

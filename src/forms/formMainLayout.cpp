@@ -75,14 +75,16 @@ Edit* edit(QWidget* parent, const char* name, QRect r, const QString& text) {
     return e;
 }
 
-SpeedButton* speedButton(QWidget* parent, const char* name, QRect r, const QString& caption, const QString& hint) {
+SpeedButton* speedButton(QWidget* parent, const char* name, QRect r, const QString& caption,
+                         const QString& hint) {
     auto* b = control<SpeedButton>(parent, name, r);
     b->setText(caption);
     b->setToolTip(hint);
     return b;
 }
 
-ComboBox* comboBox(QWidget* parent, const char* name, QRect r, const QStringList& items, const QString& text) {
+ComboBox* comboBox(QWidget* parent, const char* name, QRect r, const QStringList& items,
+                   const QString& text) {
     auto* c = control<ComboBox>(parent, name, r);
     c->addItems(items);
     c->setText(text);
@@ -91,7 +93,8 @@ ComboBox* comboBox(QWidget* parent, const char* name, QRect r, const QStringList
 
 QStringList twoDigits(int from, int to) {
     QStringList l;
-    for (int i = from; i <= to; ++i) l << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+    for (int i = from; i <= to; ++i)
+        l << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
     return l;
 }
 } // namespace
@@ -115,7 +118,8 @@ void TfrmMain::createControls() {
 
     // Name boxes.
     Panel2 = box(Panel1, "Panel2", {16, 18, 209, 70}, clRed);
-    Label1 = label(Panel2, "Label1", {8, 13, 79, 16}, akDefault, "Kırmızı Taraf", {tahoma, 13, true, clWhite});
+    Label1 =
+        label(Panel2, "Label1", {8, 13, 79, 16}, akDefault, "Kırmızı Taraf", {tahoma, 13, true, clWhite});
     SpeedButton1 = speedButton(Panel2, "SpeedButton1", {188, 30, 17, 25}, ">", "Pano Güncelle");
     EditKirmiziSporcu = edit(Panel2, "EditKirmiziSporcu", {8, 32, 177, 21}, "AKA");
     Panel3 = box(Panel1, "Panel3", {16, 94, 209, 70}, clBlue);
@@ -128,9 +132,11 @@ void TfrmMain::createControls() {
     Label3 = label(Panel4, "Label3", {16, 20, 35, 18}, akDefault, "Süre", {tahoma, 15, true, text});
     Label4 = label(Panel4, "Label4", {16, 84, 44, 16}, akDefault, "Ek Süre", {tahoma, 13, false, text});
     ComboBoxMacDakika = comboBox(Panel4, "ComboBoxMacDakika", {65, 17, 48, 21}, twoDigits(0, 10), "03");
-    ComboBoxMacSaniye = comboBox(Panel4, "ComboBoxMacSaniye", {119, 17, 48, 21}, {"00", "10", "15", "30", "45"}, "00");
+    ComboBoxMacSaniye =
+        comboBox(Panel4, "ComboBoxMacSaniye", {119, 17, 48, 21}, {"00", "10", "15", "30", "45"}, "00");
     ComboBoxEkDakika = comboBox(Panel4, "ComboBoxEkDakika", {65, 81, 48, 21}, twoDigits(0, 10), "00");
-    ComboBoxEkSaniye = comboBox(Panel4, "ComboBoxEkSaniye", {119, 81, 48, 21}, {"00", "10", "15", "20", "30", "45"}, "10");
+    ComboBoxEkSaniye =
+        comboBox(Panel4, "ComboBoxEkSaniye", {119, 81, 48, 21}, {"00", "10", "15", "20", "30", "45"}, "10");
     ChkSkorDuzenle = control<CheckBox>(Panel4, "ChkSkorDuzenle", {650, 80, 148, 17});
     ChkSkorDuzenle->setText(QStringLiteral("Maç sonrası skor düzenle"));
 
@@ -148,17 +154,19 @@ void TfrmMain::createControls() {
 
     // The buttons, from their table; then the tab order of everything that takes the focus.
     // Labels, speed buttons, the player, the status bar and the preview take none.
-    QList<std::pair<int, QWidget*>> order{{0, EditKirmiziSporcu}, {1, EditMaviSporcu}, {24, ComboBoxMacDakika},
-                                          {25, ComboBoxMacSaniye}, {26, ComboBoxEkDakika}, {27, ComboBoxEkSaniye},
-                                          {37, ChkSkorDuzenle}};
+    QList<std::pair<int, QWidget*>> order{
+        {0, EditKirmiziSporcu}, {1, EditMaviSporcu},    {24, ComboBoxMacDakika}, {25, ComboBoxMacSaniye},
+        {26, ComboBoxEkDakika}, {27, ComboBoxEkSaniye}, {37, ChkSkorDuzenle}};
     for (const console::Button& b : console::buttons()) {
-        BitBtn* w = bitBtn(b.inClockPanel ? Panel4 : Panel1, b.name, b.rect, b.anchors, QString::fromUtf8(b.caption), b.font);
+        BitBtn* w = bitBtn(b.inClockPanel ? Panel4 : Panel1, b.name, b.rect, b.anchors,
+                           QString::fromUtf8(b.caption), b.font);
         if (b.hint) w->setToolTip(QString::fromUtf8(b.hint));
         this->*(b.member) = w;
         order.append({b.tab, w});
     }
     std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1].second, order[i].second);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1].second, order[i].second);
 }
 
 void TfrmMain::createPreview() {

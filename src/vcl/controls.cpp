@@ -6,8 +6,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <QSizeGrip>
 #include <QStyle>
@@ -15,8 +15,12 @@
 
 namespace vcl {
 
-QColor clBtnFace() { return QApplication::palette().color(QPalette::Button); }
-QColor clWindowText() { return QApplication::palette().color(QPalette::WindowText); }
+QColor clBtnFace() {
+    return QApplication::palette().color(QPalette::Button);
+}
+QColor clWindowText() {
+    return QApplication::palette().color(QPalette::WindowText);
+}
 
 namespace {
 
@@ -45,7 +49,10 @@ void drawFlag(QPainter& p, const QRectF& r, qreal height, const QColor& color) {
 
 // ---- Panel -------------------------------------------------------------------------------
 
-Panel::Panel(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent, false); }
+Panel::Panel(QWidget* parent)
+    : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
 
 void Panel::setCaption(const QString& text) {
     if (text == m_caption) return;
@@ -102,7 +109,11 @@ void Panel::paintEvent(QPaintEvent* e) {
 
 // ---- Label -------------------------------------------------------------------------------
 
-Label::Label(QWidget* parent) : QWidget(parent), m_full(font()) { setAutoSize(this, true); }
+Label::Label(QWidget* parent)
+    : QWidget(parent)
+    , m_full(font()) {
+    setAutoSize(this, true);
+}
 
 void Label::setCaption(const QString& text) {
     if (text == m_caption) return;
@@ -118,7 +129,8 @@ void Label::setFontColor(const QColor& c) {
 
 void Label::setStops(const QList<QWidget*>& stops) {
     m_stops.clear();
-    for (QWidget* w : stops) m_stops.append(w);
+    for (QWidget* w : stops)
+        m_stops.append(w);
     fitToText();
 }
 
@@ -137,7 +149,9 @@ qreal ascentOf(const QFont& f) {
     return qMin(fm.ascent(), fm.capHeight() + 0.25 * f.pixelSize());
 }
 
-int advanceOf(const QFont& f, const QString& text) { return qCeil(QFontMetricsF(f).horizontalAdvance(text)); }
+int advanceOf(const QFont& f, const QString& text) {
+    return qCeil(QFontMetricsF(f).horizontalAdvance(text));
+}
 
 } // namespace
 
@@ -161,7 +175,8 @@ void Label::fitToText() {
         // The width grows about as the size: start near the answer and step down.
         int px = qBound(least, int(full * qreal(room) / advanceOf(m_full, m_caption)) + 1, full);
         f.setPixelSize(px);
-        while (px > least && advanceOf(f, m_caption) > room) f.setPixelSize(--px);
+        while (px > least && advanceOf(f, m_caption) > room)
+            f.setPixelSize(--px);
         for (int cut = room; advanceOf(f, shown) > room && cut >= 0; --cut)
             shown = QFontMetricsF(f).elidedText(m_caption, Qt::ElideRight, cut);
     }
@@ -210,7 +225,8 @@ void Label::paintEvent(QPaintEvent*) {
 
 // ---- Shape -------------------------------------------------------------------------------
 
-Shape::Shape(QWidget* parent) : QWidget(parent) {}
+Shape::Shape(QWidget* parent)
+    : QWidget(parent) {}
 
 void Shape::setBrush(const QColor& c) {
     m_brush = c;
@@ -228,7 +244,8 @@ void Shape::paintEvent(QPaintEvent*) {
 
 // ---- Image -------------------------------------------------------------------------------
 
-Image::Image(QWidget* parent) : QWidget(parent) {}
+Image::Image(QWidget* parent)
+    : QWidget(parent) {}
 
 void Image::setPicture(const QImage& picture) {
     m_picture = picture;
@@ -252,7 +269,8 @@ void Image::paintEvent(QPaintEvent*) {
     if (m_scaled.size() != pixels || m_scaled.devicePixelRatio() != dpr) {
         const QImage picture = m_source ? m_source() : m_picture;
         if (picture.isNull()) return;
-        m_scaled = QPixmap::fromImage(picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_scaled =
+            QPixmap::fromImage(picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         m_scaled.setDevicePixelRatio(dpr);
     }
     QPainter(this).drawPixmap(0, 0, m_scaled);
@@ -260,9 +278,14 @@ void Image::paintEvent(QPaintEvent*) {
 
 // ---- Buttons and boxes -------------------------------------------------------------------
 
-BitBtn::BitBtn(QWidget* parent) : QPushButton(parent) { setAutoDefault(false); }
+BitBtn::BitBtn(QWidget* parent)
+    : QPushButton(parent) {
+    setAutoDefault(false);
+}
 
-QColor BitBtn::fontColor() const { return palette().color(QPalette::ButtonText); }
+QColor BitBtn::fontColor() const {
+    return palette().color(QPalette::ButtonText);
+}
 
 void BitBtn::setFontColor(const QColor& c) {
     QPalette pal = palette();
@@ -270,9 +293,13 @@ void BitBtn::setFontColor(const QColor& c) {
     setPalette(pal);
 }
 
-SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent) { setFocusPolicy(Qt::NoFocus); }
+SpeedButton::SpeedButton(QWidget* parent)
+    : QToolButton(parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
 
-Edit::Edit(QWidget* parent) : QLineEdit(parent) {}
+Edit::Edit(QWidget* parent)
+    : QLineEdit(parent) {}
 
 void Edit::keyPressEvent(QKeyEvent* e) {
     if (onKeyPress && e->text().size() == 1) {
@@ -290,7 +317,8 @@ void Edit::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
-ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+ComboBox::ComboBox(QWidget* parent)
+    : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     // Inline completion would silently turn a typed "1" into "10".
@@ -302,9 +330,12 @@ void ComboBox::setText(const QString& t) {
     setEditText(t);
 }
 
-CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {}
+CheckBox::CheckBox(QWidget* parent)
+    : QCheckBox(parent) {}
 
-ScrollBox::ScrollBox(QWidget* parent) : QFrame(parent), m_client(new QWidget(this)) {
+ScrollBox::ScrollBox(QWidget* parent)
+    : QFrame(parent)
+    , m_client(new QWidget(this)) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
     m_client->setObjectName(QStringLiteral("client"));
@@ -317,7 +348,8 @@ void ScrollBox::setDesignedSize(const QSize& size) {
     setAlignInset(this, frameWidth());
 }
 
-StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
+StatusBar::StatusBar(QWidget* parent)
+    : QWidget(parent) {
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 1, 0, 0);
     lay->setSpacing(2);
@@ -334,13 +366,17 @@ void StatusBar::addPanel(const QString& text, int width) {
     m_panels.append(l);
 }
 
-QString StatusBar::panelText(int index) const { return m_panels.at(index)->text(); }
+QString StatusBar::panelText(int index) const {
+    return m_panels.at(index)->text();
+}
 
 void StatusBar::setPanelToolTip(int index, const QString& text) {
     if (index >= 0 && index < m_panels.size()) m_panels[index]->setToolTip(text);
 }
 
-void StatusBar::setPanelText(int index, const QString& text) { m_panels.at(index)->setText(text); }
+void StatusBar::setPanelText(int index, const QString& text) {
+    m_panels.at(index)->setText(text);
+}
 
 // ---- Factories ---------------------------------------------------------------------------
 

@@ -212,8 +212,7 @@ Panel* panel(QWidget* parent, const char* name, QRect r, Anchors a, const QStrin
 Panel* band(QWidget* parent, const char* name, Align align, QRect r, const QColor& fill);
 Label* label(QWidget* parent, const char* name, QRect r, Anchors a, const QString& caption,
              const FontSpec& font);
-Shape* shape(QWidget* parent, const char* name, QRect r, Anchors a, const QColor& fill,
-             bool visible = false);
+Shape* shape(QWidget* parent, const char* name, QRect r, Anchors a, const QColor& fill, bool visible = false);
 Image* image(QWidget* parent, const char* name, QRect r, Anchors a, const QImage& picture);
 Image* image(QWidget* parent, const char* name, QRect r, Anchors a, Image::Source picture);
 BitBtn* bitBtn(QWidget* parent, const char* name, QRect r, Anchors a, const QString& caption,

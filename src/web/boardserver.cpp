@@ -243,7 +243,8 @@ protected:
             // A plain request on the WebSocket's path.
             responder.write(Status::UpgradeRequired);
             return true;
-        } else if (const auto own = m_board->m_pictures.constFind(path); own != m_board->m_pictures.constEnd()) {
+        } else if (const auto own = m_board->m_pictures.constFind(path);
+                   own != m_board->m_pictures.constEnd()) {
             body = {*own, "image/png"};
         } else {
             const auto it = assets().constFind(path);
