@@ -273,7 +273,8 @@ private:
     void click(QAbstractButton* b, bool ctrl = false);
     void setUp();
     void startUp();
-    void operations();
+    // With saving off first, a fifth as many, for comparison; then as the program runs.
+    void operations(bool saving);
     void ticks();
     void bouts();
     void idleCost(const char* key);
@@ -297,6 +298,7 @@ private:
     QTemporaryDir m_keepDir; // the console keeps its bout here, as the program does in its data folder
     int m_errors = 0;
     double m_rssStart = 0;
+    double m_rssOps0 = 0; // before the first operations
 };
 
 void Child::out(const char* key, const std::vector<double>& values) {
@@ -334,10 +336,6 @@ void Child::setUp() {
     platform::setControlDownOverride(false);
 
     m_form = std::make_unique<TfrmMain>();
-    // Saving on, as in the program: every change is handed to the writer's thread.
-    if (!m_keepDir.isValid())
-        std::fprintf(stderr, "plinthor_bench: no temporary folder for the saved bout\n");
-    m_form->keepBoutsIn(m_keepDir.path());
     m_form->resize(1920, 1080);
     m_form->move(0, 0);
     m_form->show();
@@ -421,7 +419,14 @@ void Child::endBout() {
 
 // Point clicks (each taken back with Ctrl), penalties, senshu, VR and the seconds buttons, on a
 // paused bout; every point click is timed until both windows have repainted the score.
-void Child::operations() {
+void Child::operations(bool saving) {
+    const int ops = saving ? m_o.ops : std::max(48, m_o.ops / 5);
+    if (saving) {
+        // As in the program: every change is handed to the writer's thread from now on.
+        if (!m_keepDir.isValid())
+            std::fprintf(stderr, "plinthor_bench: no temporary folder for the saved bout\n");
+        m_form->keepBoutsIn(m_keepDir.path());
+    }
     TfrmMain& f = *m_form;
     TfrmScoreboard& b = *f.frmScoreboard;
     startBout(600);
@@ -462,18 +467,19 @@ void Child::operations() {
     PaintFlag boardRed(b.PanelKirmiziPuan), boardBlue(b.PanelMaviPuan);
     PaintFlag previewRed(f.PanelKirmiziPuan), previewBlue(f.PanelMaviPuan);
     std::vector<double> samples;
-    samples.reserve(size_t(m_o.ops));
+    samples.reserve(size_t(ops));
     std::vector<std::vector<double>> segments(size_t(m_o.opSegments));
     for (auto& s : segments)
-        s.reserve(size_t(m_o.ops));
-    const int perSegment = std::max(1, m_o.ops / m_o.opSegments);
+        s.reserve(size_t(ops));
+    const int perSegment = std::max(1, ops / m_o.opSegments);
     double rssAfterWarmUp = 0;
     int missed = 0;
 
     settle(50);
-    const double rss0 = rssMb(0);
-    for (int i = 0; i < m_o.ops; ++i) {
-        if (i == m_o.ops / 10) rssAfterWarmUp = rssMb(0);
+    const double rss0 = saving ? m_rssOps0 : rssMb(0);
+    if (!saving) m_rssOps0 = rss0;
+    for (int i = 0; i < ops; ++i) {
+        if (i == ops / 10) rssAfterWarmUp = rssMb(0);
         const Op& op = cycle[size_t(i) % cycle.size()];
         if (!op.point) {
             click(op.button, op.ctrl);
@@ -504,6 +510,11 @@ void Child::operations() {
     for (const auto& s : segments) {
         p99.push_back(percentile(s, 99));
         med.push_back(median(s));
+    }
+    if (!saving) {
+        out("op_px_p99_nosave", p99);
+        endBout();
+        return;
     }
     out("op_px_p99", p99);
     out("op_px_med", med);
@@ -877,8 +888,10 @@ int Child::run() {
     setUp();
     m_rssStart = rssMb(0);
     out("rss_mb", {m_rssStart});
-    std::fprintf(stderr, "plinthor_bench: operations\n");
-    operations();
+    std::fprintf(stderr, "plinthor_bench: operations, saving off\n");
+    operations(false);
+    std::fprintf(stderr, "plinthor_bench: operations, saving on\n");
+    operations(true);
     std::fprintf(stderr, "plinthor_bench: ticks\n");
     ticks();
     std::fprintf(stderr, "plinthor_bench: idle cost\n");
@@ -1003,6 +1016,10 @@ int runParent(const Options& o, const QStringList& args) {
              .arg(o.opSegments),
          "< 4 ms", 4, 3},
         {"op_px_med", "operation to pixels median", "the same, median", "–", -1, 3},
+        {"op_px_p99_nosave", "operation to pixels p99, saving off",
+         QStringLiteral("the same, just before the console starts keeping its bout; %1 operations")
+             .arg(std::max(48, o.ops / 5)),
+         "– (comparison)", -1, 3},
         {"tick_ms", "clock tick cost",
          QStringLiteral("one tick, both clocks repainted, 1920×1080; median of %1 ticks, %2 runs")
              .arg(o.ticksPerRun)
@@ -1053,7 +1070,11 @@ int runParent(const Options& o, const QStringList& args) {
         {"app_rss_mb", "memory of the program after start-up",
          "the same, of the real program (console as designed, real sound output)", "< 60 MB", 60, 1},
         {"growth_mb", "memory growth",
-         QStringLiteral("resident memory after %1 operations − after start-up").arg(o.ops), "< 1 MB", 1, 2},
+         QStringLiteral(
+             "resident memory after %1 operations with saving off, then %2 with it on − after start-up")
+             .arg(std::max(48, o.ops / 5))
+             .arg(o.ops),
+         "< 1 MB", 1, 2},
         {"growth_late_mb", "memory growth after warm-up",
          "the same, from the first tenth of the operations on", "–", -1, 2},
         {"idle_cpu_pct", "idle cost",
