@@ -231,6 +231,14 @@ void settle(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Waits as the program waits between the operator's clicks: asleep in the event loop. A thread
+// that spins meanwhile is taken for a busy one by the scheduler, and preempted when it matters.
+void idle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Busy processes, one per core, for the loaded bouts. They run in a session of their own, as
 // another program started on the desktop would, not as children sharing our scheduling group.
 class Load {
@@ -793,18 +801,24 @@ void Child::saveCost() {
     }
     // As the console does on every change: the snapshot, the boxes, and the hand-over; a tenth of
     // a second apart, as the last second's ticks come.
+    // Building the state and the hand-over itself are told apart: the hand-over wakes the worker.
+    std::vector<double> buildUs;
     for (int i = 0; i < count; ++i) {
         const qint64 t0 = monoNs();
-        writer.save(m_form->savedState());
-        handUs.push_back(double(monoNs() - t0) / 1e3);
-        settle(m_o.quick ? 10 : 100);
+        const QJsonObject state = m_form->savedState();
+        const qint64 t1 = monoNs();
+        writer.save(state);
+        const qint64 t2 = monoNs();
+        buildUs.push_back(double(t1 - t0) / 1e3);
+        handUs.push_back(double(t2 - t0) / 1e3);
+        idle(m_o.quick ? 10 : 100);
     }
     writer.flush();
     std::fprintf(stderr,
                  "plinthor_bench:   write p50 %.3f, p99 %.3f, max %.3f ms; hand-over p50 %.1f, p99 %.1f, max "
-                 "%.1f us\n",
+                 "%.1f us, of which building the state p50 %.1f, p99 %.1f us\n",
                  percentile(writeMs, 50), percentile(writeMs, 99), worst(writeMs), percentile(handUs, 50),
-                 percentile(handUs, 99), worst(handUs));
+                 percentile(handUs, 99), worst(handUs), percentile(buildUs, 50), percentile(buildUs, 99));
     out("save_write_ms", {percentile(writeMs, 99)});
     out("save_hand_us", {percentile(handUs, 99)});
 }
@@ -857,7 +871,7 @@ void Child::webCost() {
             ++missed;
         else
             ms.push_back(double(arrived - t0) / 1e6);
-        settle(10);
+        idle(10);
     }
     if (missed) std::fprintf(stderr, "plinthor_bench: %d clicks sent no web message within 2 s\n", missed);
     std::fprintf(stderr,
