@@ -4,9 +4,18 @@
 
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <QtGlobal>
 
 #include <chrono>
 #include <utility>
+
+#ifdef Q_OS_LINUX
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace store {
 
@@ -90,6 +99,13 @@ StateWriter::Stats StateWriter::stats() const {
 }
 
 void StateWriter::run() {
+#ifdef Q_OS_LINUX
+    // The bout's clicks and ticks come first: on a busy machine the disk can wait a moment, and
+    // the journal already holds the newest state.
+    const sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+#endif
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [&] { return m_hasPending || m_stop; });
