@@ -90,17 +90,8 @@ Phase Bout::ekPhase() const {
 
 Snapshot Bout::snapshot() const {
     Snapshot s;
+    static_cast<MatchState&>(s) = *this;
     s.board = m_board;
-    s.Puantaj = Puantaj;
-    s.Puan_Kirmizi = Puan_Kirmizi;
-    s.Puan_Mavi = Puan_Mavi;
-    s.Ceza_Kirmizi = Ceza_Kirmizi;
-    s.Ceza_Mavi = Ceza_Mavi;
-    s.Senshu_Kirmizi = Senshu_Kirmizi;
-    s.Senshu_Mavi = Senshu_Mavi;
-    s.Sure_Mac = Sure_Mac;
-    s.Sure_Ek = Sure_Ek;
-    s.SureSalise = SureSalise;
     s.mac = m_macButton;
     s.salise = m_salise;
     s.ek = ekPhase();
@@ -118,16 +109,7 @@ void Bout::restore(const Snapshot& s) {
     for (TimerId id : {TimerId::Mac, TimerId::Salise, TimerId::Ek})
         timer(id, false);
     m_board = s.board;
-    Puantaj = s.Puantaj;
-    Puan_Kirmizi = s.Puan_Kirmizi;
-    Puan_Mavi = s.Puan_Mavi;
-    Ceza_Kirmizi = s.Ceza_Kirmizi;
-    Ceza_Mavi = s.Ceza_Mavi;
-    Senshu_Kirmizi = s.Senshu_Kirmizi;
-    Senshu_Mavi = s.Senshu_Mavi;
-    Sure_Mac = s.Sure_Mac;
-    Sure_Ek = s.Sure_Ek;
-    SureSalise = s.SureSalise;
+    static_cast<MatchState&>(*this) = s;
     SkorDuzenle = s.skorDuzenle;
     m_displayCreated = s.displayCreated;
     m_resultPending = s.resultPending;
@@ -462,14 +444,20 @@ void Bout::DurdurDevam() {
     } else {
         resumeTimer(TimerId::Mac);
         if (SureSalise > 0 && m_salise == Phase::Paused) resumeTimer(TimerId::Salise);
-        m_macButton = Phase::Running;
-        MacSureGoster();
-        display().extraShown = false;
-        timer(TimerId::Ek, false);
-        SkorDuzenle = false;
-        LokalPanelGuncelle();
-        play(Cue::Baslat);
+        clockRuns();
     }
+}
+
+// The running clock shows in its colour, the extra time stops and hides, and corrections
+// close until the bout is over.
+void Bout::clockRuns() {
+    m_macButton = Phase::Running;
+    MacSureGoster();
+    display().extraShown = false;
+    timer(TimerId::Ek, false);
+    SkorDuzenle = false;
+    LokalPanelGuncelle();
+    play(Cue::Baslat);
 }
 
 void Bout::Baslat(qint32 sureMac) {
@@ -482,13 +470,7 @@ void Bout::Baslat(qint32 sureMac) {
     MacSureGoster();
     if (!Mac_DevamEdiyor) return; // a bout of no time is over as soon as it starts
     timer(TimerId::Mac, true);
-    m_macButton = Phase::Running;
-    MacSureGoster();
-    display().extraShown = false;
-    timer(TimerId::Ek, false);
-    SkorDuzenle = false;
-    LokalPanelGuncelle();
-    play(Cue::Baslat);
+    clockRuns();
 }
 
 void Bout::SaniyeEkle() {

@@ -11,19 +11,9 @@
 
 namespace core {
 
-class Bout {
+class Bout : public MatchState {
 public:
-    // ---- State, under the names the operator's manual uses -------------------------------
-    TPuantaj Puantaj;
-    qint32 Puan_Kirmizi = 0;
-    qint32 Puan_Mavi = 0;
-    qint32 Ceza_Kirmizi = 0;
-    qint32 Ceza_Mavi = 0;
-    bool Senshu_Kirmizi = false;
-    bool Senshu_Mavi = false;
-    qint32 Sure_Mac = 0;
-    qint32 Sure_Ek = 0;
-    qint32 SureSalise = 0;
+    // ---- State beyond the score and the counts of MatchState -------------------------------
     bool Mac_DevamEdiyor = false;
     // "Maç sonrası skor düzenle": corrections allowed after the bout.
     bool SkorDuzenle = false;
@@ -114,6 +104,8 @@ private:
     class Change;
     View& display();
     void endOfBout();
+    // The start button turns the clock on, from rest or from a pause.
+    void clockRuns();
     void declared(std::optional<Side> winner, Decision how);
     void play(Cue c);
     void timer(TimerId id, bool on);

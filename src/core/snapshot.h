@@ -8,18 +8,8 @@
 
 namespace core {
 
-struct Snapshot {
+struct Snapshot : MatchState {
     View board;
-    TPuantaj Puantaj;
-    qint32 Puan_Kirmizi = 0;
-    qint32 Puan_Mavi = 0;
-    qint32 Ceza_Kirmizi = 0;
-    qint32 Ceza_Mavi = 0;
-    bool Senshu_Kirmizi = false;
-    bool Senshu_Mavi = false;
-    qint32 Sure_Mac = 0;
-    qint32 Sure_Ek = 0;
-    qint32 SureSalise = 0;
     Phase mac = Phase::Rest;    // the bout clock, as its start button shows it
     Phase salise = Phase::Rest; // the tenths of the last second
     Phase ek = Phase::Rest;     // the extra-time clock

@@ -44,6 +44,22 @@ struct TPuantaj {
     const TTaraf& of(Side s) const { return s == Side::Kirmizi ? Kirmizi : Mavi; }
 };
 
+// The score and the clocks' counts, under the names the operator's manual uses: the bout holds
+// them, and its snapshot carries them.
+struct MatchState {
+    TPuantaj Puantaj;
+    qint32 Puan_Kirmizi = 0;
+    qint32 Puan_Mavi = 0;
+    qint32 Ceza_Kirmizi = 0;
+    qint32 Ceza_Mavi = 0;
+    bool Senshu_Kirmizi = false;
+    bool Senshu_Mavi = false;
+    qint32 Sure_Mac = 0;
+    qint32 Sure_Ek = 0;
+    qint32 SureSalise = 0;
+    bool operator==(const MatchState&) const = default;
+};
+
 // What one display shows of a side.
 struct SideView {
     QString name = QStringLiteral("...");
