@@ -200,8 +200,11 @@ void TfrmMain::boutChanged() {
                                                                              : QStringLiteral("DURDUR"));
     if (ChkSkorDuzenle->isChecked() != bout.SkorDuzenle) ChkSkorDuzenle->setChecked(bout.SkorDuzenle);
     platform::keepScreenAwake(bout.Mac_DevamEdiyor, QStringLiteral("Karate maçı sürüyor"));
-    saveBout();
-    if (m_web) m_web->publish(core::webState(bout.snapshot()));
+    // One snapshot per change serves the saved state and the web view.
+    if (!m_writer && !m_web) return;
+    const core::Snapshot snapshot = bout.snapshot();
+    saveBout(snapshot);
+    if (m_web) m_web->publish(core::webState(snapshot));
 }
 
 bool TfrmMain::serveWeb(const QHostAddress& address, quint16 port, QString* why) {

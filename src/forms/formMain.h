@@ -226,6 +226,7 @@ private:
     void noteNoSound();
     void noteDeclareClick();
     void saveBout();
+    void saveBout(const core::Snapshot& s);
     void restoreBout(const QJsonObject& state);
     void logResult(const core::Result& r);
     void showKeepingNote(const QString& text);

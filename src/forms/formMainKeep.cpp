@@ -134,8 +134,11 @@ void TfrmMain::restoreBout(const QJsonObject& state) {
 // Every change is handed to the writer, which writes on a thread of its own: the bout never
 // waits for the disk.
 void TfrmMain::saveBout() {
+    if (m_writer) saveBout(bout.snapshot());
+}
+
+void TfrmMain::saveBout(const core::Snapshot& s) {
     if (!m_writer) return;
-    const core::Snapshot s = bout.snapshot();
     const QJsonObject boxes = boxesJson(*this);
     if (s == m_lastSaved && boxes == m_lastSavedBoxes) return;
     m_lastSaved = s;
