@@ -1,5 +1,6 @@
 #include "cli.h"
 #include "forms/formMain.h"
+#include "mat/mat.h"
 #include "overrides.h"
 #include "platform/crash.h"
 #include "platform/sound.h"
@@ -69,10 +70,12 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.plinthor.Plinthor"));
     int rc = 0;
     {
-        TfrmMain frmMain;
+        // The mat does the work; the console and the scoreboard show it and take the input.
+        mat::Mat mat;
+        TfrmMain frmMain(mat);
         const cli::Options& options = cli::options();
         frmMain.startWithSettings(overridesOf(options));
-        frmMain.keepBoutsIn(store::dataFolder());
+        mat.keepBoutsIn(store::dataFolder());
         std::unique_ptr<StartReport> report;
         if (qEnvironmentVariableIsSet("PLINTHOR_REPORT_START"))
             report = std::make_unique<StartReport>(frmMain);

@@ -1,7 +1,7 @@
 #pragma once
 // The command line's values that win over the hall's saved settings for this run.
 #include "cli.h"
-#include "forms/hallSettings.h"
+#include "mat/hallSettings.h"
 
 inline hall::Overrides overridesOf(const cli::Options& options) {
     hall::Overrides o;

@@ -11,7 +11,6 @@
 #include "forms/formMain.h"
 #include "forms/formScoreboard.h"
 #include "platform/errors.h"
-#include "platform/keys.h"
 #include "platform/sound.h"
 #include "store/stateWriter.h"
 #include "vcl/timer.h"
@@ -302,6 +301,7 @@ private:
     Options m_o;
     std::mt19937 m_rng;
     SilentSound* m_sound = nullptr;
+    std::unique_ptr<mat::Mat> m_mat;
     std::unique_ptr<TfrmMain> m_form;
     QTemporaryDir m_keepDir; // the console keeps its bout here, as the program does in its data folder
     int m_errors = 0;
@@ -324,12 +324,12 @@ void Child::info(const QString& text) {
 
 // As the operator clicks, with Ctrl held when asked.
 void Child::click(QAbstractButton* b, bool ctrl) {
-    platform::setControlDownOverride(ctrl);
     if (b->isVisible())
-        QTest::mouseClick(b, Qt::LeftButton);
+        QTest::mouseClick(b, Qt::LeftButton, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+    else if (auto* bb = qobject_cast<vcl::BitBtn*>(b))
+        bb->clickWith(ctrl);
     else
         b->click();
-    platform::setControlDownOverride(false);
 }
 
 void Child::setUp() {
@@ -341,9 +341,8 @@ void Child::setUp() {
         ++m_errors;
         std::fprintf(stderr, "plinthor_bench: error box: %s\n", qPrintable(m));
     });
-    platform::setControlDownOverride(false);
-
-    m_form = std::make_unique<TfrmMain>();
+    m_mat = std::make_unique<mat::Mat>();
+    m_form = std::make_unique<TfrmMain>(*m_mat);
     m_form->resize(1920, 1080);
     m_form->move(0, 0);
     m_form->show();
@@ -421,7 +420,7 @@ void Child::startBout(int seconds) {
 }
 
 void Child::endBout() {
-    if (m_form->bout.Mac_DevamEdiyor) click(m_form->BitBtn24, true);
+    if (m_form->mat().bout().Mac_DevamEdiyor) click(m_form->BitBtn24, true);
     settle(50);
 }
 
@@ -433,7 +432,7 @@ void Child::operations(bool saving) {
         // As in the program: every change is handed to the writer's thread from now on.
         if (!m_keepDir.isValid())
             std::fprintf(stderr, "plinthor_bench: no temporary folder for the saved bout\n");
-        m_form->keepBoutsIn(m_keepDir.path());
+        m_mat->keepBoutsIn(m_keepDir.path());
     }
     TfrmMain& f = *m_form;
     TfrmScoreboard& b = *f.frmScoreboard;
@@ -534,13 +533,13 @@ void Child::operations(bool saving) {
 // One bout-clock tick, called as the timer calls it, until both clocks are repainted.
 void Child::ticks() {
     TfrmMain& f = *m_form;
-    startBout(600);
+    // 99:59, far from the thresholds for every tick timed here: each is an ordinary one.
+    startBout(5999);
     click(f.BitBtnBaslatDurdur); // paused: only the ticks called here change the clock
     settle(100);
     PaintFlag boardClock(f.frmScoreboard->PanelMacSaat), previewClock(f.PanelMacSaat);
     std::vector<double> med, logicAllocs, paintAllocs;
     for (int r = 0; r < m_o.tickRuns; ++r) {
-        f.bout.Sure_Mac = 5999; // far from the thresholds: every tick is an ordinary one
         std::vector<double> ms, la, pa;
         for (int i = 0; i < m_o.ticksPerRun; ++i) {
             boardClock.painted = previewClock.painted = false;
@@ -610,7 +609,7 @@ Child::Bout Child::bout(int seconds, int pauses) {
         result.lateMs.push_back(lateness(f.Timer1));
         tickRunning.push_back(double(m - tStart - pausedTotal));
         orig1();
-        if (!f.bout.Mac_DevamEdiyor && tEnd < 0) {
+        if (!f.mat().bout().Mac_DevamEdiyor && tEnd < 0) {
             tEnd = m;
             driver.stop();
             loop.quit();
@@ -622,7 +621,7 @@ Child::Bout Child::bout(int seconds, int pauses) {
     };
     const auto runningS = [&] { return double(monoNs() - tStart - pausedTotal) / 1e9; };
     QObject::connect(&driver, &QTimer::timeout, [&] {
-        if (!f.bout.Mac_DevamEdiyor) return;
+        if (!f.mat().bout().Mac_DevamEdiyor) return;
         if (!paused) {
             if (next >= when.size()) return;
             const double wait = when[next] - runningS();
@@ -793,7 +792,7 @@ void Child::saveCost() {
     std::vector<double> writeMs, handUs;
     for (int i = 0; i < count; ++i) {
         QString why;
-        if (!writer.saveNow(m_form->savedState(), &why)) {
+        if (!writer.saveNow(m_mat->savedState(), &why)) {
             std::fprintf(stderr, "plinthor_bench: a save failed: %s\n", qPrintable(why));
             continue;
         }
@@ -805,7 +804,7 @@ void Child::saveCost() {
     std::vector<double> buildUs;
     for (int i = 0; i < count; ++i) {
         const qint64 t0 = monoNs();
-        const QJsonObject state = m_form->savedState();
+        const QJsonObject state = m_mat->savedState();
         const qint64 t1 = monoNs();
         writer.save(state);
         const qint64 t2 = monoNs();
@@ -828,12 +827,12 @@ void Child::saveCost() {
 void Child::webCost() {
     TfrmMain& f = *m_form;
     QString why;
-    if (!f.serveWeb(QHostAddress::LocalHost, 0, &why)) {
+    if (!m_mat->serveWeb(QHostAddress::LocalHost, 0, &why)) {
         std::fprintf(stderr, "plinthor_bench: no web view: %s\n", qPrintable(why));
         return;
     }
     const int clients = 100;
-    const quint16 port = f.webServer()->port();
+    const quint16 port = m_mat->webServer()->port();
     QProcess others;
     others.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     others.setStandardOutputFile(QProcess::nullDevice());
@@ -848,10 +847,10 @@ void Child::webCost() {
     });
     ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(port)));
     const qint64 end = monoNs() + 30'000'000'000;
-    while ((f.webServer()->clientCount() < clients + 1 || messages < 1) && monoNs() < end)
+    while ((m_mat->webServer()->clientCount() < clients + 1 || messages < 1) && monoNs() < end)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    info(QStringLiteral("web view: %1 WebSocket clients connected").arg(f.webServer()->clientCount()));
-    if (f.webServer()->clientCount() < clients + 1)
+    info(QStringLiteral("web view: %1 WebSocket clients connected").arg(m_mat->webServer()->clientCount()));
+    if (m_mat->webServer()->clientCount() < clients + 1)
         std::fprintf(stderr, "plinthor_bench: not every web client connected\n");
 
     startBout(600);
@@ -889,7 +888,7 @@ void Child::webCost() {
     out("acc_web", {std::abs(b.errorMs)});
     out("jit_web", {percentile(b.lateMs, 99)});
     info(QStringLiteral("web view: %1 WebSocket clients still connected after its bout")
-             .arg(f.webServer()->clientCount()));
+             .arg(m_mat->webServer()->clientCount()));
     others.kill();
     others.waitForFinished(5000);
 }

@@ -66,7 +66,7 @@ private:
             clickButton(m.BitBtn11);
             break;
         case 1: // the clock runs the bout out, tenths and all
-            if (m.bout.Mac_DevamEdiyor) return;
+            if (m.mat().bout().Mac_DevamEdiyor) return;
             clickButton(m.BitBtn25);
             clickButton(m.BitBtnEkSureBaslatDurdur);
             break;
@@ -74,7 +74,7 @@ private:
             if (m.Timer3->enabled()) return;
             std::printf("bout driver: sound %s; red %d, blue %d, winner %s\n",
                         m.StatusBar1->panelText(4).isEmpty() ? "played" : "off (no audio device)",
-                        m.bout.Puan_Kirmizi, m.bout.Puan_Mavi,
+                        m.mat().bout().Puan_Kirmizi, m.mat().bout().Puan_Mavi,
                         m.PanelGalipMavi->isHidden() ? (m.PanelGalipKirmizi->isHidden() ? "none" : "red")
                                                      : "blue");
             clickButton(m.BitBtnEkSureBaslatDurdur);
@@ -107,7 +107,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("PLINTHOR"));
     int rc = 0;
     {
-        TfrmMain frmMain;
+        mat::Mat mat;
+        TfrmMain frmMain(mat);
         Script script(frmMain);
         frmMain.show();
         rc = QApplication::exec();

@@ -1,13 +1,14 @@
 #include "cues.h"
 
 #include "forms/formMain.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 CueFile::CueFile(const QString& name)
-    : m_path(TfrmMain::SoundFolder() + name) {
+    : m_path(platform::soundFolder() + name) {
     QFile f(m_path);
     m_existed = f.open(QIODevice::ReadOnly);
     if (m_existed) m_saved = f.readAll();
@@ -32,7 +33,7 @@ bool CueFile::remove() {
 }
 
 SoundFolderAway::SoundFolderAway()
-    : m_path(QDir::cleanPath(TfrmMain::SoundFolder()))
+    : m_path(QDir::cleanPath(platform::soundFolder()))
     , m_away(m_path + QStringLiteral(".away")) {
     QDir().rename(m_path, m_away);
 }

@@ -2,8 +2,8 @@
 // what the scoreboard shows after every change. tst_kill kills it at random moments.
 #include "forms/formMain.h"
 #include "forms/formScoreboard.h"
+#include "mat/mat.h"
 #include "platform/errors.h"
-#include "platform/keys.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -17,27 +17,28 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("PLINTHOR"));
     if (argc < 3) return 2;
     platform::setErrorSink([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
-    TfrmMain f;
-    f.keepBoutsIn(QString::fromLocal8Bit(argv[1]));
+    mat::Mat mat;
+    TfrmMain f(mat);
+    mat.keepBoutsIn(QString::fromLocal8Bit(argv[1]));
     QRandomGenerator gen(QString::fromLatin1(argv[2]).toUInt());
-    const auto shown = f.bout.onChange;
-    f.bout.onChange = [&] {
-        shown();
-        const core::Snapshot s = f.bout.snapshot();
+    // After the console has shown the change, which the mat saved first.
+    QObject::connect(&mat, &mat::Mat::changed, &f, [&] {
+        const core::Snapshot s = f.mat().bout().snapshot();
         const QJsonObject line{{QStringLiteral("view"), s.toJson().value(QStringLiteral("board"))},
                                {QStringLiteral("restore"), s.worthRestoring()}};
         std::printf("SHOWN %s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);
-    };
+    });
     f.ComboBoxMacDakika->setText(QStringLiteral("00"));
     f.ComboBoxMacSaniye->setText(QStringLiteral("02"));
     f.show();
     f.activateWindow();
 
     const auto click = [](QAbstractButton* b, bool ctrl) {
-        platform::setControlDownOverride(ctrl);
-        b->click();
-        platform::setControlDownOverride(std::nullopt);
+        if (auto* bb = qobject_cast<vcl::BitBtn*>(b))
+            bb->clickWith(ctrl);
+        else
+            b->click();
     };
     QTimer script;
     QObject::connect(&script, &QTimer::timeout, [&] {

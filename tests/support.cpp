@@ -1,7 +1,6 @@
 #include "support.h"
 
 #include "platform/errors.h"
-#include "platform/keys.h"
 #include "vcl/colors.h"
 
 #include <QApplication>
@@ -32,15 +31,15 @@ Console::Console() {
     out->played = &sounds;
     platform::setSoundOutput(std::move(out));
     platform::setErrorSink([this](const QString& m) { errors.append(m); });
-    platform::setControlDownOverride(false);
-    form = std::make_unique<TfrmMain>();
+    mat = std::make_unique<mat::Mat>();
+    form = std::make_unique<TfrmMain>(*mat);
 }
 
 Console::~Console() {
     form.reset();
+    mat.reset();
     platform::setErrorSink({});
     platform::setSoundOutput(nullptr);
-    platform::setControlDownOverride(std::nullopt);
     vcl::Timer::setClock({});
 }
 
@@ -49,23 +48,18 @@ void Console::activate() {
 }
 
 void clickButton(QAbstractButton* b, bool ctrl) {
-    const std::optional<bool> before = platform::controlDownOverride();
-    platform::setControlDownOverride(ctrl);
     if (b->isVisible())
-        QTest::mouseClick(b, Qt::LeftButton);
+        QTest::mouseClick(b, Qt::LeftButton, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+    else if (auto* bb = qobject_cast<vcl::BitBtn*>(b))
+        bb->clickWith(ctrl);
     else
         b->click();
-    platform::setControlDownOverride(before);
 }
 
 void Console::startBout(const QString& minutes, const QString& seconds) {
     form->ComboBoxMacDakika->setText(minutes);
     form->ComboBoxMacSaniye->setText(seconds);
     click(form->BitBtnBaslatDurdur);
-}
-
-void Console::holdCtrl(bool down) {
-    platform::setControlDownOverride(down);
 }
 
 QString lampPattern(const TScoreDisplay& d, bool red) {

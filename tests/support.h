@@ -26,13 +26,14 @@ public:
     bool m_available = true;
 };
 
-// A console with recording seams. Ctrl is up unless a test holds it.
+// A mat and its console, with recording seams.
 class Console {
 public:
     Console();
     ~Console();
     TfrmMain* operator->() const { return form.get(); }
     TfrmMain& operator*() const { return *form; }
+    const core::Bout& bout() const { return mat->bout(); }
 
     // The first activation of the console: resets the bout and creates the scoreboard.
     void activate();
@@ -41,8 +42,6 @@ public:
     // A bout in progress, started with the start button from rest.
     void startBout(const QString& minutes = QStringLiteral("03"),
                    const QString& seconds = QStringLiteral("00"));
-    // Ctrl held or released for the operations that read it.
-    static void holdCtrl(bool down);
     // Ticks of the three timers, delivered as the timers deliver them.
     void tick1() { form->Timer1->onTimer(); }
     void tick2() { form->Timer2->onTimer(); }
@@ -55,6 +54,7 @@ public:
     TfrmScoreboard& board() const { return *form->frmScoreboard; }
     QStringList sounds; // cues asked for, by file name
     QStringList errors; // error boxes shown
+    std::unique_ptr<mat::Mat> mat;
     std::unique_ptr<TfrmMain> form;
 };
 

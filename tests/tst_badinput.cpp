@@ -48,10 +48,10 @@ void scoreSomething(Console& c) {
 }
 
 void verifyScoreKept(Console& c) {
-    QCOMPARE(c->bout.Puan_Kirmizi, 3);
-    QCOMPARE(c->bout.Puan_Mavi, 1);
-    QCOMPARE(c->bout.Ceza_Kirmizi, 2);
-    QVERIFY(c->bout.Senshu_Mavi);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 3);
+    QCOMPARE(c->mat().bout().Puan_Mavi, 1);
+    QCOMPARE(c->mat().bout().Ceza_Kirmizi, 2);
+    QVERIFY(c->mat().bout().Senshu_Mavi);
     QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("3"));
     QCOMPARE(c.board().PanelMaviPuan->caption(), QStringLiteral("1"));
 }
@@ -149,25 +149,25 @@ void TestBadInput::durationText() {
     if (seconds >= 0) {
         QVERIFY2(c.errors.isEmpty(), qPrintable(c.errors.join(QLatin1Char('\n'))));
         if (bout) {
-            QCOMPARE(c->bout.Sure_Mac, seconds);
-            QCOMPARE(c->bout.Mac_DevamEdiyor, seconds > 0);
+            QCOMPARE(c->mat().bout().Sure_Mac, seconds);
+            QCOMPARE(c->mat().bout().Mac_DevamEdiyor, seconds > 0);
             QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("0")); // a start clears the last bout
         } else {
-            QCOMPARE(c->bout.Sure_Ek, seconds);
-            QCOMPARE(c.board().PanelEkSaat->caption(), TfrmMain::TimeText(seconds));
+            QCOMPARE(c->mat().bout().Sure_Ek, seconds);
+            QCOMPARE(c.board().PanelEkSaat->caption(), core::TimeText(seconds));
             verifyScoreKept(c);
         }
         return;
     }
     QCOMPARE(c.errors, QStringList{error});
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QVERIFY(!c->Timer1->enabled() && !c->Timer3->enabled());
     verifyScoreKept(c);
     // Once the text is put right, the same button works.
     combo->setText(QStringLiteral("01"));
     c.click(bout ? c->BitBtnBaslatDurdur : c->BitBtnEkSureBaslatDurdur);
     QCOMPARE(c.errors.size(), 1);
-    QVERIFY(bout ? c->bout.Mac_DevamEdiyor : c->Timer3->enabled());
+    QVERIFY(bout ? c->mat().bout().Mac_DevamEdiyor : c->Timer3->enabled());
 }
 
 // The real error box for a text of 10,000 characters is no larger than the screen, shows its
@@ -208,7 +208,7 @@ void TestBadInput::longTextErrorBoxFitsTheScreen() {
     QVERIFY2(boxGeometry.width() <= screen.width() && boxGeometry.height() <= screen.height(),
              qPrintable(QStringLiteral("box %1 x %2").arg(boxGeometry.width()).arg(boxGeometry.height())));
     QVERIFY(boxGeometry.contains(buttonGeometry));
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
 }
 
 void TestBadInput::nameText_data() {

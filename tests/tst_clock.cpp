@@ -62,7 +62,7 @@ void TestClock::fill0() {
     QFETCH(qint64, value);
     QFETCH(int, width);
     QFETCH(QString, text);
-    QCOMPARE(TfrmMain::Fill0(value, width), text);
+    QCOMPARE(core::Fill0(value, width), text);
 }
 
 void TestClock::runDownFromThirtySeconds() {
@@ -78,7 +78,7 @@ void TestClock::runDownFromThirtySeconds() {
 
     for (int s = 29; s >= 16; --s) {
         c.tick1();
-        QCOMPARE(saat(c), TfrmMain::TimeText(s));
+        QCOMPARE(saat(c), core::TimeText(s));
         QCOMPARE(renk(c), clYellow);
     }
     c.tick1();
@@ -99,7 +99,7 @@ void TestClock::runDownFromThirtySeconds() {
         QCOMPARE(c->PanelMacSaat->caption(), saat(c));
     }
     QVERIFY(!c->Timer2->enabled());
-    QVERIFY(c->bout.Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
 
     c.sounds.clear();
     c.tick1();
@@ -108,7 +108,7 @@ void TestClock::runDownFromThirtySeconds() {
     QCOMPARE(c->PanelMacSaat->fontColor(), clWhite);
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(c->BitBtnBaslatDurdur->fontColor(), clGreen);
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
     QVERIFY(c.board().PanelKirmiziVR->isHidden());
     QVERIFY(c->PanelKirmiziVR->isHidden());
@@ -128,7 +128,7 @@ void TestClock::pauseAndResume() {
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D E V A M"));
     QCOMPARE(c->BitBtnBaslatDurdur->fontColor(), clGreen);
     QCOMPARE(c.sounds.last(), QStringLiteral("durdur.wav"));
-    QVERIFY(c->bout.Mac_DevamEdiyor && !c->Timer1->enabled());
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor && !c->Timer1->enabled());
     QVERIFY(c->ChkSkorDuzenle->isChecked()); // pausing leaves the correction box alone
 
     c.click(c->BitBtnBaslatDurdur);
@@ -137,7 +137,7 @@ void TestClock::pauseAndResume() {
     QCOMPARE(c.sounds.last(), QStringLiteral("baslat.wav"));
     QVERIFY(c->Timer1->enabled());
     QVERIFY(!c->ChkSkorDuzenle->isChecked()); // resuming unticks it
-    QCOMPARE(c->bout.Sure_Mac, 20);
+    QCOMPARE(c->mat().bout().Sure_Mac, 20);
 }
 
 void TestClock::pauseDuringTheTenths() {
@@ -240,10 +240,10 @@ void TestClock::minusWhilePausedEndsTheBout() {
     c.click(c->BitBtnBaslatDurdur);
     c.sounds.clear();
     c.click(c->BitBtn27);
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     QVERIFY(!c->Timer2->enabled());
-    QCOMPARE(c->bout.SureSalise, 0);
+    QCOMPARE(c->mat().bout().SureSalise, 0);
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
     QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
     c.click(c->BitBtn27); // the bout is over: nothing more
@@ -265,8 +265,8 @@ void TestClock::minusIntoTheLastSecondSkipsTheTenths() {
     QVERIFY(c->Timer1->enabled());
     QVERIFY2(!c->Timer2->enabled(), "no tenths left to count");
     c.tick1();
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
-    QCOMPARE(c->bout.SureSalise, 0);
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QCOMPARE(c->mat().bout().SureSalise, 0);
 }
 
 void TestClock::plusAndMinusOnlyDuringABout() {
@@ -275,7 +275,7 @@ void TestClock::plusAndMinusOnlyDuringABout() {
     c.activate(); // the first reset drew the clock before the scoreboard existed
     c.click(c->BitBtn26);
     c.click(c->BitBtn27);
-    QCOMPARE(c->bout.Sure_Mac, 180);
+    QCOMPARE(c->mat().bout().Sure_Mac, 180);
     QCOMPARE(saat(c), QStringLiteral("03:00"));
     c.startBout(QStringLiteral("01"), QStringLiteral("00"));
     c.click(c->BitBtnBaslatDurdur); // paused: the buttons still correct the time
@@ -292,13 +292,13 @@ void TestClock::endBoutNeedsCtrl() {
     c.activate();
     c.startBout();
     c.click(c->BitBtn24);
-    QVERIFY(c->bout.Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
     QVERIFY(c->Timer1->enabled());
     c.sounds.clear();
     c.click(c->BitBtn24, true);
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QVERIFY(!c->Timer1->enabled());
-    QCOMPARE(c->bout.Sure_Mac, 0);
+    QCOMPARE(c->mat().bout().Sure_Mac, 0);
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
@@ -317,7 +317,7 @@ void TestClock::endBoutDuringTheTenths() {
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
     QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
     c.tick2(); // a tick already on its way changes nothing
-    QCOMPARE(c->bout.SureSalise, 0);
+    QCOMPARE(c->mat().bout().SureSalise, 0);
     QCOMPARE(c.sounds.size(), 1);
 }
 
@@ -326,7 +326,7 @@ void TestClock::zeroDurationEndsOnce() {
     c.activate();
     c.sounds.clear();
     c.startBout(QStringLiteral("00"), QStringLiteral("00"));
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
@@ -338,7 +338,7 @@ void TestClock::longDurationShowsTwoDigits() {
     c->ComboBoxMacDakika->setText(QStringLiteral("100"));
     c.activate();
     c.activate();
-    QCOMPARE(c->bout.Sure_Mac, 6000);
+    QCOMPARE(c->mat().bout().Sure_Mac, 6000);
     QCOMPARE(saat(c), QStringLiteral("10:00"));
 }
 
@@ -393,12 +393,12 @@ void TestClock::badDurationsLoseNothing() {
     QCOMPARE(c.errors.size(), 3);
     for (const QString& e : c.errors)
         QCOMPARE(e, message);
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QVERIFY(!c->Timer1->enabled());
-    QCOMPARE(c->bout.Puan_Kirmizi, 2);
-    QCOMPARE(c->bout.Puantaj.Kirmizi.Wazaari, 1);
-    QCOMPARE(c->bout.Ceza_Kirmizi, 3);
-    QVERIFY(c->bout.Senshu_Kirmizi);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 2);
+    QCOMPARE(c->mat().bout().Puantaj.Kirmizi.Wazaari, 1);
+    QCOMPARE(c->mat().bout().Ceza_Kirmizi, 3);
+    QVERIFY(c->mat().bout().Senshu_Kirmizi);
     QCOMPARE(c.board().PanelKirmiziPuan->caption(), QStringLiteral("2"));
     QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("AKA"));
     QVERIFY(c.sounds.isEmpty());
@@ -417,7 +417,7 @@ void TestClock::extraTimeRunsOut() {
     c.sounds.clear();
     for (int s = 9; s >= 0; --s) {
         c.tick3();
-        QCOMPARE(c->PanelEkSaat->caption(), TfrmMain::TimeText(s));
+        QCOMPARE(c->PanelEkSaat->caption(), core::TimeText(s));
     }
     QVERIFY(!c->Timer3->enabled());
     QCOMPARE(c.sounds, QStringList{QStringLiteral("durdur.wav")});
@@ -426,7 +426,7 @@ void TestClock::extraTimeRunsOut() {
     c.click(c->BitBtnEkSureBaslatDurdur);
     QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("BAŞLAT"));
     QVERIFY(c->PanelEkSaat->isHidden());
-    QCOMPARE(c->bout.Sure_Ek, 10);
+    QCOMPARE(c->mat().bout().Sure_Ek, 10);
 }
 
 void TestClock::extraTimeOfZero() {
@@ -438,7 +438,7 @@ void TestClock::extraTimeOfZero() {
     c.sounds.clear();
     c.tick3();
     QCOMPARE(c->PanelEkSaat->caption(), QStringLiteral("00:00"));
-    QCOMPARE(c->bout.Sure_Ek, 0);
+    QCOMPARE(c->mat().bout().Sure_Ek, 0);
     QVERIFY(!c->Timer3->enabled());
     QCOMPARE(c.sounds, QStringList{QStringLiteral("durdur.wav")});
 }
@@ -480,7 +480,7 @@ void TestClock::resetLeavesAFinishedExtraTimeButton() {
     c.click(c->BitBtn1);
     QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("DURDUR"));
     QVERIFY(c.board().PanelEkSaat->isHidden());
-    QCOMPARE(c->bout.Sure_Ek, 10);
+    QCOMPARE(c->mat().bout().Sure_Ek, 10);
 }
 
 QTEST_MAIN(TestClock)

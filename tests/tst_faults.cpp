@@ -88,7 +88,7 @@ void TestFaults::soundFolderMissing() {
     // The bout ran as with sound: no message, no cue, nothing left running.
     QVERIFY(c.errors.isEmpty());
     QVERIFY(c.sounds.isEmpty());
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QVERIFY(shown(c.board().PanelGalipKirmizi));
     QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("3"));
     QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled() && !c->Timer3->enabled());
@@ -119,7 +119,7 @@ void TestFaults::damagedCueAtTheEnd() {
     c.startBout(QStringLiteral("00"), QStringLiteral("03"));
     c.click(c->BitBtnMaviWazaari);
     runOut(c, 3);
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(c.board().PanelMacSaat->fontColor(), vcl::clWhite);
     QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
@@ -133,7 +133,7 @@ void TestFaults::damagedCueAtTheEnd() {
     }
     // The next bout starts as ever.
     c.startBout(QStringLiteral("00"), QStringLiteral("30"));
-    QVERIFY(c->bout.Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
     QCOMPARE(c->PanelMaviPuan->caption(), QStringLiteral("0"));
 }
 
@@ -165,7 +165,7 @@ void TestFaults::damagedBuzzerDoesNotCutAReset() {
         QVERIFY(d->PanelKirmiziVR->isHidden());
         QVERIFY(d->PanelGalipKirmizi->isHidden());
     }
-    QCOMPARE(c->bout.Puan_Kirmizi, 0);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
     // The activation that the closing box gives back does not reset and report again: no
     // endless round of boxes.
     QEvent givenBack(QEvent::WindowActivate);
@@ -174,7 +174,7 @@ void TestFaults::damagedBuzzerDoesNotCutAReset() {
 
     c.errors.clear();
     c.click(c->BitBtnBaslatDurdur); // the start resets too, and then runs
-    QVERIFY(c->bout.Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
     QVERIFY(c->Timer1->enabled());
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D U R D U R"));
     QVERIFY(c.sounds.contains(QStringLiteral("baslat.wav")));
@@ -207,7 +207,7 @@ void TestFaults::cueThatIsNotAFileDoesNotHang() {
     done = true;
     rescue.join();
     QVERIFY2(!freed, "the console blocked on a named pipe");
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QCOMPARE(c.errors.size(), 1);
     QVERIFY(c.errors.first().contains(QStringLiteral("buzzertwice.wav")));
 }
@@ -245,7 +245,7 @@ void TestFaults::monitorRemovedAndAddedDuringABout() {
     QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:28"));
     c.tick1();
     QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:27"));
-    QVERIFY(c->bout.Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
     QVERIFY(c.errors.isEmpty());
     platform::setMonitorOverride({});
 }
@@ -273,7 +273,7 @@ void TestFaults::closeKeyDuringABout() {
     QVERIFY(c.board().isVisible());
     QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:18"));
     runOut(c, 18);
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QCOMPARE(c.sounds.count(QStringLiteral("buzzertwice.wav")), 1);
     QVERIFY(c.errors.isEmpty());
 }
@@ -350,7 +350,7 @@ void TestFaults::errorBoxOpenWhileTheClockTicks() {
             [&] {
                 if (seen.isEmpty() || seen.last() != c.board().PanelMacSaat->caption())
                     seen << c.board().PanelMacSaat->caption();
-                return !c->bout.Mac_DevamEdiyor;
+                return !c->mat().bout().Mac_DevamEdiyor;
             },
             10000);
         box->button(QMessageBox::Ok)->click();

@@ -131,7 +131,7 @@ void TestInhibit::aBoutOfNoTimeHoldsNothing() {
     Console c;
     c.activate();
     c.startBout(QStringLiteral("00"), QStringLiteral("00"));
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QCOMPARE(m_inhibits, QStringList());
 }
 
@@ -283,7 +283,7 @@ void TestInhibit::noBusBreaksNothing() {
         c.startBout();
         QVERIFY(platform::screenKeptAwake());
         c.click(c->BitBtn24, true);
-        QVERIFY(!c->bout.Mac_DevamEdiyor);
+        QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
         QVERIFY(!platform::screenKeptAwake());
         QCOMPARE(c.errors, QStringList());
         QCoreApplication::processEvents();

@@ -74,31 +74,31 @@ void TestKeep::activationKeepsTheUndeclaredResult() {
     // window manager activates the console for only afterwards).
     QVERIFY(activateOther(other));
     endBout(c, end);
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
-    QVERIFY(c->bout.resultPending());
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().resultPending());
 
     QAbstractButton* button = declare == QLatin1String("25")   ? c->BitBtn25
                               : declare == QLatin1String("28") ? c->BitBtn28
                                                                : c->BitBtn29;
     if (!after) QVERIFY(bringConsoleForward(c));
-    QCOMPARE(c->bout.Puan_Kirmizi, 3); // the activation kept it
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 3); // the activation kept it
     c.sounds.clear();
     c.click(button);
     if (after) QVERIFY(bringConsoleForward(c));
     const bool red = declare != QLatin1String("29");
-    QCOMPARE(c->bout.Puan_Kirmizi, 3);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 3);
     for (const TScoreDisplay* d : bothDisplays(c)) {
         QCOMPARE(shown(d->PanelGalipKirmizi), red);
         QCOMPARE(shown(d->PanelGalipMavi), !red);
         QCOMPARE(d->PanelKirmiziPuan->caption(), QStringLiteral("3"));
     }
     QCOMPARE(c.sounds, QStringList{QStringLiteral("kazanan.wav")});
-    QVERIFY(!c->bout.resultPending());
+    QVERIFY(!c->mat().bout().resultPending());
 
     // Declared: the operator's next return to the console resets as ever.
     QVERIFY(activateOther(other));
     QVERIFY(bringConsoleForward(c));
-    QCOMPARE(c->bout.Puan_Kirmizi, 0);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
     QVERIFY(!shown(c.board().PanelGalipKirmizi) && !shown(c.board().PanelGalipMavi));
 }
 
@@ -114,18 +114,18 @@ void TestKeep::clearAndStartStillReset() {
     c.click(c->ChkSkorDuzenle);
     c.click(c->BitBtn25);
     c.activate();
-    QCOMPARE(c->bout.Puan_Mavi, 2);
-    QCOMPARE(c->bout.Puan_Kirmizi, 2);
+    QCOMPARE(c->mat().bout().Puan_Mavi, 2);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 2);
     c.click(c->BitBtn1); // "Scoreboard Temizle"
-    QCOMPARE(c->bout.Puan_Mavi, 0);
-    QVERIFY(!c->bout.resultPending());
+    QCOMPARE(c->mat().bout().Puan_Mavi, 0);
+    QVERIFY(!c->mat().bout().resultPending());
 
     c.startBout(QStringLiteral("00"), QStringLiteral("03"));
     c.click(c->BitBtnMaviWazaari);
     c.click(c->BitBtn24, true);
     c.startBout(QStringLiteral("00"), QStringLiteral("03")); // a new bout resets as ever
-    QCOMPARE(c->bout.Puan_Mavi, 0);
-    QVERIFY(c->bout.Mac_DevamEdiyor);
+    QCOMPARE(c->mat().bout().Puan_Mavi, 0);
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
 }
 
 void TestKeep::restartBringsTheBoutBackPaused() {
@@ -133,7 +133,7 @@ void TestKeep::restartBringsTheBoutBackPaused() {
     core::View shownBefore;
     {
         Console a;
-        a->keepBoutsIn(dir.path());
+        a->mat().keepBoutsIn(dir.path());
         a.activate();
         a->EditKirmiziSporcu->setText(QStringLiteral("ŞÜKRÜ, \"ÖZ\""));
         a.click(a->SpeedButton1);
@@ -152,7 +152,7 @@ void TestKeep::restartBringsTheBoutBackPaused() {
         // Killed here: nothing closes, the objects just go.
     }
     Console b;
-    b->keepBoutsIn(dir.path());
+    b->mat().keepBoutsIn(dir.path());
     b.activate(); // its first activation finds a bout in progress
     core::View expected = shownBefore;
     expected.clockColour = core::Colour::White;
@@ -161,25 +161,25 @@ void TestKeep::restartBringsTheBoutBackPaused() {
     QCOMPARE(b->BitBtnBaslatDurdur->caption(), QStringLiteral("D E V A M"));
     QCOMPARE(b->EditKirmiziSporcu->text(), QStringLiteral("ŞÜKRÜ, \"ÖZ\""));
     QVERIFY(!b->StatusBar1->panelText(kPanelKayit).isEmpty());
-    QCOMPARE(b->bout.Puan_Kirmizi, 2);
-    QCOMPARE(b->bout.Ceza_Kirmizi, 3);
+    QCOMPARE(b->mat().bout().Puan_Kirmizi, 2);
+    QCOMPARE(b->mat().bout().Ceza_Kirmizi, 3);
     // The operator goes on from there: the tenths run out, and the bout ends.
     b.click(b->BitBtnBaslatDurdur);
     QCOMPARE(b->BitBtnBaslatDurdur->caption(), QStringLiteral("D U R D U R"));
     for (int i = 0; i < 7; ++i)
         b.tick2();
     b.tick1();
-    QVERIFY(!b->bout.Mac_DevamEdiyor);
+    QVERIFY(!b->mat().bout().Mac_DevamEdiyor);
     b.click(b->BitBtn25);
     QVERIFY(shown(b.board().PanelGalipMavi)); // 3 to 2
-    b->flushSaved();
+    b->mat().flushSaved();
 
     // Declared: nothing left to restore.
     Console c;
-    c->keepBoutsIn(dir.path());
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
-    QVERIFY(!c->bout.resultPending());
-    QCOMPARE(c->bout.Puan_Mavi, 0);
+    c->mat().keepBoutsIn(dir.path());
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().resultPending());
+    QCOMPARE(c->mat().bout().Puan_Mavi, 0);
 }
 
 void TestKeep::damagedSaveIsSetAside_data() {
@@ -212,7 +212,7 @@ void TestKeep::damagedSaveIsSetAside() {
         f.write(content);
     }
     Console c;
-    c->keepBoutsIn(dir.path());
+    c->mat().keepBoutsIn(dir.path());
     c.activate();
     const QString note = c->StatusBar1->panelText(kPanelKayit);
     QVERIFY2(note.contains(QStringLiteral("bout.json.damaged")), qPrintable(note));
@@ -224,13 +224,13 @@ void TestKeep::damagedSaveIsSetAside() {
         QCOMPARE(kept.readAll(), content);
     }
     // A clean start, and the bout is saved again.
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     c.startBout();
     c.click(c->BitBtnKirmiziYuko);
-    c->flushSaved();
+    c->mat().flushSaved();
     Console again;
-    again->keepBoutsIn(dir.path());
-    QCOMPARE(again->bout.Puan_Kirmizi, 1);
+    again->mat().keepBoutsIn(dir.path());
+    QCOMPARE(again->mat().bout().Puan_Kirmizi, 1);
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("bout.json.damaged-*")}).size(), 1);
 }
 
@@ -242,12 +242,12 @@ void TestKeep::unwritableFolder() {
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     Console c;
-    c->keepBoutsIn(notAFolder);
+    c->mat().keepBoutsIn(notAFolder);
     c.activate();
     c.startBout();
     c.click(c->BitBtnKirmiziIppon);
     QTRY_VERIFY(c->StatusBar1->panelText(kPanelKayit).startsWith(QStringLiteral("Maç kaydedilemiyor")));
-    QCOMPARE(c->bout.Puan_Kirmizi, 3); // the bout runs on
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 3); // the bout runs on
     c.tick1();
     QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("02:59"));
 }
@@ -255,7 +255,7 @@ void TestKeep::unwritableFolder() {
 void TestKeep::resultsAreLogged() {
     QTemporaryDir dir;
     Console c;
-    c->keepBoutsIn(dir.path());
+    c->mat().keepBoutsIn(dir.path());
     c.activate();
     c->EditMaviSporcu->setText(QStringLiteral("=KAYA, \"ALİ\""));
     c.startBout(QStringLiteral("00"), QStringLiteral("03"));

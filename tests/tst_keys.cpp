@@ -1,8 +1,6 @@
 // The operator's keyboard: the keys of the console's buttons, and the boxes that take typing.
 #include "support.h"
 
-#include "platform/keys.h"
-
 #include <QApplication>
 #include <QLineEdit>
 
@@ -34,8 +32,8 @@ public:
     explicit ClickLog(Console& c) {
         for (QAbstractButton* b : c->findChildren<QAbstractButton*>())
             QObject::connect(b, &QAbstractButton::clicked, b, [this, b] {
-                clicks.append(b->objectName() +
-                              (platform::isControlDown() ? QStringLiteral("^") : QString()));
+                const auto* bb = qobject_cast<vcl::BitBtn*>(b);
+                clicks.append(b->objectName() + (bb && bb->ctrlHeld() ? QStringLiteral("^") : QString()));
             });
     }
     QStringList clicks;
@@ -166,8 +164,9 @@ void TestKeys::keyMap() {
     QStringList expected;
     if (!button.isEmpty()) expected << button + (ctrl ? QStringLiteral("^") : QString());
     QCOMPARE(log.clicks, expected);
-    // Ctrl is the key's, for the handler only: the state afterwards is the test's again.
-    QCOMPARE(platform::isControlDown(), false);
+    // Ctrl is the key's, for its click only: the buttons carry none afterwards.
+    for (const auto* b : c->findChildren<vcl::BitBtn*>())
+        QVERIFY2(!b->ctrlHeld(), qPrintable(b->objectName()));
 }
 
 void TestKeys::tooltipsNameTheKeys_data() {
@@ -231,9 +230,9 @@ void TestKeys::aBoutFromTheKeyboard() {
     c->ComboBoxMacSaniye->setText(QStringLiteral("30"));
 
     key(w, Qt::Key_Space);
-    QVERIFY(c->bout.Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D U R D U R"));
-    QCOMPARE(c->bout.Sure_Mac, 210);
+    QCOMPARE(c->mat().bout().Sure_Mac, 210);
 
     keypad(w, Qt::Key_7);
     keypad(w, Qt::Key_8);
@@ -241,20 +240,20 @@ void TestKeys::aBoutFromTheKeyboard() {
     keypad(w, Qt::Key_1);
     keypad(w, Qt::Key_9, true); // Ctrl takes red's Ippon back
     keypad(w, Qt::Key_3, true); // refused: blue has no Ippon
-    QCOMPARE(c->bout.Puan_Kirmizi, 3);
-    QCOMPARE(c->bout.Puan_Mavi, 1);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 3);
+    QCOMPARE(c->mat().bout().Puan_Mavi, 1);
     QCOMPARE(c->BitBtnKirmiziIppon->caption(), QStringLiteral("Ippon 3 (0)"));
     QCOMPARE(c.board().PanelKirmiziPuan->caption(), QStringLiteral("3"));
 
     key(w, Qt::Key_W);
     key(w, Qt::Key_W);
     key(w, Qt::Key_W, Qt::ControlModifier);
-    QCOMPARE(c->bout.Ceza_Kirmizi, 1);
+    QCOMPARE(c->mat().bout().Ceza_Kirmizi, 1);
     key(w, Qt::Key_H); // blue HC
-    QCOMPARE(c->bout.Ceza_Mavi, 4);
+    QCOMPARE(c->mat().bout().Ceza_Mavi, 4);
     QCOMPARE(lampPattern(c.board(), false), QStringLiteral("11110"));
     key(w, Qt::Key_A); // blue senshu
-    QVERIFY(c->bout.Senshu_Mavi && !c->bout.Senshu_Kirmizi);
+    QVERIFY(c->mat().bout().Senshu_Mavi && !c->mat().bout().Senshu_Kirmizi);
     key(w, Qt::Key_I); // red VR
     QVERIFY(shown(c.board().PanelKirmiziVR));
 
@@ -263,14 +262,14 @@ void TestKeys::aBoutFromTheKeyboard() {
     key(w, Qt::Key_Plus, Qt::ShiftModifier);
     key(w, Qt::Key_Plus, Qt::ShiftModifier);
     key(w, Qt::Key_Minus);
-    QCOMPARE(c->bout.Sure_Mac, 211);
+    QCOMPARE(c->mat().bout().Sure_Mac, 211);
     key(w, Qt::Key_Space);
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D U R D U R"));
 
     key(w, Qt::Key_End); // without Ctrl, as a plain click: nothing
-    QVERIFY(c->bout.Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
     key(w, Qt::Key_End, Qt::ControlModifier);
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(c.sounds.last(), QStringLiteral("buzzertwice.wav"));
 
@@ -291,7 +290,7 @@ void TestKeys::aBoutFromTheKeyboard() {
     c->EditKirmiziSporcu->setText(QStringLiteral("ALİ"));
     key(w, Qt::Key_F12);
     QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("AKA"));
-    QCOMPARE(c->bout.Puan_Kirmizi, 0);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
     QVERIFY(!shown(c.board().PanelGalipKirmizi));
 
     const bool before = c.board().isVisible();
@@ -308,15 +307,15 @@ void TestKeys::keysKeepTheButtonsRules() {
     for (int k : {Qt::Key_Q, Qt::Key_W, Qt::Key_E, Qt::Key_I})
         key(w, k);
     keypad(w, Qt::Key_7);
-    QCOMPARE(c->bout.Puan_Kirmizi, 0);
-    QCOMPARE(c->bout.Ceza_Kirmizi, 0);
-    QVERIFY(!c->bout.Senshu_Kirmizi && !shown(c.board().PanelKirmiziVR));
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
+    QCOMPARE(c->mat().bout().Ceza_Kirmizi, 0);
+    QVERIFY(!c->mat().bout().Senshu_Kirmizi && !shown(c.board().PanelKirmiziVR));
     key(w, Qt::Key_Plus);
-    QCOMPARE(c->bout.Sure_Mac, 180);
+    QCOMPARE(c->mat().bout().Sure_Mac, 180);
     // Ticked, they correct the result.
     c->ChkSkorDuzenle->setChecked(true);
     keypad(w, Qt::Key_2);
-    QCOMPARE(c->bout.Puan_Mavi, 2);
+    QCOMPARE(c->mat().bout().Puan_Mavi, 2);
 
     // During a bout the clear and winner keys do nothing.
     key(w, Qt::Key_Space);
@@ -325,7 +324,7 @@ void TestKeys::keysKeepTheButtonsRules() {
     for (int k : {Qt::Key_F12, Qt::Key_F6, Qt::Key_F8, Qt::Key_F10})
         key(w, k, Qt::ControlModifier);
     QCOMPARE(c->EditMaviSporcu->text(), QStringLiteral("VELİ"));
-    QCOMPARE(c->bout.Puan_Kirmizi, 3);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 3);
     QVERIFY(!shown(c.board().PanelGalipKirmizi) && !shown(c.board().PanelGalipMavi));
     // The extra time does not start while the clock runs.
     key(w, Qt::Key_F4);
@@ -423,7 +422,7 @@ void TestKeys::keysTypeInTheBoxes() {
     QCOMPARE(QApplication::focusWidget(), target);
     QCOMPARE(log.clicks, QStringList());
     QCOMPARE(line->text(), typed);
-    QVERIFY(c->bout.Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
 
     // Esc leaves the box; then the keys act again.
     key(target, Qt::Key_Escape);
@@ -495,7 +494,7 @@ void TestKeys::noBoxHasTheFocusAtStart() {
     QCOMPARE(QApplication::focusWidget(), &*c);
     ClickLog log(c);
     key(&*c, Qt::Key_Space);
-    QVERIFY(c->bout.Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
     QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("AKA"));
     // Tab still enters the name boxes, in the tab order.
     QVERIFY(showActive(c));
@@ -513,11 +512,11 @@ void TestKeys::keysWorkWhileTheScoreboardIsActive() {
     key(c.board().PanelMacSaat, Qt::Key_Space);
     QCOMPARE(log.clicks,
              (QStringList{QStringLiteral("BitBtnKirmiziWazaari"), QStringLiteral("BitBtnBaslatDurdur")}));
-    QCOMPARE(c->bout.Puan_Kirmizi, 2);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 2);
     // Another window of the program is not the console's.
     QWidget stranger;
     keypad(&stranger, Qt::Key_8);
-    QCOMPARE(c->bout.Puan_Kirmizi, 2);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 2);
 }
 
 void TestKeys::tabOnTheScoreboardGoesToTheNames() {

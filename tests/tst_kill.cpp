@@ -53,7 +53,7 @@ void TestKill::killedAtRandomMoments() {
         QVERIFY2(!last.isEmpty(), "the program showed nothing before it was killed");
 
         Console c;
-        c->keepBoutsIn(dir.path());
+        c->mat().keepBoutsIn(dir.path());
         if (last.value(QStringLiteral("restore")).toBool()) {
             ++restored;
             core::Snapshot expected;
@@ -64,9 +64,9 @@ void TestKill::killedAtRandomMoments() {
             core::View view = parsed->board;
             view.clockColour = core::Colour::White; // paused
             QCOMPARE(shownView(c.board()), view);
-            QVERIFY(c->bout.Mac_DevamEdiyor || c->bout.resultPending());
+            QVERIFY(c->mat().bout().Mac_DevamEdiyor || c->mat().bout().resultPending());
         } else {
-            QVERIFY(!c->bout.Mac_DevamEdiyor && !c->bout.resultPending());
+            QVERIFY(!c->mat().bout().Mac_DevamEdiyor && !c->mat().bout().resultPending());
         }
     }
     qInfo("%d kills, %d of them with a bout or an undeclared result to bring back", kills, restored);

@@ -72,7 +72,7 @@ void TestNames::buyukHarf_data() {
 void TestNames::buyukHarf() {
     QFETCH(QChar, typed);
     QFETCH(QChar, result);
-    QCOMPARE(TfrmMain::BuyuKHarf(typed), result);
+    QCOMPARE(core::BuyukHarf(typed), result);
 }
 
 void TestNames::typing_data() {
@@ -141,7 +141,7 @@ void TestNames::sendButtonsWriteOnlyTheScoreboard() {
         QCOMPARE(name(c.board()), QStringLiteral("ŞÜKRÜ"));
         QCOMPARE(other(c.board()), red ? QStringLiteral("AO") : QStringLiteral("AKA"));
         QCOMPARE(name(*c), QStringLiteral("EMRE")); // the preview waits for the next refresh
-        c->LokalPanelGuncelle();
+        c->mat().refreshPreview();
         QCOMPARE(name(*c), QStringLiteral("ŞÜKRÜ"));
     }
 }
@@ -157,7 +157,7 @@ void TestNames::nameSentDuringABoutReachesThePreviewAtTheNextTick() {
     QCOMPARE(c->LabelMaviSporcu->caption(), QStringLiteral("AO"));
     c->Timer1Timer();
     QCOMPARE(c->LabelMaviSporcu->caption(), QStringLiteral("GÖKTUĞ"));
-    QVERIFY(c->bout.Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
 }
 
 // A long name grows its label to the right from its fixed left edge, on one line, in both windows.
@@ -172,7 +172,7 @@ void TestNames::longNameWidensToTheRight() {
         QCOMPARE(label->caption(), QStringLiteral("AKA"));
         c->EditKirmiziSporcu->setText(longName);
         c.click(c->SpeedButton1);
-        c->LokalPanelGuncelle();
+        c->mat().refreshPreview();
         QCOMPARE(label->caption(), longName);
         const QRect after = label->geometry();
         QCOMPARE(after.topLeft(), before.topLeft());
@@ -189,7 +189,7 @@ void TestNames::longNameWidensToTheRight() {
         QVERIFY(inkAtTheEnd);
         c->EditKirmiziSporcu->setText(QStringLiteral("AKA"));
         c.click(c->SpeedButton1);
-        c->LokalPanelGuncelle();
+        c->mat().refreshPreview();
         QCOMPARE(label->geometry(), before);
     }
 }

@@ -57,7 +57,7 @@ void TestPaths::soundFolder() {
 void TestPaths::consoleUsesTheInstalledCues() {
     const QDir exeDir(QCoreApplication::applicationDirPath());
     const QString beside = exeDir.filePath(QStringLiteral("sesler"));
-    QCOMPARE(TfrmMain::SoundFolder(), beside + QLatin1Char('/'));
+    QCOMPARE(platform::soundFolder(), beside + QLatin1Char('/'));
 
     const QString away = beside + QStringLiteral(".away");
     const QString share = QDir::cleanPath(exeDir.filePath(QStringLiteral("../share")));
@@ -65,7 +65,7 @@ void TestPaths::consoleUsesTheInstalledCues() {
     QVERIFY2(!QFileInfo::exists(share), qPrintable(share + QStringLiteral(" is in the way")));
     QVERIFY(QDir().rename(beside, away));
     const bool made = QDir().mkpath(installed);
-    const QString found = TfrmMain::SoundFolder();
+    const QString found = platform::soundFolder();
     QDir(share).removeRecursively();
     QVERIFY(QDir().rename(away, beside));
 

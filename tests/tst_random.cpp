@@ -143,8 +143,9 @@ struct ScoreState {
 };
 
 ScoreState scoreOf(const TfrmMain& f) {
-    return {f.bout.Puantaj,   f.bout.Puan_Kirmizi,   f.bout.Puan_Mavi,  f.bout.Ceza_Kirmizi,
-            f.bout.Ceza_Mavi, f.bout.Senshu_Kirmizi, f.bout.Senshu_Mavi};
+    return {f.mat().bout().Puantaj,      f.mat().bout().Puan_Kirmizi, f.mat().bout().Puan_Mavi,
+            f.mat().bout().Ceza_Kirmizi, f.mat().bout().Ceza_Mavi,    f.mat().bout().Senshu_Kirmizi,
+            f.mat().bout().Senshu_Mavi};
 }
 
 QString describe(const ScoreState& s) {
@@ -165,7 +166,7 @@ QString describe(const ScoreState& s) {
 
 // The clock text that the bout's state must show.
 QString expectedClock(qint32 sureMac, qint32 salise) {
-    QString text = TfrmMain::TimeText(sureMac);
+    QString text = core::TimeText(sureMac);
     if (sureMac <= 1 && salise >= 0)
         text =
             salise == 10 ? text + QStringLiteral(".10") : QStringLiteral("00:00.") + QString::number(salise);
@@ -230,7 +231,7 @@ private:
         return {f().ComboBoxMacDakika->text(), f().ComboBoxMacSaniye->text(), f().ComboBoxEkDakika->text(),
                 f().ComboBoxEkSaniye->text()};
     }
-    bool gateOpen() { return f().bout.Mac_DevamEdiyor || f().ChkSkorDuzenle->isChecked(); }
+    bool gateOpen() { return f().mat().bout().Mac_DevamEdiyor || f().ChkSkorDuzenle->isChecked(); }
 
     quint64 m_seed;
     int m_run;
@@ -260,9 +261,15 @@ QString Run::go() {
     c.activate(); // the operator's next click into the console draws the chosen duration
     c.errors.clear();
     for (int i = 0; i < m_steps && m_failure.isEmpty(); ++i) {
-        const Before was{
-            scoreOf(f()),      f().bout.Mac_DevamEdiyor, c.errors.size(),  c.sounds.size(),      boxTexts(),
-            f().bout.Sure_Mac, f().bout.SureSalise,      f().bout.Sure_Ek, f().Timer1->enabled()};
+        const Before was{scoreOf(f()),
+                         f().mat().bout().Mac_DevamEdiyor,
+                         c.errors.size(),
+                         c.sounds.size(),
+                         boxTexts(),
+                         f().mat().bout().Sure_Mac,
+                         f().mat().bout().SureSalise,
+                         f().mat().bout().Sure_Ek,
+                         f().Timer1->enabled()};
         Console::advance(pick(400)); // time passes between the operator's actions
         const Step s = act();
         m_log.append(QStringLiteral("%1: %2").arg(i).arg(s.what));
@@ -306,7 +313,7 @@ Step Run::act() {
     if (r < 91) {
         Step s{QStringLiteral("activation of the console")};
         // Never during a bout, and never over a result that waits for its declaration.
-        s.maySetScore = f().bout.activationResets();
+        s.maySetScore = f().mat().bout().activationResets();
         s.mayActivate = true;
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(&f(), &activate);
@@ -413,14 +420,15 @@ Step Run::clickButton() {
             };
         }
         if (gate && (b == m.BitBtn6 || b == m.BitBtn12)) s.model = [](ScoreState&) {};
-        if (!m.bout.Mac_DevamEdiyor && (b == m.BitBtn1 || b == m.BitBtnBaslatDurdur)) s.maySetScore = true;
+        if (!m.mat().bout().Mac_DevamEdiyor && (b == m.BitBtn1 || b == m.BitBtnBaslatDurdur))
+            s.maySetScore = true;
         if (b == m.BitBtnScoreboard || b == m.SpeedButton1 || b == m.SpeedButton2) s.sendsNames = true;
         s.redName = b == m.BitBtnScoreboard || b == m.SpeedButton1;
         s.blueName = b == m.BitBtnScoreboard || b == m.SpeedButton2;
-        if (b == m.BitBtnBaslatDurdur && !m.bout.Mac_DevamEdiyor) s.canStartBout = true;
-        if (m.bout.Mac_DevamEdiyor && b == m.BitBtn26) s.secondsAdded = 1;
-        if (m.bout.Mac_DevamEdiyor && b == m.BitBtn27) s.secondsAdded = -1;
-        if (!m.bout.Mac_DevamEdiyor && (b == m.BitBtn25 || b == m.BitBtn28 || b == m.BitBtn29))
+        if (b == m.BitBtnBaslatDurdur && !m.mat().bout().Mac_DevamEdiyor) s.canStartBout = true;
+        if (m.mat().bout().Mac_DevamEdiyor && b == m.BitBtn26) s.secondsAdded = 1;
+        if (m.mat().bout().Mac_DevamEdiyor && b == m.BitBtn27) s.secondsAdded = -1;
+        if (!m.mat().bout().Mac_DevamEdiyor && (b == m.BitBtn25 || b == m.BitBtn28 || b == m.BitBtn29))
             s.refreshes = true;
     }
     if (s.model) s.refreshes = true; // every gated action ends with a refresh
@@ -630,8 +638,8 @@ void Run::check(const Step& s, const Before& was) {
     }
 
     // Both displays show the bout: the scoreboard as it is now, the preview as of its last refresh.
-    expect(shownView(b) == m.bout.board(), QStringLiteral("the scoreboard does not show the bout"));
-    expect(shownView(m) == m.bout.preview(),
+    expect(shownView(b) == m.mat().bout().board(), QStringLiteral("the scoreboard does not show the bout"));
+    expect(shownView(m) == m.mat().bout().preview(),
            QStringLiteral("the preview does not show the bout's last refresh"));
 
     // The preview is the scoreboard; the names reach it with the next refresh.
@@ -665,10 +673,10 @@ void Run::check(const Step& s, const Before& was) {
     // The clock is in exactly one of its states: rest, running, paused.
     const QString state = m.BitBtnBaslatDurdur->caption();
     const QColor clock = b.PanelMacSaat->fontColor();
-    const bool bout = m.bout.Mac_DevamEdiyor;
+    const bool bout = m.mat().bout().Mac_DevamEdiyor;
     if (state == kDurdur) {
         expect(bout && m.Timer1->enabled() && m.BitBtnBaslatDurdur->fontColor() == clRed &&
-                   clock == (m.bout.Sure_Mac > 15 ? clYellow : clRed),
+                   clock == (m.mat().bout().Sure_Mac > 15 ? clYellow : clRed),
                QStringLiteral("running, but the bout, Timer1 or a colour says otherwise"));
     } else if (state == kDevam) {
         expect(bout && !m.Timer1->enabled() && !m.Timer2->enabled() &&
@@ -680,31 +688,33 @@ void Run::check(const Step& s, const Before& was) {
                 m.BitBtnBaslatDurdur->fontColor() == clGreen && clock == clWhite,
             QStringLiteral("at rest (\"%1\"), but the bout, a timer or a colour says otherwise").arg(state));
     }
-    expect(m.bout.Sure_Mac >= 0 && m.bout.SureSalise >= 0 && m.bout.SureSalise <= 10 && m.bout.Sure_Ek >= 0,
+    expect(m.mat().bout().Sure_Mac >= 0 && m.mat().bout().SureSalise >= 0 &&
+               m.mat().bout().SureSalise <= 10 && m.mat().bout().Sure_Ek >= 0,
            QStringLiteral("a clock out of range: Sure_Mac %1, SureSalise %2, Sure_Ek %3")
-               .arg(m.bout.Sure_Mac)
-               .arg(m.bout.SureSalise)
-               .arg(m.bout.Sure_Ek));
-    expect(!bout || m.bout.Sure_Mac >= 1, QStringLiteral("a bout in progress with no time left"));
+               .arg(m.mat().bout().Sure_Mac)
+               .arg(m.mat().bout().SureSalise)
+               .arg(m.mat().bout().Sure_Ek));
+    expect(!bout || m.mat().bout().Sure_Mac >= 1, QStringLiteral("a bout in progress with no time left"));
     expect(was.running || !m.Timer1->enabled() || !m.ChkSkorDuzenle->isChecked(),
            QStringLiteral("the bout clock started with the correction box ticked"));
-    expect(!m.Timer2->enabled() || (m.Timer1->enabled() && m.bout.SureSalise > 0),
+    expect(!m.Timer2->enabled() || (m.Timer1->enabled() && m.mat().bout().SureSalise > 0),
            QStringLiteral("the tenths run on their own"));
-    expect(b.PanelMacSaat->caption() == expectedClock(m.bout.Sure_Mac, m.bout.SureSalise),
+    expect(b.PanelMacSaat->caption() == expectedClock(m.mat().bout().Sure_Mac, m.mat().bout().SureSalise),
            QStringLiteral("the clock shows %1 for %2 s and %3 tenths")
                .arg(b.PanelMacSaat->caption())
-               .arg(m.bout.Sure_Mac)
-               .arg(m.bout.SureSalise));
+               .arg(m.mat().bout().Sure_Mac)
+               .arg(m.mat().bout().SureSalise));
     expect(!bout || (!shown(b.PanelGalipKirmizi) && !shown(b.PanelGalipMavi)),
            QStringLiteral("a winner during the bout"));
     // Extra time runs only while the bout clock stands, and shows its own seconds in yellow.
     expect(!m.Timer3->enabled() ||
                (!m.Timer1->enabled() && m.BitBtnEkSureBaslatDurdur->caption() == QStringLiteral("DURDUR")),
            QStringLiteral("extra time counts while the bout clock runs, or with its button idle"));
-    expect(
-        !shown(b.PanelEkSaat) || (b.PanelEkSaat->caption() == TfrmMain::TimeText(m.bout.Sure_Ek) &&
-                                  m.BitBtnEkSureBaslatDurdur->caption() == QStringLiteral("DURDUR")),
-        QStringLiteral("the extra time shows %1 for %2 s").arg(b.PanelEkSaat->caption()).arg(m.bout.Sure_Ek));
+    expect(!shown(b.PanelEkSaat) || (b.PanelEkSaat->caption() == core::TimeText(m.mat().bout().Sure_Ek) &&
+                                     m.BitBtnEkSureBaslatDurdur->caption() == QStringLiteral("DURDUR")),
+           QStringLiteral("the extra time shows %1 for %2 s")
+               .arg(b.PanelEkSaat->caption())
+               .arg(m.mat().bout().Sure_Ek));
     expect(b.PanelEkSaat->fontColor() == clYellow, QStringLiteral("the extra time is not yellow"));
 
     m_bouts += !boutBefore && bout;
@@ -716,27 +726,29 @@ void Run::check(const Step& s, const Before& was) {
     // Each tick takes one unit off its clock, and a clock that reaches 0 stops.
     const QStringList cues = c.sounds.mid(soundsBefore);
     if (s.ticked == 1) {
-        expect(m.bout.Sure_Mac == was.sureMac - 1,
-               QStringLiteral("a second tick took %1 to %2").arg(was.sureMac).arg(m.bout.Sure_Mac));
-        expect(m.bout.Sure_Mac != 1 || (m.bout.SureSalise == 10 && m.Timer2->enabled()),
+        expect(m.mat().bout().Sure_Mac == was.sureMac - 1,
+               QStringLiteral("a second tick took %1 to %2").arg(was.sureMac).arg(m.mat().bout().Sure_Mac));
+        expect(m.mat().bout().Sure_Mac != 1 || (m.mat().bout().SureSalise == 10 && m.Timer2->enabled()),
                QStringLiteral("the last second has no tenths"));
-        expect(m.bout.Sure_Mac != 0 || !bout, QStringLiteral("the bout goes on at 0"));
+        expect(m.mat().bout().Sure_Mac != 0 || !bout, QStringLiteral("the bout goes on at 0"));
     } else if (s.ticked == 2) {
-        expect(m.bout.SureSalise == qMax(0, was.salise - 1) &&
-                   (m.bout.SureSalise > 0 || !m.Timer2->enabled()),
-               QStringLiteral("a tenths tick took %1 to %2").arg(was.salise).arg(m.bout.SureSalise));
+        expect(m.mat().bout().SureSalise == qMax(0, was.salise - 1) &&
+                   (m.mat().bout().SureSalise > 0 || !m.Timer2->enabled()),
+               QStringLiteral("a tenths tick took %1 to %2").arg(was.salise).arg(m.mat().bout().SureSalise));
     } else if (s.ticked == 3) {
-        expect(m.bout.Sure_Ek == qMax(0, was.sureEk - 1),
-               QStringLiteral("an extra-time tick took %1 to %2").arg(was.sureEk).arg(m.bout.Sure_Ek));
-        expect(m.bout.Sure_Ek > 0 || (!m.Timer3->enabled() && cues.contains(QStringLiteral("durdur.wav"))),
+        expect(
+            m.mat().bout().Sure_Ek == qMax(0, was.sureEk - 1),
+            QStringLiteral("an extra-time tick took %1 to %2").arg(was.sureEk).arg(m.mat().bout().Sure_Ek));
+        expect(m.mat().bout().Sure_Ek > 0 ||
+                   (!m.Timer3->enabled() && cues.contains(QStringLiteral("durdur.wav"))),
                QStringLiteral("the extra time goes on at 0, or ends without its cue"));
     }
     if (s.secondsAdded != 0)
-        expect(m.bout.Sure_Mac ==
+        expect(m.mat().bout().Sure_Mac ==
                    (s.secondsAdded > 0
                         ? qint32(qMin<qint64>(qint64(was.sureMac) + 1, std::numeric_limits<qint32>::max()))
                         : qMax(0, was.sureMac - 1)),
-               QStringLiteral("\"+\" or \"-\" took %1 to %2").arg(was.sureMac).arg(m.bout.Sure_Mac));
+               QStringLiteral("\"+\" or \"-\" took %1 to %2").arg(was.sureMac).arg(m.mat().bout().Sure_Mac));
 
     // One end of a bout, one double buzzer.
     const int buzzers = int(c.sounds.mid(soundsBefore).count(QStringLiteral("buzzertwice.wav")));

@@ -48,10 +48,10 @@ void TestRules::lampsByLevel() {
     c.startBout();
     for (int i = 0; i < level; ++i)
         c.click(red ? c->BitBtn4 : c->BitBtn10);
-    QCOMPARE(red ? c->bout.Ceza_Kirmizi : c->bout.Ceza_Mavi, level);
+    QCOMPARE(red ? c->mat().bout().Ceza_Kirmizi : c->mat().bout().Ceza_Mavi, level);
     comparePattern(c, red, pattern);
-    comparePattern(c, !red, QStringLiteral("00000"));      // the other side is untouched
-    QCOMPARE(c->bout.Puan_Kirmizi + c->bout.Puan_Mavi, 0); // penalties never score
+    comparePattern(c, !red, QStringLiteral("00000"));                      // the other side is untouched
+    QCOMPARE(c->mat().bout().Puan_Kirmizi + c->mat().bout().Puan_Mavi, 0); // penalties never score
     QVERIFY(c.sounds.endsWith(QStringLiteral("baslat.wav")));
 }
 
@@ -62,16 +62,16 @@ void TestRules::stepButtonsAtTheBounds() {
     QList<int> levels;
     for (int i = 0; i < 6; ++i) {
         c.click(c->BitBtn4);
-        levels << c->bout.Ceza_Kirmizi;
+        levels << c->mat().bout().Ceza_Kirmizi;
     }
     QCOMPARE(levels, (QList<int>{1, 2, 3, 4, 5, 5}));
     comparePattern(c, true, QStringLiteral("11111"));
     c.click(c->BitBtn4, true);
-    QCOMPARE(c->bout.Ceza_Kirmizi, 4);
+    QCOMPARE(c->mat().bout().Ceza_Kirmizi, 4);
     comparePattern(c, true, QStringLiteral("11110"));
 
     c.click(c->BitBtn10, true); // Ctrl at 0 stays 0
-    QCOMPARE(c->bout.Ceza_Mavi, 0);
+    QCOMPARE(c->mat().bout().Ceza_Mavi, 0);
     comparePattern(c, false, QStringLiteral("00000"));
 }
 
@@ -83,10 +83,10 @@ void TestRules::directButtonsJumpBothWays() {
         const auto b = directButtons(c, red);
         c.click(b[0]);
         c.click(b[3]);
-        QCOMPARE(red ? c->bout.Ceza_Kirmizi : c->bout.Ceza_Mavi, 4);
+        QCOMPARE(red ? c->mat().bout().Ceza_Kirmizi : c->mat().bout().Ceza_Mavi, 4);
         comparePattern(c, red, QStringLiteral("11110"));
         c.click(b[0], true); // the direct buttons ignore Ctrl
-        QCOMPARE(red ? c->bout.Ceza_Kirmizi : c->bout.Ceza_Mavi, 1);
+        QCOMPARE(red ? c->mat().bout().Ceza_Kirmizi : c->mat().bout().Ceza_Mavi, 1);
         comparePattern(c, red, QStringLiteral("10000"));
         c.click(b[4]);
         comparePattern(c, red, QStringLiteral("11111"));
@@ -127,9 +127,9 @@ void TestRules::senshuAndVr() {
         else
             c.click(red ? c->BitBtn6 : c->BitBtn12);
     }
-    QVERIFY(!(c->bout.Senshu_Kirmizi && c->bout.Senshu_Mavi));
-    QCOMPARE(c->bout.Senshu_Kirmizi, marks[0] == QLatin1Char('1'));
-    QCOMPARE(c->bout.Senshu_Mavi, marks[1] == QLatin1Char('1'));
+    QVERIFY(!(c->mat().bout().Senshu_Kirmizi && c->mat().bout().Senshu_Mavi));
+    QCOMPARE(c->mat().bout().Senshu_Kirmizi, marks[0] == QLatin1Char('1'));
+    QCOMPARE(c->mat().bout().Senshu_Mavi, marks[1] == QLatin1Char('1'));
     for (const TScoreDisplay* d : bothDisplays(c)) {
         const QString seen =
             QString::number(shown(d->PanelSenshuKirmizi)) + QString::number(shown(d->PanelSenshuMavi)) +
@@ -220,7 +220,7 @@ void TestRules::winner() {
     if (senshu == QLatin1String("r")) c.click(c->BitBtn5);
     if (senshu == QLatin1String("b")) c.click(c->BitBtn11);
     c.click(c->BitBtn24, true); // end the bout
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     c.sounds.clear();
 
     // Penalties play no part.
@@ -283,8 +283,8 @@ void TestRules::closedGateStopsEveryRuleButton() {
         c.click(b);
         c.click(b, true);
     }
-    QCOMPARE(c->bout.Ceza_Kirmizi + c->bout.Ceza_Mavi, 0);
-    QVERIFY(!c->bout.Senshu_Kirmizi && !c->bout.Senshu_Mavi);
+    QCOMPARE(c->mat().bout().Ceza_Kirmizi + c->mat().bout().Ceza_Mavi, 0);
+    QVERIFY(!c->mat().bout().Senshu_Kirmizi && !c->mat().bout().Senshu_Mavi);
     comparePattern(c, true, QStringLiteral("00000"));
     comparePattern(c, false, QStringLiteral("00000"));
     for (QWidget* w :

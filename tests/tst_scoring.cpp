@@ -8,7 +8,7 @@ private slots:
     void sequences();
     void editGate_data();
     void editGate();
-    void ctrlIsReadWhenTheOperationRuns();
+    void ctrlTravelsWithTheClick();
 };
 
 namespace {
@@ -92,8 +92,8 @@ void TestScoring::sequences() {
     c.activate();
     c.startBout();
     play(c, script);
-    QCOMPARE(c->bout.Puan_Kirmizi, red);
-    QCOMPARE(c->bout.Puan_Mavi, blue);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, red);
+    QCOMPARE(c->mat().bout().Puan_Mavi, blue);
     const auto captions = [](const QString& counts) {
         const QStringList n = counts.split(QLatin1Char(' '));
         return QStringLiteral("Yuko 1 (%1)|Waza ari 2 (%2)|Ippon 3 (%3)").arg(n[0], n[1], n[2]);
@@ -107,8 +107,8 @@ void TestScoring::sequences() {
 
     // Totals always follow the counts.
     const auto sum = [](const TTaraf& t) { return t.Yuko + 2 * t.Wazaari + 3 * t.Ippon; };
-    QCOMPARE(c->bout.Puan_Kirmizi, sum(c->bout.Puantaj.Kirmizi));
-    QCOMPARE(c->bout.Puan_Mavi, sum(c->bout.Puantaj.Mavi));
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, sum(c->mat().bout().Puantaj.Kirmizi));
+    QCOMPARE(c->mat().bout().Puan_Mavi, sum(c->mat().bout().Puantaj.Mavi));
     // What the audience and the operator see.
     for (const TScoreDisplay* d : bothDisplays(c)) {
         QCOMPARE(d->PanelKirmiziPuan->caption(), QString::number(red));
@@ -116,8 +116,8 @@ void TestScoring::sequences() {
         QCOMPARE(shown(d->PanelSenshuKirmizi), senshu == QLatin1String("r"));
         QCOMPARE(shown(d->PanelSenshuMavi), senshu == QLatin1String("b"));
     }
-    QCOMPARE(c->bout.Senshu_Kirmizi, senshu == QLatin1String("r"));
-    QCOMPARE(c->bout.Senshu_Mavi, senshu == QLatin1String("b"));
+    QCOMPARE(c->mat().bout().Senshu_Kirmizi, senshu == QLatin1String("r"));
+    QCOMPARE(c->mat().bout().Senshu_Mavi, senshu == QLatin1String("b"));
 }
 
 void TestScoring::editGate_data() {
@@ -142,30 +142,35 @@ void TestScoring::editGate() {
                                           c->BitBtnMaviWazaari,  c->BitBtnMaviIppon};
     for (QAbstractButton* b : buttons)
         c.click(b);
-    QCOMPARE(c->bout.Puan_Kirmizi, acts ? 6 : 0);
-    QCOMPARE(c->bout.Puan_Mavi, acts ? 6 : 0);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, acts ? 6 : 0);
+    QCOMPARE(c->mat().bout().Puan_Mavi, acts ? 6 : 0);
     QCOMPARE(c->BitBtnMaviIppon->caption(),
              acts ? QStringLiteral("Ippon 3 (1)") : QStringLiteral("Ippon 3 (0)"));
     QCOMPARE(c.board().PanelMaviPuan->caption(), acts ? QStringLiteral("6") : QStringLiteral("0"));
     // With Ctrl the same clicks take the points back.
     for (QAbstractButton* b : buttons)
         c.click(b, true);
-    QCOMPARE(c->bout.Puan_Kirmizi + c->bout.Puan_Mavi, 0);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi + c->mat().bout().Puan_Mavi, 0);
 }
 
-void TestScoring::ctrlIsReadWhenTheOperationRuns() {
+void TestScoring::ctrlTravelsWithTheClick() {
     Console c;
     c.activate();
     c->ChkSkorDuzenle->setChecked(true);
-    Console::holdCtrl(true);
-    QVERIFY(c->Puantaj_EkleCikar(core::Side::Kirmizi, core::Award::Yuko) == false); // nothing to take back
-    QCOMPARE(c->PuanHesapla(5, 2), 3);
-    QCOMPARE(c->PuanHesapla(1, 3), 0);
-    Console::holdCtrl(false);
-    QVERIFY(c->Puantaj_EkleCikar(core::Side::Kirmizi, core::Award::Yuko));
-    QCOMPARE(c->PuanHesapla(5, 2), 7);
-    QCOMPARE(c->bout.Puantaj.Kirmizi.Yuko, 1);
+    c.click(c->BitBtnKirmiziYuko, true); // nothing to take back
+    QCOMPARE(c->mat().bout().Puantaj.Kirmizi.Yuko, 0);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
+    QCOMPARE(core::Bout::PuanHesapla(5, 2, true), 3);
+    QCOMPARE(core::Bout::PuanHesapla(1, 3, true), 0);
+    c.click(c->BitBtnKirmiziYuko);
+    QCOMPARE(core::Bout::PuanHesapla(5, 2, false), 7);
+    QCOMPARE(c->mat().bout().Puantaj.Kirmizi.Yuko, 1);
     QCOMPARE(c->BitBtnKirmiziYuko->caption(), QStringLiteral("Yuko 1 (1)"));
+    // The Ctrl of one click is not the next one's.
+    c.click(c->BitBtnKirmiziYuko, true);
+    c.click(c->BitBtnKirmiziYuko);
+    QCOMPARE(c->mat().bout().Puantaj.Kirmizi.Yuko, 1);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 1);
 }
 
 QTEST_MAIN(TestScoring)

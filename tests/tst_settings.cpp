@@ -3,7 +3,7 @@
 // Every test's settings live in a temporary XDG_CONFIG_HOME, set before QSettings is first used.
 #include "support.h"
 
-#include "forms/hallSettings.h"
+#include "forms/pictureFiles.h"
 #include "forms/settingsDialog.h"
 #include "overrides.h"
 #include "platform/monitors.h"
@@ -193,8 +193,8 @@ void TestSettings::roundTrip() {
             QVERIFY(qAbs(l.blue() - 255) < 12 && l.red() < 12 && r.red() > 240 && r.green() > 240 &&
                     r.blue() < 12);
         }
-        QVERIFY(c->webServer());
-        QCOMPARE(c->webServer()->port(), port);
+        QVERIFY(c->mat().webServer());
+        QCOMPARE(c->mat().webServer()->port(), port);
         QFile f(emblem);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(httpGet(port, "/emblem.png"), f.readAll());
@@ -219,9 +219,9 @@ void TestSettings::roundTrip() {
         const auto [ll, lr] = shownHalves(w->Image3);
         QVERIFY(ll.blue() > 240 && lr.green() > 240);
     }
-    QCOMPARE(c->settings().boardScreen, screen);
-    QVERIFY(c->webServer());
-    QCOMPARE(c->webServer()->port(), port);
+    QCOMPARE(c->mat().settings().boardScreen, screen);
+    QVERIFY(c->mat().webServer());
+    QCOMPARE(c->mat().webServer()->port(), port);
     if (twoMonitors()) QCOMPARE(c.board().geometry(), platform::monitors().at(0));
 }
 
@@ -367,7 +367,7 @@ void TestSettings::badPortKeepsTheDialog() {
     QVERIFY2(d->message().contains(QStringLiteral("Web portu")), qPrintable(d->message()));
     QVERIFY(!QFile::exists(hall::settingsFile()));
     QCOMPARE(c->StatusBar1->panelText(kPanelKurum), hall::Settings::defaultOrganisation());
-    QVERIFY(!c->webServer());
+    QVERIFY(!c->mat().webServer());
     d->portEdit->setText(QString());
     d->okButton->click();
     QVERIFY(!d->isVisible());
@@ -409,9 +409,9 @@ void TestSettings::commandLineWins() {
     QVERIFY(std::holds_alternative<cli::Options>(parsed));
     Console c;
     c->startWithSettings(overridesOf(std::get<cli::Options>(parsed)));
-    QCOMPARE(c->settings().boardScreen, screen);
-    QVERIFY(c->webServer());
-    QCOMPARE(c->webServer()->port(), cliPort ? commandPort : savedPort);
+    QCOMPARE(c->mat().settings().boardScreen, screen);
+    QVERIFY(c->mat().webServer());
+    QCOMPARE(c->mat().webServer()->port(), cliPort ? commandPort : savedPort);
     QCOMPARE(c->StatusBar1->panelText(kPanelKurum), QStringLiteral("Konya"));
 
     c->openSettingsDialog();
@@ -425,8 +425,8 @@ void TestSettings::commandLineWins() {
     expected.organisation = QStringLiteral("Konya Salonu");
     QCOMPARE(hall::load(), expected);
     // Still in effect for this run.
-    QCOMPARE(c->settings().boardScreen, screen);
-    QCOMPARE(c->webServer()->port(), cliPort ? commandPort : savedPort);
+    QCOMPARE(c->mat().settings().boardScreen, screen);
+    QCOMPARE(c->mat().webServer()->port(), cliPort ? commandPort : savedPort);
 }
 
 int main(int argc, char** argv) {

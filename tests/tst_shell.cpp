@@ -117,7 +117,7 @@ void TestShell::startShowsAHiddenScoreboard() {
     QVERIFY(c.board().isHidden());
     c->EditMaviSporcu->setText(QStringLiteral("AO MAVİ"));
     c.startBout();
-    QVERIFY(c->bout.Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
     QCOMPARE(c.board().isVisible(), twoMonitors()); // one monitor: the preview is the scoreboard
     if (twoMonitors()) QCOMPARE(c.board().geometry(), QRect(1280, 0, 1920, 1080));
     QCOMPARE(c.board().LabelMaviSporcu->caption(), QStringLiteral("AO MAVİ"));
@@ -144,7 +144,7 @@ void TestShell::previewFollowsAHiddenScoreboard() {
 
 void TestShell::nothingBeforeTheScoreboardExists() {
     Console c;
-    c->LokalPanelGuncelle();
+    c->mat().refreshPreview();
     QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("0"));
     c->EditKirmiziSporcu->setText(QStringLiteral("X"));
     c.click(c->SpeedButton1);
@@ -183,10 +183,12 @@ void TestShell::resetClearsTheBout() {
     QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("AKA"));
     QCOMPARE(c->EditMaviSporcu->text(), QStringLiteral("AO"));
     QCOMPARE(c.board().LabelKirmiziSporcu->caption(), QStringLiteral("AKA"));
-    QCOMPARE(c->bout.Puan_Kirmizi + c->bout.Puan_Mavi + c->bout.Ceza_Kirmizi + c->bout.Ceza_Mavi, 0);
-    QVERIFY(!c->bout.Senshu_Kirmizi && !c->bout.Senshu_Mavi);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi + c->mat().bout().Puan_Mavi + c->mat().bout().Ceza_Kirmizi +
+                 c->mat().bout().Ceza_Mavi,
+             0);
+    QVERIFY(!c->mat().bout().Senshu_Kirmizi && !c->mat().bout().Senshu_Mavi);
     QCOMPARE(c->BitBtnKirmiziIppon->caption(), QStringLiteral("Ippon 3 (0)"));
-    QCOMPARE(c->bout.Sure_Mac, 120);
+    QCOMPARE(c->mat().bout().Sure_Mac, 120);
     for (const TScoreDisplay* d : bothDisplays(c)) {
         QCOMPARE(d->PanelKirmiziPuan->caption(), QStringLiteral("0"));
         QCOMPARE(d->PanelMacSaat->caption(), QStringLiteral("02:00"));
@@ -209,11 +211,11 @@ void TestShell::clearButtonDuringABoutDoesNothing() {
     c.click(c->BitBtnKirmiziYuko);
     c->EditKirmiziSporcu->setText(QStringLiteral("ALİ"));
     c.click(c->BitBtn1);
-    QCOMPARE(c->bout.Puan_Kirmizi, 1);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 1);
     QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("ALİ"));
     c.click(c->BitBtnBaslatDurdur); // paused
     c.click(c->BitBtn1);
-    QCOMPARE(c->bout.Puan_Kirmizi, 1);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 1);
 }
 
 void TestShell::activationDuringABoutChangesNothing() {
@@ -222,8 +224,8 @@ void TestShell::activationDuringABoutChangesNothing() {
     c.startBout();
     c.click(c->BitBtnMaviWazaari);
     c.activate();
-    QCOMPARE(c->bout.Puan_Mavi, 2);
-    QVERIFY(c->bout.Mac_DevamEdiyor);
+    QCOMPARE(c->mat().bout().Puan_Mavi, 2);
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
     QVERIFY(c->Timer1->enabled());
 }
 
@@ -236,16 +238,16 @@ void TestShell::handlerErrorIsShownAndTheProgramGoesOn() {
     c.click(c->BitBtnBaslatDurdur);
     QCOMPARE(c.errors, QStringList{QStringLiteral("'3O' is not a valid integer value")});
     // Nothing was cleared and the clock is at rest.
-    QCOMPARE(c->bout.Puan_Kirmizi, 1);
-    QVERIFY(!c->bout.Mac_DevamEdiyor);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 1);
+    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QVERIFY(!c->Timer1->enabled());
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     // The program goes on: the next clicks work.
     c.click(c->BitBtnKirmiziYuko);
-    QCOMPARE(c->bout.Puan_Kirmizi, 2);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 2);
     c->ComboBoxMacSaniye->setText(QStringLiteral("30"));
     c.click(c->BitBtnBaslatDurdur);
-    QVERIFY(c->bout.Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
     QCOMPARE(c.errors.size(), 1);
 }
 
@@ -270,15 +272,15 @@ void TestShell::badDurationOnActivationIsReportedOnce() {
     c.activate(); // given back by the closing error box
     c.activate();
     QCOMPARE(c.errors, QStringList{QStringLiteral("'' is not a valid integer value")});
-    QCOMPARE(c->bout.Puan_Mavi, 3); // nothing cleared
+    QCOMPARE(c->mat().bout().Puan_Mavi, 3); // nothing cleared
     c->ComboBoxEkSaniye->setText(QStringLiteral("-5"));
     c.activate();
     QCOMPARE(c.errors.size(), 2); // a new text is a new error
     QVERIFY(c.errors.last().contains(QStringLiteral("'-5'")));
     c->ComboBoxEkSaniye->setText(QStringLiteral("15"));
     c.activate();
-    QCOMPARE(c->bout.Puan_Mavi, 0);
-    QCOMPARE(c->bout.Sure_Ek, 15);
+    QCOMPARE(c->mat().bout().Puan_Mavi, 0);
+    QCOMPARE(c->mat().bout().Sure_Ek, 15);
     QCOMPARE(c.errors.size(), 2);
 }
 
@@ -293,16 +295,16 @@ void TestShell::errorBoxClosingDoesNotResetTheResult() {
     QCOMPARE(c.errors.size(), 1);
     QEvent given(QEvent::WindowActivate); // handed back as the box closes
     QApplication::sendEvent(c.form.get(), &given);
-    QCOMPARE(c->bout.Puan_Kirmizi, 3);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 3);
     QCOMPARE(c.board().PanelKirmiziPuan->caption(), QStringLiteral("3"));
     c->ComboBoxEkSaniye->setText(QStringLiteral("10"));
     QEvent operatorBack(QEvent::WindowActivate); // the operator's own return: nobody declared yet
     QApplication::sendEvent(c.form.get(), &operatorBack);
-    QCOMPARE(c->bout.Puan_Kirmizi, 3);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 3);
     c.click(c->BitBtn25);
     QEvent afterDeclaring(QEvent::WindowActivate); // once declared, the next return resets as before
     QApplication::sendEvent(c.form.get(), &afterDeclaring);
-    QCOMPARE(c->bout.Puan_Kirmizi, 0);
+    QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
 }
 
 // A box over the scoreboard gives the activation back to the scoreboard: the console's next

@@ -3,6 +3,8 @@
 #include "cues.h"
 #include "support.h"
 
+#include "platform/paths.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -55,7 +57,7 @@ void TestSound::brokenCueIsAnError() {
     QCOMPARE(c.errors.size(), 1);
     QVERIFY(c.errors.first().contains(QStringLiteral("baslat.wav")));
     // The cue was the start's last step: the bout runs.
-    QVERIFY(c->bout.Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
     QVERIFY(c->Timer1->enabled());
     QVERIFY(c.sounds.isEmpty());
 }
@@ -84,15 +86,15 @@ void TestSound::noAudioDeviceIsToldOnce() {
     QVERIFY(c.sounds.isEmpty());
     QCOMPARE(c->StatusBar1->panelText(4), QStringLiteral("Ses yok"));
     QVERIFY(c.errors.isEmpty());
-    QVERIFY(c->bout.Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
 }
 
 void TestSound::realOutputStartsWithoutAudio() {
     auto out = platform::makeQtSoundOutput();
     QVERIFY(out);
     // Whatever the machine has, playing returns and nothing breaks.
-    out->play(TfrmMain::SoundFolder() + QStringLiteral("baslat.wav"));
-    out->play(TfrmMain::SoundFolder() + QStringLiteral("durdur.wav"));
+    out->play(platform::soundFolder() + QStringLiteral("baslat.wav"));
+    out->play(platform::soundFolder() + QStringLiteral("durdur.wav"));
     QTest::qWait(50);
     out.reset();
 }

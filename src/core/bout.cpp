@@ -5,23 +5,6 @@
 
 namespace core {
 
-// Every public operation is one change: onChange runs once, when the outermost one ends.
-class Bout::Change {
-public:
-    explicit Change(Bout& b)
-        : m_b(b) {
-        ++m_b.m_depth;
-    }
-    ~Change() {
-        if (--m_b.m_depth == 0 && m_b.onChange) m_b.onChange();
-    }
-    Change(const Change&) = delete;
-    Change& operator=(const Change&) = delete;
-
-private:
-    Bout& m_b;
-};
-
 namespace {
 
 constexpr qint32 kMax = std::numeric_limits<qint32>::max();

@@ -100,8 +100,25 @@ public:
     // The extra time reloaded from its boxes after a stop.
     void EkSureYukle(qint32 sureEk);
 
+    // Every public operation is one change: onChange runs once, when the outermost one ends.
+    // A caller that makes several operations of one action holds one around them.
+    class Change {
+    public:
+        explicit Change(Bout& b)
+            : m_b(b) {
+            ++m_b.m_depth;
+        }
+        ~Change() {
+            if (--m_b.m_depth == 0 && m_b.onChange) m_b.onChange();
+        }
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+
+    private:
+        Bout& m_b;
+    };
+
 private:
-    class Change;
     View& display();
     void endOfBout();
     // The start button turns the clock on, from rest or from a pause.

@@ -1,4 +1,4 @@
-// The console's shell: its life, the scoreboard window, the preview mirror and the reset.
+// The console's shell: its life, the scoreboard window and what the mat's changes show.
 #include "formMain.h"
 
 #include "formMainButtons.h"
@@ -7,11 +7,7 @@
 #include "platform/errors.h"
 #include "platform/inhibit.h"
 #include "platform/monitors.h"
-#include "store/journal.h"
-#include "store/resultsLog.h"
-#include "store/stateWriter.h"
 #include "vcl/colors.h"
-#include "web/boardserver.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -27,8 +23,9 @@ template <class Button> void bind(Button* b, TfrmMain* f, void (TfrmMain::*handl
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent)
-    : QWidget(parent) {
+TfrmMain::TfrmMain(mat::Mat& mat, QWidget* parent)
+    : QWidget(parent)
+    , m_mat(mat) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Yönetim Konsolu"));
     setWindowIcon(pictures::appIcon());
@@ -42,16 +39,21 @@ TfrmMain::TfrmMain(QWidget* parent)
     installKeysAndWake();
     installSettingsHooks();
     FormResize();
-    bout.onChange = [this] { boutChanged(); };
-    bout.onCue = [this](core::Cue cue) { PlaySound(core::cueFile(cue)); };
-    bout.onTimer = [this](core::TimerId id, core::TimerOp op) { runTimer(id, op); };
-    connect(ChkSkorDuzenle, &QCheckBox::toggled, this, [this](bool on) { bout.setSkorDuzenle(on); });
+    connect(&m_mat, &mat::Mat::changed, this, [this] { matChanged(); });
+    connect(&m_mat, &mat::Mat::inputsChanged, this, [this] { showInputs(); });
+    connect(&m_mat, &mat::Mat::cue, this, [this](core::Cue cue) { PlaySound(core::cueFile(cue)); });
+    connect(&m_mat, &mat::Mat::timer, this, [this](core::TimerId id, core::TimerOp op) { runTimer(id, op); });
+    connect(&m_mat, &mat::Mat::noteChanged, this, [this](mat::Note which) { showNote(which); });
+    connect(&m_mat, &mat::Mat::settingsApplied, this,
+            [this] { platform::guard([this] { showSettings(); }); });
     connect(qGuiApp, &QGuiApplication::screenRemoved, this,
             [this](QScreen* s) { platform::guard([&] { MonitorRemoved(s->geometry()); }); });
+    showInputs();
+    for (mat::Note n : {mat::Note::Organisation, mat::Note::Keeping, mat::Note::Web})
+        showNote(n);
 }
 
 TfrmMain::~TfrmMain() {
-    flushSaved();
     delete frmScoreboard;
 }
 
@@ -67,6 +69,50 @@ void TfrmMain::bindHandlers() {
         platform::guard([&] { EditKirmiziSporcuKeyPress(c); });
     };
     EditMaviSporcu->onKeyPress = [this](QChar& c) { platform::guard([&] { EditMaviSporcuKeyPress(c); }); };
+    // The boxes are the operator's inputs: the mat holds their values as they are typed.
+    connect(EditKirmiziSporcu, &QLineEdit::textChanged, this,
+            [this](const QString& t) { m_mat.setInput(mat::Input::Red, t); });
+    connect(EditMaviSporcu, &QLineEdit::textChanged, this,
+            [this](const QString& t) { m_mat.setInput(mat::Input::Blue, t); });
+    const std::pair<vcl::ComboBox*, mat::Input> boxes[] = {{ComboBoxMacDakika, mat::Input::BoutMinutes},
+                                                           {ComboBoxMacSaniye, mat::Input::BoutSeconds},
+                                                           {ComboBoxEkDakika, mat::Input::ExtraMinutes},
+                                                           {ComboBoxEkSaniye, mat::Input::ExtraSeconds}};
+    for (const auto& [box, which] : boxes)
+        connect(box, &QComboBox::currentTextChanged, this,
+                [this, which](const QString& t) { m_mat.setInput(which, t); });
+    // The check box only shows the mat's flag and passes the operator's ticks on.
+    connect(ChkSkorDuzenle, &QCheckBox::toggled, this, [this](bool on) { m_mat.setEditAfterBout(on); });
+}
+
+// The boxes show the mat's values when the mat changed them (a restore, a clear).
+void TfrmMain::showInputs() {
+    const mat::Inputs& in = m_mat.inputs();
+    const auto set = [](auto* box, const QString& text) {
+        if (box->text() != text) box->setText(text);
+    };
+    set(EditKirmiziSporcu, in.red);
+    set(EditMaviSporcu, in.blue);
+    set(ComboBoxMacDakika, in.boutMinutes);
+    set(ComboBoxMacSaniye, in.boutSeconds);
+    set(ComboBoxEkDakika, in.extraMinutes);
+    set(ComboBoxEkSaniye, in.extraSeconds);
+}
+
+void TfrmMain::showNote(mat::Note which) {
+    switch (which) {
+    case mat::Note::Organisation:
+        StatusBar1->setPanelText(kPanelKurum, m_mat.note(which));
+        return;
+    case mat::Note::Keeping:
+        StatusBar1->setPanelText(kPanelKayit, m_mat.note(which));
+        StatusBar1->setPanelToolTip(kPanelKayit, m_mat.noteTip(which));
+        return;
+    case mat::Note::Web:
+        break;
+    }
+    StatusBar1->setPanelText(kPanelWeb, m_mat.note(which));
+    StatusBar1->setPanelToolTip(kPanelWeb, m_mat.noteTip(which));
 }
 
 // ---- Window events -------------------------------------------------------------------------
@@ -99,40 +145,35 @@ void TfrmMain::FormClose() {
     frmScoreboard = nullptr;
 }
 
-// Activation outside a bout resets it. A bad duration is reported once: the activation that
-// the closing error box gives back must not raise the same box again.
+// Activation outside a bout resets it (the mat decides when); a bad duration is reported once.
 void TfrmMain::FormActivate() {
-    // Not during a bout, and not over a result nobody has declared yet.
-    if (!bout.activationResets()) return;
     // The activation that came with a declare click, after it: what it declared stays shown.
-    if (m_declaredWhileInactiveMs >= 0) {
+    if (m_declaredWhileInactiveMs >= 0 && m_mat.bout().activationResets()) {
         const bool ours = QDateTime::currentMSecsSinceEpoch() - m_declaredWhileInactiveMs < 2000;
         m_declaredWhileInactiveMs = -1;
         if (ours) return;
     }
-    const QString texts = ComboBoxMacDakika->text() + QChar(0) + ComboBoxMacSaniye->text() + QChar(0) +
-                          ComboBoxEkDakika->text() + QChar(0) + ComboBoxEkSaniye->text();
-    try {
-        ResetAllThings();
-        m_activationErrorTexts.clear();
-    } catch (const platform::Error&) {
-        if (texts == m_activationErrorTexts) return;
-        m_activationErrorTexts = texts;
-        throw;
-    }
+    m_mat.activate();
 }
 
 // ---- The scoreboard window -----------------------------------------------------------------
 
+bool TfrmMain::boardMonitorPresent() const {
+    return platform::monitors().size() > m_mat.settings().boardScreen;
+}
+
 void TfrmMain::createScoreboard() {
     frmScoreboard = new TfrmScoreboard();
-    bout.DisplayCreated();
-    if (platform::monitors().size() > m_boardScreen) {
+    // The close key only hides it: the mat's flag follows.
+    frmScoreboard->onClosed = [this] { m_mat.boardHidden(); };
+    const bool present = boardMonitorPresent();
+    if (present) {
         frmScoreboard->show();
-        MoveFormToScreen(frmScoreboard, m_boardScreen);
+        MoveFormToScreen(frmScoreboard, m_mat.settings().boardScreen);
     }
     vcl::setAlignedHeight(frmScoreboard->Panel4, frmScoreboard->height() / 3);
     vcl::setAlignedHeight(frmScoreboard->Panel2, frmScoreboard->Panel5->height() / 2);
+    m_mat.boardCreated(present);
 }
 
 void TfrmMain::MoveFormToScreen(QWidget* Form, int ScreenNo) {
@@ -153,29 +194,34 @@ void TfrmMain::MoveFormToScreen(QWidget* Form, int ScreenNo) {
 }
 
 void TfrmMain::BitBtnScoreboardClick() {
-    if (frmScoreboard && frmScoreboard->isVisible()) {
+    m_mat.toggleBoard(boardMonitorPresent());
+}
+
+// The window follows the mat's flag.
+void TfrmMain::showBoardShown() {
+    if (!frmScoreboard) return;
+    if (m_mat.boardShown() && !frmScoreboard->isVisible()) {
+        frmScoreboard->show();
+        MoveFormToScreen(frmScoreboard, m_mat.settings().boardScreen);
+    } else if (!m_mat.boardShown() && frmScoreboard->isVisible()) {
         frmScoreboard->hide();
-    } else if (frmScoreboard) {
-        if (platform::monitors().size() > m_boardScreen) {
-            frmScoreboard->show();
-            MoveFormToScreen(frmScoreboard, m_boardScreen);
-        }
-    } else {
-        createScoreboard();
     }
-    bout.IsimGonder(core::Side::Kirmizi, EditKirmiziSporcu->text());
-    bout.IsimGonder(core::Side::Mavi, EditMaviSporcu->text());
 }
 
 void TfrmMain::MonitorRemoved(const QRect& bounds) {
-    if (frmScoreboard && frmScoreboard->isVisible() && bounds == m_scoreboardMonitor) frmScoreboard->hide();
+    if (frmScoreboard && frmScoreboard->isVisible() && bounds == m_scoreboardMonitor) {
+        frmScoreboard->hide();
+        m_mat.boardHidden();
+    }
 }
 
-// Every change of the bout reaches the windows here: the scoreboard shows the bout as it is,
-// the preview as of its last refresh, and the console's buttons their state.
-void TfrmMain::boutChanged() {
+// Every change reaches the windows here: the scoreboard shows the bout as it is, the preview
+// as of its last refresh, and the console's buttons their state.
+void TfrmMain::matChanged() {
+    const core::Bout& bout = m_mat.bout();
     try {
         if (bout.displayCreated() && !frmScoreboard) createScoreboard();
+        showBoardShown();
     } catch (const platform::Error& e) {
         platform::reportAfterHandler(e.message());
     }
@@ -200,30 +246,6 @@ void TfrmMain::boutChanged() {
                                                                              : QStringLiteral("DURDUR"));
     if (ChkSkorDuzenle->isChecked() != bout.SkorDuzenle) ChkSkorDuzenle->setChecked(bout.SkorDuzenle);
     platform::keepScreenAwake(bout.Mac_DevamEdiyor, QStringLiteral("Karate maçı sürüyor"));
-    // One snapshot per change serves the saved state and the web view.
-    if (!m_writer && !m_web) return;
-    const core::Snapshot snapshot = bout.snapshot();
-    saveBout(snapshot);
-    if (m_web) m_web->publish(core::webState(snapshot));
-}
-
-bool TfrmMain::serveWeb(const QHostAddress& address, quint16 port, QString* why) {
-    m_webBind = address;
-    auto server = std::make_unique<web::BoardServer>();
-    QString error;
-    if (!server->listen(address, port, &error)) {
-        StatusBar1->setPanelText(kPanelWeb, QStringLiteral("Web: kapalı"));
-        StatusBar1->setPanelToolTip(kPanelWeb, error);
-        if (why) *why = error;
-        return false;
-    }
-    m_web = std::move(server);
-    m_web->setPictures(hall::pngBytes(m_settings.emblem.bytes), hall::pngBytes(m_settings.logo.bytes));
-    m_web->publish(core::webState(bout.snapshot()));
-    StatusBar1->setPanelText(kPanelWeb, m_web->addressText());
-    StatusBar1->setPanelToolTip(kPanelWeb,
-                                QStringLiteral("Skor tablosu tarayıcıda: %1").arg(m_web->addressText()));
-    return true;
 }
 
 vcl::Timer* TfrmMain::timerOf(core::TimerId id) const {
@@ -256,21 +278,6 @@ void TfrmMain::runTimer(core::TimerId id, core::TimerOp op) {
     }
 }
 
-// ---- Reset ---------------------------------------------------------------------------------
-
-void TfrmMain::ResetAllThings() {
-    // Read the durations first: a bad text must not leave a half-cleared bout behind.
-    const qint32 mac = MacSuresi();
-    const qint32 ek = EkSuresi();
-    bout.ResetAllThings(EditKirmiziSporcu->text(), EditMaviSporcu->text(), mac, ek);
-}
-
 void TfrmMain::BitBtn1Click() {
-    if (bout.Mac_DevamEdiyor) return;
-    // A bad duration stops the click before the names are touched.
-    MacSuresi();
-    EkSuresi();
-    EditKirmiziSporcu->setText(QStringLiteral("AKA"));
-    EditMaviSporcu->setText(QStringLiteral("AO"));
-    ResetAllThings();
+    m_mat.clearBoard();
 }

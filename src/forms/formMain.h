@@ -1,26 +1,15 @@
 #pragma once
-// The operator's console: its controls, the state of the one bout, and every operation.
-#include "core/bout.h"
-#include "hallSettings.h"
+// The operator's console: its controls and their handlers. The mat holds the bout and does the
+// work; each handler is one call into it, and the console shows what the mat then holds.
+#include "mat/mat.h"
+#include "pictureFiles.h"
 #include "scoreDisplay.h"
 #include "vcl/timer.h"
 
-#include <QHostAddress>
-#include <QJsonObject>
 #include <QRect>
 #include <QWidget>
 
-#include <memory>
-
 class TfrmScoreboard;
-namespace web {
-class BoardServer;
-} // namespace web
-namespace store {
-class Journal;
-class ResultsLog;
-class StateWriter;
-} // namespace store
 
 // The status bar's panels.
 enum StatusPanel { kPanelUrun, kPanelSurum, kPanelYapan, kPanelKurum, kPanelSes, kPanelKayit, kPanelWeb };
@@ -31,11 +20,10 @@ using core::TTaraf;
 class TfrmMain : public QWidget, public TScoreDisplay {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    explicit TfrmMain(mat::Mat& mat, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    // ---- The bout: its state and rules live in the core; the console is its shell ----------
-    core::Bout bout;
+    mat::Mat& mat() const { return m_mat; }
 
     TfrmScoreboard* frmScoreboard = nullptr;
 
@@ -112,22 +100,12 @@ public:
     void FormResize();
     void BitBtnScoreboardClick();
     void MoveFormToScreen(QWidget* Form, int ScreenNo);
-    void LokalPanelGuncelle() { bout.LokalPanelGuncelle(); }
-    void ResetAllThings();
     void BitBtn1Click();
     // A monitor went away: a scoreboard shown on it is hidden, the preview goes on.
     void MonitorRemoved(const QRect& bounds);
 
-    // ---- Scoring: each handler reads Ctrl where the operator's input enters -----------------
-    bool IsControlKeyPressed() const;
-    bool EditGateOpen() const { return bout.EditGateOpen(); }
-    bool Puantaj_EkleCikar(core::Side Taraf, core::Award PuanTipi) {
-        return bout.Puantaj_EkleCikar(Taraf, PuanTipi, IsControlKeyPressed());
-    }
+    // ---- Scoring: Ctrl comes with the click or key, from the button it reached -----------------
     void Puantaj_Goster();
-    qint32 PuanHesapla(qint32 Puan, qint32 miktar) const {
-        return core::Bout::PuanHesapla(Puan, miktar, IsControlKeyPressed());
-    }
     void BitBtnKirmiziYukoClick();
     void BitBtnKirmiziWazaariClick();
     void BitBtnKirmiziIpponClick();
@@ -157,54 +135,26 @@ public:
     void BitBtn29Click();
 
     // ---- Clocks ---------------------------------------------------------------------------
-    static QString Fill0(qint64 Deger, int Basamak) { return core::Fill0(Deger, Basamak); }
-    static QString TimeText(qint64 seconds) { return core::TimeText(seconds); }
-    void MacSureGoster() { bout.MacSureGoster(); }
-    void Timer1Timer() { bout.Timer1Timer(); }
-    void Timer2Timer() { bout.Timer2Timer(); }
-    void Timer3Timer() { bout.Timer3Timer(); }
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
     void BitBtnBaslatDurdurClick();
     void BitBtn26Click();
     void BitBtn27Click();
     void BitBtn24Click();
     void BitBtnEkSureBaslatDurdurClick();
-    // Bout and extra-time durations in seconds from their boxes; throws on a bad text.
-    qint32 MacSuresi() const;
-    qint32 EkSuresi() const;
 
     // ---- Names and sound ------------------------------------------------------------------
-    static QChar BuyuKHarf(QChar key) { return core::BuyukHarf(key); }
     void EditKirmiziSporcuKeyPress(QChar& Key);
     void EditMaviSporcuKeyPress(QChar& Key);
     void SpeedButton1Click();
     void SpeedButton2Click();
     void PlaySound(const QString& waveFile);
-    // Folder of the wave files: "sesler" beside the executable.
-    static QString SoundFolder();
-
-    // ---- Kept on disk (formMainKeep.cpp) -----------------------------------------------------
-    // From now on every change of the bout is saved in `folder`, and every ended bout and every
-    // declared winner is logged there. A bout that was in progress or whose result was not yet
-    // declared when the program stopped is brought back first, paused.
-    void keepBoutsIn(const QString& folder);
-    // Everything the saved state holds: the bout's snapshot and the console's boxes.
-    QJsonObject savedState() const;
-    // Writes what was handed over to the disk before returning (the program's end, tests).
-    void flushSaved();
-    // Serves the board to the hall's browsers; the status bar shows the address to type in.
-    // False, with why, when the port cannot be had: the console runs on without it.
-    bool serveWeb(const QHostAddress& address, quint16 port, QString* why = nullptr);
-    web::BoardServer* webServer() const { return m_web.get(); }
-    // The monitor the scoreboard goes to (0 is the first in the platform's list).
-    void setBoardScreen(int screen) { m_boardScreen = screen; }
 
     // ---- The hall's settings (formMainSettings.cpp) -------------------------------------------
-    // Reads the saved settings and applies them, the command line's values winning for this run.
+    // Reads the saved settings and their pictures and puts them in effect, the command line's
+    // values winning for this run.
     void startWithSettings(const hall::Overrides& commandLine);
-    // Shows `s` at once: the name, the pictures in both windows and on the web page, the
-    // scoreboard on its monitor, the web view on its port. Saves nothing.
-    void applySettings(const hall::Settings& s);
-    const hall::Settings& settings() const { return m_settings; }
     // The settings dialog (F9, or a double click on the status bar); its Tamam saves and applies.
     void openSettingsDialog();
 
@@ -219,37 +169,27 @@ private:
     void bindHandlers();       // formMain.cpp
     void installKeysAndWake(); // formMainKeys.cpp
     void createScoreboard();
-    // Shows what the bout now holds: the scoreboard, the preview and the console's buttons.
-    void boutChanged();
+    // Whether the scoreboard's monitor is plugged in now.
+    bool boardMonitorPresent() const;
+    // Shows what the mat now holds: the scoreboard, the preview and the console's buttons.
+    void matChanged();
+    void showBoardShown();
+    void showInputs();
+    void showNote(mat::Note which);
     void runTimer(core::TimerId id, core::TimerOp op);
     vcl::Timer* timerOf(core::TimerId id) const;
     void noteNoSound();
     void noteDeclareClick();
-    void saveBout();
-    void saveBout(const core::Snapshot& s);
-    void restoreBout(const QJsonObject& state);
-    void logResult(const core::Result& r);
-    void showKeepingNote(const QString& text);
     void installSettingsHooks();   // formMainSettings.cpp
     bool takeSettingsActivation(); // formMainSettings.cpp
-    void settingsChosen(const hall::Settings& chosen);
+    void showSettings();           // formMainSettings.cpp
 
-    QRect m_scoreboardMonitor;      // bounds of the monitor the scoreboard was placed on
-    QString m_activationErrorTexts; // duration texts whose error an activation already showed
+    mat::Mat& m_mat;
+    QRect m_scoreboardMonitor; // bounds of the monitor the scoreboard was placed on
     bool m_noSoundNoted = false;
-    int m_boardScreen = 1;
     // A declare button clicked while the console was not active: the activation that the click
     // brings (the window manager may deliver it after the click) must not wipe what it declared.
     qint64 m_declaredWhileInactiveMs = -1;
-    std::unique_ptr<store::StateWriter> m_writer;
-    std::unique_ptr<store::ResultsLog> m_log;
-    std::unique_ptr<store::Journal> m_journal;
-    qint64 m_saveSeq = 0;
-    std::unique_ptr<web::BoardServer> m_web;
-    core::Snapshot m_lastSaved;
-    hall::Settings m_settings;      // in effect
-    hall::Settings m_savedSettings; // in the settings file
-    QHostAddress m_webBind = QHostAddress::Any;
     qint64 m_settingsClosedMs = -1; // the dialog's closing gives the activation back: no reset
-    QJsonObject m_lastSavedBoxes;
+    QString m_organisationTip;      // the settings' keys, and why a saved picture is missing
 };

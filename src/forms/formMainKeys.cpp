@@ -10,7 +10,6 @@
 #include "formMainButtons.h"
 #include "formScoreboard.h"
 #include "platform/inhibit.h"
-#include "platform/keys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,17 +45,6 @@ bool isTyping(const QWidget* w) {
         if (w->isWindow()) break;
     }
     return false;
-}
-
-// Clicks a button with Ctrl held as the key event says, whatever the key state is by the
-// time the event is handled.
-void clickWithCtrl(QAbstractButton* b, bool ctrl) {
-    struct Restore {
-        std::optional<bool> before = platform::controlDownOverride();
-        ~Restore() { platform::setControlDownOverride(before); }
-    } restore;
-    platform::setControlDownOverride(ctrl);
-    b->click();
 }
 
 class ConsoleKeys final : public QObject {
@@ -101,7 +89,8 @@ protected:
         }
         const console::Button* b = binding(k->key(), k->modifiers());
         if (!b && !clicksFocused(k->key())) return false;
-        if (b && press) clickWithCtrl(m_form->*(b->member), k->modifiers().testFlag(Qt::ControlModifier));
+        // Ctrl is the key event's, whatever the key state is by the time it is handled.
+        if (b && press) (m_form->*(b->member))->clickWith(k->modifiers().testFlag(Qt::ControlModifier));
         return true;
     }
 
@@ -126,8 +115,8 @@ private:
     // Enter in a name box sends the name to the scoreboard, as its ">" does.
     void leaveBox(QWidget* box, int key) {
         if (key != Qt::Key_Escape) {
-            if (box == m_form->EditKirmiziSporcu) clickWithCtrl(m_form->SpeedButton1, false);
-            if (box == m_form->EditMaviSporcu) clickWithCtrl(m_form->SpeedButton2, false);
+            if (box == m_form->EditKirmiziSporcu) m_form->SpeedButton1->click();
+            if (box == m_form->EditMaviSporcu) m_form->SpeedButton2->click();
         }
         m_form->setFocus(Qt::OtherFocusReason);
     }

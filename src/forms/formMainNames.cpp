@@ -10,29 +10,25 @@
 #include <QFileInfo>
 
 void TfrmMain::EditKirmiziSporcuKeyPress(QChar& Key) {
-    Key = BuyuKHarf(Key);
+    Key = core::BuyukHarf(Key);
 }
 
 void TfrmMain::EditMaviSporcuKeyPress(QChar& Key) {
-    Key = BuyuKHarf(Key);
+    Key = core::BuyukHarf(Key);
 }
 
 void TfrmMain::SpeedButton1Click() {
-    bout.IsimGonder(core::Side::Kirmizi, EditKirmiziSporcu->text());
+    m_mat.sendName(core::Side::Kirmizi);
 }
 
 void TfrmMain::SpeedButton2Click() {
-    bout.IsimGonder(core::Side::Mavi, EditMaviSporcu->text());
+    m_mat.sendName(core::Side::Mavi);
 }
 
 // ---- Sound cues ----------------------------------------------------------------------------
 
-QString TfrmMain::SoundFolder() {
-    return platform::soundFolder();
-}
-
 void TfrmMain::PlaySound(const QString& waveFile) {
-    const QString path = SoundFolder() + waveFile;
+    const QString path = platform::soundFolder() + waveFile;
     if (!QFileInfo::exists(path)) return; // a missing cue is no sound, nothing more
     const QString why = platform::checkWaveFile(path);
     if (!why.isEmpty()) {

@@ -1,22 +1,16 @@
-// The console's scoring buttons: each reads Ctrl as the click comes in and hands it to the bout.
+// The console's scoring buttons: each is one call into the mat, with the Ctrl of its click.
 #include "formMain.h"
-
-#include "platform/keys.h"
 
 #include <QDateTime>
 
 using core::Award;
 using core::Side;
 
-bool TfrmMain::IsControlKeyPressed() const {
-    return platform::isControlDown();
-}
-
 void TfrmMain::Puantaj_Goster() {
     const auto yuko = [](qint32 n) { return QStringLiteral("Yuko 1 (%1)").arg(n); };
     const auto waza = [](qint32 n) { return QStringLiteral("Waza ari 2 (%1)").arg(n); };
     const auto ippon = [](qint32 n) { return QStringLiteral("Ippon 3 (%1)").arg(n); };
-    const TPuantaj& p = bout.Puantaj;
+    const TPuantaj& p = m_mat.bout().Puantaj;
     BitBtnKirmiziYuko->setCaption(yuko(p.Kirmizi.Yuko));
     BitBtnKirmiziWazaari->setCaption(waza(p.Kirmizi.Wazaari));
     BitBtnKirmiziIppon->setCaption(ippon(p.Kirmizi.Ippon));
@@ -26,72 +20,72 @@ void TfrmMain::Puantaj_Goster() {
 }
 
 void TfrmMain::BitBtnKirmiziYukoClick() {
-    bout.Puan(Side::Kirmizi, Award::Yuko, IsControlKeyPressed());
+    m_mat.point(Side::Kirmizi, Award::Yuko, BitBtnKirmiziYuko->ctrlHeld());
 }
 void TfrmMain::BitBtnKirmiziWazaariClick() {
-    bout.Puan(Side::Kirmizi, Award::Wazaari, IsControlKeyPressed());
+    m_mat.point(Side::Kirmizi, Award::Wazaari, BitBtnKirmiziWazaari->ctrlHeld());
 }
 void TfrmMain::BitBtnKirmiziIpponClick() {
-    bout.Puan(Side::Kirmizi, Award::Ippon, IsControlKeyPressed());
+    m_mat.point(Side::Kirmizi, Award::Ippon, BitBtnKirmiziIppon->ctrlHeld());
 }
 void TfrmMain::BitBtnMaviYukoClick() {
-    bout.Puan(Side::Mavi, Award::Yuko, IsControlKeyPressed());
+    m_mat.point(Side::Mavi, Award::Yuko, BitBtnMaviYuko->ctrlHeld());
 }
 void TfrmMain::BitBtnMaviWazaariClick() {
-    bout.Puan(Side::Mavi, Award::Wazaari, IsControlKeyPressed());
+    m_mat.point(Side::Mavi, Award::Wazaari, BitBtnMaviWazaari->ctrlHeld());
 }
 void TfrmMain::BitBtnMaviIpponClick() {
-    bout.Puan(Side::Mavi, Award::Ippon, IsControlKeyPressed());
+    m_mat.point(Side::Mavi, Award::Ippon, BitBtnMaviIppon->ctrlHeld());
 }
 
 void TfrmMain::BitBtn4Click() {
-    bout.CezaAdim(Side::Kirmizi, IsControlKeyPressed());
+    m_mat.penaltyStep(Side::Kirmizi, BitBtn4->ctrlHeld());
 }
 void TfrmMain::BitBtn10Click() {
-    bout.CezaAdim(Side::Mavi, IsControlKeyPressed());
+    m_mat.penaltyStep(Side::Mavi, BitBtn10->ctrlHeld());
 }
 void TfrmMain::BitBtn13Click() {
-    bout.CezaSec(Side::Kirmizi, 1);
+    m_mat.penalty(Side::Kirmizi, 1);
 }
 void TfrmMain::BitBtn14Click() {
-    bout.CezaSec(Side::Kirmizi, 2);
+    m_mat.penalty(Side::Kirmizi, 2);
 }
 void TfrmMain::BitBtn15Click() {
-    bout.CezaSec(Side::Kirmizi, 3);
+    m_mat.penalty(Side::Kirmizi, 3);
 }
 void TfrmMain::BitBtn16Click() {
-    bout.CezaSec(Side::Kirmizi, 4);
+    m_mat.penalty(Side::Kirmizi, 4);
 }
 void TfrmMain::BitBtn17Click() {
-    bout.CezaSec(Side::Kirmizi, 5);
+    m_mat.penalty(Side::Kirmizi, 5);
 }
 void TfrmMain::BitBtn18Click() {
-    bout.CezaSec(Side::Mavi, 1);
+    m_mat.penalty(Side::Mavi, 1);
 }
 void TfrmMain::BitBtn19Click() {
-    bout.CezaSec(Side::Mavi, 2);
+    m_mat.penalty(Side::Mavi, 2);
 }
 void TfrmMain::BitBtn20Click() {
-    bout.CezaSec(Side::Mavi, 3);
+    m_mat.penalty(Side::Mavi, 3);
 }
 void TfrmMain::BitBtn21Click() {
-    bout.CezaSec(Side::Mavi, 4);
+    m_mat.penalty(Side::Mavi, 4);
 }
 void TfrmMain::BitBtn22Click() {
-    bout.CezaSec(Side::Mavi, 5);
+    m_mat.penalty(Side::Mavi, 5);
 }
 
 void TfrmMain::BitBtn5Click() {
-    bout.Senshu(Side::Kirmizi);
+    m_mat.senshu(Side::Kirmizi);
 }
 void TfrmMain::BitBtn11Click() {
-    bout.Senshu(Side::Mavi);
+    m_mat.senshu(Side::Mavi);
 }
 void TfrmMain::BitBtn6Click() {
-    bout.VR(Side::Kirmizi);
+    m_mat.vr(Side::Kirmizi);
 }
 void TfrmMain::BitBtn12Click() {
-    bout.VR(Side::Mavi);
+    m_mat.vr(Side::Mavi);
 }
 
 // A declare click on a console that is not the active window brings an activation, which the
@@ -102,13 +96,13 @@ void TfrmMain::noteDeclareClick() {
 
 void TfrmMain::BitBtn25Click() {
     noteDeclareClick();
-    bout.GalibiIlanEt();
+    m_mat.declareWinner();
 }
 void TfrmMain::BitBtn28Click() {
     noteDeclareClick();
-    bout.GalipIlanEt(Side::Kirmizi);
+    m_mat.declare(Side::Kirmizi);
 }
 void TfrmMain::BitBtn29Click() {
     noteDeclareClick();
-    bout.GalipIlanEt(Side::Mavi);
+    m_mat.declare(Side::Mavi);
 }

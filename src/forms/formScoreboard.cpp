@@ -108,4 +108,5 @@ void TfrmScoreboard::showEvent(QShowEvent* e) {
 void TfrmScoreboard::closeEvent(QCloseEvent* e) {
     e->ignore();
     hide();
+    if (onClosed) onClosed();
 }

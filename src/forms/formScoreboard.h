@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class TfrmScoreboard : public QWidget, public TScoreDisplay {
     Q_OBJECT
 public:
@@ -16,6 +18,9 @@ public:
     vcl::Panel* Panel3 = nullptr; // blue band
     vcl::Label* Label1 = nullptr; // the red "CEZA"
     vcl::Label* Label2 = nullptr; // the blue "CEZA"
+
+    // The system's close key hid the window.
+    std::function<void()> onClosed;
 
     // Set when the window has been shown once (it is then placed where it was left).
     bool positionDesigned() const { return m_shownOnce; }

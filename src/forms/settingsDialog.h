@@ -2,7 +2,7 @@
 // The hall's settings, as the operator edits them: the organisation's name, the emblem and the
 // logo, the scoreboard's monitor and the web view's port. Nothing is applied until Tamam; a
 // picture that is refused leaves the one before it chosen and says why.
-#include "hallSettings.h"
+#include "pictureFiles.h"
 
 #include <QDialog>
 

@@ -1,6 +1,8 @@
 #pragma once
 // Errors inside event handlers: the handler ends, the operator sees the message in an error
 // box, and the program goes on. Qt itself never sees an exception.
+#include "core/convert.h"
+
 #include <QString>
 
 class QWidget;
@@ -10,24 +12,8 @@ class QWidget;
 
 namespace platform {
 
-class Error : public std::exception {
-public:
-    explicit Error(QString message)
-        : m_message(std::move(message))
-        , m_utf8(m_message.toUtf8()) {}
-    const QString& message() const { return m_message; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
-};
-
-// A text that is not a whole number.
-class ConvertError : public Error {
-public:
-    using Error::Error;
-};
+using core::ConvertError;
+using core::Error;
 
 using ErrorSink = std::function<void(const QString&)>;
 

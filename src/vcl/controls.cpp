@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -291,6 +292,19 @@ void BitBtn::setFontColor(const QColor& c) {
     QPalette pal = palette();
     pal.setColor(QPalette::ButtonText, c);
     setPalette(pal);
+}
+
+void BitBtn::clickWith(bool ctrl) {
+    m_ctrl = ctrl;
+    click();
+    m_ctrl = false;
+}
+
+// The release is what clicks: the Ctrl of that moment is the click's.
+void BitBtn::mouseReleaseEvent(QMouseEvent* e) {
+    m_ctrl = e->modifiers().testFlag(Qt::ControlModifier);
+    QPushButton::mouseReleaseEvent(e);
+    m_ctrl = false;
 }
 
 SpeedButton::SpeedButton(QWidget* parent)

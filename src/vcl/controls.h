@@ -133,7 +133,8 @@ private:
     QPixmap m_scaled;
 };
 
-// A push button with a coloured caption.
+// A push button with a coloured caption. A click carries whether Ctrl was held with it: a
+// mouse click as its release event says, a key's click as the key event says.
 class BitBtn : public QPushButton {
     Q_OBJECT
 public:
@@ -142,6 +143,16 @@ public:
     void setCaption(const QString& text) { setText(text); }
     QColor fontColor() const;
     void setFontColor(const QColor& c);
+    // Clicks as a key mapped to the button does, with Ctrl held or not.
+    void clickWith(bool ctrl);
+    // During the click's handlers: whether Ctrl came with it.
+    bool ctrlHeld() const { return m_ctrl; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    bool m_ctrl = false;
 };
 
 // A small push button that never takes the focus.

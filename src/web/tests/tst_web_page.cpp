@@ -1,6 +1,6 @@
 // The pages in a real browser: headless Chromium draws them from a scripted state, and the
 // screenshots are checked by their pixels.
-#include "boardserver.h"
+#include "web/boardserver.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 // The web view's server with real clients over loopback: HTTP, WebSocket and raw sockets.
-#include "boardserver.h"
+#include "web/boardserver.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -1,10 +1,8 @@
 #include "convert.h"
 
-#include "errors.h"
-
 #include <limits>
 
-namespace platform {
+namespace core {
 
 namespace {
 [[noreturn]] void invalid(const QString& text) {
@@ -61,4 +59,4 @@ QString quotedInMessage(const QString& text) {
     return text.left(32) + QChar(0x2026);
 }
 
-} // namespace platform
+} // namespace core

@@ -4,7 +4,6 @@
 // user's configuration folder ($XDG_CONFIG_HOME/PLINTHOR/PLINTHOR.conf).
 #include <QByteArray>
 #include <QHostAddress>
-#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -48,9 +47,8 @@ void setSettingsFile(const QString& path);
 // The file the settings are kept in.
 QString settingsFile();
 
-// The saved settings, their pictures read and checked; `problems` gets why a saved picture
-// could not be used.
-Settings load(QStringList* problems = nullptr);
+// The saved settings as they are in the file: the pictures' paths, without their bytes.
+Settings loadSaved();
 // False, with why, when the file could not be written.
 bool save(const Settings& settings, QString* why = nullptr);
 
@@ -58,19 +56,5 @@ bool save(const Settings& settings, QString* why = nullptr);
 // else what was saved before, so that a command-line value shown in the dialog is not saved.
 Settings toSave(const Settings& saved, const Settings& shown, const Settings& chosen);
 Settings withCommandLine(Settings saved, const Overrides& commandLine);
-
-struct PictureCheck {
-    QByteArray bytes; // the file's bytes when it is a sensible picture
-    QImage image;     // decoded, for a first look; not meant to be kept
-    QString error;    // why it was refused, for the operator
-    bool ok() const { return error.isEmpty(); }
-};
-// Reads a picture file: refused when it is missing, not a picture, damaged, larger than
-// kMaxPictureSide on a side (read from its header, never decoded) or kMaxPictureBytes on disk.
-PictureCheck checkPicture(const QString& path);
-// The same checks on bytes already read.
-PictureCheck checkPictureBytes(const QByteArray& bytes);
-// The picture as PNG, for the web page (a PNG file is passed as it is).
-QByteArray pngBytes(const QByteArray& bytes);
 
 } // namespace hall

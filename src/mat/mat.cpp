@@ -1,0 +1,515 @@
+#include "mat.h"
+
+#include "core/convert.h"
+#include "store/boutFile.h"
+#include "store/journal.h"
+#include "store/resultsLog.h"
+#include "store/stateWriter.h"
+#include "web/boardserver.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <limits>
+
+namespace mat {
+
+using core::Side;
+
+namespace {
+
+// One duration box: a whole number that is not negative.
+qint64 durationPart(const QString& text) {
+    const int v = core::StrToInt(text);
+    if (v < 0)
+        throw core::ConvertError(QStringLiteral("'%1' is not a valid duration: it must not be negative")
+                                     .arg(core::quotedInMessage(text)));
+    return v;
+}
+
+QJsonObject inputsJson(const Inputs& in) {
+    return {{QStringLiteral("red"), in.red},
+            {QStringLiteral("blue"), in.blue},
+            {QStringLiteral("boutMinutes"), in.boutMinutes},
+            {QStringLiteral("boutSeconds"), in.boutSeconds},
+            {QStringLiteral("extraMinutes"), in.extraMinutes},
+            {QStringLiteral("extraSeconds"), in.extraSeconds}};
+}
+
+QString& field(Inputs& in, Input which) {
+    switch (which) {
+    case Input::Red:
+        return in.red;
+    case Input::Blue:
+        return in.blue;
+    case Input::BoutMinutes:
+        return in.boutMinutes;
+    case Input::BoutSeconds:
+        return in.boutSeconds;
+    case Input::ExtraMinutes:
+        return in.extraMinutes;
+    case Input::ExtraSeconds:
+        break;
+    }
+    return in.extraSeconds;
+}
+
+store::Side storeSide(std::optional<Side> s) {
+    if (!s) return store::Side::None;
+    return *s == Side::Kirmizi ? store::Side::Red : store::Side::Blue;
+}
+
+store::Decision storeDecision(core::Decision d) {
+    switch (d) {
+    case core::Decision::None:
+        return store::Decision::None;
+    case core::Decision::Score:
+        return store::Decision::Score;
+    case core::Decision::Senshu:
+        return store::Decision::Senshu;
+    case core::Decision::Awards:
+        return store::Decision::Awards;
+    case core::Decision::ByHand:
+        break;
+    }
+    return store::Decision::ByHand;
+}
+
+store::EndedBy storeEnd(core::EndedBy e) {
+    switch (e) {
+    case core::EndedBy::None:
+        return store::EndedBy::None;
+    case core::EndedBy::Clock:
+        return store::EndedBy::Clock;
+    case core::EndedBy::Minus:
+        return store::EndedBy::Minus;
+    case core::EndedBy::ByHand:
+        break;
+    }
+    return store::EndedBy::ByHand;
+}
+
+} // namespace
+
+qint32 duration(const QString& minutes, const QString& seconds) {
+    const qint64 total = durationPart(minutes) * 60 + durationPart(seconds);
+    if (total > std::numeric_limits<qint32>::max())
+        throw core::ConvertError(
+            QStringLiteral("'%1:%2' is not a valid duration: it is too long to count in seconds")
+                .arg(core::quotedInMessage(minutes), core::quotedInMessage(seconds)));
+    return qint32(total);
+}
+
+Mat::Mat(QObject* parent)
+    : QObject(parent) {
+    m_bout.onChange = [this] { boutChanged(); };
+    m_bout.onCue = [this](core::Cue c) { emit cue(c); };
+    m_bout.onTimer = [this](core::TimerId id, core::TimerOp op) { emit timer(id, op); };
+    m_bout.onResult = [this](const core::Result& r) { logResult(r); };
+    m_notes[int(Note::Organisation)] = m_settings.organisation;
+}
+
+Mat::~Mat() {
+    flushSaved();
+}
+
+QString Mat::input(Input which) const {
+    return field(const_cast<Inputs&>(m_inputs), which);
+}
+
+qint32 Mat::boutDuration() const {
+    return duration(m_inputs.boutMinutes, m_inputs.boutSeconds);
+}
+
+qint32 Mat::extraDuration() const {
+    return duration(m_inputs.extraMinutes, m_inputs.extraSeconds);
+}
+
+QString Mat::note(Note which) const {
+    return m_notes[int(which)];
+}
+
+QString Mat::noteTip(Note which) const {
+    return m_noteTips[int(which)];
+}
+
+void Mat::setNote(Note which, const QString& text, const QString& tip) {
+    m_notes[int(which)] = text;
+    m_noteTips[int(which)] = tip;
+    emit noteChanged(which);
+}
+
+// ---- Changes -------------------------------------------------------------------------------
+
+// One change of the bout: one snapshot, saved before anyone is shown it, then the windows and
+// the web view.
+void Mat::boutChanged() {
+    if (!m_writer && !m_web) {
+        emit changed();
+        return;
+    }
+    const core::Snapshot s = m_bout.snapshot();
+    ++m_counts.snapshots;
+    save(s);
+    emit changed();
+    if (m_web) {
+        m_web->publish(core::webState(s));
+        ++m_counts.publishes;
+    }
+}
+
+void Mat::setInput(Input which, const QString& text) {
+    QString& f = field(m_inputs, which);
+    if (f == text) return;
+    f = text;
+    saveInputs();
+}
+
+void Mat::saveInputs() {
+    if (!m_writer) return;
+    const core::Snapshot s = m_bout.snapshot();
+    ++m_counts.snapshots;
+    save(s);
+}
+
+// ---- The operator's actions ----------------------------------------------------------------
+
+void Mat::activate() {
+    if (!m_bout.activationResets()) return;
+    const QString texts = m_inputs.boutMinutes + QChar(0) + m_inputs.boutSeconds + QChar(0) +
+                          m_inputs.extraMinutes + QChar(0) + m_inputs.extraSeconds;
+    qint32 mac = 0;
+    qint32 ek = 0;
+    try {
+        mac = boutDuration();
+        ek = extraDuration();
+        m_activationErrorTexts.clear();
+    } catch (const core::Error&) {
+        // Closing the error box activates the console again: the same texts are not reported twice.
+        if (texts == m_activationErrorTexts) return;
+        m_activationErrorTexts = texts;
+        throw;
+    }
+    m_bout.ResetAllThings(m_inputs.red, m_inputs.blue, mac, ek);
+}
+
+void Mat::sendName(Side side) {
+    m_bout.IsimGonder(side, side == Side::Kirmizi ? m_inputs.red : m_inputs.blue);
+}
+
+// Showing the board sends both names to it, as the toggle always has.
+void Mat::showBoard(bool monitorPresent) {
+    m_bout.DisplayCreated();
+    m_boardShown = monitorPresent;
+}
+
+void Mat::toggleBoard(bool monitorPresent) {
+    core::Bout::Change one(m_bout);
+    if (m_boardShown)
+        m_boardShown = false;
+    else
+        showBoard(monitorPresent);
+    m_bout.IsimGonder(Side::Kirmizi, m_inputs.red);
+    m_bout.IsimGonder(Side::Mavi, m_inputs.blue);
+}
+
+void Mat::boardHidden() {
+    m_boardShown = false;
+}
+
+void Mat::boardCreated(bool monitorPresent) {
+    m_boardShown = monitorPresent;
+}
+
+void Mat::clearBoard() {
+    if (m_bout.Mac_DevamEdiyor) return;
+    // A bad duration stops the click before the names are touched.
+    const qint32 mac = boutDuration();
+    const qint32 ek = extraDuration();
+    core::Bout::Change one(m_bout);
+    m_inputs.red = QStringLiteral("AKA");
+    m_inputs.blue = QStringLiteral("AO");
+    emit inputsChanged();
+    m_bout.ResetAllThings(m_inputs.red, m_inputs.blue, mac, ek);
+}
+
+void Mat::point(Side side, core::Award award, bool ctrl) {
+    m_bout.Puan(side, award, ctrl);
+}
+
+void Mat::penaltyStep(Side side, bool ctrl) {
+    m_bout.CezaAdim(side, ctrl);
+}
+
+void Mat::penalty(Side side, qint32 level) {
+    m_bout.CezaSec(side, level);
+}
+
+void Mat::senshu(Side side) {
+    m_bout.Senshu(side);
+}
+
+void Mat::vr(Side side) {
+    m_bout.VR(side);
+}
+
+void Mat::declareWinner() {
+    m_bout.GalibiIlanEt();
+}
+
+void Mat::declare(Side side) {
+    m_bout.GalipIlanEt(side);
+}
+
+void Mat::startPause(bool monitorPresent) {
+    if (m_bout.Mac_DevamEdiyor) {
+        m_bout.DurdurDevam();
+        return;
+    }
+    // Both durations are read first: a bad one stops the start before anything changes.
+    const qint32 mac = boutDuration();
+    const qint32 ek = extraDuration();
+    core::Bout::Change one(m_bout);
+    m_bout.ResetAllThings(m_inputs.red, m_inputs.blue, mac, ek);
+    if (!m_boardShown) {
+        showBoard(monitorPresent);
+        m_bout.IsimGonder(Side::Kirmizi, m_inputs.red);
+        m_bout.IsimGonder(Side::Mavi, m_inputs.blue);
+    }
+    m_bout.Baslat(mac);
+}
+
+void Mat::plusSecond() {
+    m_bout.SaniyeEkle();
+}
+
+void Mat::minusSecond() {
+    m_bout.SaniyeCikar();
+}
+
+void Mat::endBout(bool ctrl) {
+    m_bout.MaciBitir(ctrl);
+}
+
+// Stopping always works; only then is the duration read again, which may fail.
+void Mat::extraStartStop() {
+    if (!m_bout.EkSureDugmesiCalisir()) return;
+    if (m_bout.ekPhase() == core::Phase::Rest) {
+        m_bout.EkSureBaslat(extraDuration());
+        return;
+    }
+    core::Bout::Change one(m_bout);
+    m_bout.EkSureDurdur();
+    m_bout.EkSureYukle(extraDuration());
+}
+
+void Mat::setEditAfterBout(bool on) {
+    if (m_bout.SkorDuzenle == on) return;
+    m_bout.setSkorDuzenle(on);
+}
+
+void Mat::tick(core::TimerId id) {
+    switch (id) {
+    case core::TimerId::Mac:
+        m_bout.Timer1Timer();
+        return;
+    case core::TimerId::Salise:
+        m_bout.Timer2Timer();
+        return;
+    case core::TimerId::Ek:
+        break;
+    }
+    m_bout.Timer3Timer();
+}
+
+void Mat::refreshPreview() {
+    m_bout.LokalPanelGuncelle();
+}
+
+// ---- Kept on disk --------------------------------------------------------------------------
+
+QJsonObject Mat::savedState() const {
+    return {{QStringLiteral("snapshot"), m_bout.snapshot().toJson()},
+            {QStringLiteral("boxes"), inputsJson(m_inputs)}};
+}
+
+void Mat::keepBoutsIn(const QString& folder) {
+    const store::LoadResult loaded = store::loadState(folder);
+    if (!loaded.message.isEmpty()) setNote(Note::Keeping, loaded.message, loaded.message);
+    const auto keepingNote = [this](const QString& text) { setNote(Note::Keeping, text, text); };
+    // The saved file and the journal: the newer whole one is the bout.
+    struct Candidate {
+        qint64 seq;
+        QJsonObject state;
+        bool isFile;
+    };
+    QList<Candidate> candidates;
+    if (loaded.outcome == store::LoadResult::Outcome::Loaded)
+        candidates.append({loaded.state.value(QStringLiteral("seq")).toInteger(-1), loaded.state, true});
+    if (const auto j = store::Journal::read(folder)) candidates.append({j->seq, j->state, false});
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& x, const Candidate& y) { return x.seq > y.seq; });
+    for (const Candidate& c : candidates) {
+        m_saveSeq = qMax(m_saveSeq, c.seq);
+        QString why;
+        const auto snapshot =
+            core::Snapshot::fromJson(c.state.value(QStringLiteral("snapshot")).toObject(), &why);
+        if (!snapshot) {
+            if (c.isFile)
+                keepingNote(
+                    store::setStateAside(folder, QStringLiteral("its bout makes no sense: %1").arg(why))
+                        .message);
+            continue;
+        }
+        if (snapshot->worthRestoring()) {
+            restore(c.state);
+            keepingNote(snapshot->inProgress()
+                            ? QStringLiteral("Kesilen maç geri yüklendi: sürdürmek için D E V A M")
+                            : QStringLiteral("Bildirilmemiş sonuç geri yüklendi"));
+        }
+        break;
+    }
+    m_journal = std::make_unique<store::Journal>(folder);
+    // Only now: the restore itself must not be saved half done over the file it came from.
+    m_writer = std::make_unique<store::StateWriter>(folder);
+    m_log = std::make_unique<store::ResultsLog>(folder);
+    connect(m_writer.get(), &store::StateWriter::saveFailed, this, [keepingNote](const QString& why) {
+        keepingNote(QStringLiteral("Maç kaydedilemiyor: %1").arg(why));
+    });
+    connect(m_writer.get(), &store::StateWriter::saveRecovered, this,
+            [keepingNote] { keepingNote(QString()); });
+    saveInputs();
+}
+
+void Mat::restore(const QJsonObject& state) {
+    const QJsonObject boxes = state.value(QStringLiteral("boxes")).toObject();
+    for (const auto& [key, which] : {std::pair{"red", Input::Red},
+                                     {"blue", Input::Blue},
+                                     {"boutMinutes", Input::BoutMinutes},
+                                     {"boutSeconds", Input::BoutSeconds},
+                                     {"extraMinutes", Input::ExtraMinutes},
+                                     {"extraSeconds", Input::ExtraSeconds}}) {
+        const QJsonValue v = boxes.value(QLatin1String(key));
+        if (v.isString()) field(m_inputs, which) = v.toString();
+    }
+    emit inputsChanged();
+    m_bout.restore(*core::Snapshot::fromJson(state.value(QStringLiteral("snapshot")).toObject()));
+}
+
+// Every change is handed to the writer, which writes on a thread of its own: the bout never
+// waits for the disk. The state's bytes are made once, for the journal and the writer.
+void Mat::save(const core::Snapshot& s) {
+    if (!m_writer) return;
+    if (m_savedOnce && s == m_lastSaved && m_inputs == m_lastSavedInputs) return;
+    m_savedOnce = true;
+    m_lastSaved = s;
+    m_lastSavedInputs = m_inputs;
+    ++m_saveSeq;
+    const QJsonObject state{{QStringLiteral("seq"), m_saveSeq},
+                            {QStringLiteral("snapshot"), s.toJson()},
+                            {QStringLiteral("boxes"), inputsJson(m_inputs)}};
+    // The journal first: once this returns, a crash cannot take the change back.
+    m_journal->write(m_saveSeq, QJsonDocument(state).toJson(QJsonDocument::Compact));
+    m_writer->save(state);
+    ++m_counts.saves;
+}
+
+void Mat::flushSaved() {
+    if (m_writer) m_writer->flush();
+}
+
+// Read from the bout as the result happens; logged and synced before the change is saved.
+void Mat::logResult(const core::Result& r) {
+    if (!m_log) return;
+    const core::Bout& b = m_bout;
+    store::ResultRecord rec;
+    rec.time = QDateTime::currentDateTime();
+    rec.event = r.declared ? store::ResultRecord::Event::Declared : store::ResultRecord::Event::End;
+    rec.redName = b.board().kirmizi.name;
+    rec.blueName = b.board().mavi.name;
+    rec.redTotal = b.Puan_Kirmizi;
+    rec.blueTotal = b.Puan_Mavi;
+    rec.redYuko = b.Puantaj.Kirmizi.Yuko;
+    rec.redWazaari = b.Puantaj.Kirmizi.Wazaari;
+    rec.redIppon = b.Puantaj.Kirmizi.Ippon;
+    rec.blueYuko = b.Puantaj.Mavi.Yuko;
+    rec.blueWazaari = b.Puantaj.Mavi.Wazaari;
+    rec.blueIppon = b.Puantaj.Mavi.Ippon;
+    rec.redPenalty = store::Penalty(b.Ceza_Kirmizi);
+    rec.bluePenalty = store::Penalty(b.Ceza_Mavi);
+    rec.senshu = b.Senshu_Kirmizi ? store::Side::Red : b.Senshu_Mavi ? store::Side::Blue : store::Side::None;
+    rec.winner = storeSide(r.winner);
+    rec.decidedBy = storeDecision(r.decision);
+    rec.durationMs = qint64(r.durationSet) * 1000;
+    rec.timeRunMs = r.timeRunMs;
+    rec.endedBy = storeEnd(r.endedBy);
+    QString why;
+    if (!m_log->append(rec, &why)) {
+        const QString text = QStringLiteral("Sonuç kaydedilemedi: %1").arg(why);
+        setNote(Note::Keeping, text, text);
+    }
+}
+
+// ---- The hall's settings and the web view ---------------------------------------------------
+
+void Mat::setPictureConverter(std::function<QByteArray(const QByteArray&)> toPng) {
+    m_toPng = std::move(toPng);
+}
+
+QByteArray Mat::webPng(const hall::Picture& p) const {
+    return m_toPng ? m_toPng(p.bytes) : p.bytes;
+}
+
+bool Mat::serveWeb(const QHostAddress& address, quint16 port, QString* why) {
+    m_webBind = address;
+    auto server = std::make_unique<web::BoardServer>();
+    QString error;
+    if (!server->listen(address, port, &error)) {
+        setNote(Note::Web, QStringLiteral("Web: kapalı"), error);
+        if (why) *why = error;
+        return false;
+    }
+    m_web = std::move(server);
+    m_web->setPictures(webPng(m_settings.emblem), webPng(m_settings.logo));
+    m_web->publish(core::webState(m_bout.snapshot()));
+    setNote(Note::Web, m_web->addressText(),
+            QStringLiteral("Skor tablosu tarayıcıda: %1").arg(m_web->addressText()));
+    return true;
+}
+
+void Mat::startWithSettings(const hall::Settings& saved, const hall::Overrides& commandLine) {
+    m_savedSettings = saved;
+    m_webBind = commandLine.webBind;
+    applySettings(hall::withCommandLine(saved, commandLine));
+}
+
+void Mat::applySettings(const hall::Settings& s) {
+    m_settings = s;
+    setNote(Note::Organisation, s.organisation, QString());
+    if (m_web) m_web->setPictures(webPng(s.emblem), webPng(s.logo));
+    // A server already on the port keeps its clients.
+    if (!s.webPort) {
+        if (m_web) {
+            m_web.reset();
+            setNote(Note::Web, QString(), QString());
+        }
+    } else if (!m_web || m_web->port() != *s.webPort) {
+        m_web.reset();
+        serveWeb(m_webBind, *s.webPort);
+    }
+    emit settingsApplied();
+}
+
+void Mat::chooseSettings(const hall::Settings& chosen) {
+    const hall::Settings toSave = hall::toSave(m_savedSettings, m_settings, chosen);
+    QString why;
+    if (hall::save(toSave, &why)) m_savedSettings = toSave;
+    applySettings(chosen);
+    if (chosen.webPort && (!m_web || m_web->port() != *chosen.webPort))
+        why += (why.isEmpty() ? QString() : QStringLiteral("\n")) +
+               QStringLiteral("Web görünümü %1 portunda açılamadı.").arg(*chosen.webPort);
+    if (!why.isEmpty()) throw core::Error(why);
+}
+
+} // namespace mat

@@ -1,0 +1,175 @@
+#pragma once
+// One mat's work, without windows: the bout, the operator's inputs (the name and duration
+// boxes, as values), the saved state, the results log, the web view and the hall's settings.
+//
+// Every operator action is one call here, with Ctrl as an argument where it matters, and makes
+// one change: however many steps of the bout it takes, it gives one snapshot, one save handed
+// to the writer and one web publish. The windows follow the signals; what needs the system
+// (sound, the screen kept awake, pictures) is done outside on the same signals.
+#include "core/bout.h"
+#include "hallSettings.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace store {
+class Journal;
+class ResultsLog;
+class StateWriter;
+} // namespace store
+namespace web {
+class BoardServer;
+} // namespace web
+
+namespace mat {
+
+// What the operator typed or picked in the boxes, as it stands.
+struct Inputs {
+    QString red = QStringLiteral("AKA");
+    QString blue = QStringLiteral("AO");
+    QString boutMinutes = QStringLiteral("03");
+    QString boutSeconds = QStringLiteral("00");
+    QString extraMinutes = QStringLiteral("00");
+    QString extraSeconds = QStringLiteral("10");
+    bool operator==(const Inputs&) const = default;
+};
+enum class Input { Red, Blue, BoutMinutes, BoutSeconds, ExtraMinutes, ExtraSeconds };
+
+// The lines the mat has for the console's status bar.
+enum class Note { Organisation, Keeping, Web };
+
+// How much work the changes made, for tests and the benchmark.
+struct Counts {
+    qint64 snapshots = 0;
+    qint64 saves = 0; // states handed to the writer
+    qint64 publishes = 0;
+    bool operator==(const Counts&) const = default;
+};
+
+// A duration box pair ("03", "00") in seconds; throws core::ConvertError on a bad text.
+qint32 duration(const QString& minutes, const QString& seconds);
+
+class Mat : public QObject {
+    Q_OBJECT
+public:
+    explicit Mat(QObject* parent = nullptr);
+    ~Mat() override;
+
+    // ---- Reading ----------------------------------------------------------------------------
+    const core::Bout& bout() const { return m_bout; }
+    const Inputs& inputs() const { return m_inputs; }
+    QString input(Input which) const;
+    // Whether the scoreboard window is to be shown: the windows follow this flag.
+    bool boardShown() const { return m_boardShown; }
+    qint32 boutDuration() const; // throws core::ConvertError on a bad box
+    qint32 extraDuration() const;
+    const hall::Settings& settings() const { return m_settings; }
+    QString note(Note which) const;
+    QString noteTip(Note which) const;
+    web::BoardServer* webServer() const { return m_web.get(); }
+    Counts counts() const { return m_counts; }
+    // What the saved state holds now: the bout's snapshot and the boxes.
+    QJsonObject savedState() const;
+
+    // ---- The operator's inputs --------------------------------------------------------------
+    void setInput(Input which, const QString& text);
+
+    // ---- The operator's actions, one change each ---------------------------------------------
+    // The console activated by the operator: outside a bout, and not over a result nobody has
+    // declared, the board is reset to the boxes. A bad duration is reported once per text.
+    void activate();
+    void sendName(core::Side side);        // ">"
+    void toggleBoard(bool monitorPresent); // "Scoreboard Aç / Kapa"
+    void boardHidden();                    // the window went away by itself
+    // The windows made the scoreboard for a display the bout now has; it shows when its
+    // monitor is there.
+    void boardCreated(bool monitorPresent);
+    void clearBoard(); // "Scoreboard Temizle"
+    void point(core::Side side, core::Award award, bool ctrl);
+    void penaltyStep(core::Side side, bool ctrl); // "CEZA"
+    void penalty(core::Side side, qint32 level);  // "C1 >" .. "H"
+    void senshu(core::Side side);
+    void vr(core::Side side);
+    void declareWinner();                 // "GALİBİ İLAN ET"
+    void declare(core::Side side);        // "KIRMIZI / MAVİ GALİP İLAN ET"
+    void startPause(bool monitorPresent); // start, pause, go on
+    void plusSecond();
+    void minusSecond();
+    void endBout(bool ctrl); // "Maçı Bitir": only with Ctrl
+    void extraStartStop();
+    void setEditAfterBout(bool on); // "Maç sonrası skor düzenle"
+    void tick(core::TimerId timer);
+    // The preview copies the scoreboard now, as the next operation would.
+    void refreshPreview();
+
+    // ---- Kept on disk ------------------------------------------------------------------------
+    // From now on every change is saved in `folder` and every result logged there; a bout that
+    // was in progress, or whose result was not declared, when the program stopped comes back.
+    void keepBoutsIn(const QString& folder);
+    // Writes what was handed over to the disk before returning (the program's end, tests).
+    void flushSaved();
+
+    // ---- The hall's settings and the web view -------------------------------------------------
+    // The saved settings with the command line's values winning for this run.
+    void startWithSettings(const hall::Settings& saved, const hall::Overrides& commandLine);
+    // Puts `s` in effect at once: the name, the pictures, the web view on its port. Saves nothing.
+    void applySettings(const hall::Settings& s);
+    // The dialog's choice: saves what the operator changed and applies it; throws with why when
+    // the file could not be written or the web view could not have its port.
+    void chooseSettings(const hall::Settings& chosen);
+    // The pictures as the web page serves them (PNG); the windows' side converts.
+    void setPictureConverter(std::function<QByteArray(const QByteArray&)> toPng);
+    // False, with why, when the port cannot be had: the mat runs on without the web view.
+    bool serveWeb(const QHostAddress& address, quint16 port, QString* why = nullptr);
+
+signals:
+    // After every change of the bout, once it is handed to the disk and before the web view
+    // has it.
+    void changed();
+    // The boxes' values changed by the mat itself (a restore, "Scoreboard Temizle").
+    void inputsChanged();
+    void cue(core::Cue cue);
+    void timer(core::TimerId id, core::TimerOp op);
+    void noteChanged(mat::Note which);
+    // The settings in effect changed: the windows show the pictures and move the scoreboard.
+    void settingsApplied();
+
+private:
+    class Step;
+    void boutChanged();
+    void showBoard(bool monitorPresent);
+    void save(const core::Snapshot& s);
+    void saveInputs();
+    void restore(const QJsonObject& state);
+    void logResult(const core::Result& r);
+    void setNote(Note which, const QString& text, const QString& tip);
+    QByteArray webPng(const hall::Picture& p) const;
+
+    core::Bout m_bout;
+    Inputs m_inputs;
+    bool m_boardShown = false;
+    QString m_activationErrorTexts; // the boxes whose error an activation already showed
+    Counts m_counts;
+
+    std::unique_ptr<store::StateWriter> m_writer;
+    std::unique_ptr<store::ResultsLog> m_log;
+    std::unique_ptr<store::Journal> m_journal;
+    qint64 m_saveSeq = 0;
+    core::Snapshot m_lastSaved;
+    Inputs m_lastSavedInputs;
+    bool m_savedOnce = false;
+
+    std::unique_ptr<web::BoardServer> m_web;
+    QHostAddress m_webBind = QHostAddress::Any;
+    hall::Settings m_settings;      // in effect
+    hall::Settings m_savedSettings; // in the settings file
+    std::function<QByteArray(const QByteArray&)> m_toPng;
+    QString m_notes[3];
+    QString m_noteTips[3];
+};
+
+} // namespace mat

@@ -1,0 +1,2 @@
+// Must not build: the bout knows nothing of how it is kept.
+#include "store/journal.h"

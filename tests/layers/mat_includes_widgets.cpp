@@ -1,0 +1,2 @@
+// Must not build: the mat is Qt Core and Network only.
+#include <QWidget>

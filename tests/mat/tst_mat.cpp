@@ -1,0 +1,248 @@
+// The mat without windows: a whole bout driven as the console drives it, kept on disk, logged,
+// served, and brought back by another mat on the same folder; and one change per action.
+#include "core/convert.h"
+#include "mat/mat.h"
+#include "web/boardserver.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebSocket>
+
+#include <functional>
+
+using core::Award;
+using core::Side;
+using core::TimerId;
+
+namespace {
+
+// A mat with its outputs recorded, and timers that run as the console's would: a tick reaches
+// the mat only while its timer runs.
+struct Rig {
+    mat::Mat m;
+    QStringList cues;
+    bool running[3] = {false, false, false};
+
+    Rig() {
+        QObject::connect(&m, &mat::Mat::cue, [this](core::Cue c) { cues << core::cueFile(c); });
+        QObject::connect(&m, &mat::Mat::timer, [this](TimerId id, core::TimerOp op) {
+            running[int(id)] = op == core::TimerOp::Start || op == core::TimerOp::Resume;
+        });
+    }
+    // One second of a running bout: the tenths of a last second first, then the second's tick.
+    void second() {
+        for (int i = 0; i < 10 && running[int(TimerId::Salise)]; ++i)
+            m.tick(TimerId::Salise);
+        if (running[int(TimerId::Mac)]) m.tick(TimerId::Mac);
+    }
+    void seconds(int n) {
+        for (int i = 0; i < n; ++i)
+            second();
+    }
+};
+
+QJsonObject fetchState(quint16 port) {
+    QNetworkAccessManager net;
+    QNetworkReply* reply =
+        net.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/state").arg(port))));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    return QJsonDocument::fromJson(reply->readAll()).object();
+}
+
+// Whether `action` stops with the error a bad duration box gives.
+bool refused(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const core::ConvertError&) {
+        return true;
+    }
+    return false;
+}
+
+QStringList resultLines(const QString& folder) {
+    QFile f(folder + QStringLiteral("/results.csv"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    if (!lines.isEmpty()) lines.removeFirst(); // the header
+    // The time of day differs from run to run: everything after it is the result.
+    for (QString& l : lines)
+        l = l.section(QLatin1Char(','), 1);
+    return lines;
+}
+
+} // namespace
+
+class TestMat : public QObject {
+    Q_OBJECT
+private slots:
+    void wholeBoutKeptLoggedServedAndRestored();
+    void oneActionOneChange();
+    void badDurationChangesNothing();
+};
+
+void TestMat::wholeBoutKeptLoggedServedAndRestored() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    {
+        Rig a;
+        a.m.keepBoutsIn(dir.path());
+        a.m.activate(); // the console's first activation: a fresh board
+        a.m.setInput(mat::Input::Red, QStringLiteral("AYŞE YILMAZ"));
+        a.m.setInput(mat::Input::Blue, QStringLiteral("ZEYNEP ÇİFTÇİ"));
+        a.m.setInput(mat::Input::BoutMinutes, QStringLiteral("00"));
+        a.m.setInput(mat::Input::BoutSeconds, QStringLiteral("05"));
+        a.m.startPause(true);
+        QVERIFY(a.m.bout().Mac_DevamEdiyor);
+        QVERIFY(a.m.boardShown());
+        QCOMPARE(a.m.bout().board().kirmizi.name, QStringLiteral("AYŞE YILMAZ"));
+        QCOMPARE(a.m.bout().board().clock, QStringLiteral("00:05"));
+        a.m.point(Side::Kirmizi, Award::Wazaari, false);
+        a.m.point(Side::Mavi, Award::Yuko, false);
+        a.m.point(Side::Mavi, Award::Yuko, true); // taken back
+        a.m.penaltyStep(Side::Mavi, false);
+        a.seconds(2);
+        a.m.startPause(true); // paused
+        QCOMPARE(a.m.bout().macPhase(), core::Phase::Paused);
+        QCOMPARE(a.cues, (QStringList{"baslat.wav", "durdur.wav"}));
+        // The program ends here with the bout paused at 00:03.
+    }
+    Rig b;
+    b.m.keepBoutsIn(dir.path());
+    QCOMPARE(b.m.note(mat::Note::Keeping),
+             QStringLiteral("Kesilen maç geri yüklendi: sürdürmek için D E V A M"));
+    QCOMPARE(b.m.bout().macPhase(), core::Phase::Paused);
+    QCOMPARE(b.m.bout().Sure_Mac, 3);
+    QCOMPARE(b.m.bout().Puan_Kirmizi, 2);
+    QCOMPARE(b.m.bout().Puan_Mavi, 0);
+    QCOMPARE(b.m.bout().Ceza_Mavi, 1);
+    QCOMPARE(b.m.inputs().red, QStringLiteral("AYŞE YILMAZ"));
+    QCOMPARE(b.m.inputs().boutSeconds, QStringLiteral("05"));
+    QCOMPARE(b.m.bout().board().mavi.name, QStringLiteral("ZEYNEP ÇİFTÇİ"));
+    QVERIFY(b.m.serveWeb(QHostAddress::LocalHost, 0));
+
+    b.m.startPause(true); // goes on where it stopped
+    b.seconds(3);
+    QVERIFY(!b.m.bout().Mac_DevamEdiyor);
+    QVERIFY(b.m.bout().resultPending());
+    QCOMPARE(b.m.bout().board().clock, QStringLiteral("00:00.0"));
+    b.m.activate(); // over a result nobody declared: kept
+    QCOMPARE(b.m.bout().Puan_Kirmizi, 2);
+    b.m.declareWinner();
+    QVERIFY(b.m.bout().board().kirmizi.winner);
+    QCOMPARE(b.cues, (QStringList{"baslat.wav", "buzzertwice.wav", "kazanan.wav"}));
+
+    QCOMPARE(
+        resultLines(dir.path()),
+        (QStringList{"end,AYŞE YILMAZ,ZEYNEP ÇİFTÇİ,2,0,0,1,0,0,0,0,,C1,,,,00:05,00:05.0,clock",
+                     "declared,AYŞE YILMAZ,ZEYNEP ÇİFTÇİ,2,0,0,1,0,0,0,0,,C1,,red,score,00:05,00:05.0,"}));
+
+    const QJsonObject web = fetchState(b.m.webServer()->port());
+    const QJsonObject red = web.value(QStringLiteral("red")).toObject();
+    const QJsonObject blue = web.value(QStringLiteral("blue")).toObject();
+    QCOMPARE(red.value(QStringLiteral("name")).toString(), QStringLiteral("AYŞE YILMAZ"));
+    QCOMPARE(red.value(QStringLiteral("score")).toInt(), 2);
+    QCOMPARE(red.value(QStringLiteral("wazaari")).toInt(), 1);
+    QVERIFY(red.value(QStringLiteral("winner")).toBool());
+    QCOMPARE(blue.value(QStringLiteral("penalty")).toInt(), 1);
+    QVERIFY(!blue.value(QStringLiteral("winner")).toBool());
+    QCOMPARE(web.value(QStringLiteral("clock")).toObject().value(QStringLiteral("text")).toString(),
+             QStringLiteral("00:00.0"));
+    QVERIFY(!web.value(QStringLiteral("clock")).toObject().value(QStringLiteral("running")).toBool());
+
+    // Declared: nothing is left to bring back, and the log stays as it is.
+    b.m.flushSaved();
+    Rig c;
+    c.m.keepBoutsIn(dir.path());
+    QVERIFY(!c.m.bout().resultPending());
+    QCOMPARE(c.m.bout().Puan_Kirmizi, 0);
+    QCOMPARE(c.m.note(mat::Note::Keeping), QString());
+    QCOMPARE(resultLines(dir.path()).size(), 2);
+}
+
+// However many steps of the bout an action takes, it makes one snapshot, hands one save to the
+// writer and publishes once; a live client of the web view receives exactly one message.
+void TestMat::oneActionOneChange() {
+    QTemporaryDir dir;
+    Rig r;
+    r.m.keepBoutsIn(dir.path());
+    QVERIFY(r.m.serveWeb(QHostAddress::LocalHost, 0));
+    QWebSocket live;
+    QSignalSpy messages(&live, &QWebSocket::binaryMessageReceived);
+    live.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(r.m.webServer()->port())));
+    QVERIFY(messages.wait(5000)); // the state at once
+
+    struct Row {
+        const char* name;
+        std::function<void(mat::Mat&)> action;
+        mat::Counts expected;
+    };
+    const Row rows[] = {
+        {"activation", [](mat::Mat& m) { m.activate(); }, {1, 1, 1}},
+        {"start: reset, board shown, names, start", [](mat::Mat& m) { m.startPause(true); }, {1, 1, 1}},
+        {"point", [](mat::Mat& m) { m.point(Side::Kirmizi, Award::Ippon, false); }, {1, 1, 1}},
+        {"pause", [](mat::Mat& m) { m.startPause(true); }, {1, 1, 1}},
+        {"end with Ctrl", [](mat::Mat& m) { m.endBout(true); }, {1, 1, 1}},
+        {"declare", [](mat::Mat& m) { m.declareWinner(); }, {1, 1, 1}},
+        // The board does not show what is typed: saved, not published.
+        {"a name typed", [](mat::Mat& m) { m.setInput(mat::Input::Red, QStringLiteral("ALİ")); }, {1, 1, 0}},
+        {"the clear: names back and a reset", [](mat::Mat& m) { m.clearBoard(); }, {1, 1, 1}},
+        {"extra time stopped and reloaded",
+         [](mat::Mat& m) {
+             m.extraStartStop();
+             m.extraStartStop();
+         },
+         {2, 2, 2}},
+    };
+    for (const Row& row : rows) {
+        const mat::Counts before = r.m.counts();
+        messages.clear();
+        row.action(r.m);
+        const mat::Counts after = r.m.counts();
+        const mat::Counts made{after.snapshots - before.snapshots, after.saves - before.saves,
+                               after.publishes - before.publishes};
+        QVERIFY2(made == row.expected, qPrintable(QStringLiteral("%1: %2 snapshots, %3 saves, %4 publishes")
+                                                      .arg(QLatin1String(row.name))
+                                                      .arg(made.snapshots)
+                                                      .arg(made.saves)
+                                                      .arg(made.publishes)));
+        // What reached the client, once the server has sent all it will.
+        QTest::qWait(100);
+        QVERIFY2(
+            messages.size() == row.expected.publishes,
+            qPrintable(QStringLiteral("%1: %2 messages").arg(QLatin1String(row.name)).arg(messages.size())));
+    }
+}
+
+// A bad duration stops the start before anything changes: nothing is saved or published.
+void TestMat::badDurationChangesNothing() {
+    QTemporaryDir dir;
+    Rig r;
+    r.m.keepBoutsIn(dir.path());
+    r.m.activate();
+    r.m.point(Side::Kirmizi, Award::Yuko, false); // closed gate: nothing
+    r.m.setInput(mat::Input::BoutSeconds, QStringLiteral("x"));
+    const mat::Counts before = r.m.counts();
+    const core::Snapshot was = r.m.bout().snapshot();
+    QVERIFY(refused([&] { r.m.startPause(true); }));
+    QVERIFY(refused([&] { r.m.clearBoard(); }));
+    QCOMPARE(r.m.counts(), before);
+    QCOMPARE(r.m.bout().snapshot(), was);
+    QCOMPARE(r.m.inputs().red, QStringLiteral("AKA"));
+    // An activation reports the same bad text once: closing its error box activates again.
+    QVERIFY(refused([&] { r.m.activate(); }));
+    QVERIFY(!refused([&] { r.m.activate(); }));
+    r.m.setInput(mat::Input::BoutSeconds, QStringLiteral("y"));
+    QVERIFY(refused([&] { r.m.activate(); }));
+}
+
+QTEST_GUILESS_MAIN(TestMat)
+#include "tst_mat.moc"
