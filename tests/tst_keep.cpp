@@ -3,11 +3,14 @@
 #include "support.h"
 
 #include "store/resultsLog.h"
+#include "web/boardserver.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 class TestKeep : public QObject {
     Q_OBJECT
@@ -20,6 +23,7 @@ private slots:
     void damagedSaveIsSetAside();
     void unwritableFolder();
     void resultsAreLogged();
+    void oneClickOneChange();
 };
 
 namespace {
@@ -275,6 +279,45 @@ void TestKeep::resultsAreLogged() {
     QVERIFY2(declared.contains(QStringLiteral("blue")) && declared.contains(QStringLiteral("score")),
              qPrintable(declared));
     QVERIFY(lines[3].isEmpty()); // every line ends
+}
+
+// A click or a key on the console is one call into the mat, which makes one change of it: one
+// snapshot, one save handed to the writer and one publish to the web view.
+void TestKeep::oneClickOneChange() {
+    QTemporaryDir dir;
+    Console c;
+    c->mat().keepBoutsIn(dir.path());
+    QVERIFY(c->mat().serveWeb(QHostAddress::LocalHost, 0));
+    c->ComboBoxMacDakika->setText(QStringLiteral("00"));
+    c->ComboBoxMacSaniye->setText(QStringLiteral("05"));
+    const auto space = [&c] { QTest::keyClick(&*c, Qt::Key_Space); };
+    struct Step {
+        const char* name;
+        std::function<void()> action;
+    };
+    const Step steps[] = {
+        {"activation", [&] { c.activate(); }},
+        {"Start", [&] { c.click(c->BitBtnBaslatDurdur); }},
+        {"a point", [&] { c.click(c->BitBtnKirmiziWazaari); }},
+        {"Space: pause", space},
+        {"Space: go on", space},
+        {"Ctrl+click on the end", [&] { c.click(c->BitBtn24, true); }},
+        {"declare", [&] { c.click(c->BitBtn25); }},
+    };
+    for (const Step& step : steps) {
+        const mat::Counts before = c->mat().counts();
+        step.action();
+        const mat::Counts after = c->mat().counts();
+        const mat::Counts made{after.snapshots - before.snapshots, after.saves - before.saves,
+                               after.publishes - before.publishes};
+        QVERIFY2(made == (mat::Counts{1, 1, 1}),
+                 qPrintable(QStringLiteral("%1: %2 snapshots, %3 saves, %4 publishes")
+                                .arg(QLatin1String(step.name))
+                                .arg(made.snapshots)
+                                .arg(made.saves)
+                                .arg(made.publishes)));
+    }
+    QVERIFY(c.bout().board().kirmizi.winner);
 }
 
 QTEST_MAIN(TestKeep)
