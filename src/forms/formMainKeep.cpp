@@ -23,41 +23,6 @@ QJsonObject boxesJson(const TfrmMain& f) {
             {QStringLiteral("extraSeconds"), f.ComboBoxEkSaniye->text()}};
 }
 
-store::Side storeSide(std::optional<core::Side> s) {
-    if (!s) return store::Side::None;
-    return *s == core::Side::Kirmizi ? store::Side::Red : store::Side::Blue;
-}
-
-store::Decision storeDecision(core::Decision d) {
-    switch (d) {
-    case core::Decision::None:
-        return store::Decision::None;
-    case core::Decision::Score:
-        return store::Decision::Score;
-    case core::Decision::Senshu:
-        return store::Decision::Senshu;
-    case core::Decision::Awards:
-        return store::Decision::Awards;
-    case core::Decision::ByHand:
-        break;
-    }
-    return store::Decision::ByHand;
-}
-
-store::EndedBy storeEnd(core::EndedBy e) {
-    switch (e) {
-    case core::EndedBy::None:
-        return store::EndedBy::None;
-    case core::EndedBy::Clock:
-        return store::EndedBy::Clock;
-    case core::EndedBy::Minus:
-        return store::EndedBy::Minus;
-    case core::EndedBy::ByHand:
-        break;
-    }
-    return store::EndedBy::ByHand;
-}
-
 } // namespace
 
 QJsonObject TfrmMain::savedState() const {
@@ -172,14 +137,17 @@ void TfrmMain::logResult(const core::Result& r) {
     rec.blueYuko = s.Puantaj.Mavi.Yuko;
     rec.blueWazaari = s.Puantaj.Mavi.Wazaari;
     rec.blueIppon = s.Puantaj.Mavi.Ippon;
-    rec.redPenalty = store::Penalty(s.Ceza_Kirmizi);
-    rec.bluePenalty = store::Penalty(s.Ceza_Mavi);
-    rec.senshu = s.Senshu_Kirmizi ? store::Side::Red : s.Senshu_Mavi ? store::Side::Blue : store::Side::None;
-    rec.winner = storeSide(r.winner);
-    rec.decidedBy = storeDecision(r.decision);
+    rec.redPenalty = s.Ceza_Kirmizi;
+    rec.bluePenalty = s.Ceza_Mavi;
+    if (s.Senshu_Kirmizi)
+        rec.senshu = core::Side::Kirmizi;
+    else if (s.Senshu_Mavi)
+        rec.senshu = core::Side::Mavi;
+    rec.winner = r.winner;
+    rec.decidedBy = r.decision;
     rec.durationMs = qint64(r.durationSet) * 1000;
     rec.timeRunMs = r.timeRunMs;
-    rec.endedBy = storeEnd(r.endedBy);
+    rec.endedBy = r.endedBy;
     QString why;
     if (!m_log->append(rec, &why)) showKeepingNote(QStringLiteral("Sonuç kaydedilemedi: %1").arg(why));
 }
