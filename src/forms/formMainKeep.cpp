@@ -112,9 +112,11 @@ void TfrmMain::saveBout(const core::Snapshot& s) {
     const QJsonObject state{{QStringLiteral("seq"), m_saveSeq},
                             {QStringLiteral("snapshot"), s.toJson()},
                             {QStringLiteral("boxes"), boxes}};
+    // Serialised once: the journal and the writer take the same bytes.
+    const QByteArray bytes = QJsonDocument(state).toJson(QJsonDocument::Compact);
     // The journal first: once this returns, a crash cannot take the change back.
-    m_journal->write(m_saveSeq, QJsonDocument(state).toJson(QJsonDocument::Compact));
-    m_writer->save(state);
+    m_journal->write(m_saveSeq, bytes);
+    m_writer->save(bytes);
 }
 
 void TfrmMain::flushSaved() {
