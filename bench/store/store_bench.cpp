@@ -1,13 +1,16 @@
-// The storage layer's benchmark: what a save costs the GUI thread, what a write costs the disk,
-// how far the disk lags behind a bout's last second (ten saves a second), and what logging a
-// result and reading the saved bout cost. Prints one table, each figure with its target.
+// The storage layer's benchmark: what a save costs the GUI thread (the saved state built as the
+// console builds it, its bytes, and the hand-over), what a write costs the disk, how far the disk
+// lags behind a bout's last second (ten saves a second), and what logging a result and reading
+// the saved bout cost. Prints one table, each figure with its target.
 //
 //   plinthor_store_bench [--quick] [--folder DIR]
 //
 // By default it writes in a temporary folder beside the program's data folder, so that the
 // figures are those of the disk the program uses (/tmp may be in memory).
+#include "core/bout.h"
 #include "store/boutFile.h"
 #include "store/folder.h"
+#include "store/jsonCheck.h"
 #include "store/resultsLog.h"
 #include "store/stateWriter.h"
 
@@ -15,7 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -27,34 +30,42 @@
 
 namespace {
 
-// About the size of the program's snapshot: the core's fields and the console's boxes.
-QJsonObject realisticState(int n) {
-    QJsonObject core;
-    for (const char* side : {"red", "blue"}) {
-        QJsonObject s;
-        s.insert("yuko", n % 4);
-        s.insert("wazaari", n % 3);
-        s.insert("ippon", n % 2);
-        s.insert("total", n % 9);
-        s.insert("penalty", n % 6);
-        s.insert("senshu", false);
-        s.insert("vr", QJsonArray{false, false});
-        s.insert("history", QJsonArray{1, 2, 1, 3, 2});
-        core.insert(side, s);
+// A bout in its last seconds, as the console saves it: the snapshot, the console's boxes and
+// the sequence number that orders the save against the journal.
+struct Console {
+    core::Bout bout;
+    QJsonObject boxes{{"red", QString::fromUtf8("Ayşegül Çağlayan Öztürk")},
+                      {"blue", QString::fromUtf8("İbrahim Şükrü Güneş")},
+                      {"boutMinutes", "03"},
+                      {"boutSeconds", "00"},
+                      {"extraMinutes", "00"},
+                      {"extraSeconds", "10"}};
+    qint64 seq = 0;
+
+    Console() {
+        bout.DisplayCreated();
+        bout.ResetAllThings(boxes.value("red").toString(), boxes.value("blue").toString(), 180, 10);
+        bout.Baslat(180);
+        bout.Puan(core::Side::Kirmizi, core::Award::Wazaari, false);
+        bout.Puan(core::Side::Mavi, core::Award::Yuko, false);
+        bout.CezaSec(core::Side::Mavi, 2);
+        bout.Senshu(core::Side::Kirmizi);
     }
-    core.insert("durationMs", 120000);
-    core.insert("remainingMs", 120000 - n * 100);
-    core.insert("running", true);
-    core.insert("atoshibaraku", false);
-    core.insert("ended", false);
-    core.insert("winner", 0);
-    QJsonObject state;
-    state.insert("core", core);
-    state.insert("redName", QString::fromUtf8("Ayşegül Çağlayan Öztürk"));
-    state.insert("blueName", QString::fromUtf8("İbrahim Şükrü Güneş"));
-    state.insert("duration", "2:00");
-    state.insert("seq", n);
-    return state;
+    // One change: a tick of the bout clock.
+    void tick() {
+        bout.Timer1Timer();
+        if (bout.Sure_Mac < 10) bout.Sure_Mac = 170; // stays an ordinary tick
+    }
+    // The state the console hands over after a change.
+    QJsonObject state() { return {{"seq", ++seq}, {"snapshot", bout.snapshot().toJson()}, {"boxes", boxes}}; }
+    QJsonObject next() {
+        tick();
+        return state();
+    }
+};
+
+QByteArray compact(const QJsonObject& o) {
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
 struct Summary {
@@ -108,13 +119,16 @@ int main(int argc, char* argv[]) {
     std::printf("\nPLINTHOR storage benchmark%s, in %s\n\n", quick ? " (quick)" : "", qPrintable(folder));
     std::printf("%-44s %10s %10s %10s %-3s  %s\n", "", "p50", "p99", "max", "", "target");
 
-    // One synchronous write of the saved bout, as the worker does it.
+    // One synchronous write of the saved bout, as the worker does it: the check of the bytes,
+    // the envelope around them, write, sync and rename.
+    Console console;
     std::vector<double> writeMs;
     for (int n = 0; n < writes; ++n) {
+        const QByteArray state = compact(console.next());
         QElapsedTimer t;
         t.start();
         QString why;
-        if (!store::writeState(folder, realisticState(n), &why)) {
+        if (!store::writeStateJson(folder, state, &why)) {
             std::fprintf(stderr, "plinthor_store_bench: %s\n", qPrintable(why));
             return 1;
         }
@@ -122,34 +136,60 @@ int main(int argc, char* argv[]) {
     }
     row("write of bout.json (worker thread)", summarise(writeMs), "ms",
         "< 100 ms (a tick; slower is coalesced)");
+    {
+        const QByteArray state = compact(console.next());
+        std::vector<double> checkUs;
+        bool sink = true;
+        for (int n = 0; n < writes * 10; ++n) {
+            QElapsedTimer t;
+            t.start();
+            sink = store::isJsonObject(state) && sink;
+            checkUs.push_back(double(t.nsecsElapsed()) / 1e3);
+        }
+        if (!sink) return 1;
+        char what[64];
+        std::snprintf(what, sizeof what, "  of which the check of its %lld bytes",
+                      static_cast<long long>(state.size()));
+        row(what, summarise(checkUs), "us", "part of the write");
+    }
 
-    // The last second of a bout for burstSeconds: a save every 100 ms. What the GUI thread pays
-    // per save, and how old the newest state on disk is when a write ends.
+    // The last second of a bout for burstSeconds: a save every 100 ms, built as the console
+    // builds it. What the GUI thread pays per save, and how old the newest state on disk is when
+    // a write ends.
     {
         store::StateWriter writer(folder);
         QElapsedTimer clock;
         clock.start();
         std::mutex mutex;
         std::vector<double> lagMs;
-        writer.setAfterWriteHook([&](const QJsonValue& v) {
-            const double handed = v.toObject().value("handedMs").toDouble();
+        writer.setAfterWriteHook([&](const QByteArray& json) {
+            const double handed = QJsonDocument::fromJson(json).object().value("handedMs").toDouble();
             std::lock_guard lock(mutex);
             lagMs.push_back(double(clock.nsecsElapsed()) / 1e6 - handed);
         });
-        std::vector<double> saveUs;
+        std::vector<double> buildUs, bytesUs, saveUs, totalUs;
         const int ticks = burstSeconds * 10;
         for (int n = 0; n < ticks; ++n) {
-            QJsonObject state = realisticState(n); // built by the program anyway
-            state.insert("handedMs", double(clock.nsecsElapsed()) / 1e6);
-            QElapsedTimer t;
-            t.start();
-            writer.save(state);
-            saveUs.push_back(double(t.nsecsElapsed()) / 1e3);
+            console.tick();
+            const qint64 t0 = clock.nsecsElapsed();
+            QJsonObject state = console.state();
+            state.insert("handedMs", double(t0) / 1e6); // ten bytes more than the console's
+            const qint64 t1 = clock.nsecsElapsed();
+            QByteArray bytes = compact(state); // the journal's bytes too
+            const qint64 t2 = clock.nsecsElapsed();
+            writer.save(std::move(bytes));
+            const qint64 t3 = clock.nsecsElapsed();
+            buildUs.push_back(double(t1 - t0) / 1e3);
+            bytesUs.push_back(double(t2 - t1) / 1e3);
+            saveUs.push_back(double(t3 - t2) / 1e3);
+            totalUs.push_back(double(t3 - t0) / 1e3);
             std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
         }
         writer.flush();
-        row("save() on the GUI thread, 10 a second", summarise(saveUs), "us",
-            "p99 < 100 us, max < 2 ms (a frame: 16 ms)");
+        row("the state built (snapshot, boxes), 10 a second", summarise(buildUs), "us", "");
+        row("  its compact bytes", summarise(bytesUs), "us", "");
+        row("  save(bytes): the hand-over", summarise(saveUs), "us", "");
+        row("  GUI thread in all", summarise(totalUs), "us", "p99 < 100 us, max < 2 ms (a frame: 16 ms)");
         std::lock_guard lock(mutex);
         row("hand-over to on disk, 10 saves a second", summarise(lagMs), "ms", "< 200 ms (two ticks)");
         const auto stats = writer.stats();
@@ -163,22 +203,26 @@ int main(int argc, char* argv[]) {
         store::StateWriter writer(folder);
         std::vector<double> saveUs;
         const int burst = quick ? 200 : 5000;
+        qint64 last = 0;
         for (int n = 0; n < burst; ++n) {
-            const QJsonObject state = realisticState(n);
+            const QJsonObject state = console.next();
+            last = console.seq;
+            QByteArray bytes = compact(state);
             QElapsedTimer t;
             t.start();
-            writer.save(state);
+            writer.save(std::move(bytes));
             saveUs.push_back(double(t.nsecsElapsed()) / 1e3);
         }
         QElapsedTimer t;
         t.start();
         writer.flush();
         const double flushMs = double(t.nsecsElapsed()) / 1e6;
-        if (store::loadState(folder).state.value("seq").toInt() != burst - 1) {
+        if (store::loadState(folder).state.value("seq").toInteger() != last) {
             std::fprintf(stderr, "plinthor_store_bench: the newest state is not the one on disk\n");
             return 1;
         }
-        row("save() on the GUI thread, back to back", summarise(saveUs), "us", "p99 < 100 us, max < 2 ms");
+        row("save(bytes) on the GUI thread, back to back", summarise(saveUs), "us",
+            "p99 < 100 us, max < 2 ms");
         const auto stats = writer.stats();
         std::printf("%-44s %10lld of %lld saves written; flush() %.1f ms\n", "  writes in the burst",
                     static_cast<long long>(stats.written), static_cast<long long>(stats.handedOver), flushMs);

@@ -67,8 +67,11 @@ public:
         fail(key, "is not a clock colour");
         return Colour::White;
     }
-    SideView side(const QJsonObject& o, const char* key) {
-        const QJsonObject s = object(o, key);
+    SideView side(const QJsonObject& o, Side which) {
+        const QString key = sideName(which);
+        const QJsonValue value = o.value(key);
+        if (!value.isObject()) fail(key, "is not an object");
+        const QJsonObject s = value.toObject();
         SideView v;
         v.name = text(s, "name");
         v.score = text(s, "score");
@@ -90,10 +93,11 @@ public:
     }
 
 private:
-    void fail(const char* key, const char* what) {
+    void fail(const char* key, const char* what) { fail(QLatin1String(key), what); }
+    void fail(const QString& key, const char* what) {
         if (!m_ok) return;
         m_ok = false;
-        if (m_why) *m_why = QStringLiteral("\"%1\" %2").arg(QLatin1String(key), QLatin1String(what));
+        if (m_why) *m_why = QStringLiteral("\"%1\" %2").arg(key, QLatin1String(what));
     }
     QString* m_why;
     bool m_ok = true;
@@ -126,8 +130,8 @@ QString colourName(Colour c) {
 }
 
 QJsonObject Snapshot::toJson() const {
-    const QJsonObject view{{QStringLiteral("red"), sideJson(board.kirmizi)},
-                           {QStringLiteral("blue"), sideJson(board.mavi)},
+    const QJsonObject view{{sideName(Side::Kirmizi), sideJson(board.kirmizi)},
+                           {sideName(Side::Mavi), sideJson(board.mavi)},
                            {QStringLiteral("clock"), board.clock},
                            {QStringLiteral("clockColour"), colourName(board.clockColour)},
                            {QStringLiteral("extraShown"), board.extraShown},
@@ -160,8 +164,8 @@ std::optional<Snapshot> Snapshot::fromJson(const QJsonObject& o, QString* why) {
     constexpr qint64 max = std::numeric_limits<qint32>::max();
     Snapshot s;
     const QJsonObject view = r.object(o, "board");
-    s.board.kirmizi = r.side(view, "red");
-    s.board.mavi = r.side(view, "blue");
+    s.board.kirmizi = r.side(view, Side::Kirmizi);
+    s.board.mavi = r.side(view, Side::Mavi);
     s.board.clock = r.text(view, "clock");
     s.board.clockColour = r.colour(view, "clockColour");
     s.board.extraShown = r.flag(view, "extraShown");
@@ -210,8 +214,8 @@ QJsonObject webState(const Snapshot& s) {
                            {QStringLiteral("vr"), v.vr},
                            {QStringLiteral("winner"), v.winner}};
     };
-    return {{QStringLiteral("red"), side(Side::Kirmizi)},
-            {QStringLiteral("blue"), side(Side::Mavi)},
+    return {{sideName(Side::Kirmizi), side(Side::Kirmizi)},
+            {sideName(Side::Mavi), side(Side::Mavi)},
             {QStringLiteral("clock"), QJsonObject{{QStringLiteral("text"), s.board.clock},
                                                   {QStringLiteral("colour"), colourName(s.board.clockColour)},
                                                   {QStringLiteral("running"), s.mac == Phase::Running}}},

@@ -6,6 +6,40 @@ QString sideKey(Side s) {
     return s == Side::Kirmizi ? QStringLiteral("KIRMIZI") : QStringLiteral("MAVİ");
 }
 
+QString sideName(Side s) {
+    return s == Side::Kirmizi ? QStringLiteral("red") : QStringLiteral("blue");
+}
+
+QString decisionName(Decision d) {
+    switch (d) {
+    case Decision::Score:
+        return QStringLiteral("score");
+    case Decision::Senshu:
+        return QStringLiteral("senshu");
+    case Decision::Awards:
+        return QStringLiteral("awards");
+    case Decision::ByHand:
+        return QStringLiteral("by hand");
+    case Decision::None:
+        break;
+    }
+    return {};
+}
+
+QString endedByName(EndedBy e) {
+    switch (e) {
+    case EndedBy::Clock:
+        return QStringLiteral("clock");
+    case EndedBy::Minus:
+        return QStringLiteral("minus");
+    case EndedBy::ByHand:
+        return QStringLiteral("by hand");
+    case EndedBy::None:
+        break;
+    }
+    return {};
+}
+
 QString awardKey(Award a) {
     switch (a) {
     case Award::Yuko:

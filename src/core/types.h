@@ -101,6 +101,11 @@ QString awardKey(Award a);  // "YUKO", "WAZAARI", "IPPON"
 qint32 awardValue(Award a); // 1, 2, 3
 QString cueFile(Cue c);     // "baslat.wav", ...
 
+// The names written to disk and to the web view: one spelling each, shared by every writer.
+QString sideName(Side s);         // "red", "blue"
+QString decisionName(Decision d); // "" for None, "score", "senshu", "awards", "by hand"
+QString endedByName(EndedBy e);   // "" for None, "clock", "minus", "by hand"
+
 // Minutes and seconds, two digits each ("03:00"); Fill0 pads or cuts to `Basamak` digits.
 QString Fill0(qint64 Deger, int Basamak);
 QString TimeText(qint64 seconds);

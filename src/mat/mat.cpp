@@ -55,41 +55,6 @@ QString& field(Inputs& in, Input which) {
     return in.extraSeconds;
 }
 
-store::Side storeSide(std::optional<Side> s) {
-    if (!s) return store::Side::None;
-    return *s == Side::Kirmizi ? store::Side::Red : store::Side::Blue;
-}
-
-store::Decision storeDecision(core::Decision d) {
-    switch (d) {
-    case core::Decision::None:
-        return store::Decision::None;
-    case core::Decision::Score:
-        return store::Decision::Score;
-    case core::Decision::Senshu:
-        return store::Decision::Senshu;
-    case core::Decision::Awards:
-        return store::Decision::Awards;
-    case core::Decision::ByHand:
-        break;
-    }
-    return store::Decision::ByHand;
-}
-
-store::EndedBy storeEnd(core::EndedBy e) {
-    switch (e) {
-    case core::EndedBy::None:
-        return store::EndedBy::None;
-    case core::EndedBy::Clock:
-        return store::EndedBy::Clock;
-    case core::EndedBy::Minus:
-        return store::EndedBy::Minus;
-    case core::EndedBy::ByHand:
-        break;
-    }
-    return store::EndedBy::ByHand;
-}
-
 } // namespace
 
 qint32 duration(const QString& minutes, const QString& seconds) {
@@ -409,9 +374,10 @@ void Mat::save(const core::Snapshot& s) {
     const QJsonObject state{{QStringLiteral("seq"), m_saveSeq},
                             {QStringLiteral("snapshot"), s.toJson()},
                             {QStringLiteral("boxes"), inputsJson(m_inputs)}};
+    const QByteArray bytes = QJsonDocument(state).toJson(QJsonDocument::Compact);
     // The journal first: once this returns, a crash cannot take the change back.
-    m_journal->write(m_saveSeq, QJsonDocument(state).toJson(QJsonDocument::Compact));
-    m_writer->save(state);
+    m_journal->write(m_saveSeq, bytes);
+    m_writer->save(bytes);
     ++m_counts.saves;
 }
 
@@ -436,14 +402,17 @@ void Mat::logResult(const core::Result& r) {
     rec.blueYuko = b.Puantaj.Mavi.Yuko;
     rec.blueWazaari = b.Puantaj.Mavi.Wazaari;
     rec.blueIppon = b.Puantaj.Mavi.Ippon;
-    rec.redPenalty = store::Penalty(b.Ceza_Kirmizi);
-    rec.bluePenalty = store::Penalty(b.Ceza_Mavi);
-    rec.senshu = b.Senshu_Kirmizi ? store::Side::Red : b.Senshu_Mavi ? store::Side::Blue : store::Side::None;
-    rec.winner = storeSide(r.winner);
-    rec.decidedBy = storeDecision(r.decision);
+    rec.redPenalty = b.Ceza_Kirmizi;
+    rec.bluePenalty = b.Ceza_Mavi;
+    if (b.Senshu_Kirmizi)
+        rec.senshu = Side::Kirmizi;
+    else if (b.Senshu_Mavi)
+        rec.senshu = Side::Mavi;
+    rec.winner = r.winner;
+    rec.decidedBy = r.decision;
     rec.durationMs = qint64(r.durationSet) * 1000;
     rec.timeRunMs = r.timeRunMs;
-    rec.endedBy = storeEnd(r.endedBy);
+    rec.endedBy = r.endedBy;
     QString why;
     if (!m_log->append(rec, &why)) {
         const QString text = QStringLiteral("Sonuç kaydedilemedi: %1").arg(why);

@@ -2,6 +2,7 @@
 
 #include "disk.h"
 #include "folder.h"
+#include "jsonCheck.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -123,11 +124,11 @@ LoadResult setStateAside(const QString& folder, const QString& problem) {
     return result;
 }
 
-bool writeState(const QString& folder, const QJsonValue& state, QString* why) {
-    if (!state.isObject() && !state.isNull()) {
-        setWhy(why, QStringLiteral("Cannot save the bout: it is not an object"));
-        return false;
-    }
+namespace {
+
+// The envelope is written around the state's own bytes: the state is never parsed or
+// serialised again here. `state` is the JSON of an object, or "null".
+bool writeEnvelope(const QString& folder, QByteArrayView state, QString* why) {
     QString reason;
     if (!disk::ensureFolder(folder, &reason)) {
         setWhy(why, QStringLiteral("Cannot save the bout: %1").arg(reason));
@@ -146,13 +147,20 @@ bool writeState(const QString& folder, const QJsonValue& state, QString* why) {
         return false;
     }
 
-    QJsonObject envelope;
-    envelope.insert(QLatin1String("format"), QLatin1String(kStateFormat));
-    envelope.insert(QLatin1String("version"), kStateVersion);
+    // An ISO date and the format's name need no escaping.
     const QDateTime now = QDateTime::currentDateTime();
-    envelope.insert(QLatin1String("saved"), now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate));
-    envelope.insert(QLatin1String("state"), state);
-    const QByteArray bytes = QJsonDocument(envelope).toJson(QJsonDocument::Indented);
+    const QByteArray saved = now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate).toLatin1();
+    QByteArray bytes;
+    bytes.reserve(state.size() + 128);
+    bytes += "{\n    \"format\": \"";
+    bytes += kStateFormat;
+    bytes += "\",\n    \"version\": ";
+    bytes += QByteArray::number(kStateVersion);
+    bytes += ",\n    \"saved\": \"";
+    bytes += saved;
+    bytes += "\",\n    \"state\": ";
+    bytes += state;
+    bytes += "\n}\n";
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -180,6 +188,31 @@ bool writeState(const QString& folder, const QJsonValue& state, QString* why) {
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool writeState(const QString& folder, const QJsonValue& state, QString* why) {
+    if (state.isNull()) return clearState(folder, why);
+    if (!state.isObject()) {
+        setWhy(why, QStringLiteral("Cannot save the bout: it is not an object"));
+        return false;
+    }
+    return writeEnvelope(folder, QJsonDocument(state.toObject()).toJson(QJsonDocument::Compact), why);
+}
+
+bool writeStateJson(const QString& folder, QByteArrayView stateJson, QString* why) {
+    // Spliced as it is, bytes that are not JSON would replace a good save with one that cannot
+    // be read: checked in one pass, never read into objects.
+    if (!isJsonObject(stateJson)) {
+        setWhy(why, QStringLiteral("Cannot save the bout: it is not a JSON object"));
+        return false;
+    }
+    return writeEnvelope(folder, stateJson, why);
+}
+
+bool clearState(const QString& folder, QString* why) {
+    return writeEnvelope(folder, "null", why);
 }
 
 } // namespace store

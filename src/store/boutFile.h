@@ -5,6 +5,7 @@
 //   {"format": "plinthor-bout", "version": 1, "saved": "2026-12-17T04:35:12+03:00", "state": {...}}
 //
 // "state" is the program's own object; null when nothing is left to restore (see clearState).
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -41,11 +42,14 @@ LoadResult setStateAside(const QString& folder, const QString& problem);
 // failure; what was on disk before is then still there.
 bool writeState(const QString& folder, const QJsonValue& state, QString* why = nullptr);
 
+// The same with the state already serialised: `stateJson` is the compact UTF-8 JSON of one
+// object (QJsonDocument::Compact), the bytes the journal gets. They go into the file as they
+// are, checked but not read into objects; anything that is not one JSON object is refused.
+bool writeStateJson(const QString& folder, QByteArrayView stateJson, QString* why = nullptr);
+
 // After a declared result: a saved bout that says there is nothing to restore. Written, not
 // removed, so that it goes through the same atomic replace as every save and, on the
 // StateWriter, in order with them: a save handed over before it can never land after it.
-inline bool clearState(const QString& folder, QString* why = nullptr) {
-    return writeState(folder, QJsonValue(QJsonValue::Null), why);
-}
+bool clearState(const QString& folder, QString* why = nullptr);
 
 } // namespace store

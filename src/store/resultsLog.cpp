@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,64 +29,16 @@ void setWhy(QString* why, const QString& text) {
     if (why) *why = text;
 }
 
-QString sideText(Side side) {
-    switch (side) {
-    case Side::Red:
-        return QStringLiteral("red");
-    case Side::Blue:
-        return QStringLiteral("blue");
-    case Side::None:
-        break;
-    }
-    return {};
+QString sideText(const std::optional<core::Side>& side) {
+    return side ? core::sideName(*side) : QString();
 }
 
-QString penaltyText(Penalty penalty) {
-    switch (penalty) {
-    case Penalty::C1:
-        return QStringLiteral("C1");
-    case Penalty::C2:
-        return QStringLiteral("C2");
-    case Penalty::C3:
-        return QStringLiteral("C3");
-    case Penalty::HC:
-        return QStringLiteral("HC");
-    case Penalty::H:
-        return QStringLiteral("H");
-    case Penalty::None:
-        break;
-    }
-    return {};
-}
-
-QString decisionText(Decision decision) {
-    switch (decision) {
-    case Decision::Score:
-        return QStringLiteral("score");
-    case Decision::Senshu:
-        return QStringLiteral("senshu");
-    case Decision::Awards:
-        return QStringLiteral("awards");
-    case Decision::ByHand:
-        return QStringLiteral("by hand");
-    case Decision::None:
-        break;
-    }
-    return {};
-}
-
-QString endedByText(EndedBy endedBy) {
-    switch (endedBy) {
-    case EndedBy::Clock:
-        return QStringLiteral("clock");
-    case EndedBy::Minus:
-        return QStringLiteral("minus");
-    case EndedBy::ByHand:
-        return QStringLiteral("by hand");
-    case EndedBy::None:
-        break;
-    }
-    return {};
+// The lamps' names; a level out of range writes nothing, as no level does.
+QString penaltyText(int level) {
+    static const char* const names[] = {"", "C1", "C2", "C3", "HC", "H"};
+    static_assert(std::size(names) == core::kCezaLevels + 1);
+    if (level < 0 || level > core::kCezaLevels) return {};
+    return QLatin1String(names[level]);
 }
 
 // mm:ss, or mm:ss.t with tenths; minutes go past 59 rather than adding hours.
@@ -168,10 +121,10 @@ QStringList ResultsLog::fields(const ResultRecord& r) {
             penaltyText(r.bluePenalty),
             sideText(r.senshu),
             sideText(r.winner),
-            decisionText(r.decidedBy),
+            core::decisionName(r.decidedBy),
             clockText(r.durationMs, false),
             clockText(r.timeRunMs, true),
-            declared ? QString() : endedByText(r.endedBy)};
+            declared ? QString() : core::endedByName(r.endedBy)};
 }
 
 QByteArray ResultsLog::line(const QStringList& fields, const QList<bool>& isText) {

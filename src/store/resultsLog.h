@@ -2,16 +2,15 @@
 // The results log: results.csv in the data folder, one line per ended bout and per declared
 // result, appended and never rewritten. UTF-8 with a byte-order mark, comma separated, CRLF
 // line ends (RFC 4180), so that spreadsheets open it as it is.
+#include "core/types.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
-namespace store {
+#include <optional>
 
-enum class Side { None, Red, Blue };
-enum class Penalty { None, C1, C2, C3, HC, H };
-enum class Decision { None, Score, Senshu, Awards, ByHand };
-enum class EndedBy { None, Clock, Minus, ByHand }; // Minus: the "-" button; ByHand: the end button
+namespace store {
 
 struct ResultRecord {
     enum class Event { End, Declared };
@@ -22,13 +21,14 @@ struct ResultRecord {
     int redTotal = 0, blueTotal = 0;
     int redYuko = 0, redWazaari = 0, redIppon = 0;
     int blueYuko = 0, blueWazaari = 0, blueIppon = 0;
-    Penalty redPenalty = Penalty::None, bluePenalty = Penalty::None;
-    Side senshu = Side::None;
-    Side winner = Side::None; // None: no winner, or not decided
-    Decision decidedBy = Decision::None;
-    qint64 durationMs = 0; // the bout's length as set
-    qint64 timeRunMs = 0;  // how long the clock ran
-    EndedBy endedBy = EndedBy::None;
+    // The level as the core counts it: 0 none, 1 C1, 2 C2, 3 C3, 4 HC, 5 H (core::kCezaLevels).
+    int redPenalty = 0, bluePenalty = 0;
+    std::optional<core::Side> senshu;
+    std::optional<core::Side> winner; // none: no winner, or not decided
+    core::Decision decidedBy = core::Decision::None;
+    qint64 durationMs = 0;                       // the bout's length as set
+    qint64 timeRunMs = 0;                        // how long the clock ran
+    core::EndedBy endedBy = core::EndedBy::None; // not written for a declared result
 };
 
 class ResultsLog {

@@ -3,6 +3,7 @@
 #include "boutFile.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QMetaObject>
 #include <QtGlobal>
 
@@ -35,19 +36,23 @@ StateWriter::~StateWriter() {
     m_thread.join();
 }
 
+void StateWriter::save(QByteArray stateJson) {
+    hand({std::move(stateJson), false});
+}
+
 void StateWriter::save(const QJsonObject& state) {
-    hand(state);
+    save(QJsonDocument(state).toJson(QJsonDocument::Compact));
 }
 
 void StateWriter::clear() {
-    hand(QJsonValue(QJsonValue::Null));
+    hand({QByteArray(), true});
 }
 
-void StateWriter::hand(const QJsonValue& state) {
-    QJsonValue superseded; // freed after the lock is released
+void StateWriter::hand(Work work) {
+    Work superseded; // freed after the lock is released
     {
         std::lock_guard lock(m_mutex);
-        superseded = std::exchange(m_pending, state);
+        superseded = std::exchange(m_pending, std::move(work));
         m_hasPending = true;
         m_pendingSeq = ++m_seq;
         ++m_stats.handedOver;
@@ -71,7 +76,11 @@ bool StateWriter::flush() {
 }
 
 bool StateWriter::saveNow(const QJsonObject& state, QString* why) {
-    save(state);
+    return saveNow(QJsonDocument(state).toJson(QJsonDocument::Compact), why);
+}
+
+bool StateWriter::saveNow(QByteArray stateJson, QString* why) {
+    save(std::move(stateJson));
     const bool ok = flush();
     if (!ok && why) {
         std::lock_guard lock(m_mutex);
@@ -88,7 +97,7 @@ void StateWriter::setRetryInterval(int milliseconds) {
     m_wake.notify_one();
 }
 
-void StateWriter::setAfterWriteHook(std::function<void(const QJsonValue&)> hook) {
+void StateWriter::setAfterWriteHook(std::function<void(const QByteArray&)> hook) {
     std::lock_guard lock(m_mutex);
     m_afterWrite = std::move(hook);
 }
@@ -118,7 +127,7 @@ void StateWriter::run() {
                             [&] { return m_retryNow || m_stop || m_pendingSeq != seq; });
         }
         m_retryNow = false;
-        const QJsonValue state = std::exchange(m_pending, QJsonValue());
+        const Work work = std::exchange(m_pending, Work());
         const std::int64_t seq = m_pendingSeq;
         m_hasPending = false;
         ++m_started;
@@ -128,9 +137,9 @@ void StateWriter::run() {
         QElapsedTimer timer;
         timer.start();
         QString why;
-        const bool ok = writeState(m_folder, state, &why);
+        const bool ok = work.clear ? clearState(m_folder, &why) : writeStateJson(m_folder, work.json, &why);
         const std::int64_t ns = timer.nsecsElapsed();
-        if (ok && hook) hook(state);
+        if (ok && hook) hook(work.json);
 
         lock.lock();
         ++m_attempts;
@@ -151,7 +160,7 @@ void StateWriter::run() {
             m_lastWhy = why;
             if (!m_hasPending && !m_stop) {
                 // Kept for the retry; anything newer replaces it.
-                m_pending = state;
+                m_pending = work;
                 m_pendingSeq = seq;
                 m_hasPending = true;
             }

@@ -2,8 +2,8 @@
 // Saves the bout on a worker thread so that the GUI thread never waits for the disk. The program
 // hands over every change; the worker writes the newest one it has, so a burst of changes
 // during a slow write costs one more write, and a state never follows a newer one onto disk.
+#include <QByteArray>
 #include <QJsonObject>
-#include <QJsonValue>
 #include <QObject>
 #include <QString>
 
@@ -23,7 +23,13 @@ public:
 
     const QString& folder() const { return m_folder; }
 
-    // GUI thread: hands the state over and returns; the object is shared, not copied.
+    // GUI thread: hands the state over and returns. `stateJson` is the compact UTF-8 JSON of one
+    // object (QJsonDocument::Compact), the same bytes the journal gets: shared, not copied, and
+    // written inside the file's envelope as they are, checked in one pass but never read into
+    // objects. Bytes that are not one JSON object are refused as a failed write (saveFailed);
+    // the last good save stays.
+    void save(QByteArray stateJson);
+    // For tests and the benchmark: serialises on the calling thread, then hands the bytes over.
     void save(const QJsonObject& state);
     // Leaves nothing to restore, in order with the saves before it.
     void clear();
@@ -33,21 +39,22 @@ public:
     bool flush();
 
     // Synchronous save, for tests and the benchmark: save() then flush().
+    bool saveNow(QByteArray stateJson, QString* why = nullptr);
     bool saveNow(const QJsonObject& state, QString* why = nullptr);
 
     // How long the worker waits before writing again after a failure, when nothing newer comes.
     void setRetryInterval(int milliseconds);
 
-    // Runs on the worker after each write that reached the disk, with the state written (an
-    // object, or null for a clear). For tests: it can record the order, or sleep to make the
-    // disk slow.
-    void setAfterWriteHook(std::function<void(const QJsonValue&)> hook);
+    // Runs on the worker after each write that reached the disk, with the state's bytes as
+    // handed over, or a null QByteArray for a clear. For tests: it can record the order, or
+    // sleep to make the disk slow.
+    void setAfterWriteHook(std::function<void(const QByteArray&)> hook);
 
     struct Stats {
         std::int64_t handedOver = 0;  // calls to save() and clear()
         std::int64_t written = 0;     // writes that reached the disk
         std::int64_t failed = 0;      // writes that failed
-        std::int64_t lastWriteNs = 0; // time of the last write on the worker, serialising included
+        std::int64_t lastWriteNs = 0; // time of the last write on the worker, envelope included
         std::int64_t maxWriteNs = 0;
         std::int64_t totalWriteNs = 0;
     };
@@ -59,14 +66,19 @@ signals:
     void saveRecovered();
 
 private:
-    void hand(const QJsonValue& state);
+    // A state's bytes, or a clear: kept apart, so that no bytes handed over can mean "clear".
+    struct Work {
+        QByteArray json;
+        bool clear = false;
+    };
+    void hand(Work work);
     void run();
 
     const QString m_folder;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake; // the worker waits for work
     std::condition_variable m_done; // flush() waits for writes
-    QJsonValue m_pending;
+    Work m_pending;
     bool m_hasPending = false;
     std::int64_t m_seq = 0;          // of the newest state handed over
     std::int64_t m_pendingSeq = 0;   // of m_pending
@@ -79,7 +91,7 @@ private:
     bool m_failing = false;
     QString m_lastWhy;
     int m_retryMs = 1000;
-    std::function<void(const QJsonValue&)> m_afterWrite;
+    std::function<void(const QByteArray&)> m_afterWrite;
     Stats m_stats;
     std::thread m_thread;
 };

@@ -16,6 +16,8 @@ private slots:
     void damagedJsonIsRefused_data();
     void damagedJsonIsRefused();
     void webState();
+    void names_data();
+    void names();
 };
 
 namespace {
@@ -173,6 +175,42 @@ void TestCoreSnapshot::webState() {
     QCOMPARE(paused[QStringLiteral("colour")].toString(), QStringLiteral("white"));
     QVERIFY(!paused[QStringLiteral("running")].toBool());
     QVERIFY(!w[QStringLiteral("extra")].toObject()[QStringLiteral("shown")].toBool());
+}
+
+void TestCoreSnapshot::names_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("side red") << core::sideName(Side::Kirmizi) << "red";
+    QTest::newRow("side blue") << core::sideName(Side::Mavi) << "blue";
+    QTest::newRow("decision none") << core::decisionName(core::Decision::None) << "";
+    QTest::newRow("decision score") << core::decisionName(core::Decision::Score) << "score";
+    QTest::newRow("decision senshu") << core::decisionName(core::Decision::Senshu) << "senshu";
+    QTest::newRow("decision awards") << core::decisionName(core::Decision::Awards) << "awards";
+    QTest::newRow("decision by hand") << core::decisionName(core::Decision::ByHand) << "by hand";
+    QTest::newRow("ended none") << core::endedByName(core::EndedBy::None) << "";
+    QTest::newRow("ended clock") << core::endedByName(core::EndedBy::Clock) << "clock";
+    QTest::newRow("ended minus") << core::endedByName(core::EndedBy::Minus) << "minus";
+    QTest::newRow("ended by hand") << core::endedByName(core::EndedBy::ByHand) << "by hand";
+    // The saved state and the web view key their sides by the same names.
+    Rig r;
+    r.reset();
+    r.b.IsimGonder(Side::Kirmizi, QStringLiteral("ALI"));
+    const core::Snapshot s = r.b.snapshot();
+    const QJsonObject board = s.toJson()[QStringLiteral("board")].toObject();
+    const QJsonObject web = core::webState(s);
+    for (const Side side : {Side::Kirmizi, Side::Mavi}) {
+        const QString name = core::sideName(side);
+        QTest::addRow("saved board, %s", qPrintable(name))
+            << board[name].toObject()[QStringLiteral("name")].toString() << s.board.of(side).name;
+        QTest::addRow("web view, %s", qPrintable(name))
+            << web[name].toObject()[QStringLiteral("name")].toString() << s.board.of(side).name;
+    }
+}
+
+void TestCoreSnapshot::names() {
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(name, expected);
 }
 
 QTEST_GUILESS_MAIN(TestCoreSnapshot)

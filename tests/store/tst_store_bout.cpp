@@ -30,6 +30,8 @@ private slots:
     void dataFolderFollowsXdg();
     void roundTrip();
     void clearedLeavesNothing();
+    void stateBytesSplicedAsTheyAre_data();
+    void stateBytesSplicedAsTheyAre();
     void damaged_data();
     void damaged();
     void setAsideNamesNeverCollide();
@@ -122,6 +124,50 @@ void TestStoreBout::clearedLeavesNothing() {
     QVERIFY(QFileInfo::exists(statePath(dir)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
     QVERIFY(!store::writeState(dir.path(), QJsonValue(QJsonArray{1})));
+}
+
+void TestStoreBout::stateBytesSplicedAsTheyAre_data() {
+    QTest::addColumn<QByteArray>("state");
+    QTest::addColumn<bool>("taken");
+    const QByteArray compact = QJsonDocument(sampleState()).toJson(QJsonDocument::Compact);
+    QTest::newRow("as the journal gets it") << compact << true;
+    // Neither the order nor the spacing QJsonDocument writes: kept as they are.
+    QTest::newRow("spaced, keys unsorted")
+        << QByteArray("{ \"b\" : 1, \"a\" : [true, null, -0.5e3] }\n") << true;
+    QTest::newRow("escapes and Turkish letters")
+        << QByteArray("{\"name\":\"Ali \\\"Kartal\\\"\\n\xC4\xB0\xC5\x9F\\u0130\"}") << true;
+    QTest::newRow("nothing") << QByteArray() << false;
+    // The JSON of a clear, but handed over as a state: refused, never taken for a clear.
+    QTest::newRow("null") << QByteArray("null") << false;
+    QTest::newRow("array") << QByteArray("[1]") << false;
+    QTest::newRow("torn") << compact.left(compact.size() / 2) << false;
+    QTest::newRow("two objects") << QByteArray("{}{}") << false;
+    QTest::newRow("unescaped quote in a name") << QByteArray("{\"name\":\"Ali \"Kartal\"\"}") << false;
+}
+
+void TestStoreBout::stateBytesSplicedAsTheyAre() {
+    QFETCH(QByteArray, state);
+    QFETCH(bool, taken);
+    QTemporaryDir dir;
+    QVERIFY(store::writeState(dir.path(), sampleState()));
+    QString why;
+    QCOMPARE(store::writeStateJson(dir.path(), state, &why), taken);
+    const QByteArray file = readAll(statePath(dir));
+    const store::LoadResult loaded = store::loadState(dir.path());
+    QCOMPARE(loaded.outcome, Outcome::Loaded);
+    if (taken) {
+        QVERIFY2(file.contains(state), file.constData());
+        QCOMPARE(loaded.state, QJsonDocument::fromJson(state).object());
+        const QJsonObject envelope = QJsonDocument::fromJson(file).object();
+        QCOMPARE(envelope.value("format").toString(), QString("plinthor-bout"));
+        QCOMPARE(envelope.value("version").toInt(), 1);
+        QVERIFY(QDateTime::fromString(envelope.value("saved").toString(), Qt::ISODate).isValid());
+    } else {
+        QVERIFY2(why.contains("not a JSON object"), qPrintable(why));
+        QCOMPARE(loaded.state, sampleState()); // the last good save is kept
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{"bout.json"});
 }
 
 void TestStoreBout::damaged_data() {

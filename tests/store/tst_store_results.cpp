@@ -7,6 +7,7 @@
 #include <QTest>
 
 using namespace storetest;
+using core::Side;
 using store::ResultRecord;
 using store::ResultsLog;
 
@@ -40,14 +41,14 @@ ResultRecord sample() {
     r.redWazaari = 1;
     r.redIppon = 1;
     r.blueYuko = 2;
-    r.redPenalty = store::Penalty::C1;
-    r.bluePenalty = store::Penalty::HC;
-    r.senshu = store::Side::Red;
-    r.winner = store::Side::Red;
-    r.decidedBy = store::Decision::Score;
+    r.redPenalty = 1;  // C1
+    r.bluePenalty = 4; // HC
+    r.senshu = Side::Kirmizi;
+    r.winner = Side::Kirmizi;
+    r.decidedBy = core::Decision::Score;
     r.durationMs = 120000;
     r.timeRunMs = 83479;
-    r.endedBy = store::EndedBy::Clock;
+    r.endedBy = core::EndedBy::Clock;
     return r;
 }
 
@@ -62,42 +63,60 @@ void TestStoreResults::recordLine_data() {
                       "red,score,02:00,01:23.4,clock");
     ResultRecord r = sample();
     r.event = ResultRecord::Event::Declared;
-    r.redPenalty = store::Penalty::None;
-    r.bluePenalty = store::Penalty::H;
-    r.senshu = store::Side::None;
-    r.winner = store::Side::Blue;
-    r.decidedBy = store::Decision::ByHand;
+    r.redPenalty = 0;
+    r.bluePenalty = 5; // H
+    r.senshu.reset();
+    r.winner = Side::Mavi;
+    r.decidedBy = core::Decision::ByHand;
     // A declaration has no way of ending, even if one is filled in.
     QTest::newRow("declared by hand")
         << r
         << QByteArray("2026-12-17 04:35:12,declared,Ali,Veli,5,2,1,1,1,2,0,0,,H,,"
                       "blue,by hand,02:00,01:23.4,");
     r = sample();
-    r.redPenalty = store::Penalty::C2;
-    r.bluePenalty = store::Penalty::C3;
-    r.senshu = store::Side::Blue;
-    r.winner = store::Side::None;
-    r.decidedBy = store::Decision::None;
+    r.redPenalty = 2;  // C2
+    r.bluePenalty = 3; // C3
+    r.senshu = Side::Mavi;
+    r.winner.reset();
+    r.decidedBy = core::Decision::None;
     r.durationMs = 90000;
     r.timeRunMs = 90000;
-    r.endedBy = store::EndedBy::Minus;
+    r.endedBy = core::EndedBy::Minus;
     QTest::newRow("undecided, ended by minus")
         << r
         << QByteArray("2026-12-17 04:35:12,end,Ali,Veli,5,2,1,1,1,2,0,0,C2,C3,blue,,,01:30,01:30.0,minus");
-    r.decidedBy = store::Decision::Senshu;
-    r.winner = store::Side::Blue;
-    r.endedBy = store::EndedBy::ByHand;
+    r.decidedBy = core::Decision::Senshu;
+    r.winner = Side::Mavi;
+    r.endedBy = core::EndedBy::ByHand;
     r.durationMs = 600000;
     r.timeRunMs = 5;
     QTest::newRow("senshu, end button")
         << r
         << QByteArray("2026-12-17 "
                       "04:35:12,end,Ali,Veli,5,2,1,1,1,2,0,0,C2,C3,blue,blue,senshu,10:00,00:00.0,by hand");
-    r.decidedBy = store::Decision::Awards;
+    r.decidedBy = core::Decision::Awards;
     QTest::newRow("awards")
         << r
         << QByteArray("2026-12-17 04:35:12,end,Ali,Veli,5,2,1,1,1,2,0,0,C2,C3,blue,blue,awards,10:00,"
                       "00:00.0,by hand");
+    // Senshu with one side, the win declared for the other: each column keeps its own side.
+    r = sample();
+    r.event = ResultRecord::Event::Declared;
+    r.senshu = Side::Kirmizi;
+    r.winner = Side::Mavi;
+    r.decidedBy = core::Decision::ByHand;
+    QTest::newRow("senshu red, blue declared")
+        << r
+        << QByteArray("2026-12-17 04:35:12,declared,Ali,Veli,5,2,1,1,1,2,0,0,C1,HC,red,"
+                      "blue,by hand,02:00,01:23.4,");
+    // A level no lamp has is written as no penalty, never read past the names.
+    r = sample();
+    r.redPenalty = 6;
+    r.bluePenalty = -1;
+    QTest::newRow("penalty level out of range")
+        << r
+        << QByteArray("2026-12-17 04:35:12,end,Ali,Veli,5,2,1,1,1,2,0,0,,,red,"
+                      "red,score,02:00,01:23.4,clock");
 }
 
 void TestStoreResults::recordLine() {
@@ -229,7 +248,7 @@ void TestStoreResults::nothingIsRewritten() {
     r.event = ResultRecord::Event::Declared;
     QVERIFY(log.append(r));
     const QByteArray first = readAll(log.path());
-    r.winner = store::Side::Blue;
+    r.winner = Side::Mavi;
     QVERIFY(log.append(r));
     const QByteArray second = readAll(log.path());
     QVERIFY(second.startsWith(first));

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,8 @@ private slots:
     void saveNowSaysWhy();
     void closingWritesWhatWasHandedOver();
     void damagedFileInTheWayIsSetAside();
+    void handsOverTheBytesAsTheyAre();
+    void refusedBytesLeaveTheLastSave();
 };
 
 namespace {
@@ -38,9 +41,9 @@ QJsonObject numbered(int n) {
 struct WriteLog {
     std::mutex mutex;
     QList<int> written;
-    void add(const QJsonValue& v) {
+    void add(const QByteArray& json) {
         std::lock_guard lock(mutex);
-        written << (v.isNull() ? -1 : v.toObject().value("n").toInt());
+        written << (json.isNull() ? -1 : QJsonDocument::fromJson(json).object().value("n").toInt());
     }
     QList<int> list() {
         std::lock_guard lock(mutex);
@@ -76,8 +79,8 @@ void TestStoreWriter::newestWinsDuringASlowWrite() {
     QTemporaryDir dir;
     store::StateWriter writer(dir.path());
     WriteLog log;
-    writer.setAfterWriteHook([&](const QJsonValue& v) {
-        log.add(v);
+    writer.setAfterWriteHook([&](const QByteArray& json) {
+        log.add(json);
         std::this_thread::sleep_for(std::chrono::milliseconds(150)); // a slow disk
     });
     constexpr int kSaves = 300;
@@ -157,8 +160,8 @@ void TestStoreWriter::closingWritesWhatWasHandedOver() {
     WriteLog log; // outlives the writer, whose closing still writes
     {
         store::StateWriter writer(dir.path());
-        writer.setAfterWriteHook([&](const QJsonValue& v) {
-            log.add(v);
+        writer.setAfterWriteHook([&](const QByteArray& json) {
+            log.add(json);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         });
         for (int n = 1; n <= 20; ++n)
@@ -176,6 +179,58 @@ void TestStoreWriter::damagedFileInTheWayIsSetAside() {
     QCOMPARE(asides.size(), 1);
     QCOMPARE(readAll(dir.filePath(asides[0])), QByteArray("torn {\"format\": \"plinth"));
     QCOMPARE(store::loadState(dir.path()).state, numbered(1));
+}
+
+void TestStoreWriter::handsOverTheBytesAsTheyAre() {
+    // Not the order nor the spacing QJsonDocument writes: bytes parsed and written again would
+    // not stay as they are.
+    const QByteArray first("{ \"n\": 1, \"a\": \"\u015e\u00fckr\u00fc\" }");
+    const QByteArray second = QJsonDocument(numbered(2)).toJson(QJsonDocument::Compact);
+    QTemporaryDir dir;
+    store::StateWriter writer(dir.path());
+    std::mutex mutex;
+    QList<QByteArray> seen;
+    writer.setAfterWriteHook([&](const QByteArray& json) {
+        std::lock_guard lock(mutex);
+        seen << json;
+    });
+    for (const QByteArray& bytes : {first, second}) {
+        QString why;
+        QVERIFY2(writer.saveNow(bytes, &why), qPrintable(why));
+        const QByteArray file = readAll(dir.filePath("bout.json"));
+        QVERIFY2(file.contains(bytes), file.constData());
+        QCOMPARE(store::loadState(dir.path()).state, QJsonDocument::fromJson(bytes).object());
+    }
+    writer.clear();
+    QVERIFY(writer.flush());
+    QCOMPARE(store::loadState(dir.path()).outcome, Outcome::Nothing);
+    std::lock_guard lock(mutex);
+    QCOMPARE(seen, (QList<QByteArray>{first, second, QByteArray()}));
+    QVERIFY(seen[2].isNull());
+    QCOMPARE(seen[1].constData(), second.constData()); // shared with the caller, not copied
+}
+
+void TestStoreWriter::refusedBytesLeaveTheLastSave() {
+    QTemporaryDir dir;
+    store::StateWriter writer(dir.path());
+    writer.setRetryInterval(20);
+    QSignalSpy failed(&writer, &store::StateWriter::saveFailed);
+    QSignalSpy recovered(&writer, &store::StateWriter::saveRecovered);
+    QVERIFY(writer.saveNow(numbered(1)));
+
+    // Empty bytes and "null" are states that are not objects, never a clear.
+    for (const QByteArray& bad : {QByteArray(), QByteArray(""), QByteArray("null"), QByteArray("{}{}")}) {
+        writer.save(bad);
+        QVERIFY(!writer.flush());
+        QCOMPARE(store::loadState(dir.path()).state, numbered(1));
+    }
+    QTRY_COMPARE(failed.size(), 1);
+    QVERIFY2(failed[0][0].toString().contains("not a JSON object"), qPrintable(failed[0][0].toString()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"bout.json"});
+
+    QVERIFY(writer.saveNow(numbered(2)));
+    QTRY_COMPARE(recovered.size(), 1);
+    QCOMPARE(store::loadState(dir.path()).state, numbered(2));
 }
 
 QTEST_GUILESS_MAIN(TestStoreWriter)
