@@ -218,6 +218,7 @@ bool TfrmMain::serveWeb(const QHostAddress& address, quint16 port, QString* why)
         return false;
     }
     m_web = std::move(server);
+    m_web->setLayout(core::boardLayoutJson());
     m_web->setPictures(hall::pngBytes(m_settings.emblem.bytes), hall::pngBytes(m_settings.logo.bytes));
     m_web->publish(core::webState(bout.snapshot()));
     StatusBar1->setPanelText(kPanelWeb, m_web->addressText());
