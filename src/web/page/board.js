@@ -280,16 +280,17 @@
       panelText(b.extra, str(extra.text, "00:00"), fontOf(FACE.clock, b.extra), CLOCK_COLOURS.yellow, FILL.bottom);
   }
 
-  // ?places=1: every band's and element's rectangle as laid out, in the window's CSS pixels, as
-  // JSON in a hidden <pre id="places">, to compare with the scoreboard window's.
+  // ?places=1: every band's and element's rectangle as laid out, in the window's CSS pixels, and
+  // the window's size, as JSON in a hidden <pre id="places">, to compare with the scoreboard's.
   function reportPlaces() {
-    const scale = parseFloat(canvas.style.width) / stageW;
+    const sx = parseFloat(canvas.style.width) / stageW, sy = parseFloat(canvas.style.height) / stageH;
     const left = parseFloat(canvas.style.left) || 0, top = parseFloat(canvas.style.top) || 0;
-    const css = (r) => [left + r.x * scale, top + r.y * scale, r.w * scale, r.h * scale];
-    const out = {};
-    for (const name of Object.keys(board.bands)) out[name] = css(board.bands[name]);
+    const css = (r) => [left + r.x * sx, top + r.y * sy, r.w * sx, r.h * sy];
+    const places = {};
+    for (const name of Object.keys(board.bands)) places[name] = css(board.bands[name]);
     for (const band of Object.keys(board.at))
-      for (const name of Object.keys(board.at[band])) out[band + "." + name] = css(board.at[band][name]);
+      for (const name of Object.keys(board.at[band])) places[band + "." + name] = css(board.at[band][name]);
+    const out = { viewport: [window.innerWidth, window.innerHeight], places: places };
     let pre = document.getElementById("places");
     if (!pre) {
       pre = document.createElement("pre");
