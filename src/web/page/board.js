@@ -365,7 +365,7 @@
     canvas.width = Math.round(cssW * dpr);
     canvas.height = Math.round(cssH * dpr);
     ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
-    if (view !== "overlay" && params.get("places") === "1") reportPlaces();
+    if (board && params.get("places") === "1") reportPlaces();
     draw();
   }
 
