@@ -1,6 +1,7 @@
 // The console's shell: its life, the scoreboard window and what the mat's changes show.
 #include "formMain.h"
 
+#include "core/boardLayout.h"
 #include "formMainButtons.h"
 #include "formScoreboard.h"
 #include "pictures.h"
@@ -171,8 +172,14 @@ void TfrmMain::createScoreboard() {
         frmScoreboard->show();
         MoveFormToScreen(frmScoreboard, m_mat.settings().boardScreen);
     }
-    vcl::setAlignedHeight(frmScoreboard->Panel4, frmScoreboard->height() / 3);
-    vcl::setAlignedHeight(frmScoreboard->Panel2, frmScoreboard->Panel5->height() / 2);
+    // The bands' shares of the monitor, once, from the board's one arrangement.
+    const auto share = [](core::board::Band b, int of) {
+        const core::board::BandPlace& p = core::board::band(b);
+        return of * p.shareNum / p.shareDen;
+    };
+    vcl::setAlignedHeight(frmScoreboard->Panel4, share(core::board::Band::Bottom, frmScoreboard->height()));
+    vcl::setAlignedHeight(frmScoreboard->Panel2,
+                          share(core::board::Band::Red, frmScoreboard->Panel5->height()));
     m_mat.boardCreated(present);
 }
 

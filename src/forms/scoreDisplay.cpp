@@ -9,18 +9,15 @@ using namespace vcl;
 
 namespace {
 
-enum Band { Bottom, Kirmizi, Mavi };
-
 using Member = std::variant<Label * TScoreDisplay::*, Panel * TScoreDisplay::*, Shape * TScoreDisplay::*,
                             Image * TScoreDisplay::*>;
 
-// What an element is in every window; where it goes and how large its font is, each window says.
+// What an element is in every window; where it goes and how large its font is, each window says,
+// and how it follows its band, the board's table.
 struct Spec {
     TScoreDisplay::Element id;
-    Band band;
     Member member;
     const char* name;
-    Anchors anchors;
     const char* caption = nullptr;
     const char* face = nullptr;
     QColor colour = {};
@@ -29,10 +26,9 @@ struct Spec {
     Image::Source picture = {};
 };
 
-constexpr Anchors kLeftTopRight = akLeft | akTop | akRight;
-constexpr Anchors kTopRightBottom = akTop | akRight | akBottom;
-constexpr Anchors kLeftBottom = akLeft | akBottom;
-constexpr Anchors kLeftTop = akLeft | akTop;
+// The table's anchors are the placement's own.
+static_assert(int(core::board::AnchorLeft) == akLeft && int(core::board::AnchorTop) == akTop &&
+              int(core::board::AnchorRight) == akRight && int(core::board::AnchorBottom) == akBottom);
 
 const char* const kClock = "Arial Rounded MT Bold";
 const char* const kCooper = "Cooper Black";
@@ -43,45 +39,45 @@ std::vector<Spec> elements() {
     // One line per element, as the windows read.
     // clang-format off
     return {
-        {D::Logo, Bottom, &D::Image3, "Image3", akRight | akBottom, {}, {}, {}, {}, true, pictures::logo},
-        {D::MacSaat, Bottom, &D::PanelMacSaat, "PanelMacSaat", kLeftTopRight, "00:00", kClock, clWhite, clBlack},
-        {D::EkSaat, Bottom, &D::PanelEkSaat, "PanelEkSaat", kLeftTopRight, "00:00", kClock, clYellow, clBlack, false},
+        {D::Logo, &D::Image3, "Image3", {}, {}, {}, {}, true, pictures::logo},
+        {D::MacSaat, &D::PanelMacSaat, "PanelMacSaat", "00:00", kClock, clWhite, clBlack},
+        {D::EkSaat, &D::PanelEkSaat, "PanelEkSaat", "00:00", kClock, clYellow, clBlack, false},
 
-        {D::KirmiziSporcu, Kirmizi, &D::LabelKirmiziSporcu, "LabelKirmiziSporcu", kLeftTop, "...", "Arial", clRed},
-        {D::KirmiziCeza1, Kirmizi, &D::Shape_KirmiziCeza1, "Shape_KirmiziCeza1", kLeftBottom, {}, {}, {}, clRed, false},
-        {D::KirmiziCeza2, Kirmizi, &D::Shape_KirmiziCeza2, "Shape_KirmiziCeza2", kLeftBottom, {}, {}, {}, clRed, false},
-        {D::KirmiziCeza3, Kirmizi, &D::Shape_KirmiziCeza3, "Shape_KirmiziCeza3", kLeftBottom, {}, {}, {}, clRed, false},
-        {D::KirmiziCeza4, Kirmizi, &D::Shape_KirmiziCeza4, "Shape_KirmiziCeza4", kLeftBottom, {}, {}, {}, clRed, false},
-        {D::KirmiziCeza5, Kirmizi, &D::Shape_KirmiziCeza5, "Shape_KirmiziCeza5", kLeftBottom, {}, {}, {}, clRed, false},
-        {D::KirmiziCezaC1, Kirmizi, &D::LabelKirmiziCezaC1, "LabelKirmiziCezaC1", kLeftBottom, "C1", kCooper, text},
-        {D::KirmiziCezaC2, Kirmizi, &D::LabelKirmiziCezaC2, "LabelKirmiziCezaC2", kLeftBottom, "C2", kCooper, text},
-        {D::KirmiziCezaC3, Kirmizi, &D::LabelKirmiziCezaC3, "LabelKirmiziCezaC3", kLeftBottom, "C3", kCooper, text},
-        {D::KirmiziCezaC4, Kirmizi, &D::LabelKirmiziCezaC4, "LabelKirmiziCezaC4", kLeftBottom, "HC", kCooper, text},
-        {D::KirmiziCezaC5, Kirmizi, &D::LabelKirmiziCezaC5, "LabelKirmiziCezaC5", kLeftBottom, "H", kCooper, text},
-        {D::KirmiziCeza, Kirmizi, &D::LabelKirmiziCeza, nullptr, kLeftBottom, "CEZA", "Tahoma", clRed},
-        {D::KirmiziAmblem, Kirmizi, &D::Image1, "Image1", kLeftTop, {}, {}, {}, {}, true, pictures::emblem},
-        {D::KirmiziVR, Kirmizi, &D::PanelKirmiziVR, "PanelKirmiziVR", kTopRightBottom, "VR", "Tahoma", clBlack, clRed, false},
-        {D::KirmiziPuan, Kirmizi, &D::PanelKirmiziPuan, "PanelKirmiziPuan", kTopRightBottom, "0", "Impact", clRed},
-        {D::SenshuKirmizi, Kirmizi, &D::PanelSenshuKirmizi, "PanelSenshuKirmizi", kTopRightBottom, "o", "@Arial Unicode MS", clRed, {}, false},
-        {D::GalipKirmizi, Kirmizi, &D::PanelGalipKirmizi, "PanelGalipKirmizi", kTopRightBottom, "O", "Wingdings", clRed, {}, false},
+        {D::KirmiziSporcu, &D::LabelKirmiziSporcu, "LabelKirmiziSporcu", "...", "Arial", clRed},
+        {D::KirmiziCeza1, &D::Shape_KirmiziCeza1, "Shape_KirmiziCeza1", {}, {}, {}, clRed, false},
+        {D::KirmiziCeza2, &D::Shape_KirmiziCeza2, "Shape_KirmiziCeza2", {}, {}, {}, clRed, false},
+        {D::KirmiziCeza3, &D::Shape_KirmiziCeza3, "Shape_KirmiziCeza3", {}, {}, {}, clRed, false},
+        {D::KirmiziCeza4, &D::Shape_KirmiziCeza4, "Shape_KirmiziCeza4", {}, {}, {}, clRed, false},
+        {D::KirmiziCeza5, &D::Shape_KirmiziCeza5, "Shape_KirmiziCeza5", {}, {}, {}, clRed, false},
+        {D::KirmiziCezaC1, &D::LabelKirmiziCezaC1, "LabelKirmiziCezaC1", "C1", kCooper, text},
+        {D::KirmiziCezaC2, &D::LabelKirmiziCezaC2, "LabelKirmiziCezaC2", "C2", kCooper, text},
+        {D::KirmiziCezaC3, &D::LabelKirmiziCezaC3, "LabelKirmiziCezaC3", "C3", kCooper, text},
+        {D::KirmiziCezaC4, &D::LabelKirmiziCezaC4, "LabelKirmiziCezaC4", "HC", kCooper, text},
+        {D::KirmiziCezaC5, &D::LabelKirmiziCezaC5, "LabelKirmiziCezaC5", "H", kCooper, text},
+        {D::KirmiziCeza, &D::LabelKirmiziCeza, nullptr, "CEZA", "Tahoma", clRed},
+        {D::KirmiziAmblem, &D::Image1, "Image1", {}, {}, {}, {}, true, pictures::emblem},
+        {D::KirmiziVR, &D::PanelKirmiziVR, "PanelKirmiziVR", "VR", "Tahoma", clBlack, clRed, false},
+        {D::KirmiziPuan, &D::PanelKirmiziPuan, "PanelKirmiziPuan", "0", "Impact", clRed},
+        {D::SenshuKirmizi, &D::PanelSenshuKirmizi, "PanelSenshuKirmizi", "o", "@Arial Unicode MS", clRed, {}, false},
+        {D::GalipKirmizi, &D::PanelGalipKirmizi, "PanelGalipKirmizi", "O", "Wingdings", clRed, {}, false},
 
-        {D::MaviSporcu, Mavi, &D::LabelMaviSporcu, "LabelMaviSporcu", kLeftTop, "...", "Arial", clAqua},
-        {D::MaviCeza1, Mavi, &D::Shape_MaviCeza1, "Shape_MaviCeza1", kLeftBottom, {}, {}, {}, clAqua, false},
-        {D::MaviCeza2, Mavi, &D::Shape_MaviCeza2, "Shape_MaviCeza2", kLeftBottom, {}, {}, {}, clAqua, false},
-        {D::MaviCeza3, Mavi, &D::Shape_MaviCeza3, "Shape_MaviCeza3", kLeftBottom, {}, {}, {}, clAqua, false},
-        {D::MaviCeza4, Mavi, &D::Shape_MaviCeza4, "Shape_MaviCeza4", kLeftBottom, {}, {}, {}, clAqua, false},
-        {D::MaviCeza5, Mavi, &D::Shape_MaviCeza5, "Shape_MaviCeza5", kLeftBottom, {}, {}, {}, clAqua, false},
-        {D::MaviCezaC1, Mavi, &D::LabelMaviCezaC1, "LabelMaviCezaC1", kLeftBottom, "C1", kCooper, text},
-        {D::MaviCezaC2, Mavi, &D::LabelMaviCezaC2, "LabelMaviCezaC2", kLeftBottom, "C2", kCooper, text},
-        {D::MaviCezaC3, Mavi, &D::LabelMaviCezaC3, "LabelMaviCezaC3", kLeftBottom, "C3", kCooper, text},
-        {D::MaviCezaC4, Mavi, &D::LabelMaviCezaC4, "LabelMaviCezaC4", kLeftBottom, "HC", kCooper, text},
-        {D::MaviCezaC5, Mavi, &D::LabelMaviCezaC5, "LabelMaviCezaC5", kLeftBottom, "H", kCooper, text},
-        {D::MaviCeza, Mavi, &D::LabelMaviCeza, nullptr, kLeftBottom, "CEZA", "Tahoma", clAqua},
-        {D::MaviAmblem, Mavi, &D::Image2, "Image2", kLeftTop, {}, {}, {}, {}, true, pictures::emblem},
-        {D::MaviVR, Mavi, &D::PanelMaviVR, "PanelMaviVR", kTopRightBottom, "VR", "Tahoma", clBlack, clAqua, false},
-        {D::MaviPuan, Mavi, &D::PanelMaviPuan, "PanelMaviPuan", kTopRightBottom, "0", "Impact", clAqua},
-        {D::SenshuMavi, Mavi, &D::PanelSenshuMavi, "PanelSenshuMavi", kTopRightBottom, "o", "@Arial Unicode MS", clAqua, {}, false},
-        {D::GalipMavi, Mavi, &D::PanelGalipMavi, "PanelGalipMavi", kTopRightBottom, "O", "Wingdings", clAqua, {}, false},
+        {D::MaviSporcu, &D::LabelMaviSporcu, "LabelMaviSporcu", "...", "Arial", clAqua},
+        {D::MaviCeza1, &D::Shape_MaviCeza1, "Shape_MaviCeza1", {}, {}, {}, clAqua, false},
+        {D::MaviCeza2, &D::Shape_MaviCeza2, "Shape_MaviCeza2", {}, {}, {}, clAqua, false},
+        {D::MaviCeza3, &D::Shape_MaviCeza3, "Shape_MaviCeza3", {}, {}, {}, clAqua, false},
+        {D::MaviCeza4, &D::Shape_MaviCeza4, "Shape_MaviCeza4", {}, {}, {}, clAqua, false},
+        {D::MaviCeza5, &D::Shape_MaviCeza5, "Shape_MaviCeza5", {}, {}, {}, clAqua, false},
+        {D::MaviCezaC1, &D::LabelMaviCezaC1, "LabelMaviCezaC1", "C1", kCooper, text},
+        {D::MaviCezaC2, &D::LabelMaviCezaC2, "LabelMaviCezaC2", "C2", kCooper, text},
+        {D::MaviCezaC3, &D::LabelMaviCezaC3, "LabelMaviCezaC3", "C3", kCooper, text},
+        {D::MaviCezaC4, &D::LabelMaviCezaC4, "LabelMaviCezaC4", "HC", kCooper, text},
+        {D::MaviCezaC5, &D::LabelMaviCezaC5, "LabelMaviCezaC5", "H", kCooper, text},
+        {D::MaviCeza, &D::LabelMaviCeza, nullptr, "CEZA", "Tahoma", clAqua},
+        {D::MaviAmblem, &D::Image2, "Image2", {}, {}, {}, {}, true, pictures::emblem},
+        {D::MaviVR, &D::PanelMaviVR, "PanelMaviVR", "VR", "Tahoma", clBlack, clAqua, false},
+        {D::MaviPuan, &D::PanelMaviPuan, "PanelMaviPuan", "0", "Impact", clAqua},
+        {D::SenshuMavi, &D::PanelSenshuMavi, "PanelSenshuMavi", "o", "@Arial Unicode MS", clAqua, {}, false},
+        {D::GalipMavi, &D::PanelGalipMavi, "PanelGalipMavi", "O", "Wingdings", clAqua, {}, false},
     };
     // clang-format on
 }
@@ -111,23 +107,27 @@ QColor colour(core::Colour c) {
 
 void TScoreDisplay::createDisplay(QWidget* bottom, QWidget* kirmizi, QWidget* mavi,
                                   const Geometry& geometry) {
-    QWidget* const parents[] = {bottom, kirmizi, mavi};
+    using core::board::Band;
     for (const Spec& e : elements()) {
         const Place& at = geometry[size_t(e.id)];
-        QWidget* parent = parents[e.band];
+        const core::board::Place& board = core::board::elements()[size_t(e.id)];
+        QWidget* parent = board.band == Band::Bottom ? bottom : board.band == Band::Red ? kirmizi : mavi;
         const char* name = at.name ? at.name : e.name;
+        const Anchors anchors = board.anchors;
         const QString caption = QString::fromUtf8(e.caption);
         const FontSpec font{QString::fromLatin1(e.face), at.fontSize, at.bold, e.colour};
+        QWidget* made = nullptr;
         if (auto m = std::get_if<Label * TScoreDisplay::*>(&e.member))
-            this->*(*m) = label(parent, name, at.rect, e.anchors, caption, font);
+            made = this->*(*m) = label(parent, name, at.rect, anchors, caption, font);
         else if (auto m = std::get_if<Panel * TScoreDisplay::*>(&e.member))
-            this->*(*m) = panel(parent, name, at.rect, e.anchors, caption, font, e.fill, e.visible);
+            made = this->*(*m) = panel(parent, name, at.rect, anchors, caption, font, e.fill, e.visible);
         else if (auto m = std::get_if<Shape * TScoreDisplay::*>(&e.member))
-            this->*(*m) = shape(parent, name, at.rect, e.anchors, *e.fill, e.visible);
+            made = this->*(*m) = shape(parent, name, at.rect, anchors, *e.fill, e.visible);
         else if (auto m = std::get_if<Image * TScoreDisplay::*>(&e.member))
-            this->*(*m) = image(parent, name, at.rect, e.anchors, e.picture);
+            made = this->*(*m) = image(parent, name, at.rect, anchors, e.picture);
+        m_elements[size_t(e.id)] = made;
     }
-    for (QWidget* p : parents)
+    for (QWidget* p : {bottom, kirmizi, mavi})
         raisePanels(p);
     // A long name shrinks, then is cut, rather than run under the marks and the score.
     LabelKirmiziSporcu->setStops({PanelSenshuKirmizi, PanelKirmiziPuan, PanelGalipKirmizi});

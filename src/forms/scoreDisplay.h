@@ -3,6 +3,7 @@
 // winner marks, both clocks, the emblems and the logo, in three bands. The scoreboard window and
 // the console's preview are two instances, made from one table of elements and one table of
 // geometry and fonts per window, and both show a view of the bout.
+#include "core/boardLayout.h"
 #include "core/types.h"
 #include "vcl/colors.h"
 #include "vcl/controls.h"
@@ -17,19 +18,9 @@ inline const QColor kMavi = QColor::fromRgb(vcl::fromColorValue(6553600));    //
 
 class TScoreDisplay {
 public:
-    // Every element, in the order it is made (panels are raised over the rest of their band).
-    // clang-format off
-    enum Element {
-        Logo, MacSaat, EkSaat,
-        KirmiziSporcu, KirmiziCeza1, KirmiziCeza2, KirmiziCeza3, KirmiziCeza4, KirmiziCeza5,
-        KirmiziCezaC1, KirmiziCezaC2, KirmiziCezaC3, KirmiziCezaC4, KirmiziCezaC5, KirmiziCeza,
-        KirmiziAmblem, KirmiziVR, KirmiziPuan, SenshuKirmizi, GalipKirmizi,
-        MaviSporcu, MaviCeza1, MaviCeza2, MaviCeza3, MaviCeza4, MaviCeza5,
-        MaviCezaC1, MaviCezaC2, MaviCezaC3, MaviCezaC4, MaviCezaC5, MaviCeza,
-        MaviAmblem, MaviVR, MaviPuan, SenshuMavi, GalipMavi,
-        ElementCount
-    };
-    // clang-format on
+    // Every element, in the order it is made; core/boardLayout.h places them on the scoreboard.
+    using Element = core::board::Element;
+    using enum core::board::Element;
     // Where an element goes in one window, and its font there.
     struct Place {
         QRect rect;
@@ -87,11 +78,17 @@ public:
         return {Shape_MaviCeza1, Shape_MaviCeza2, Shape_MaviCeza3, Shape_MaviCeza4, Shape_MaviCeza5};
     }
 
-    // Makes every element in its band, placed as `geometry` says. The names stop short of
-    // their side's senshu mark, score and flag, whatever the window's size.
+    // Makes every element in its band, placed as `geometry` says and anchored as the board's
+    // table says. The names stop short of their side's senshu mark, score and flag, whatever
+    // the window's size.
     void createDisplay(QWidget* bottom, QWidget* kirmizi, QWidget* mavi, const Geometry& geometry);
+    // The widget made for an element.
+    QWidget* element(Element id) const { return m_elements[size_t(id)]; }
     // Shows `view`; only what differs from what is shown is touched, so only that repaints.
     void showView(const core::View& view);
+
+private:
+    std::array<QWidget*, ElementCount> m_elements{};
 };
 
 // An element's own visibility flag, whether or not its window is showing.

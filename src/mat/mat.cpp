@@ -1,5 +1,6 @@
 #include "mat.h"
 
+#include "core/boardLayout.h"
 #include "core/convert.h"
 #include "store/boutFile.h"
 #include "store/journal.h"
@@ -440,6 +441,7 @@ bool Mat::serveWeb(const QHostAddress& address, quint16 port, QString* why) {
         return false;
     }
     m_web = std::move(server);
+    m_web->setLayout(core::boardLayoutJson());
     m_web->setPictures(webPng(m_settings.emblem), webPng(m_settings.logo));
     m_web->publish(core::webState(m_bout.snapshot()));
     setNote(Note::Web, m_web->addressText(),

@@ -239,6 +239,8 @@ protected:
             body = {m_board->m_state.isEmpty() ? QByteArrayLiteral("{}") : m_board->m_state,
                     "application/json; charset=utf-8"};
             cache = "no-store";
+        } else if (path == QLatin1String("/layout.json") && !m_board->m_layout.isEmpty()) {
+            body = {m_board->m_layout, "application/json; charset=utf-8"};
         } else if (path == QLatin1String(kLivePath)) {
             // A plain request on the WebSocket's path.
             responder.write(Status::UpgradeRequired);
@@ -312,6 +314,10 @@ void BoardServer::setPictures(const QByteArray& emblemPng, const QByteArray& log
     m_pictures.clear();
     if (!emblemPng.isEmpty()) m_pictures.insert(QStringLiteral("/emblem.png"), emblemPng);
     if (!logoPng.isEmpty()) m_pictures.insert(QStringLiteral("/logo.png"), logoPng);
+}
+
+void BoardServer::setLayout(const QByteArray& json) {
+    m_layout = json;
 }
 
 bool BoardServer::listen(const QHostAddress& address, quint16 port, QString* error) {

@@ -1,6 +1,7 @@
 #pragma once
 // A read-only view of the scoreboard for browsers on the hall's network: the board page, a strip
-// for a video stream, the state as JSON and a WebSocket that pushes every change.
+// for a video stream, the state and the board's arrangement as JSON, and a WebSocket that pushes
+// every change.
 
 #include <QByteArray>
 #include <QHash>
@@ -48,6 +49,10 @@ public:
     // built-in one. Pages load them when they open.
     void setPictures(const QByteArray& emblemPng, const QByteArray& logoPng);
 
+    // Where the board's elements go, as JSON, for /layout.json: the page fetches it before it
+    // draws. Until it is set, /layout.json is not found.
+    void setLayout(const QByteArray& json);
+
     int clientCount() const { return int(m_clients.size()); } // live (WebSocket) clients
     int connectionCount() const;                              // open connections, the live clients' included
 
@@ -70,6 +75,7 @@ private:
     Listener* m_listener = nullptr; // owned by m_http once bound
     QHostAddress m_address;
     QByteArray m_state;
+    QByteArray m_layout;
     QHash<QString, QByteArray> m_pictures; // by path: the hall's pictures in place of the built-in ones
     std::vector<std::unique_ptr<Client>> m_clients;
     QSet<QString> m_clientPeers; // address and port of each WebSocket client, for the HTTP guard

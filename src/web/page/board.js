@@ -12,12 +12,14 @@
 
   // ---- Faces, colours and pictures, as the scoreboard window has them ----------------------
 
+  // Only Arial has a bold cut of its own here; the others are bold cuts already, and the
+  // table's bold asks nothing more of them (the browser would thicken them itself).
   const FACE = {
-    arial: "PArial",     // Liberation Sans
-    tahoma: "PTahoma",   // DejaVu Sans Condensed Bold
-    clock: "PClock",     // Quicksand Bold
-    impact: "PImpact",   // Bebas Neue Bold
-    cooper: "PCooper",   // URW Bookman Demi
+    arial: { family: "PArial", weights: true }, // Liberation Sans
+    tahoma: { family: "PTahoma" },              // DejaVu Sans Condensed Bold
+    clock: { family: "PClock" },                // Quicksand Bold
+    impact: { family: "PImpact" },              // Bebas Neue Bold
+    cooper: { family: "PCooper" },              // URW Bookman Demi
   };
   const RED = "rgb(255,0,0)";
   const AQUA = "rgb(0,255,255)";
@@ -33,26 +35,19 @@
   }
 
   function font(face, px, bold) {
-    return (bold ? "bold " : "") + px + "px " + face;
+    return (bold && face.weights ? "bold " : "") + px + "px " + face.family;
   }
 
-  // ---- The board's elements: designed rectangles at 1438 x 800, anchored to their band -----
-
-  const AK_LEFT = 1, AK_TOP = 2, AK_RIGHT = 4, AK_BOTTOM = 8;
-  const LB = AK_LEFT | AK_BOTTOM, LT = AK_LEFT | AK_TOP, TRB = AK_TOP | AK_RIGHT | AK_BOTTOM;
-
-  // The bands at 1920 x 1080: the bottom band a third of the height, the red band half the rest;
-  // the upper part has a one-pixel black frame.
-  function bandsFor(W, H) {
-    const bottomH = Math.floor(H / 3);
-    const upperH = H - bottomH;
-    const redH = Math.floor(upperH / 2);
-    return {
-      bottom: { x: 0, y: upperH, w: W, h: bottomH, designed: [1438, 301], fill: "rgb(0,0,0)" },
-      red: { x: 1, y: 1, w: W - 2, h: redH, designed: [1436, 241], fill: "rgb(37,18,18)" },
-      blue: { x: 1, y: 1 + redH, w: W - 2, h: upperH - 2 - redH, designed: [1436, 256], fill: "rgb(0,0,100)" },
-    };
+  // An element's face at the height and weight the program's table gives it.
+  function fontOf(face, el) {
+    return font(face, el.font, el.bold);
   }
+
+  // ---- The board's arrangement, as the program's /layout.json gives it --------------------
+  // Rectangles of the designed window, each in its band; the bands are aligned in the stage as
+  // the window aligns them, and every element follows the edges of its band it is anchored to.
+
+  const ANCHOR = { left: 1, top: 2, right: 4, bottom: 8 };
 
   function axis(pos, len, delta, nearTied, farTied) {
     if (nearTied && farTied) return [pos, len + delta];
@@ -62,32 +57,63 @@
   }
 
   function placed(band, r, anchors) {
-    const [x, w] = axis(r[0], r[2], band.w - band.designed[0], anchors & AK_LEFT, anchors & AK_RIGHT);
-    const [y, h] = axis(r[1], r[3], band.h - band.designed[1], anchors & AK_TOP, anchors & AK_BOTTOM);
+    const [x, w] = axis(r[0], r[2], band.w - band.designed[0], anchors & ANCHOR.left, anchors & ANCHOR.right);
+    const [y, h] = axis(r[1], r[3], band.h - band.designed[1], anchors & ANCHOR.top, anchors & ANCHOR.bottom);
     return { x: band.x + x, y: band.y + y, w: w, h: h };
   }
 
-  // One side's elements; the blue band's rectangles differ a little from the red band's.
-  function sideElements(side) {
-    const red = side === "red";
-    const colour = red ? RED : AQUA;
-    const lamps = red
-      ? [[135, 163, 122, 59], [300, 163, 117, 59], [463, 163, 122, 59], [631, 163, 122, 59], [799, 163, 122, 59]]
-      : [[135, 184, 122, 59], [300, 184, 117, 59], [464, 184, 121, 59], [633, 184, 120, 59], [800, 184, 121, 59]];
-    const ly = red ? 163 : 185;
-    const captions = [[163, "C1"], [327, "C2"], [491, "C3"], [659, "HC"], [841, "H"]];
-    return {
-      colour: colour,
-      name: [172, 40, 63, 88],
-      lamps: lamps,
-      captions: captions.map(([x, t]) => ({ r: [x, ly, 64, 55], text: t })),
-      ceza: red ? [62, 188, 50, 23] : [62, 206, 50, 23],
-      emblem: red ? [16, 18, 120, 120] : [16, 26, 120, 120],
-      senshu: red ? [896, 7, 63, 211] : [896, 6, 63, 228],
-      vr: red ? [1272, 13, 154, 214] : [1272, 15, 154, 229],
-      score: red ? [965, 10, 217, 214] : [965, 6, 217, 225],
-      winner: red ? [1203, 13, 63, 211] : [1203, 21, 63, 211],
-    };
+  // The bands inside `box` whose parent is `parent` (null: the stage): the top ones first, then
+  // the bottom ones, then the rest takes what is left, all inside the box's frame. A band with a
+  // share gets that part of its parent's height, rounded down.
+  function alignBands(spec, parent, box, out) {
+    const inset = box.frame;
+    const area = { x: box.x + inset, y: box.y + inset, w: box.w - 2 * inset, h: box.h - 2 * inset };
+    for (const align of ["top", "bottom", "client"]) {
+      for (const b of spec.bands) {
+        if ((b.parent || null) !== parent || b.align !== align) continue;
+        const h = b.share ? Math.floor((box.h * b.share[0]) / b.share[1]) : b.rect[3];
+        let r;
+        if (align === "top") {
+          r = { x: area.x, y: area.y, w: area.w, h: h };
+          area.y += h;
+          area.h -= h;
+        } else if (align === "bottom") {
+          r = { x: area.x, y: area.y + area.h - h, w: area.w, h: h };
+          area.h -= h;
+        } else {
+          r = { x: area.x, y: area.y, w: area.w, h: Math.max(0, area.h) };
+        }
+        r.designed = [b.rect[2], b.rect[3]];
+        r.frame = b.frame || 0;
+        out[b.name] = r;
+        alignBands(spec, b.name, r, out);
+      }
+    }
+  }
+
+  // Every band and element on a stage of W x H: {bands: {name: rect}, at: {band: {element: rect
+  // with its font and weight}}}.
+  function arrangement(spec, W, H) {
+    const bands = {};
+    alignBands(spec, null, { x: 0, y: 0, w: W, h: H, frame: 0 }, bands);
+    const at = {};
+    for (const e of spec.elements) {
+      const band = bands[e.band];
+      let anchors = 0;
+      for (const a of e.anchors) anchors |= ANCHOR[a] || 0;
+      const r = placed(band, e.rect, anchors);
+      r.font = e.font;
+      r.bold = e.bold;
+      (at[e.band] = at[e.band] || {})[e.name] = r;
+    }
+    // An arrangement without a place for everything the board draws is not one to draw by.
+    const side = ["name", "ceza", "emblem", "senshu", "vr", "score", "winner"];
+    for (let k = 1; k <= 5; ++k) side.push("lamp" + k, "caption" + k);
+    const needed = { bottom: ["logo", "clock", "extra"], red: side, blue: side };
+    for (const band of Object.keys(needed))
+      for (const name of needed[band])
+        if (!(at[band] || {})[name]) throw new Error("no place for " + band + "." + name);
+    return { bands: bands, at: at };
   }
 
   // ---- Drawing primitives, as the window's controls draw ------------------------------------
@@ -150,7 +176,7 @@
     const px = pixelSize(f);
     // The browser gives Bookman a smaller ascent than Qt does, where the cap always applies.
     const fontAscent =
-      f.indexOf(FACE.cooper) >= 0 || m.fontBoundingBoxAscent === undefined ? Infinity : m.fontBoundingBoxAscent;
+      f.indexOf(FACE.cooper.family) >= 0 || m.fontBoundingBoxAscent === undefined ? Infinity : m.fontBoundingBoxAscent;
     const ascent = Math.min(fontAscent, capHeight(f) + 0.25 * px);
     ctx.fillStyle = colour;
     ctx.fillText(text, r.x, r.y + Math.round(ascent));
@@ -213,44 +239,70 @@
   // ---- The board ------------------------------------------------------------------------------
 
   const W = 1920, H = 1080;
+  const FILL = { bottom: "rgb(0,0,0)", red: "rgb(37,18,18)", blue: "rgb(0,0,100)" };
+  const CAPTIONS = ["C1", "C2", "C3", "HC", "H"];
 
-  function drawSide(band, el, s) {
-    ctx.fillStyle = band.fill;
+  let board = null; // the arrangement on the stage, once the program has given it
+
+  function drawSide(band, fill, el, colour, s) {
+    ctx.fillStyle = fill;
     ctx.fillRect(band.x, band.y, band.w, band.h);
     const level = Number(s.penalty) || 0;
     // Stacking as in the window: labels, lamps and pictures in their order, then the panels.
-    labelText(placed(band, el.name, LT), str(s.name, "..."), font(FACE.arial, 75, true), el.colour, band);
-    el.lamps.forEach((r, i) => {
-      if (lampLit(level, i + 1)) lamp(placed(band, r, LB), el.colour);
+    labelText(el.name, str(s.name, "..."), fontOf(FACE.arial, el.name), colour, band);
+    CAPTIONS.forEach((text, i) => {
+      if (lampLit(level, i + 1)) lamp(el["lamp" + (i + 1)], colour);
     });
-    for (const c of el.captions) labelText(placed(band, c.r, LB), c.text, font(FACE.cooper, 48, false), TEXT, band);
-    labelText(placed(band, el.ceza, LB), "CEZA", font(FACE.tahoma, 19, false), el.colour, band);
-    picture("emblem", placed(band, el.emblem, LT));
-    if (s.senshu) panelText(placed(band, el.senshu, TRB), "o", font(FACE.arial, 96, false), el.colour, null);
-    if (s.vr) panelText(placed(band, el.vr, TRB), "VR", font(FACE.tahoma, 96, false), "rgb(0,0,0)", el.colour);
-    panelText(placed(band, el.score, TRB), str(s.score, "0"), font(FACE.impact, 200, false), el.colour, null);
-    if (s.winner) flag(placed(band, el.winner, TRB), 96, el.colour);
+    CAPTIONS.forEach((text, i) => {
+      const c = el["caption" + (i + 1)];
+      labelText(c, text, fontOf(FACE.cooper, c), TEXT, band);
+    });
+    labelText(el.ceza, "CEZA", fontOf(FACE.tahoma, el.ceza), colour, band);
+    picture("emblem", el.emblem);
+    if (s.senshu) panelText(el.senshu, "o", fontOf(FACE.arial, el.senshu), colour, null);
+    if (s.vr) panelText(el.vr, "VR", fontOf(FACE.tahoma, el.vr), "rgb(0,0,0)", colour);
+    panelText(el.score, str(s.score, "0"), fontOf(FACE.impact, el.score), colour, null);
+    if (s.winner) flag(el.winner, el.winner.font, colour);
   }
 
   function drawBoard(state) {
-    const bands = bandsFor(W, H);
+    const bands = board.bands, at = board.at;
     ctx.fillStyle = "rgb(0,0,0)";
     ctx.fillRect(0, 0, W, H);
-    drawSide(bands.red, sideElements("red"), state.red || {});
-    drawSide(bands.blue, sideElements("blue"), state.blue || {});
-    const b = bands.bottom;
-    picture("logo", placed(b, [1238, 168, 189, 97], AK_RIGHT | AK_BOTTOM));
-    const top3 = AK_LEFT | AK_TOP | AK_RIGHT;
+    drawSide(bands.red, FILL.red, at.red, RED, state.red || {});
+    drawSide(bands.blue, FILL.blue, at.blue, AQUA, state.blue || {});
+    const b = at.bottom;
+    picture("logo", b.logo);
     const clock = state.clock || {};
-    panelText(placed(b, [328, 6, 871, 131], top3), str(clock.text, "00:00"), font(FACE.clock, 171, false),
-              clockColour(state), "rgb(0,0,0)");
+    panelText(b.clock, str(clock.text, "00:00"), fontOf(FACE.clock, b.clock), clockColour(state), FILL.bottom);
     const extra = state.extra || {};
     if (extra.shown)
-      panelText(placed(b, [408, 143, 711, 130], top3), str(extra.text, "00:00"), font(FACE.clock, 128, false),
-                CLOCK_COLOURS.yellow, "rgb(0,0,0)");
+      panelText(b.extra, str(extra.text, "00:00"), fontOf(FACE.clock, b.extra), CLOCK_COLOURS.yellow, FILL.bottom);
+  }
+
+  // ?places=1: every band's and element's rectangle as laid out, in the window's CSS pixels, and
+  // the window's size, as JSON in a hidden <pre id="places">, to compare with the scoreboard's.
+  function reportPlaces() {
+    const sx = parseFloat(canvas.style.width) / stageW, sy = parseFloat(canvas.style.height) / stageH;
+    const left = parseFloat(canvas.style.left) || 0, top = parseFloat(canvas.style.top) || 0;
+    const css = (r) => [left + r.x * sx, top + r.y * sy, r.w * sx, r.h * sy];
+    const places = {};
+    for (const name of Object.keys(board.bands)) places[name] = css(board.bands[name]);
+    for (const band of Object.keys(board.at))
+      for (const name of Object.keys(board.at[band])) places[band + "." + name] = css(board.at[band][name]);
+    const out = { viewport: [window.innerWidth, window.innerHeight], places: places };
+    let pre = document.getElementById("places");
+    if (!pre) {
+      pre = document.createElement("pre");
+      pre.id = "places";
+      pre.hidden = true;
+      document.body.appendChild(pre);
+    }
+    pre.textContent = JSON.stringify(out);
   }
 
   // ---- The strip for a video stream ------------------------------------------------------------
+  // The strip has an arrangement of its own, which the scoreboard window has not: it stays here.
 
   const SW = 1140, SH = 150;
 
@@ -313,6 +365,7 @@
     canvas.width = Math.round(cssW * dpr);
     canvas.height = Math.round(cssH * dpr);
     ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
+    if (board && params.get("places") === "1") reportPlaces();
     draw();
   }
 
@@ -323,7 +376,7 @@
 
   function draw() {
     if (view === "overlay") drawOverlay(state);
-    else drawBoard(state);
+    else if (board) drawBoard(state);
   }
 
   function schedule() {
@@ -386,11 +439,42 @@
     ws.onerror = () => ws.close();
   }
 
+  // ---- The board's arrangement: fetched once, before anything is drawn ------------------------
+
+  let layoutRetryMs = 250;
+
+  function loadLayout(then) {
+    const retry = () => {
+      setConnected(false);
+      setTimeout(() => loadLayout(then), layoutRetryMs);
+      layoutRetryMs = Math.min(layoutRetryMs * 2, 4000);
+    };
+    const xhr = new XMLHttpRequest();
+    xhr.open("GET", "/layout.json");
+    xhr.onload = () => {
+      let spec = null;
+      try {
+        spec = xhr.status === 200 ? JSON.parse(xhr.responseText) : null;
+        board = spec && arrangement(spec, W, H);
+      } catch (e) {
+        board = null;
+      }
+      if (board) then();
+      else retry();
+    };
+    xhr.onerror = retry;
+    xhr.send();
+  }
+
   window.addEventListener("resize", fit);
   if (document.fonts && document.fonts.addEventListener) document.fonts.addEventListener("loadingdone", schedule);
-  const faces = [font(FACE.arial, 75, true), font(FACE.arial, 96, false), font(FACE.tahoma, 96, false),
-                 font(FACE.clock, 171, false), font(FACE.impact, 200, false), font(FACE.cooper, 48, false)];
+  const faces = [font(FACE.arial, 48, true), font(FACE.arial, 48, false), font(FACE.tahoma, 48, false),
+                 font(FACE.clock, 48, false), font(FACE.impact, 48, false), font(FACE.cooper, 48, false)];
   if (document.fonts && document.fonts.load) Promise.all(faces.map((f) => document.fonts.load(f))).then(schedule, schedule);
-  fit();
-  connect();
+  const start = () => {
+    fit();
+    connect();
+  };
+  if (view === "overlay") start();
+  else loadLayout(start);
 })();

@@ -1,5 +1,6 @@
 // The pages in a real browser: headless Chromium draws them from a scripted state, and the
 // screenshots are checked by their pixels.
+#include "core/boardLayout.h"
 #include "web/boardserver.h"
 
 #include <QDir>
@@ -127,6 +128,7 @@ class TestWebPage : public QObject {
 
     void startServer() {
         server = std::make_unique<BoardServer>();
+        server->setLayout(core::boardLayoutJson());
         QVERIFY(server->listen(QHostAddress::LocalHost, port));
         port = server->port();
     }
@@ -226,6 +228,32 @@ private slots:
         QVERIFY(count(img, QRect(900, 0, 240, 150), isWhite) > 500); // the clock
         QVERIFY(isRed(img.pixel(420, 40)));                          // C1 lit
         QVERIFY(!isRed(img.pixel(528, 40)));                         // C3 not
+    }
+
+    void waitsForTheArrangement_data() {
+        QTest::addColumn<QByteArray>("layout");
+        QTest::newRow("none") << QByteArray();
+        QTest::newRow("not JSON") << QByteArray("{\"bands\": [");
+        // Well-formed, yet nothing to place the elements by.
+        QTest::newRow("no bands") << QByteArray(R"({"designed":[1438,800],"elements":[]})");
+        QTest::newRow("bands, no elements") << QByteArray(
+            R"({"designed":[1438,800],"bands":[{"name":"bottom","align":"client","rect":[0,0,1438,800]}],)"
+            R"("elements":[]})");
+    }
+
+    // Without a usable arrangement the page draws no board from guesses: it says it is cut off
+    // and keeps asking, although the state is there.
+    void waitsForTheArrangement() {
+        QFETCH(QByteArray, layout);
+        server->setLayout(layout);
+        const auto restore = qScopeGuard([&] { server->setLayout(core::boardLayoutJson()); });
+        server->publish(scripted(2, 5, "white"));
+        const QImage img = shoot(QStringLiteral("/"), {1920, 1080}, QStringLiteral("no-layout"));
+        QCOMPARE(img.size(), QSize(1920, 1080));
+        QVERIFY2(near(img.pixel(540, 540), 255, 140, 0), qPrintable(rgb(img.pixel(540, 540))));
+        // Beside the banner: neither band, nor a lit lamp, nor the clock.
+        for (const QPoint p : {QPoint(300, 150), QPoint(300, 500), QPoint(140, 331), QPoint(1000, 790)})
+            QVERIFY2(near(img.pixel(p), 0, 0, 0, 3), qPrintable(rgb(img.pixel(p))));
     }
 
     void saysSoWhenCutOff() {

@@ -159,6 +159,26 @@ private slots:
                  boutState(6));
     }
 
+    void layoutIsWhatWasSet() {
+        // Before it is set there is nothing to serve, whatever the method.
+        QCOMPARE(request(nam, "GET", url(QStringLiteral("/layout.json"))).status, 404);
+        QCOMPARE(request(nam, "POST", url(QStringLiteral("/layout.json"))).status, 404);
+        const QByteArray first = R"({"designed":[1438,800],"bands":[],"elements":[]})";
+        server->setLayout(first);
+        const Reply r = request(nam, "GET", url(QStringLiteral("/layout.json")));
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
+        QCOMPARE(r.header("Cache-Control"), QByteArray("no-cache"));
+        QCOMPARE(r.body, first);
+        // Set again: the new bytes, not the old ones.
+        const QByteArray second = R"({"designed":[1920,1080],"bands":[],"elements":[]})";
+        server->setLayout(second);
+        QCOMPARE(request(nam, "GET", url(QStringLiteral("/layout.json"))).body, second);
+        // Only its own path: no other spelling reaches it.
+        QCOMPARE(request(nam, "GET", url(QStringLiteral("/layout.json/"))).status, 404);
+        QCOMPARE(request(nam, "GET", url(QStringLiteral("/layout"))).status, 404);
+    }
+
     void routes_data() {
         QTest::addColumn<QByteArray>("verb");
         QTest::addColumn<QString>("path");
@@ -179,6 +199,11 @@ private slots:
                                     << QByteArray("text/html; charset=utf-8");
         QTest::newRow("head state") << QByteArray("HEAD") << "/state" << 200
                                     << QByteArray("application/json; charset=utf-8");
+        QTest::newRow("layout") << QByteArray("GET") << "/layout.json" << 200
+                                << QByteArray("application/json; charset=utf-8");
+        QTest::newRow("head layout") << QByteArray("HEAD") << "/layout.json" << 200
+                                     << QByteArray("application/json; charset=utf-8");
+        QTest::newRow("post layout") << QByteArray("POST") << "/layout.json" << 405 << QByteArray();
         QTest::newRow("unknown path") << QByteArray("GET") << "/index.html" << 404 << QByteArray();
         QTest::newRow("trailing slash") << QByteArray("GET") << "/overlay/" << 404 << QByteArray();
         QTest::newRow("post state") << QByteArray("POST") << "/state" << 405 << QByteArray();
@@ -196,6 +221,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, type);
         server->publish(boutState(3));
+        server->setLayout(R"({"designed":[1438,800],"bands":[],"elements":[]})");
         const Reply r = request(nam, verb, url(path));
         QCOMPARE(r.status, status);
         if (!type.isEmpty()) QCOMPARE(r.header("Content-Type"), type);
