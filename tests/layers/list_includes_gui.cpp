@@ -1,0 +1,2 @@
+// Must not build: the draw is Qt Core only.
+#include <QImage>
