@@ -47,11 +47,6 @@ void JsonWriter::boolean(bool b) {
         m_out.append("false", 5);
 }
 
-void JsonWriter::json(QByteArrayView compactJson) {
-    separate();
-    m_out.append(compactJson.data(), compactJson.size());
-}
-
 // Written in place: room for the worst case first (six bytes a code unit, as in \u001f or a lone
 // surrogate), then cut to what was written.
 void JsonWriter::quoted(QStringView s) {

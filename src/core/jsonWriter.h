@@ -17,7 +17,6 @@
 //   UTF-8 for everything else: "/", U+007F, U+2028, U+FFFF and whole pairs among it.
 // Integers as QByteArray::number() writes them, and true and false.
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QStringView>
 
 #include <cstddef>
@@ -51,8 +50,6 @@ public:
     void string(QStringView s);
     void integer(qint64 n);
     void boolean(bool b);
-    // A value that is compact JSON already, taken as it is.
-    void json(QByteArrayView compactJson);
 
     // The bytes so far; the writer is empty afterwards.
     QByteArray take() { return std::move(m_out); }

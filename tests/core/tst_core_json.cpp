@@ -233,8 +233,7 @@ void TestCoreJson::integers() {
     }
 }
 
-// Commas only between members and elements, at every depth, empty objects and arrays included;
-// compact JSON taken as a value is written as it is.
+// Commas only between members and elements, at every depth, empty objects and arrays included.
 void TestCoreJson::nesting() {
     const QJsonObject inner{{QStringLiteral("e"), QJsonObject{{QStringLiteral("f"), QJsonArray{}}}}};
     const QJsonObject o{{QStringLiteral("a"), QJsonArray{}},
@@ -258,7 +257,14 @@ void TestCoreJson::nesting() {
     w.string(u"x");
     w.endArray();
     w.key("d");
-    w.json(qt(inner));
+    w.beginObject();
+    w.key("e");
+    w.beginObject();
+    w.key("f");
+    w.beginArray();
+    w.endArray();
+    w.endObject();
+    w.endObject();
     w.key("g");
     w.boolean(false);
     w.endObject();
