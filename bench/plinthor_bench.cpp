@@ -783,41 +783,46 @@ void Child::coreCost() {
 }
 
 // What a save costs: the write on the worker (its own timing, serialising included, through a
-// writer of the same kind in the same folder) and the GUI thread's hand-over of the console's
-// saved state. The storage layer's own benchmark (plinthor_store_bench) goes further.
+// writer of the same kind in the same folder), and the GUI thread's part of a save as the mat
+// makes it on every change: the snapshot, the state's bytes, the journal's write and the hand-over
+// to the mat's own writer. A box's new text is such a change, and repaints nothing.
+// The storage layer's own benchmark (plinthor_store_bench) times each step.
 void Child::saveCost() {
     const int count = m_o.quick ? 20 : 300;
-    QTemporaryDir dir;
-    store::StateWriter writer(dir.path());
     std::vector<double> writeMs, handUs;
-    for (int i = 0; i < count; ++i) {
-        QString why;
-        if (!writer.saveNow(m_mat->savedState(), &why)) {
-            std::fprintf(stderr, "plinthor_bench: a save failed: %s\n", qPrintable(why));
-            continue;
+    {
+        QTemporaryDir dir;
+        store::StateWriter writer(dir.path());
+        for (int i = 0; i < count; ++i) {
+            QString why;
+            if (!writer.saveNow(m_mat->savedState(), &why)) {
+                std::fprintf(stderr, "plinthor_bench: a save failed: %s\n", qPrintable(why));
+                continue;
+            }
+            writeMs.push_back(double(writer.stats().lastWriteNs) / 1e6);
         }
-        writeMs.push_back(double(writer.stats().lastWriteNs) / 1e6);
     }
-    // As the console does on every change: the snapshot, the boxes, and the hand-over; a tenth of
-    // a second apart, as the last second's ticks come.
-    // Building the state and the hand-over itself are told apart: the hand-over wakes the worker.
-    std::vector<double> buildUs;
+    // A tenth of a second apart, as the last second's ticks come.
+    const QString red = m_mat->input(mat::Input::Red);
+    const QString names[] = {red + QStringLiteral(" A"), red + QStringLiteral(" B")};
+    const qint64 savesBefore = m_mat->counts().saves;
     for (int i = 0; i < count; ++i) {
         const qint64 t0 = monoNs();
-        const QJsonObject state = m_mat->savedState();
-        const qint64 t1 = monoNs();
-        writer.save(state);
-        const qint64 t2 = monoNs();
-        buildUs.push_back(double(t1 - t0) / 1e3);
-        handUs.push_back(double(t2 - t0) / 1e3);
+        m_mat->setInput(mat::Input::Red, names[i % 2]);
+        handUs.push_back(double(monoNs() - t0) / 1e3);
         idle(m_o.quick ? 10 : 100);
     }
-    writer.flush();
-    std::fprintf(stderr,
-                 "plinthor_bench:   write p50 %.3f, p99 %.3f, max %.3f ms; hand-over p50 %.1f, p99 %.1f, max "
-                 "%.1f us, of which building the state p50 %.1f, p99 %.1f us\n",
-                 percentile(writeMs, 50), percentile(writeMs, 99), worst(writeMs), percentile(handUs, 50),
-                 percentile(handUs, 99), worst(handUs), percentile(buildUs, 50), percentile(buildUs, 99));
+    if (m_mat->counts().saves - savesBefore != count)
+        std::fprintf(stderr, "plinthor_bench: %lld of %d changes were saved\n",
+                     static_cast<long long>(m_mat->counts().saves - savesBefore), count);
+    m_mat->setInput(mat::Input::Red, red);
+    m_mat->flushSaved();
+    std::fprintf(
+        stderr,
+        "plinthor_bench:   write p50 %.3f, p99 %.3f, max %.3f ms; the mat's save on the GUI thread p50 "
+        "%.1f, p99 %.1f, max %.1f us\n",
+        percentile(writeMs, 50), percentile(writeMs, 99), worst(writeMs), percentile(handUs, 50),
+        percentile(handUs, 99), worst(handUs));
     out("save_write_ms", {percentile(writeMs, 99)});
     out("save_hand_us", {percentile(handUs, 99)});
 }
@@ -1053,7 +1058,8 @@ int runParent(const Options& o, const QStringList& args) {
          "< 100 ms (a tick; a slower one is coalesced)", 100, 3},
         {"save_hand_us", "save: hand-over on the GUI thread p99",
          QStringLiteral(
-             "the saved state built (snapshot, boxes) and handed to the writer, 10 a second; p99 of %1; µs")
+             "the mat's save of a change: snapshot, the state's bytes, the journal's write and the hand-over "
+             "to the writer, 10 a second; p99 of %1; µs")
              .arg(o.quick ? 20 : 300),
          "< 100 µs", 100, 1},
         {"web_op_p99", "operation to WebSocket message p99",

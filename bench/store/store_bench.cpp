@@ -1,15 +1,19 @@
-// The storage layer's benchmark: what a save costs the GUI thread (the saved state built as the
-// console builds it, its bytes, and the hand-over), what a write costs the disk, how far the disk
-// lags behind a bout's last second (ten saves a second), and what logging a result and reading
-// the saved bout cost. Prints one table, each figure with its target.
+// The storage layer's benchmark: what a save costs the GUI thread (the snapshot, the saved state's
+// bytes as the mat writes them, the journal's write and the hand-over, with the bytes made the
+// old way through QJsonObject and QJsonDocument beside them, and the web view's state both ways),
+// what a write costs the disk, how far the disk lags behind a bout's last second (ten saves a
+// second), and what logging a result and reading the saved bout cost. Prints one table, each
+// figure with its target.
 //
 //   plinthor_store_bench [--quick] [--folder DIR]
 //
 // By default it writes in a temporary folder beside the program's data folder, so that the
 // figures are those of the disk the program uses (/tmp may be in memory).
 #include "core/bout.h"
+#include "mat/mat.h"
 #include "store/boutFile.h"
 #include "store/folder.h"
+#include "store/journal.h"
 #include "store/jsonCheck.h"
 #include "store/resultsLog.h"
 #include "store/stateWriter.h"
@@ -23,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -30,21 +35,18 @@
 
 namespace {
 
-// A bout in its last seconds, as the console saves it: the snapshot, the console's boxes and
-// the sequence number that orders the save against the journal.
+// A bout in its last seconds, as the mat saves it: the snapshot, the boxes and the sequence
+// number that orders the save against the journal.
 struct Console {
     core::Bout bout;
-    QJsonObject boxes{{"red", QString::fromUtf8("Ayşegül Çağlayan Öztürk")},
-                      {"blue", QString::fromUtf8("İbrahim Şükrü Güneş")},
-                      {"boutMinutes", "03"},
-                      {"boutSeconds", "00"},
-                      {"extraMinutes", "00"},
-                      {"extraSeconds", "10"}};
+    mat::Inputs boxes;
     qint64 seq = 0;
 
     Console() {
+        boxes.red = QString::fromUtf8("Ayşegül Çağlayan Öztürk");
+        boxes.blue = QString::fromUtf8("İbrahim Şükrü Güneş");
         bout.DisplayCreated();
-        bout.ResetAllThings(boxes.value("red").toString(), boxes.value("blue").toString(), 180, 10);
+        bout.ResetAllThings(boxes.red, boxes.blue, 180, 10);
         bout.Baslat(180);
         bout.Puan(core::Side::Kirmizi, core::Award::Wazaari, false);
         bout.Puan(core::Side::Mavi, core::Award::Yuko, false);
@@ -56,11 +58,20 @@ struct Console {
         bout.Timer1Timer();
         if (bout.Sure_Mac < 10) bout.Sure_Mac = 170; // stays an ordinary tick
     }
-    // The state the console hands over after a change.
-    QJsonObject state() { return {{"seq", ++seq}, {"snapshot", bout.snapshot().toJson()}, {"boxes", boxes}}; }
-    QJsonObject next() {
+    // The state's bytes as the mat hands them over after a change.
+    QByteArray next() {
         tick();
-        return state();
+        return mat::savedStateJson(++seq, bout.snapshot(), boxes);
+    }
+    // The same state as an object, as the mat built it before it wrote the bytes itself.
+    QJsonObject object(qint64 n, const core::Snapshot& s) const {
+        const QJsonObject b{{"red", boxes.red},
+                            {"blue", boxes.blue},
+                            {"boutMinutes", boxes.boutMinutes},
+                            {"boutSeconds", boxes.boutSeconds},
+                            {"extraMinutes", boxes.extraMinutes},
+                            {"extraSeconds", boxes.extraSeconds}};
+        return {{"seq", n}, {"snapshot", s.toJson()}, {"boxes", b}};
     }
 };
 
@@ -124,7 +135,7 @@ int main(int argc, char* argv[]) {
     Console console;
     std::vector<double> writeMs;
     for (int n = 0; n < writes; ++n) {
-        const QByteArray state = compact(console.next());
+        const QByteArray state = console.next();
         QElapsedTimer t;
         t.start();
         QString why;
@@ -137,7 +148,7 @@ int main(int argc, char* argv[]) {
     row("write of bout.json (worker thread)", summarise(writeMs), "ms",
         "< 100 ms (a tick; slower is coalesced)");
     {
-        const QByteArray state = compact(console.next());
+        const QByteArray state = console.next();
         std::vector<double> checkUs;
         bool sink = true;
         for (int n = 0; n < writes * 10; ++n) {
@@ -153,43 +164,72 @@ int main(int argc, char* argv[]) {
         row(what, summarise(checkUs), "us", "part of the write");
     }
 
-    // The last second of a bout for burstSeconds: a save every 100 ms, built as the console
-    // builds it. What the GUI thread pays per save, and how old the newest state on disk is when
-    // a write ends.
+    // The last second of a bout for burstSeconds: a save every 100 ms, made as the mat makes it.
+    // What the GUI thread pays per save, and how old the newest state on disk is when a write
+    // ends. The old way's bytes and the web view's state are timed beside it, off the path.
     {
+        store::Journal journal(folder);
         store::StateWriter writer(folder);
         QElapsedTimer clock;
         clock.start();
         std::mutex mutex;
+        std::map<qint64, qint64> handedNs; // by seq
         std::vector<double> lagMs;
         writer.setAfterWriteHook([&](const QByteArray& json) {
-            const double handed = QJsonDocument::fromJson(json).object().value("handedMs").toDouble();
+            const qint64 seq = QJsonDocument::fromJson(json).object().value("seq").toInteger();
             std::lock_guard lock(mutex);
-            lagMs.push_back(double(clock.nsecsElapsed()) / 1e6 - handed);
+            lagMs.push_back(double(clock.nsecsElapsed() - handedNs[seq]) / 1e6);
         });
-        std::vector<double> buildUs, bytesUs, saveUs, totalUs;
+        std::vector<double> snapshotUs, bytesUs, journalUs, saveUs, totalUs, oldBytesUs, webUs, oldWebUs;
         const int ticks = burstSeconds * 10;
         for (int n = 0; n < ticks; ++n) {
             console.tick();
+            const qint64 seq = ++console.seq;
             const qint64 t0 = clock.nsecsElapsed();
-            QJsonObject state = console.state();
-            state.insert("handedMs", double(t0) / 1e6); // ten bytes more than the console's
+            const core::Snapshot s = console.bout.snapshot();
             const qint64 t1 = clock.nsecsElapsed();
-            QByteArray bytes = compact(state); // the journal's bytes too
+            QByteArray bytes = mat::savedStateJson(seq, s, console.boxes);
             const qint64 t2 = clock.nsecsElapsed();
-            writer.save(std::move(bytes));
+            journal.write(seq, bytes);
             const qint64 t3 = clock.nsecsElapsed();
-            buildUs.push_back(double(t1 - t0) / 1e3);
+            {
+                std::lock_guard lock(mutex);
+                handedNs[seq] = t3;
+            }
+            const qint64 t4 = clock.nsecsElapsed();
+            writer.save(bytes);
+            const qint64 t5 = clock.nsecsElapsed();
+            snapshotUs.push_back(double(t1 - t0) / 1e3);
             bytesUs.push_back(double(t2 - t1) / 1e3);
-            saveUs.push_back(double(t3 - t2) / 1e3);
-            totalUs.push_back(double(t3 - t0) / 1e3);
+            journalUs.push_back(double(t3 - t2) / 1e3);
+            saveUs.push_back(double(t5 - t4) / 1e3);
+            totalUs.push_back(double(t5 - t4 + t3 - t0) / 1e3);
+
+            const qint64 u0 = clock.nsecsElapsed();
+            const QByteArray old = compact(console.object(seq, s));
+            const qint64 u1 = clock.nsecsElapsed();
+            const QByteArray web = core::webStateJson(s);
+            const qint64 u2 = clock.nsecsElapsed();
+            const QByteArray oldWeb = compact(core::webState(s));
+            const qint64 u3 = clock.nsecsElapsed();
+            oldBytesUs.push_back(double(u1 - u0) / 1e3);
+            webUs.push_back(double(u2 - u1) / 1e3);
+            oldWebUs.push_back(double(u3 - u2) / 1e3);
+            if (old != bytes || oldWeb != web) {
+                std::fprintf(stderr, "plinthor_store_bench: the bytes differ from QJsonDocument's\n");
+                return 1;
+            }
             std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
         }
         writer.flush();
-        row("the state built (snapshot, boxes), 10 a second", summarise(buildUs), "us", "");
-        row("  its compact bytes", summarise(bytesUs), "us", "");
+        row("the mat's save, 10 a second: snapshot()", summarise(snapshotUs), "us", "");
+        row("  the state's bytes (mat::savedStateJson)", summarise(bytesUs), "us", "");
+        row("  the journal's write", summarise(journalUs), "us", "");
         row("  save(bytes): the hand-over", summarise(saveUs), "us", "");
         row("  GUI thread in all", summarise(totalUs), "us", "p99 < 100 us, max < 2 ms (a frame: 16 ms)");
+        row("the same bytes by QJsonObject, QJsonDocument", summarise(oldBytesUs), "us", "comparison");
+        row("the web view's state (core::webStateJson)", summarise(webUs), "us", "");
+        row("  the same by QJsonObject, QJsonDocument", summarise(oldWebUs), "us", "comparison");
         std::lock_guard lock(mutex);
         row("hand-over to on disk, 10 saves a second", summarise(lagMs), "ms", "< 200 ms (two ticks)");
         const auto stats = writer.stats();
@@ -205,9 +245,8 @@ int main(int argc, char* argv[]) {
         const int burst = quick ? 200 : 5000;
         qint64 last = 0;
         for (int n = 0; n < burst; ++n) {
-            const QJsonObject state = console.next();
+            QByteArray bytes = console.next();
             last = console.seq;
-            QByteArray bytes = compact(state);
             QElapsedTimer t;
             t.start();
             writer.save(std::move(bytes));

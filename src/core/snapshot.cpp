@@ -22,6 +22,47 @@ QJsonObject countsJson(const TTaraf& t) {
             {QStringLiteral("ippon"), t.Ippon}};
 }
 
+// The writers below give each object's keys in QJsonObject's order (see jsonWriter.h).
+
+void writeSide(JsonWriter& w, const SideView& v) {
+    w.beginObject();
+    w.key("lamps");
+    w.beginArray();
+    for (bool l : v.lamps)
+        w.boolean(l);
+    w.endArray();
+    w.key("name");
+    w.string(v.name);
+    w.key("score");
+    w.string(v.score);
+    w.key("senshu");
+    w.boolean(v.senshu);
+    w.key("vr");
+    w.boolean(v.vr);
+    w.key("winner");
+    w.boolean(v.winner);
+    w.endObject();
+}
+
+void writeCounts(JsonWriter& w, const TTaraf& t) {
+    w.beginObject();
+    w.key("ippon");
+    w.integer(t.Ippon);
+    w.key("wazaari");
+    w.integer(t.Wazaari);
+    w.key("yuko");
+    w.integer(t.Yuko);
+    w.endObject();
+}
+
+// The level as the lamps show it: the highest lit one.
+int penaltyLevel(const SideView& v) {
+    int penalty = 0;
+    for (int k = 0; k < kCezaLevels; ++k)
+        if (v.lamps[size_t(k)]) penalty = k + 1;
+    return penalty;
+}
+
 // Reads fields one by one; the first fault is kept and every later read is ignored.
 class Reader {
 public:
@@ -159,6 +200,73 @@ QJsonObject Snapshot::toJson() const {
             {QStringLiteral("secondsRun"), secondsRun}};
 }
 
+QByteArray Snapshot::toJsonBytes() const {
+    JsonWriter w;
+    writeJson(w);
+    return w.take();
+}
+
+// The side keys come from sideName(): "blue" sorts first, "red" last.
+void Snapshot::writeJson(JsonWriter& w) const {
+    w.beginObject();
+    w.key("board");
+    w.beginObject();
+    w.key(sideName(Side::Mavi));
+    writeSide(w, board.mavi);
+    w.key("clock");
+    w.string(board.clock);
+    w.key("clockColour");
+    w.string(colourName(board.clockColour));
+    w.key("extra");
+    w.string(board.extra);
+    w.key("extraShown");
+    w.boolean(board.extraShown);
+    w.key(sideName(Side::Kirmizi));
+    writeSide(w, board.kirmizi);
+    w.endObject();
+    w.key("boutClock");
+    w.string(phaseName(mac));
+    w.key("boutSeconds");
+    w.integer(Sure_Mac);
+    w.key("correction");
+    w.boolean(skorDuzenle);
+    w.key("countsBlue");
+    writeCounts(w, Puantaj.Mavi);
+    w.key("countsRed");
+    writeCounts(w, Puantaj.Kirmizi);
+    w.key("displayCreated");
+    w.boolean(displayCreated);
+    w.key("durationSet");
+    w.integer(durationSet);
+    w.key("endedBy");
+    w.integer(int(endedBy));
+    w.key("extraClock");
+    w.string(phaseName(ek));
+    w.key("extraSeconds");
+    w.integer(Sure_Ek);
+    w.key("penaltyBlue");
+    w.integer(Ceza_Mavi);
+    w.key("penaltyRed");
+    w.integer(Ceza_Kirmizi);
+    w.key("resultPending");
+    w.boolean(resultPending);
+    w.key("secondsRun");
+    w.integer(secondsRun);
+    w.key("senshuBlue");
+    w.boolean(Senshu_Mavi);
+    w.key("senshuRed");
+    w.boolean(Senshu_Kirmizi);
+    w.key("tenths");
+    w.integer(SureSalise);
+    w.key("tenthsClock");
+    w.string(phaseName(salise));
+    w.key("totalBlue");
+    w.integer(Puan_Mavi);
+    w.key("totalRed");
+    w.integer(Puan_Kirmizi);
+    w.endObject();
+}
+
 std::optional<Snapshot> Snapshot::fromJson(const QJsonObject& o, QString* why) {
     Reader r(why);
     constexpr qint64 max = std::numeric_limits<qint32>::max();
@@ -198,10 +306,7 @@ QJsonObject webState(const Snapshot& s) {
     const auto side = [&](Side which) {
         const SideView& v = s.board.of(which);
         const TTaraf& t = s.Puantaj.of(which);
-        // The level as the lamps show it: the highest lit one.
-        int penalty = 0;
-        for (int k = 0; k < kCezaLevels; ++k)
-            if (v.lamps[size_t(k)]) penalty = k + 1;
+        const int penalty = penaltyLevel(v);
         bool isNumber = false;
         const int score = v.score.toInt(&isNumber);
         return QJsonObject{{QStringLiteral("name"), v.name},
@@ -221,6 +326,62 @@ QJsonObject webState(const Snapshot& s) {
                                                   {QStringLiteral("running"), s.mac == Phase::Running}}},
             {QStringLiteral("extra"), QJsonObject{{QStringLiteral("text"), s.board.extra},
                                                   {QStringLiteral("shown"), s.board.extraShown}}}};
+}
+
+QByteArray webStateJson(const Snapshot& s) {
+    JsonWriter w(512);
+    const auto side = [&](Side which) {
+        const SideView& v = s.board.of(which);
+        const TTaraf& t = s.Puantaj.of(which);
+        w.key(sideName(which));
+        w.beginObject();
+        w.key("ippon");
+        w.integer(t.Ippon);
+        w.key("name");
+        w.string(v.name);
+        w.key("penalty");
+        w.integer(penaltyLevel(v));
+        // A score that reads as a number goes as one, as webState() has it.
+        w.key("score");
+        bool isNumber = false;
+        const int score = v.score.toInt(&isNumber);
+        if (isNumber)
+            w.integer(score);
+        else
+            w.string(v.score);
+        w.key("senshu");
+        w.boolean(v.senshu);
+        w.key("vr");
+        w.boolean(v.vr);
+        w.key("wazaari");
+        w.integer(t.Wazaari);
+        w.key("winner");
+        w.boolean(v.winner);
+        w.key("yuko");
+        w.integer(t.Yuko);
+        w.endObject();
+    };
+    w.beginObject();
+    side(Side::Mavi);
+    w.key("clock");
+    w.beginObject();
+    w.key("colour");
+    w.string(colourName(s.board.clockColour));
+    w.key("running");
+    w.boolean(s.mac == Phase::Running);
+    w.key("text");
+    w.string(s.board.clock);
+    w.endObject();
+    w.key("extra");
+    w.beginObject();
+    w.key("shown");
+    w.boolean(s.board.extraShown);
+    w.key("text");
+    w.string(s.board.extra);
+    w.endObject();
+    side(Side::Kirmizi);
+    w.endObject();
+    return w.take();
 }
 
 } // namespace core

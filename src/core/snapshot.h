@@ -1,5 +1,6 @@
 #pragma once
 // Everything the audience sees and everything needed to carry on the bout, as one value.
+#include "jsonWriter.h"
 #include "types.h"
 
 #include <QJsonObject>
@@ -28,6 +29,10 @@ struct Snapshot : MatchState {
     bool inProgress() const { return mac != Phase::Rest; }
 
     QJsonObject toJson() const;
+    // The same as compact bytes, QJsonDocument(toJson()).toJson(Compact) byte for byte, written
+    // without building the object; writeJson() writes it as a value into a larger object.
+    QByteArray toJsonBytes() const;
+    void writeJson(JsonWriter& w) const;
     // Nothing is trusted: a missing field, a wrong type or a value out of range gives no
     // snapshot, and `why` says what was wrong.
     static std::optional<Snapshot> fromJson(const QJsonObject& o, QString* why = nullptr);
@@ -36,6 +41,8 @@ struct Snapshot : MatchState {
 // What the web view shows: names, scores, counts, penalty levels, marks and both clocks, as
 // {"red": {...}, "blue": {...}, "clock": {"text", "colour", "running"}, "extra": {"text", "shown"}}.
 QJsonObject webState(const Snapshot& s);
+// The same as compact bytes, QJsonDocument(webState(s)).toJson(Compact) byte for byte.
+QByteArray webStateJson(const Snapshot& s);
 
 QString phaseName(Phase p);
 QString colourName(Colour c);

@@ -9,7 +9,6 @@
 #include "web/boardserver.h"
 
 #include <QDateTime>
-#include <QJsonDocument>
 
 #include <algorithm>
 #include <limits>
@@ -67,6 +66,33 @@ qint32 duration(const QString& minutes, const QString& seconds) {
     return qint32(total);
 }
 
+// In QJsonObject's order of keys (see core/jsonWriter.h).
+QByteArray savedStateJson(qint64 seq, const core::Snapshot& s, const Inputs& boxes) {
+    core::JsonWriter w(1536);
+    w.beginObject();
+    w.key("boxes");
+    w.beginObject();
+    w.key("blue");
+    w.string(boxes.blue);
+    w.key("boutMinutes");
+    w.string(boxes.boutMinutes);
+    w.key("boutSeconds");
+    w.string(boxes.boutSeconds);
+    w.key("extraMinutes");
+    w.string(boxes.extraMinutes);
+    w.key("extraSeconds");
+    w.string(boxes.extraSeconds);
+    w.key("red");
+    w.string(boxes.red);
+    w.endObject();
+    w.key("seq");
+    w.integer(seq);
+    w.key("snapshot");
+    s.writeJson(w);
+    w.endObject();
+    return w.take();
+}
+
 Mat::Mat(QObject* parent)
     : QObject(parent) {
     m_bout.onChange = [this] { boutChanged(); };
@@ -120,7 +146,7 @@ void Mat::boutChanged() {
     save(s);
     emit changed();
     if (m_web) {
-        m_web->publish(core::webState(s));
+        m_web->publish(core::webStateJson(s));
         ++m_counts.publishes;
     }
 }
@@ -372,10 +398,7 @@ void Mat::save(const core::Snapshot& s) {
     m_lastSaved = s;
     m_lastSavedInputs = m_inputs;
     ++m_saveSeq;
-    const QJsonObject state{{QStringLiteral("seq"), m_saveSeq},
-                            {QStringLiteral("snapshot"), s.toJson()},
-                            {QStringLiteral("boxes"), inputsJson(m_inputs)}};
-    const QByteArray bytes = QJsonDocument(state).toJson(QJsonDocument::Compact);
+    const QByteArray bytes = savedStateJson(m_saveSeq, s, m_inputs);
     // The journal first: once this returns, a crash cannot take the change back.
     m_journal->write(m_saveSeq, bytes);
     m_writer->save(bytes);
@@ -443,7 +466,7 @@ bool Mat::serveWeb(const QHostAddress& address, quint16 port, QString* why) {
     m_web = std::move(server);
     m_web->setLayout(core::boardLayoutJson());
     m_web->setPictures(webPng(m_settings.emblem), webPng(m_settings.logo));
-    m_web->publish(core::webState(m_bout.snapshot()));
+    m_web->publish(core::webStateJson(m_bout.snapshot()));
     setNote(Note::Web, m_web->addressText(),
             QStringLiteral("Skor tablosu tarayıcıda: %1").arg(m_web->addressText()));
     return true;

@@ -53,6 +53,10 @@ struct Counts {
 // A duration box pair ("03", "00") in seconds; throws core::ConvertError on a bad text.
 qint32 duration(const QString& minutes, const QString& seconds);
 
+// The saved state as the journal and the state writer take it: the compact JSON of
+// {"boxes": {...}, "seq": seq, "snapshot": {...}}, byte for byte what QJsonDocument makes of it.
+QByteArray savedStateJson(qint64 seq, const core::Snapshot& s, const Inputs& boxes);
+
 class Mat : public QObject {
     Q_OBJECT
 public:

@@ -373,9 +373,12 @@ QString BoardServer::addressText() const {
 }
 
 void BoardServer::publish(const QJsonObject& state) {
-    QByteArray bytes = QJsonDocument(state).toJson(QJsonDocument::Compact);
-    if (bytes == m_state) return;
-    m_state = std::move(bytes);
+    publish(QJsonDocument(state).toJson(QJsonDocument::Compact));
+}
+
+void BoardServer::publish(QByteArray stateJson) {
+    if (stateJson == m_state) return;
+    m_state = std::move(stateJson);
     // Index loop: a client that falls too far behind is dropped on the way.
     for (size_t i = 0; i < m_clients.size();) {
         Client& c = *m_clients[i];

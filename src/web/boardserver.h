@@ -42,7 +42,10 @@ public:
     // What to type into a browser on another machine, e.g. "http://192.168.1.20:8080/".
     QString addressText() const;
 
-    // The bout's current state; cheap enough for every clock tick on the GUI thread.
+    // The bout's current state as the compact UTF-8 JSON of one object, sent to the clients as it
+    // is; cheap enough for every clock tick on the GUI thread.
+    void publish(QByteArray stateJson);
+    // The same from an object, serialised here: for tests.
     void publish(const QJsonObject& state);
 
     // The hall's own emblem and logo for /emblem.png and /logo.png; empty bytes serve the

@@ -1,5 +1,6 @@
-// The snapshot: equal bouts give equal snapshots, JSON carries one without loss, and nothing
-// damaged is taken for a bout.
+// The snapshot: equal bouts give equal snapshots, JSON carries one without loss, its bytes and the
+// web view's are Qt's to the byte, and nothing damaged is taken for a bout.
+#include "randomSnapshot.h"
 #include "rig.h"
 
 #include <QJsonArray>
@@ -13,6 +14,7 @@ class TestCoreSnapshot : public QObject {
     Q_OBJECT
 private slots:
     void jsonRoundTripOfRandomBouts();
+    void bytesOfRandomSnapshots();
     void damagedJsonIsRefused_data();
     void damagedJsonIsRefused();
     void webState();
@@ -91,6 +93,8 @@ void TestCoreSnapshot::jsonRoundTripOfRandomBouts() {
             randomStep(r, g);
             const core::Snapshot s = r.b.snapshot();
             const QByteArray bytes = QJsonDocument(s.toJson()).toJson(QJsonDocument::Compact);
+            QCOMPARE(s.toJsonBytes(), bytes);
+            QCOMPARE(core::webStateJson(s), QJsonDocument(core::webState(s)).toJson(QJsonDocument::Compact));
             QString why;
             const auto back = core::Snapshot::fromJson(QJsonDocument::fromJson(bytes).object(), &why);
             QVERIFY2(back, qPrintable(why));
@@ -99,6 +103,28 @@ void TestCoreSnapshot::jsonRoundTripOfRandomBouts() {
                 qPrintable(
                     QStringLiteral("run %1 step %2: %3").arg(run).arg(step).arg(QString::fromUtf8(bytes))));
         }
+    }
+}
+
+// Every field at values no bout reaches, names and scores of any text: the bytes written directly
+// are those QJsonDocument makes of toJson() and webState().
+void TestCoreSnapshot::bytesOfRandomSnapshots() {
+    QRandomGenerator g(1994);
+    for (int n = 0; n < 5000; ++n) {
+        const core::Snapshot s = randomjson::snapshot(g);
+        const QByteArray bytes = s.toJsonBytes();
+        QString d = randomjson::difference(bytes, QJsonDocument(s.toJson()).toJson(QJsonDocument::Compact));
+        QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("snapshot %1: %2").arg(n).arg(d)));
+        d = randomjson::difference(core::webStateJson(s),
+                                   QJsonDocument(core::webState(s)).toJson(QJsonDocument::Compact));
+        QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("web state %1: %2").arg(n).arg(d)));
+        // Inside a larger object, as the saved state holds it.
+        core::JsonWriter w;
+        w.beginObject();
+        w.key("snapshot");
+        s.writeJson(w);
+        w.endObject();
+        QCOMPARE(w.take(), QByteArray("{\"snapshot\":" + bytes + '}'));
     }
 }
 

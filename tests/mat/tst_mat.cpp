@@ -219,6 +219,10 @@ void TestMat::oneActionOneChange() {
         QVERIFY2(
             messages.size() == row.expected.publishes,
             qPrintable(QStringLiteral("%1: %2 messages").arg(QLatin1String(row.name)).arg(messages.size())));
+        // The bytes Qt makes of the web view's state, as they always were.
+        if (!messages.isEmpty())
+            QCOMPARE(messages.last().at(0).toByteArray(),
+                     QJsonDocument(core::webState(r.m.bout().snapshot())).toJson(QJsonDocument::Compact));
     }
 }
 

@@ -157,6 +157,13 @@ private slots:
         server->publish(boutState(6));
         QCOMPARE(QJsonDocument::fromJson(request(nam, "GET", url(QStringLiteral("/state"))).body).object(),
                  boutState(6));
+        // The program hands over bytes: served as they are, and an object as its compact bytes.
+        const QByteArray bytes = QJsonDocument(boutState(7)).toJson(QJsonDocument::Compact);
+        server->publish(bytes);
+        QCOMPARE(request(nam, "GET", url(QStringLiteral("/state"))).body, bytes);
+        server->publish(boutState(6));
+        QCOMPARE(request(nam, "GET", url(QStringLiteral("/state"))).body,
+                 QJsonDocument(boutState(6)).toJson(QJsonDocument::Compact));
     }
 
     void layoutIsWhatWasSet() {
