@@ -4,6 +4,13 @@
 //
 //   plinthor_bench [--quick] [--runs N] [--bout-seconds S] [--pauses N] [--ops N]
 //                  [--idle-seconds S] [--startups N] [--platforms offscreen|x|all] [--seed N]
+//                  [--explain-late] [--only startup,operations,ticks,idle,bouts,core,saves,web]
+//   plinthor_bench --save-bout-in FOLDER
+//
+// --only runs some parts, for a diagnosis: the table then lacks the others' rows.
+// --save-bout-in writes a bout in progress into FOLDER (a data folder's PLINTHOR) and ends.
+// --explain-late prints, for every tick of a bout that comes more than a frame late, what the
+// GUI thread did meanwhile: its CPU time, its time waiting for a core, and the longest events.
 //
 // It runs itself once per platform (offscreen, and X as well when DISPLAY is set) with --child,
 // and gathers what the runs print ("R key value..." lines) into the table.
@@ -28,6 +35,7 @@
 #include <QWebSocket>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -143,6 +151,13 @@ struct Options {
     int tickRuns = 5;
     int ticksPerRun = 200;
     int opSegments = 5;
+    // Two-second bouts after each loaded bout: their last second runs in tenths, so that the
+    // loaded tick jitter p99 is taken over several hundred ticks rather than about seventy.
+    int tenthBouts = 40;
+    int startClicks = 20;
+    bool explainLate = false;
+    QString saveBoutIn; // only writes a bout in progress there, for scripts/trace-start.py
+    QStringList only;   // the parts to run (a diagnosis); all when empty
     QString platform = QStringLiteral("all");
     unsigned seed = 7;
 };
@@ -165,6 +180,8 @@ Options parse(const QStringList& args) {
             o.tickRuns = 2;
             o.ticksPerRun = 20;
             o.opSegments = 2;
+            o.tenthBouts = 2;
+            o.startClicks = 3;
         } else if (a == QLatin1String("--child"))
             o.child = true;
         else if (a == QLatin1String("--runs"))
@@ -183,6 +200,12 @@ Options parse(const QStringList& args) {
             o.platform = next();
         else if (a == QLatin1String("--seed"))
             o.seed = next().toUInt();
+        else if (a == QLatin1String("--explain-late"))
+            o.explainLate = true;
+        else if (a == QLatin1String("--save-bout-in"))
+            o.saveBoutIn = next();
+        else if (a == QLatin1String("--only"))
+            o.only = next().split(QLatin1Char(','));
         else {
             std::fprintf(stderr, "plinthor_bench: unknown argument %s\n", qPrintable(a));
             std::exit(2);
@@ -192,6 +215,64 @@ Options parse(const QStringList& args) {
 }
 
 // ---- The child: one platform ----------------------------------------------------------------
+
+// What the GUI thread delivered, with --explain-late: each outermost event, when and how long.
+struct Delivered {
+    qint64 startNs = 0;
+    qint64 ns = 0;
+    const char* receiver = nullptr;
+    int type = 0;
+};
+
+class LoggingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* o, QEvent* e) override {
+        if (!logging || m_depth > 0) return QApplication::notify(o, e);
+        const char* receiver = o->metaObject()->className(); // before the event may delete it
+        const int type = int(e->type());
+        ++m_depth;
+        const qint64 t0 = monoNs();
+        const bool r = QApplication::notify(o, e);
+        const qint64 t1 = monoNs();
+        --m_depth;
+        ring[size_t(count++ % ring.size())] = {t0, t1 - t0, receiver, type};
+        return r;
+    }
+    // The events that ended after `fromNs`, longest first.
+    std::vector<Delivered> since(qint64 fromNs) const {
+        std::vector<Delivered> v;
+        const long n = std::min<long>(count, long(ring.size()));
+        for (long i = 0; i < n; ++i) {
+            const Delivered& d = ring[size_t((count - 1 - i) % long(ring.size()))];
+            if (d.startNs + d.ns < fromNs) break;
+            v.push_back(d);
+        }
+        std::sort(v.begin(), v.end(), [](const Delivered& a, const Delivered& b) { return a.ns > b.ns; });
+        return v;
+    }
+    static inline bool logging = false;
+    std::array<Delivered, 8192> ring{};
+    long count = 0;
+
+private:
+    int m_depth = 0;
+};
+
+// The calling thread's CPU time and time spent waiting for a core, in ns (the kernel's schedstat).
+struct SchedStat {
+    qint64 cpuNs = 0;
+    qint64 waitNs = 0;
+};
+SchedStat schedStat() {
+    SchedStat s;
+    if (FILE* f = std::fopen("/proc/thread-self/schedstat", "r")) {
+        long long cpu = 0, wait = 0;
+        if (std::fscanf(f, "%lld %lld", &cpu, &wait) == 2) s = {cpu, wait};
+        std::fclose(f);
+    }
+    return s;
+}
 
 // No sound device is touched: the cues are only counted.
 class SilentSound : public platform::SoundOutput {
@@ -280,6 +361,9 @@ private:
     void click(QAbstractButton* b, bool ctrl = false);
     void setUp();
     void startUp();
+    double startOnce(const QProcessEnvironment& env, double* rss);
+    // What one Start click makes: snapshots, saves and web publishes, from the mat's counts.
+    void startClickCounts();
     // With saving off first, a fifth as many, for comparison; then as the program runs.
     void operations(bool saving);
     void ticks();
@@ -372,45 +456,89 @@ void Child::setUp() {
              .arg(QGuiApplication::platformName()));
 }
 
-// Process start to the console painted with its first reset done, on the real program.
+// A bout 40 seconds in, with points, a penalty and senshu, kept in `folder` as a power cut
+// leaves it: the program brings it back paused at its next start.
+void saveBoutInProgress(const QString& folder) {
+    mat::Mat m;
+    m.keepBoutsIn(folder);
+    m.setInput(mat::Input::Red, QStringLiteral("AYŞE YILMAZ"));
+    m.setInput(mat::Input::Blue, QStringLiteral("ZEYNEP ÇİFTÇİ"));
+    m.startPause(true);
+    for (int k = 0; k < 40; ++k)
+        m.tick(core::TimerId::Mac);
+    m.point(core::Side::Kirmizi, core::Award::Wazaari, false);
+    m.point(core::Side::Mavi, core::Award::Yuko, false);
+    m.penalty(core::Side::Mavi, 1);
+    m.senshu(core::Side::Kirmizi);
+    m.flushSaved();
+    if (!m.bout().Mac_DevamEdiyor)
+        std::fprintf(stderr, "plinthor_bench: the saved bout is not in progress\n");
+}
+
+// One start of the real program in `env`: milliseconds from the process start to the console
+// painted with its first activation done, and its resident memory once settled when asked.
+double Child::startOnce(const QProcessEnvironment& env, double* rss) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardErrorFile(QProcess::nullDevice());
+    const qint64 t0 = monoNs();
+    p.start(QStringLiteral(PLINTHOR_APP), {});
+    QByteArray got;
+    while (!got.contains("started") && p.waitForReadyRead(20000))
+        got += p.readAllStandardOutput();
+    const qint64 t1 = monoNs();
+    double ms = NAN;
+    if (got.contains("started")) {
+        ms = double(t1 - t0) / 1e6;
+        if (rss) { // the full-size pictures are let go a few seconds after the first paints
+            QElapsedTimer wait;
+            wait.start();
+            while (!m_o.quick && wait.elapsed() < kSettledMs)
+                p.waitForReadyRead(50);
+            *rss = rssMb(p.processId());
+        }
+    } else {
+        std::fprintf(stderr, "plinthor_bench: the program did not report its start\n");
+    }
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    return ms;
+}
+
+// Process start to the console painted with its first activation done, on the real program:
+// with a bout in progress in its data folder, which it brings back as after a power cut, and
+// with an empty data folder. The two alternate, so that both see the same load.
 void Child::startUp() {
-    std::vector<double> ms, rss;
+    std::vector<double> restored, fresh, rss;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PLINTHOR_REPORT_START"), QStringLiteral("1"));
     // The program keeps its bouts in its data folder: never the user's real one.
     QTemporaryDir home;
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    QProcessEnvironment withBout = env, empty = env;
+    withBout.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("bout/data")));
+    withBout.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("bout/config")));
+    empty.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("empty/data")));
+    empty.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("empty/config")));
+    saveBoutInProgress(home.filePath(QStringLiteral("bout/data/PLINTHOR")));
     for (int i = 0; i < m_o.startups; ++i) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setStandardErrorFile(QProcess::nullDevice());
-        const qint64 t0 = monoNs();
-        p.start(QStringLiteral(PLINTHOR_APP), {});
-        QByteArray got;
-        while (!got.contains("started") && p.waitForReadyRead(20000))
-            got += p.readAllStandardOutput();
-        const qint64 t1 = monoNs();
-        if (got.contains("started")) {
-            ms.push_back(double(t1 - t0) / 1e6);
-            if (i == 0) { // the full-size pictures are let go a few seconds after the first paints
-                QElapsedTimer wait;
-                wait.start();
-                while (!m_o.quick && wait.elapsed() < kSettledMs)
-                    p.waitForReadyRead(50);
-                rss.push_back(rssMb(p.processId()));
-            }
-        } else {
-            std::fprintf(stderr, "plinthor_bench: the program did not report its start\n");
-        }
-        p.terminate();
-        if (!p.waitForFinished(5000)) {
-            p.kill();
-            p.waitForFinished(5000);
-        }
+        restored.push_back(startOnce(withBout, nullptr));
+        double r = NAN;
+        fresh.push_back(startOnce(empty, i == 0 ? &r : nullptr));
+        if (i == 0) rss.push_back(r);
     }
-    out("start_ms", ms);
-    out("app_rss_mb", rss);
+    const auto valid = [](std::vector<double> v) {
+        v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return std::isnan(x); }), v.end());
+        return v;
+    };
+    std::fprintf(stderr,
+                 "plinthor_bench:   start-up with a saved bout: median %.1f ms; empty data folder: %.1f ms\n",
+                 median(valid(restored)), median(valid(fresh)));
+    out("start_ms", valid(restored));
+    out("start_fresh_ms", valid(fresh));
+    out("app_rss_mb", valid(rss));
 }
 
 void Child::startBout(int seconds) {
@@ -604,9 +732,40 @@ Child::Bout Child::bout(int seconds, int pauses) {
     const auto lateness = [](vcl::Timer* t) {
         return double(vcl::Timer::now() - (t->nextDeadline() - qint64(t->interval()) * 1'000'000)) / 1e6;
     };
+    // With --explain-late: what the GUI thread did between the previous tick and a late one.
+    SchedStat lastStat = schedStat();
+    qint64 lastTick = monoNs();
+    const auto explain = [&](vcl::Timer* t, const char* which, double lateMs) {
+        if (!m_o.explainLate) return;
+        const SchedStat st = schedStat();
+        const qint64 m = monoNs();
+        if (lateMs > 16.7) {
+            const qint64 deadline = t->nextDeadline() - qint64(t->interval()) * 1'000'000 + offset;
+            std::fprintf(
+                stderr,
+                "plinthor_bench:   late %s tick, %.1f ms: since the previous tick %.1f ms ago the GUI "
+                "thread ran %.1f ms and waited for a core %.1f ms; load %s\n",
+                which, lateMs, double(m - lastTick) / 1e6, double(st.cpuNs - lastStat.cpuNs) / 1e6,
+                double(st.waitNs - lastStat.waitNs) / 1e6, qPrintable(loadAverage()));
+            const auto* app = static_cast<const LoggingApplication*>(qApp);
+            const std::vector<Delivered> events = app->since(lastTick);
+            qint64 busy = 0;
+            for (const Delivered& d : events)
+                busy += d.ns;
+            std::fprintf(stderr, "plinthor_bench:     %zu events delivered since, %.1f ms in all; longest:\n",
+                         events.size(), double(busy) / 1e6);
+            for (size_t k = 0; k < std::min<size_t>(6, events.size()); ++k)
+                std::fprintf(stderr, "plinthor_bench:       at deadline %+.1f ms: %s, event %d, %.2f ms\n",
+                             double(events[k].startNs - deadline) / 1e6, events[k].receiver, events[k].type,
+                             double(events[k].ns) / 1e6);
+        }
+        lastStat = st;
+        lastTick = monoNs();
+    };
     f.Timer1->onTimer = [&] {
         const qint64 m = monoNs();
         result.lateMs.push_back(lateness(f.Timer1));
+        explain(f.Timer1, "second", result.lateMs.back());
         tickRunning.push_back(double(m - tStart - pausedTotal));
         orig1();
         if (!f.mat().bout().Mac_DevamEdiyor && tEnd < 0) {
@@ -617,6 +776,7 @@ Child::Bout Child::bout(int seconds, int pauses) {
     };
     f.Timer2->onTimer = [&] {
         result.lateMs.push_back(lateness(f.Timer2));
+        explain(f.Timer2, "tenth", result.lateMs.back());
         orig2();
     };
     const auto runningS = [&] { return double(monoNs() - tStart - pausedTotal) / 1e9; };
@@ -702,17 +862,30 @@ void Child::bouts() {
                          loaded ? "loaded" : "idle", m_o.boutSeconds, m_o.pauses,
                          load ? qPrintable(QStringLiteral(", %1 busy processes").arg(load->count())) : "");
             const Bout b = bout(m_o.boutSeconds, m_o.pauses);
-            load.reset();
             std::fprintf(
                 stderr,
                 "plinthor_bench:   end %+.3f ms, drift %+.3f ms; tick delay p50 %.3f, p90 %.3f, p99 %.3f, "
                 "max %.3f ms over %zu ticks\n",
                 b.errorMs, b.driftMs, percentile(b.lateMs, 50), percentile(b.lateMs, 90),
                 percentile(b.lateMs, 99), worst(b.lateMs), b.lateMs.size());
+            std::vector<double> late = b.lateMs;
+            if (loaded) {
+                // Still loaded: last seconds, ten ticks each, so that the p99 is not the maximum.
+                for (int k = 0; k < m_o.tenthBouts; ++k) {
+                    const Bout t = bout(2, 0);
+                    late.insert(late.end(), t.lateMs.begin(), t.lateMs.end());
+                }
+                std::fprintf(stderr,
+                             "plinthor_bench:   with %d two-second bouts: tick delay p50 %.3f, p90 %.3f, p99 "
+                             "%.3f, max %.3f ms over %zu ticks\n",
+                             m_o.tenthBouts, percentile(late, 50), percentile(late, 90), percentile(late, 99),
+                             worst(late), late.size());
+            }
+            load.reset();
             err.push_back(std::abs(b.errorMs));
             drift.push_back(std::abs(b.driftMs));
-            p99.push_back(percentile(b.lateMs, 99));
-            maxLate.push_back(worst(b.lateMs));
+            p99.push_back(percentile(late, 99));
+            maxLate.push_back(worst(late));
             startDelay.push_back(b.startDelayMs);
         }
         const std::string s = loaded ? "loaded" : "idle";
@@ -827,6 +1000,36 @@ void Child::saveCost() {
     out("save_hand_us", {percentile(handUs, 99)});
 }
 
+// The work one Start click makes, with the saved state and the web view on: the mat's counts
+// before the click and after it (and what the click's events bring). One change, one of each.
+void Child::startClickCounts() {
+    TfrmMain& f = *m_form;
+    std::vector<double> snapshots, saves, publishes;
+    for (int i = 0; i < m_o.startClicks; ++i) {
+        endBout(); // a bout in progress ends by hand; the click then starts a new one
+        settle(20);
+        const mat::Counts before = f.mat().counts();
+        click(f.BitBtnBaslatDurdur);
+        settle(50);
+        const mat::Counts after = f.mat().counts();
+        if (!f.mat().bout().Mac_DevamEdiyor)
+            std::fprintf(stderr, "plinthor_bench: a Start click started nothing\n");
+        snapshots.push_back(double(after.snapshots - before.snapshots));
+        saves.push_back(double(after.saves - before.saves));
+        publishes.push_back(double(after.publishes - before.publishes));
+    }
+    endBout();
+    std::fprintf(
+        stderr,
+        "plinthor_bench:   per Start click: %.0f-%.0f snapshots, %.0f-%.0f saves, %.0f-%.0f publishes\n",
+        *std::min_element(snapshots.begin(), snapshots.end()), worst(snapshots),
+        *std::min_element(saves.begin(), saves.end()), worst(saves),
+        *std::min_element(publishes.begin(), publishes.end()), worst(publishes));
+    out("start_snapshots", snapshots);
+    out("start_saves", saves);
+    out("start_publishes", publishes);
+}
+
 // The web view served during a bout, with 100 WebSocket clients of the web benchmark (a process
 // of their own) connected, and one more here that times a point click to its message.
 void Child::webCost() {
@@ -836,6 +1039,8 @@ void Child::webCost() {
         std::fprintf(stderr, "plinthor_bench: no web view: %s\n", qPrintable(why));
         return;
     }
+    std::fprintf(stderr, "plinthor_bench: Start clicks, saving and the web view on\n");
+    startClickCounts();
     const int clients = 100;
     const quint16 port = m_mat->webServer()->port();
     QProcess others;
@@ -899,28 +1104,47 @@ void Child::webCost() {
 }
 
 int Child::run() {
+    const auto part = [this](const char* name) {
+        return m_o.only.isEmpty() || m_o.only.contains(QLatin1String(name));
+    };
     info(QStringLiteral("load average at start of %1: %2")
              .arg(QGuiApplication::platformName(), loadAverage()));
-    std::fprintf(stderr, "plinthor_bench: %s: start-up\n", qPrintable(QGuiApplication::platformName()));
-    startUp();
+    if (part("startup")) {
+        std::fprintf(stderr, "plinthor_bench: %s: start-up\n", qPrintable(QGuiApplication::platformName()));
+        startUp();
+    }
     setUp();
     m_rssStart = rssMb(0);
     out("rss_mb", {m_rssStart});
-    std::fprintf(stderr, "plinthor_bench: operations, saving off\n");
-    operations(false);
-    std::fprintf(stderr, "plinthor_bench: operations, saving on\n");
-    operations(true);
-    std::fprintf(stderr, "plinthor_bench: ticks\n");
-    ticks();
-    std::fprintf(stderr, "plinthor_bench: idle cost\n");
-    idleCost("idle_cpu_pct");
-    bouts();
-    std::fprintf(stderr, "plinthor_bench: the core alone\n");
-    coreCost();
-    std::fprintf(stderr, "plinthor_bench: saves\n");
-    saveCost();
-    std::fprintf(stderr, "plinthor_bench: web view\n");
-    webCost();
+    if (part("operations")) {
+        std::fprintf(stderr, "plinthor_bench: operations, saving off\n");
+        operations(false);
+        std::fprintf(stderr, "plinthor_bench: operations, saving on\n");
+        operations(true);
+    } else {
+        m_mat->keepBoutsIn(m_keepDir.path()); // the rest runs with saving on, as the program does
+    }
+    if (part("ticks")) {
+        std::fprintf(stderr, "plinthor_bench: ticks\n");
+        ticks();
+    }
+    if (part("idle")) {
+        std::fprintf(stderr, "plinthor_bench: idle cost\n");
+        idleCost("idle_cpu_pct");
+    }
+    if (part("bouts")) bouts();
+    if (part("core")) {
+        std::fprintf(stderr, "plinthor_bench: the core alone\n");
+        coreCost();
+    }
+    if (part("saves")) {
+        std::fprintf(stderr, "plinthor_bench: saves\n");
+        saveCost();
+    }
+    if (part("web")) {
+        std::fprintf(stderr, "plinthor_bench: web view\n");
+        webCost();
+    }
     info(QStringLiteral("load average at end of %1: %2").arg(QGuiApplication::platformName(), loadAverage()));
     if (m_errors) info(QStringLiteral("%1 error boxes were shown").arg(m_errors));
     m_form.reset();
@@ -938,6 +1162,7 @@ struct Row {
     QString target;
     double limit; // a figure at or under it meets the target; none when negative
     int decimals;
+    bool exact = false; // every figure must equal the limit
 };
 
 using Results = std::map<std::string, std::vector<double>>;
@@ -1022,10 +1247,14 @@ int runParent(const Options& o, const QStringList& args) {
         {"drift_loaded", "drift, loaded", "the same, loaded", "none (< 1 ms)", 1, 3},
         {"jit_idle", "tick jitter p99, idle",
          "each second and tenth tick's delay after its deadline, p99 per bout; saving on", "< 4 ms", 4, 3},
-        {"jit_loaded", "tick jitter p99, loaded", "the same, loaded (a late tick is then the scheduler's)",
+        {"jit_loaded", "tick jitter p99, loaded",
+         QStringLiteral("the same, loaded, over the bout and %1 two-second bouts after it (their last "
+                        "second in tenths)")
+             .arg(o.tenthBouts),
          "< 16.7 ms (a frame)", 16.7, 3},
         {"jitmax_idle", "tick jitter max, idle", "largest delay of a tick in a bout", "–", -1, 3},
-        {"jitmax_loaded", "tick jitter max, loaded", "the same, loaded", "–", -1, 3},
+        {"jitmax_loaded", "tick jitter max, loaded", "the same, loaded, with the two-second bouts", "–", -1,
+         3},
         {"startdelay_idle", "start click to clock running",
          "from the click on the start button to the timer's start", "–", -1, 3},
         {"op_px_p99", "operation to pixels p99",
@@ -1080,10 +1309,24 @@ int runParent(const Options& o, const QStringList& args) {
          "–", -1, 0},
         {"tick_allocs_paint", "allocations per tick, repaint",
          "heap allocations while both clocks repaint (median)", "–", -1, 0},
+        {"start_snapshots", "snapshots per Start click",
+         QStringLiteral("the mat's counts before and after a click on the start button of the console, "
+                        "saving and the web view on; %1 clicks, each after a bout ended by hand")
+             .arg(o.startClicks),
+         "1", 1, 0, true},
+        {"start_saves", "saves per Start click", "the same, states handed to the writer", "1", 1, 0, true},
+        {"start_publishes", "publishes per Start click", "the same, states published to the web view", "1", 1,
+         0, true},
         {"start_ms", "start-up",
-         QStringLiteral("process start to the console shown with the first reset done; %1 starts")
+         QStringLiteral("process start to the console painted with its first activation done, a bout in "
+                        "progress in the data folder (brought back paused, the scoreboard on its monitor); "
+                        "%1 starts")
              .arg(o.startups),
-         "median < 300 ms", 300, 1},
+         "median < 150 ms", 150, 1},
+        {"start_fresh_ms", "start-up, empty data folder",
+         QStringLiteral("the same with nothing saved, alternating with those starts; %1 starts")
+             .arg(o.startups),
+         "median < 150 ms", 150, 1},
         {"rss_mb", "memory after start-up", "resident memory 4 s after start-up, both windows 1920×1080",
          "< 60 MB", 60, 1},
         {"app_rss_mb", "memory of the program after start-up",
@@ -1126,7 +1369,9 @@ int runParent(const Options& o, const QStringList& args) {
             if (v.empty() && r.limit >= 0) rc = 1; // a part of the run is missing
             if (!v.empty()) {
                 any = true;
-                met = met && (medianTarget ? m : w) <= r.limit;
+                met =
+                    met && (r.exact ? std::all_of(v.begin(), v.end(), [&](double x) { return x == r.limit; })
+                                    : (medianTarget ? m : w) <= r.limit);
             }
         }
         const QString verdict = r.limit < 0 || !any ? QStringLiteral("")
@@ -1149,10 +1394,16 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     const Options o = parse(args);
+    if (!o.saveBoutIn.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        saveBoutInProgress(o.saveBoutIn);
+        return 0;
+    }
     if (!o.child) {
         QCoreApplication app(argc, argv);
         return runParent(o, args);
     }
-    QApplication app(argc, argv);
+    LoggingApplication app(argc, argv);
+    LoggingApplication::logging = o.explainLate;
     return Child(o).run();
 }
