@@ -4,6 +4,7 @@
 #include "overrides.h"
 #include "platform/crash.h"
 #include "platform/sound.h"
+#include "platform/startTrace.h"
 #include "store/folder.h"
 
 #include <QApplication>
@@ -17,7 +18,8 @@
 namespace {
 
 // With PLINTHOR_REPORT_START set, prints "started" once the console has been painted and its
-// first activation has reset the bout: the benchmark times start-up by that line.
+// first activation has reset the bout: the benchmark times start-up by that line. With
+// PLINTHOR_TRACE_START, the same moments go into the start-up trace.
 class StartReport : public QObject {
 public:
     explicit StartReport(TfrmMain& form)
@@ -27,6 +29,8 @@ public:
             if (!m_painted || !m_form.frmScoreboard) return;
             m_poll.stop();
             qApp->removeEventFilter(this);
+            platform::traceStart("started: console painted, first activation done");
+            if (!qEnvironmentVariableIsSet("PLINTHOR_REPORT_START")) return;
             std::printf("started\n");
             std::fflush(stdout);
         });
@@ -35,8 +39,15 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == &m_form)
+        if (!o->isWidgetType() || static_cast<QWidget*>(o)->window() != &m_form) return false;
+        if (e->type() == QEvent::Paint && !m_painted) {
             m_painted = true;
+            platform::traceStart("console's first paint event");
+        } else if (e->type() == QEvent::Expose && o == &m_form) {
+            platform::traceStart("console exposed");
+        } else if (e->type() == QEvent::WindowActivate && o == &m_form) {
+            platform::traceStart("console activated");
+        }
         return false;
     }
 
@@ -49,6 +60,7 @@ private:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    platform::traceStart("main");
     platform::installCrashHandlers();
     {
         QStringList args;
@@ -62,7 +74,9 @@ int main(int argc, char* argv[]) {
         }
         cli::setOptions(std::get<cli::Options>(parsed));
     }
+    platform::traceStart("command line read");
     QApplication app(argc, argv);
+    platform::traceStart("QApplication made (platform plugin, display connection)");
     platform::trackInputForCrashReports();
     QApplication::setApplicationName(QStringLiteral("PLINTHOR"));
     QApplication::setApplicationVersion(QStringLiteral(PLINTHOR_VERSION));
@@ -73,13 +87,18 @@ int main(int argc, char* argv[]) {
         // The mat does the work; the console and the scoreboard show it and take the input.
         mat::Mat mat;
         TfrmMain frmMain(mat);
+        platform::traceStart("console made");
         const cli::Options& options = cli::options();
         frmMain.startWithSettings(overridesOf(options));
+        platform::traceStart("settings read and applied");
         mat.keepBoutsIn(store::dataFolder());
+        platform::traceStart("saved bout read, writer started");
         std::unique_ptr<StartReport> report;
-        if (qEnvironmentVariableIsSet("PLINTHOR_REPORT_START"))
+        if (qEnvironmentVariableIsSet("PLINTHOR_REPORT_START") ||
+            qEnvironmentVariableIsSet("PLINTHOR_TRACE_START"))
             report = std::make_unique<StartReport>(frmMain);
         frmMain.show();
+        platform::traceStart("console shown (show() returned)");
         rc = QApplication::exec();
     }
     platform::setSoundOutput(nullptr); // release the audio before the application goes

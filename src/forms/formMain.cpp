@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/inhibit.h"
 #include "platform/monitors.h"
+#include "platform/startTrace.h"
 #include "vcl/colors.h"
 
 #include <QCloseEvent>
@@ -35,7 +36,9 @@ TfrmMain::TfrmMain(mat::Mat& mat, QWidget* parent)
     Timer2 = new vcl::Timer(core::kSaliseMs, this);
     Timer3 = new vcl::Timer(core::kSaniyeMs, this);
     createControls();
+    platform::traceStart("console's controls made");
     createPreview();
+    platform::traceStart("console's preview made");
     bindHandlers();
     installKeysAndWake();
     installSettingsHooks();
@@ -164,7 +167,9 @@ bool TfrmMain::boardMonitorPresent() const {
 }
 
 void TfrmMain::createScoreboard() {
+    platform::traceStart("scoreboard to be made");
     frmScoreboard = new TfrmScoreboard();
+    platform::traceStart("scoreboard made");
     // The close key only hides it: the mat's flag follows.
     frmScoreboard->onClosed = [this] { m_mat.boardHidden(); };
     const bool present = boardMonitorPresent();
@@ -181,6 +186,7 @@ void TfrmMain::createScoreboard() {
     vcl::setAlignedHeight(frmScoreboard->Panel2,
                           share(core::board::Band::Red, frmScoreboard->Panel5->height()));
     m_mat.boardCreated(present);
+    platform::traceStart("scoreboard placed");
 }
 
 void TfrmMain::MoveFormToScreen(QWidget* Form, int ScreenNo) {

@@ -3,6 +3,7 @@
 #include "formMainButtons.h"
 
 #include "pictures.h"
+#include "platform/startTrace.h"
 #include "vcl/colors.h"
 
 #include <algorithm>
@@ -101,6 +102,7 @@ QStringList twoDigits(int from, int to) {
 
 void TfrmMain::createControls() {
     setFont(makeFont({"Tahoma", 11, false, {}}));
+    platform::traceStart("first font looked up (font database)");
     const QString tahoma = QStringLiteral("Tahoma");
     const QColor text = clWindowText();
 

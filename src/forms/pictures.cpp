@@ -1,5 +1,7 @@
 #include "pictures.h"
 
+#include "platform/startTrace.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -43,12 +45,14 @@ Slot& logoSlot() {
 // later a new size decodes it again.
 QImage cached(Slot& slot) {
     if (slot.decoded.isNull()) {
+        platform::traceStart("picture to be decoded");
         if (slot.hall.isEmpty()) {
             slot.decoded = load(slot.builtIn);
         } else {
             slot.decoded = QImage::fromData(slot.hall);
             slot.decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
         }
+        platform::traceStart("picture decoded");
         if (QCoreApplication::instance()) QTimer::singleShot(3000, [&slot] { slot.decoded = QImage(); });
     }
     return slot.decoded;

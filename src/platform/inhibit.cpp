@@ -1,5 +1,7 @@
 #include "inhibit.h"
 
+#include "startTrace.h"
+
 #include <QCoreApplication>
 
 #include <memory>
@@ -181,7 +183,11 @@ std::unique_ptr<ScreenInhibitor> makeSystemInhibitor() {
 
 ScreenInhibitor& screenInhibitor() {
     Gate& g = gate();
-    if (!g.inhibitor) g.inhibitor = makeSystemInhibitor();
+    if (!g.inhibitor) {
+        traceStart("screen inhibitor to be made");
+        g.inhibitor = makeSystemInhibitor();
+        traceStart("screen inhibitor made");
+    }
     return *g.inhibitor;
 }
 

@@ -1,5 +1,7 @@
 #include "sound.h"
 
+#include "startTrace.h"
+
 #include <QAudioDevice>
 #include <QFile>
 #include <QFileInfo>
@@ -51,7 +53,11 @@ std::unique_ptr<SoundOutput> makeQtSoundOutput() {
 }
 
 SoundOutput& soundOutput() {
-    if (!current()) current() = makeQtSoundOutput();
+    if (!current()) {
+        traceStart("sound output to be made");
+        current() = makeQtSoundOutput();
+        traceStart("sound output made");
+    }
     return *current();
 }
 
