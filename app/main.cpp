@@ -1,5 +1,6 @@
 #include "cli.h"
 #include "forms/formMain.h"
+#include "forms/pictures.h"
 #include "mat/mat.h"
 #include "overrides.h"
 #include "platform/crash.h"
@@ -78,6 +79,12 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     platform::traceStart("QApplication made (platform plugin, display connection)");
     platform::trackInputForCrashReports();
+    {
+        // The built-in pictures the windows will show first are decoded meanwhile, on threads of
+        // their own; a hall's own pictures are read with the settings.
+        const hall::Settings saved = hall::loadSaved();
+        pictures::decodeAhead(saved.emblem.path.isEmpty(), saved.logo.path.isEmpty());
+    }
     QApplication::setApplicationName(QStringLiteral("PLINTHOR"));
     QApplication::setApplicationVersion(QStringLiteral(PLINTHOR_VERSION));
     // Under Wayland the windows find their desktop entry, and so their icon, by this name.

@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <memory>
+#include <thread>
+
 // The pictures live in a static library: make sure its resources are linked and registered.
 static void initResources() {
     static const bool done = [] {
@@ -24,20 +27,47 @@ QImage load(const QString& path) {
     return img;
 }
 
+QImage decode(const QString& builtIn, const QByteArray& hall) {
+    if (hall.isEmpty()) return load(builtIn);
+    QImage img = QImage::fromData(hall);
+    img.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return img;
+}
+
+// A picture decoded on a thread of its own while the windows are being made: the emblem takes
+// tens of milliseconds, which the first paint would otherwise wait for.
+class Ahead {
+public:
+    Ahead(const QString& builtIn, const QByteArray& hall)
+        : m_thread([this, builtIn, hall] { m_image = decode(builtIn, hall); }) {}
+    ~Ahead() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    QImage take() {
+        m_thread.join();
+        return std::move(m_image);
+    }
+
+private:
+    QImage m_image;
+    std::thread m_thread; // last: it starts once the image is there to be written
+};
+
 // A built-in picture, or the hall's own one (its file's checked bytes) in its place.
 struct Slot {
     QString builtIn;
     QByteArray hall;
     QImage decoded;
+    std::unique_ptr<Ahead> ahead;
 };
 
 Slot& emblemSlot() {
-    static Slot s{QStringLiteral(":/assets/emblem.png"), {}, {}};
+    static Slot s{QStringLiteral(":/assets/emblem.png"), {}, {}, {}};
     return s;
 }
 
 Slot& logoSlot() {
-    static Slot s{QStringLiteral(":/assets/logo.png"), {}, {}};
+    static Slot s{QStringLiteral(":/assets/logo.png"), {}, {}, {}};
     return s;
 }
 
@@ -46,11 +76,11 @@ Slot& logoSlot() {
 QImage cached(Slot& slot) {
     if (slot.decoded.isNull()) {
         platform::traceStart("picture to be decoded");
-        if (slot.hall.isEmpty()) {
-            slot.decoded = load(slot.builtIn);
+        if (slot.ahead) {
+            slot.decoded = slot.ahead->take();
+            slot.ahead.reset();
         } else {
-            slot.decoded = QImage::fromData(slot.hall);
-            slot.decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
+            slot.decoded = decode(slot.builtIn, slot.hall);
         }
         platform::traceStart("picture decoded");
         if (QCoreApplication::instance()) QTimer::singleShot(3000, [&slot] { slot.decoded = QImage(); });
@@ -58,9 +88,18 @@ QImage cached(Slot& slot) {
     return slot.decoded;
 }
 
+// The same picture again keeps what is decoded, or being decoded, of it.
 void replace(Slot& slot, const QByteArray& bytes) {
+    if (bytes == slot.hall && (slot.ahead || !slot.decoded.isNull())) return;
     slot.hall = bytes;
     slot.decoded = QImage();
+    slot.ahead.reset();
+}
+
+void startAhead(Slot& slot) {
+    if (slot.ahead || !slot.decoded.isNull()) return;
+    initResources(); // registered here, not on the decoding thread
+    slot.ahead = std::make_unique<Ahead>(slot.builtIn, slot.hall);
 }
 
 } // namespace
@@ -81,6 +120,11 @@ void setEmblem(const QByteArray& bytes) {
 
 void setLogo(const QByteArray& bytes) {
     replace(logoSlot(), bytes);
+}
+
+void decodeAhead(bool emblem, bool logo) {
+    if (emblem) startAhead(emblemSlot());
+    if (logo) startAhead(logoSlot());
 }
 
 QImage builtInEmblem() {

@@ -13,6 +13,9 @@ QImage logo();
 // Image elements are given their source again to scale the new picture.
 void setEmblem(const QByteArray& bytes);
 void setLogo(const QByteArray& bytes);
+// Starts decoding the emblem and the logo now in effect, each on a thread of its own, so that
+// the windows' first paints find them ready. Setting another picture drops that decoding.
+void decodeAhead(bool emblem = true, bool logo = true);
 // The built-in ones, whatever is in effect (decoded on each call).
 QImage builtInEmblem();
 QImage builtInLogo();

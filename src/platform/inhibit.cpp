@@ -3,6 +3,7 @@
 #include "startTrace.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -154,6 +155,8 @@ public:
 struct Gate {
     std::unique_ptr<ScreenInhibitor> inhibitor;
     bool held = false;
+    QString reason;
+    bool making = false; // the system's inhibitor is to be made at the next turn of the event loop
 };
 
 Gate& gate() {
@@ -202,6 +205,22 @@ void keepScreenAwake(bool awake, const QString& reason) {
     Gate& g = gate();
     if (awake == g.held) return;
     g.held = awake;
+    if (!g.inhibitor && QCoreApplication::instance()) {
+        // The system's inhibitor first connects to the session bus, which can take a while:
+        // it is made once the event loop runs again, after the start that asked for it (or a
+        // restored bout) has been shown, not in its way. A release before then has nothing
+        // to release.
+        g.reason = reason;
+        if (g.making) return;
+        g.making = true;
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            Gate& g = gate();
+            g.making = false;
+            if (g.inhibitor || !g.held) return;
+            screenInhibitor().take(g.reason);
+        });
+        return;
+    }
     if (awake)
         screenInhibitor().take(reason);
     else

@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QtMath>
 
+#include <deque>
+
 namespace vcl {
 
 QColor clBtnFace() {
@@ -262,6 +264,27 @@ void Image::setPicture(Source source) {
     update();
 }
 
+namespace {
+
+// A window's two emblems are one picture at one size: it is scaled once for both. The few last
+// scalings are kept, by the picture's identity and the size (small images, never the full one).
+QImage scaledShared(const QImage& picture, const QSize& pixels) {
+    struct Scaled {
+        qint64 key;
+        QSize size;
+        QImage image;
+    };
+    static std::deque<Scaled> recent;
+    const qint64 key = picture.cacheKey();
+    for (const Scaled& s : recent)
+        if (s.key == key && s.size == pixels) return s.image;
+    recent.push_front({key, pixels, picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)});
+    if (recent.size() > 8) recent.pop_back();
+    return recent.front().image;
+}
+
+} // namespace
+
 void Image::paintEvent(QPaintEvent*) {
     if (width() <= 0 || height() <= 0) return;
     // Scaled to the device's pixels, so that a picture stays sharp on a high-density screen.
@@ -270,8 +293,7 @@ void Image::paintEvent(QPaintEvent*) {
     if (m_scaled.size() != pixels || m_scaled.devicePixelRatio() != dpr) {
         const QImage picture = m_source ? m_source() : m_picture;
         if (picture.isNull()) return;
-        m_scaled =
-            QPixmap::fromImage(picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_scaled = QPixmap::fromImage(scaledShared(picture, pixels));
         m_scaled.setDevicePixelRatio(dpr);
     }
     QPainter(this).drawPixmap(0, 0, m_scaled);

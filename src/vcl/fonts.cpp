@@ -1,6 +1,7 @@
 #include "fonts.h"
 
 #include <QFontDatabase>
+#include <QHash>
 
 namespace vcl {
 namespace {
@@ -39,10 +40,21 @@ QStringList familiesFor(const QString& face) {
     return list;
 }
 
+// Asking the font database costs a fontconfig substitution per family (a quarter of start-up
+// when every control asked), and the answer cannot change while the program runs: it adds no
+// fonts of its own, and Qt reads the system's fonts once. So each face is asked once.
 QString installedFamily(const QString& face) {
+    static QHash<QString, QString> known;
+    const auto it = known.constFind(face);
+    if (it != known.cend()) return *it;
+    QString found;
     for (const QString& family : familiesFor(face))
-        if (QFontDatabase::hasFamily(family)) return family;
-    return {};
+        if (QFontDatabase::hasFamily(family)) {
+            found = family;
+            break;
+        }
+    known.insert(face, found);
+    return found;
 }
 
 QFont makeFont(const FontSpec& spec) {
