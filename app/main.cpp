@@ -1,5 +1,6 @@
 #include "cli.h"
 #include "forms/formMain.h"
+#include "forms/formScoreboard.h"
 #include "forms/pictures.h"
 #include "mat/mat.h"
 #include "overrides.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,12 +42,22 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (!o->isWidgetType() || static_cast<QWidget*>(o)->window() != &m_form) return false;
+        // The window system's expose reaches the console's window, not its widget.
+        if (e->type() == QEvent::Expose && o == m_form.windowHandle() && !m_exposed) {
+            m_exposed = true;
+            platform::traceStart("console's window exposed (mapped by the window system)");
+        }
+        if (!o->isWidgetType()) return false;
+        const QWidget* window = static_cast<QWidget*>(o)->window();
+        if (e->type() == QEvent::Paint && !m_boardPainted && window &&
+            window == static_cast<QWidget*>(m_form.frmScoreboard)) {
+            m_boardPainted = true;
+            platform::traceStart("scoreboard's first paint event");
+        }
+        if (window != &m_form) return false;
         if (e->type() == QEvent::Paint && !m_painted) {
             m_painted = true;
             platform::traceStart("console's first paint event");
-        } else if (e->type() == QEvent::Expose && o == &m_form) {
-            platform::traceStart("console exposed");
         } else if (e->type() == QEvent::WindowActivate && o == &m_form) {
             platform::traceStart("console activated");
         }
@@ -56,6 +68,8 @@ private:
     TfrmMain& m_form;
     QTimer m_poll;
     bool m_painted = false;
+    bool m_exposed = false;
+    bool m_boardPainted = false;
 };
 
 } // namespace
