@@ -37,7 +37,8 @@ QJsonObject inputsJson(const Inputs& in) {
             {QStringLiteral("extraSeconds"), in.extraSeconds}};
 }
 
-QString& field(Inputs& in, Input which) {
+// The box `which` of `in`, writable when `in` is.
+template <class In> auto& field(In& in, Input which) {
     switch (which) {
     case Input::Red:
         return in.red;
@@ -107,7 +108,7 @@ Mat::~Mat() {
 }
 
 QString Mat::input(Input which) const {
-    return field(const_cast<Inputs&>(m_inputs), which);
+    return field(m_inputs, which);
 }
 
 qint32 Mat::boutDuration() const {
