@@ -1,5 +1,5 @@
 // The platform's integer syntax, which every duration box is read with.
-#include "platform/convert.h"
+#include "core/convert.h"
 #include "platform/errors.h"
 
 #include <QTest>
@@ -45,10 +45,10 @@ void TestConvert::strToInt() {
     QFETCH(bool, valid);
     QFETCH(int, value);
     try {
-        const int v = platform::StrToInt(text);
+        const int v = core::StrToInt(text);
         QVERIFY2(valid, qPrintable(QStringLiteral("accepted: ") + text));
         QCOMPARE(v, value);
-    } catch (const platform::ConvertError& e) {
+    } catch (const core::ConvertError& e) {
         QVERIFY2(!valid, qPrintable(e.message()));
         QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
     }

@@ -2,7 +2,7 @@
 // The operator's console: its controls and their handlers. The mat holds the bout and does the
 // work; each handler is one call into it, and the console shows what the mat then holds.
 #include "mat/mat.h"
-#include "pictureFiles.h"
+
 #include "scoreDisplay.h"
 #include "vcl/timer.h"
 

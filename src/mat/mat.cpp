@@ -9,6 +9,7 @@
 #include "web/boardserver.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
 
 #include <algorithm>
 #include <limits>
@@ -26,15 +27,6 @@ qint64 durationPart(const QString& text) {
         throw core::ConvertError(QStringLiteral("'%1' is not a valid duration: it must not be negative")
                                      .arg(core::quotedInMessage(text)));
     return v;
-}
-
-QJsonObject inputsJson(const Inputs& in) {
-    return {{QStringLiteral("red"), in.red},
-            {QStringLiteral("blue"), in.blue},
-            {QStringLiteral("boutMinutes"), in.boutMinutes},
-            {QStringLiteral("boutSeconds"), in.boutSeconds},
-            {QStringLiteral("extraMinutes"), in.extraMinutes},
-            {QStringLiteral("extraSeconds"), in.extraSeconds}};
 }
 
 // The box `which` of `in`, writable when `in` is.
@@ -56,6 +48,14 @@ template <class In> auto& field(In& in, Input which) {
     return in.extraSeconds;
 }
 
+// The boxes' keys in the saved state, in QJsonObject's order (the writer's order).
+constexpr std::pair<QStringView, Input> kBoxKeys[] = {{u"blue", Input::Blue},
+                                                      {u"boutMinutes", Input::BoutMinutes},
+                                                      {u"boutSeconds", Input::BoutSeconds},
+                                                      {u"extraMinutes", Input::ExtraMinutes},
+                                                      {u"extraSeconds", Input::ExtraSeconds},
+                                                      {u"red", Input::Red}};
+
 } // namespace
 
 qint32 duration(const QString& minutes, const QString& seconds) {
@@ -73,18 +73,10 @@ QByteArray savedStateJson(qint64 seq, const core::Snapshot& s, const Inputs& box
     w.beginObject();
     w.key("boxes");
     w.beginObject();
-    w.key("blue");
-    w.string(boxes.blue);
-    w.key("boutMinutes");
-    w.string(boxes.boutMinutes);
-    w.key("boutSeconds");
-    w.string(boxes.boutSeconds);
-    w.key("extraMinutes");
-    w.string(boxes.extraMinutes);
-    w.key("extraSeconds");
-    w.string(boxes.extraSeconds);
-    w.key("red");
-    w.string(boxes.red);
+    for (const auto& [key, which] : kBoxKeys) {
+        w.key(key);
+        w.string(field(boxes, which));
+    }
     w.endObject();
     w.key("seq");
     w.integer(seq);
@@ -323,8 +315,7 @@ void Mat::refreshPreview() {
 // ---- Kept on disk --------------------------------------------------------------------------
 
 QJsonObject Mat::savedState() const {
-    return {{QStringLiteral("snapshot"), m_bout.snapshot().toJson()},
-            {QStringLiteral("boxes"), inputsJson(m_inputs)}};
+    return QJsonDocument::fromJson(savedStateJson(m_saveSeq, m_bout.snapshot(), m_inputs)).object();
 }
 
 void Mat::keepBoutsIn(const QString& folder) {
@@ -377,13 +368,8 @@ void Mat::keepBoutsIn(const QString& folder) {
 
 void Mat::restore(const QJsonObject& state) {
     const QJsonObject boxes = state.value(QStringLiteral("boxes")).toObject();
-    for (const auto& [key, which] : {std::pair{"red", Input::Red},
-                                     {"blue", Input::Blue},
-                                     {"boutMinutes", Input::BoutMinutes},
-                                     {"boutSeconds", Input::BoutSeconds},
-                                     {"extraMinutes", Input::ExtraMinutes},
-                                     {"extraSeconds", Input::ExtraSeconds}}) {
-        const QJsonValue v = boxes.value(QLatin1String(key));
+    for (const auto& [key, which] : kBoxKeys) {
+        const QJsonValue v = boxes.value(key);
         if (v.isString()) field(m_inputs, which) = v.toString();
     }
     emit inputsChanged();
