@@ -1,5 +1,5 @@
 // The program on a data folder, driven by a seeded script of clicks on its real timers; prints
-// what the scoreboard shows after every change. tst_kill kills it at random moments.
+// what the scoreboard shows after every change, with the number of the saved state it shows. tst_kill kills it at random moments.
 #include "forms/formMain.h"
 #include "forms/formScoreboard.h"
 #include "mat/mat.h"
@@ -25,7 +25,8 @@ int main(int argc, char* argv[]) {
     QObject::connect(&mat, &mat::Mat::changed, &f, [&] {
         const core::Snapshot s = f.mat().bout().snapshot();
         const QJsonObject line{{QStringLiteral("view"), s.toJson().value(QStringLiteral("board"))},
-                               {QStringLiteral("restore"), s.worthRestoring()}};
+                               {QStringLiteral("restore"), s.worthRestoring()},
+                               {QStringLiteral("seq"), mat.savedSeq()}};
         std::printf("SHOWN %s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);
     });

@@ -1,6 +1,9 @@
 // The program killed (SIGKILL) at random moments of scripted bouts comes back, after a restart
-// on the same data folder, with what it last showed: names, scores, lamps, marks and clock.
+// on the same data folder, with what it last showed: names, scores, lamps, marks and clock. An
+// action is journaled before it is shown, so a kill between the two brings back that action.
 #include "support.h"
+
+#include "store/journal.h"
 
 #include <QJsonDocument>
 #include <QProcess>
@@ -22,6 +25,7 @@ void TestKill::killedAtRandomMoments() {
     QTemporaryDir dir;
     QRandomGenerator gen(20261217);
     int restored = 0;
+    int aheadOfShown = 0;
     for (int k = 0; k < kills; ++k) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -46,19 +50,35 @@ void TestKill::killedAtRandomMoments() {
         ::kill(pid_t(p.processId()), SIGKILL);
         QVERIFY(p.waitForFinished());
         out += p.readAllStandardOutput();
-        const QList<QByteArray> lines = out.split('\n');
         QJsonObject last;
-        for (const QByteArray& l : lines)
-            if (l.startsWith("SHOWN ")) last = QJsonDocument::fromJson(l.mid(6)).object();
+        for (const QByteArray& l : out.split('\n')) {
+            const QJsonObject o = QJsonDocument::fromJson(l.mid(6)).object();
+            if (l.startsWith("SHOWN ") && o.contains(QStringLiteral("view"))) last = o;
+        }
         QVERIFY2(!last.isEmpty(), "the program showed nothing before it was killed");
+
+        const auto journal = store::Journal::read(dir.path());
+        QVERIFY2(journal, "the journal did not survive the kill");
+        const qint64 shownSeq = last.value(QStringLiteral("seq")).toInteger(-1);
+        QVERIFY2(journal->seq >= shownSeq, "a state the program showed is missing from its journal");
+        // Killed after an action was journaled and before it was shown: that action comes back.
+        QJsonObject board = last.value(QStringLiteral("view")).toObject();
+        bool restore = last.value(QStringLiteral("restore")).toBool();
+        if (journal->seq > shownSeq) {
+            const auto saved =
+                core::Snapshot::fromJson(journal->state.value(QStringLiteral("snapshot")).toObject());
+            QVERIFY(saved);
+            board = saved->toJson().value(QStringLiteral("board")).toObject();
+            restore = saved->worthRestoring();
+            ++aheadOfShown;
+        }
 
         Console c;
         c->mat().keepBoutsIn(dir.path());
-        if (last.value(QStringLiteral("restore")).toBool()) {
+        if (restore) {
             ++restored;
-            core::Snapshot expected;
-            QJsonObject s = expected.toJson();
-            s[QStringLiteral("board")] = last.value(QStringLiteral("view"));
+            QJsonObject s = core::Snapshot().toJson();
+            s[QStringLiteral("board")] = board;
             auto parsed = core::Snapshot::fromJson(s);
             QVERIFY(parsed);
             core::View view = parsed->board;
@@ -69,7 +89,9 @@ void TestKill::killedAtRandomMoments() {
             QVERIFY(!c->mat().bout().Mac_DevamEdiyor && !c->mat().bout().resultPending());
         }
     }
-    qInfo("%d kills, %d of them with a bout or an undeclared result to bring back", kills, restored);
+    qInfo("%d kills, %d of them with a bout or an undeclared result to bring back, %d between "
+          "journaling an action and showing it",
+          kills, restored, aheadOfShown);
     QVERIFY(restored > 0);
 }
 

@@ -76,6 +76,8 @@ public:
     QString noteTip(Note which) const;
     web::BoardServer* webServer() const { return m_web.get(); }
     Counts counts() const { return m_counts; }
+    // The number of the newest state handed to the journal.
+    qint64 savedSeq() const { return m_saveSeq; }
     // What the saved state holds now (the bout's snapshot and the boxes), read back from the
     // bytes the mat saves.
     QJsonObject savedState() const;
