@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <memory>
 #include <utility>
 
 #ifdef Q_OS_LINUX
@@ -19,6 +20,11 @@
 #endif
 
 namespace store {
+
+namespace {
+// How long the idle worker sleeps at most: a wake-up it missed delays a write by no more.
+constexpr int kMissedWakeMs = 50;
+} // namespace
 
 StateWriter::StateWriter(const QString& folder, QObject* parent)
     : QObject(parent)
@@ -34,6 +40,7 @@ StateWriter::~StateWriter() {
     }
     m_wake.notify_all();
     m_thread.join();
+    delete m_mail.exchange(nullptr);
 }
 
 void StateWriter::save(QByteArray stateJson) {
@@ -48,21 +55,33 @@ void StateWriter::clear() {
     hand({QByteArray(), true});
 }
 
+// The GUI thread takes no lock here: the worker runs behind the bout's threads, and one that
+// is preempted while it holds its lock would keep the GUI thread waiting, on a busy machine
+// for a whole turn of the scheduler (a tick late by tens of milliseconds). The newest state
+// goes into a mailbox of one; a state the worker has not taken yet is superseded, and freed
+// here. The wake-up is sent without the lock: a worker that is just going to sleep may miss
+// it, so it never sleeps for long while a state waits (kMissedWakeMs). The journal already
+// holds the state, so a late write loses nothing.
 void StateWriter::hand(Work work) {
-    Work superseded; // freed after the lock is released
-    {
-        std::lock_guard lock(m_mutex);
-        superseded = std::exchange(m_pending, std::move(work));
-        m_hasPending = true;
-        m_pendingSeq = ++m_seq;
-        ++m_stats.handedOver;
-    }
+    auto* mail = new Mail{std::move(work), m_seq.load(std::memory_order_relaxed) + 1};
+    m_seq.store(mail->seq, std::memory_order_release);
+    const std::unique_ptr<Mail> superseded(m_mail.exchange(mail, std::memory_order_acq_rel));
+    m_handedOver.fetch_add(1, std::memory_order_relaxed);
     m_wake.notify_one();
+}
+
+bool StateWriter::takeMail() {
+    const std::unique_ptr<Mail> mail(m_mail.exchange(nullptr, std::memory_order_acq_rel));
+    if (!mail) return false;
+    m_pending = std::move(mail->work);
+    m_pendingSeq = mail->seq;
+    m_hasPending = true;
+    return true;
 }
 
 bool StateWriter::flush() {
     std::unique_lock lock(m_mutex);
-    const std::int64_t target = m_seq;
+    const std::int64_t target = m_seq.load(std::memory_order_acquire);
     if (m_writtenSeq >= target) return true;
     // Wait for an attempt that starts after this call, so that a failed write is tried again now.
     const std::int64_t startedBefore = m_started;
@@ -70,7 +89,7 @@ bool StateWriter::flush() {
     m_wake.notify_one();
     m_done.wait(lock, [&] {
         return m_writtenSeq >= target || (m_attemptedSeq >= target && m_attempts > startedBefore) ||
-               (!m_hasPending && m_attempts == m_started);
+               (!m_hasPending && !m_mail.load(std::memory_order_acquire) && m_attempts == m_started);
     });
     return m_writtenSeq >= target;
 }
@@ -104,7 +123,9 @@ void StateWriter::setAfterWriteHook(std::function<void(const QByteArray&)> hook)
 
 StateWriter::Stats StateWriter::stats() const {
     std::lock_guard lock(m_mutex);
-    return m_stats;
+    Stats s = m_stats;
+    s.handedOver = m_handedOver.load(std::memory_order_relaxed);
+    return s;
 }
 
 void StateWriter::run() {
@@ -115,16 +136,19 @@ void StateWriter::run() {
     pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
     setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
 #endif
+    const auto mailWaits = [this] { return m_mail.load(std::memory_order_acquire) != nullptr; };
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [&] { return m_hasPending || m_stop; });
+        while (!takeMail() && !m_hasPending && !m_stop)
+            m_wake.wait_for(lock, std::chrono::milliseconds(kMissedWakeMs),
+                            [&] { return mailWaits() || m_stop; });
         if (!m_hasPending) return;
         if (m_failing && !m_retryNow && !m_stop && m_attemptedSeq == m_pendingSeq) {
             // This state failed last time: wait a while before trying it again, unless something
             // newer comes or someone waits for it.
-            const std::int64_t seq = m_pendingSeq;
             m_wake.wait_for(lock, std::chrono::milliseconds(m_retryMs),
-                            [&] { return m_retryNow || m_stop || m_pendingSeq != seq; });
+                            [&] { return m_retryNow || m_stop || mailWaits(); });
+            takeMail();
         }
         m_retryNow = false;
         const Work work = std::exchange(m_pending, Work());

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -23,7 +24,8 @@ public:
 
     const QString& folder() const { return m_folder; }
 
-    // GUI thread: hands the state over and returns. `stateJson` is the compact UTF-8 JSON of one
+    // GUI thread: hands the state over and returns without waiting for the worker in any way;
+    // one thread hands over (save and clear). `stateJson` is the compact UTF-8 JSON of one
     // object (QJsonDocument::Compact), the same bytes the journal gets: shared, not copied, and
     // written inside the file's envelope as they are, checked in one pass but never read into
     // objects. Bytes that are not one JSON object are refused as a failed write (saveFailed);
@@ -71,16 +73,24 @@ private:
         QByteArray json;
         bool clear = false;
     };
+    // A state handed over and not yet taken by the worker.
+    struct Mail {
+        Work work;
+        std::int64_t seq;
+    };
     void hand(Work work);
+    bool takeMail(); // worker, with m_mutex held: the newest state handed over becomes m_pending
     void run();
 
     const QString m_folder;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake; // the worker waits for work
     std::condition_variable m_done; // flush() waits for writes
+    std::atomic<Mail*> m_mail{nullptr};
+    std::atomic<std::int64_t> m_seq{0};        // of the newest state handed over
+    std::atomic<std::int64_t> m_handedOver{0}; // calls to save() and clear()
     Work m_pending;
     bool m_hasPending = false;
-    std::int64_t m_seq = 0;          // of the newest state handed over
     std::int64_t m_pendingSeq = 0;   // of m_pending
     std::int64_t m_attemptedSeq = 0; // of the newest state the worker tried to write
     std::int64_t m_writtenSeq = 0;   // of the newest state that reached the disk
