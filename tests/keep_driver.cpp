@@ -1,5 +1,6 @@
 // The program on a data folder, driven by a seeded script of clicks on its real timers; prints
-// what the scoreboard shows after every change, with the number of the saved state it shows. tst_kill kills it at random moments.
+// what the scoreboard shows after every change, with the number of the saved state it shows. tst_kill kills
+// it at random moments.
 #include "forms/formMain.h"
 #include "forms/formScoreboard.h"
 #include "mat/mat.h"
