@@ -9,9 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
-
-#include <unistd.h>
 
 namespace store {
 
@@ -162,29 +159,9 @@ bool writeEnvelope(const QString& folder, QByteArrayView state, QString* why) {
     bytes += state;
     bytes += "\n}\n";
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setWhy(why, QStringLiteral("Cannot save the bout in %1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
-        return false;
-    }
-    // QSaveFile::commit() syncs too but ignores a failed sync; a failed sync must not pass.
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fdatasync(file.handle()) != 0) {
-        const QString error =
-            file.error() != QFileDevice::NoError ? file.errorString() : disk::errnoText(errno);
-        file.cancelWriting();
-        file.commit();
+    if (!disk::writeFileDurably(path, bytes, &reason)) {
         setWhy(why,
-               QStringLiteral("Cannot save the bout in %1: %2").arg(QDir::toNativeSeparators(path), error));
-        return false;
-    }
-    if (!file.commit()) {
-        setWhy(why, QStringLiteral("Cannot save the bout in %1: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
-        return false;
-    }
-    if (!disk::syncFolder(folder, &reason)) {
-        setWhy(why, QStringLiteral("Cannot save the bout: %1").arg(reason));
+               QStringLiteral("Cannot save the bout in %1: %2").arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -90,6 +91,27 @@ QString renameAside(const QString& path, const QString& tag, QString* why) {
     }
     setWhy(why, QStringLiteral("too many files set aside already"));
     return {};
+}
+
+bool writeFileDurably(const QString& path, const QByteArray& bytes, QString* why) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setWhy(why, file.errorString());
+        return false;
+    }
+    // QSaveFile::commit() syncs too but ignores a failed sync; a failed sync must not pass.
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fdatasync(file.handle()) != 0) {
+        const QString error = file.error() != QFileDevice::NoError ? file.errorString() : errnoText(errno);
+        file.cancelWriting();
+        file.commit();
+        setWhy(why, error);
+        return false;
+    }
+    if (!file.commit()) {
+        setWhy(why, file.errorString());
+        return false;
+    }
+    return syncFolder(QFileInfo(path).absolutePath(), why);
 }
 
 } // namespace store::disk

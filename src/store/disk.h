@@ -1,6 +1,7 @@
 #pragma once
 // File system steps the store needs beyond what Qt offers: folder syncs and renames that never
 // replace what is already there.
+#include <QByteArray>
 #include <QString>
 
 namespace store::disk {
@@ -15,6 +16,10 @@ bool ensureFolder(const QString& folder, QString* why = nullptr);
 // that name is taken; never replaces anything. Returns the new path, or an empty string (with
 // why) when it could not be renamed.
 QString renameAside(const QString& path, const QString& tag, QString* why = nullptr);
+
+// Replaces `path` with `bytes` atomically and durably (a new file, synced, renamed over the old
+// one, the folder synced). False, with why, on any failure; what was there before stays.
+bool writeFileDurably(const QString& path, const QByteArray& bytes, QString* why = nullptr);
 
 // strerror text for errno, in one line.
 QString errnoText(int err);

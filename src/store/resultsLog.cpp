@@ -21,9 +21,8 @@ const QByteArray kLineEnd("\r\n");
 // Larger logs are not read back to look for a line cut short, only their last byte.
 constexpr qint64 kMaxScanBytes = 64 * 1024 * 1024;
 
-// Columns holding text the operator typed: guarded against formulas.
-constexpr int kRedNameColumn = 2;
-constexpr int kBlueNameColumn = 3;
+// Columns holding text the operator typed or the organiser's list gave: guarded against formulas.
+constexpr int kTextColumns[] = {2, 3, 21, 22, 23};
 
 void setWhy(QString* why, const QString& text) {
     if (why) *why = text;
@@ -99,7 +98,8 @@ QStringList ResultsLog::header() {
             QStringLiteral("Blue yuko"),   QStringLiteral("Blue waza-ari"), QStringLiteral("Blue ippon"),
             QStringLiteral("Red penalty"), QStringLiteral("Blue penalty"),  QStringLiteral("Senshu"),
             QStringLiteral("Winner"),      QStringLiteral("Decided by"),    QStringLiteral("Bout length"),
-            QStringLiteral("Time run"),    QStringLiteral("Ended by")};
+            QStringLiteral("Time run"),    QStringLiteral("Ended by"),      QStringLiteral("Bout"),
+            QStringLiteral("Category"),    QStringLiteral("Red club"),      QStringLiteral("Blue club")};
 }
 
 QStringList ResultsLog::fields(const ResultRecord& r) {
@@ -124,7 +124,11 @@ QStringList ResultsLog::fields(const ResultRecord& r) {
             core::decisionName(r.decidedBy),
             clockText(r.durationMs, false),
             clockText(r.timeRunMs, true),
-            declared ? QString() : core::endedByName(r.endedBy)};
+            declared ? QString() : core::endedByName(r.endedBy),
+            r.boutNumber > 0 ? QString::number(r.boutNumber) : QString(),
+            r.category,
+            r.redClub,
+            r.blueClub};
 }
 
 QByteArray ResultsLog::line(const QStringList& fields, const QList<bool>& isText) {
@@ -139,7 +143,8 @@ QByteArray ResultsLog::line(const QStringList& fields, const QList<bool>& isText
 
 QByteArray ResultsLog::recordLine(const ResultRecord& record) {
     QList<bool> isText(header().size(), false);
-    isText[kRedNameColumn] = isText[kBlueNameColumn] = true;
+    for (const int column : kTextColumns)
+        isText[column] = true;
     return line(fields(record), isText);
 }
 
@@ -165,10 +170,37 @@ bool ResultsLog::append(const ResultRecord& record, QString* why) {
     };
     struct stat st;
     if (::fstat(fd, &st) != 0) return fail(QStringLiteral("cannot read its size"));
+    m_setAside.clear();
 
-    QByteArray bytes;
     const bool knownEnd =
         m_end.size == st.st_size && m_end.device == quint64(st.st_dev) && m_end.inode == quint64(st.st_ino);
+    if (!knownEnd && st.st_size > 0) {
+        // A log with another header (an older program's columns) is kept as it is, aside.
+        QByteArray first(qsizetype(qMin<qint64>(st.st_size, 64 * 1024)), '\0');
+        const ssize_t n = ::pread(fd, first.data(), size_t(first.size()), 0);
+        if (n < 0) return fail(QStringLiteral("cannot read it"));
+        first.truncate(n);
+        const qsizetype eol = first.indexOf('\n');
+        if (eol >= 0 &&
+            first.left(eol).chopped(first.left(eol).endsWith('\r') ? 1 : 0) != kBom + line(header())) {
+            ::close(fd);
+            QString reason;
+            const QString aside = disk::renameAside(file, QStringLiteral("old"), &reason);
+            if (aside.isEmpty()) {
+                setWhy(why, QStringLiteral("Cannot log the result: %1 has other columns and cannot be moved "
+                                           "aside (%2)")
+                                .arg(shown, reason));
+                return false;
+            }
+            m_end = {};
+            const QString keptAs = aside;
+            const bool ok = append(record, why);
+            m_setAside = keptAs;
+            return ok;
+        }
+    }
+
+    QByteArray bytes;
     if (knownEnd) {
         // Ends with this log's own last line: no need to read the file again.
     } else if (st.st_size == 0) {

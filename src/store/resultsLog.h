@@ -29,6 +29,9 @@ struct ResultRecord {
     qint64 durationMs = 0;                       // the bout's length as set
     qint64 timeRunMs = 0;                        // how long the clock ran
     core::EndedBy endedBy = core::EndedBy::None; // not written for a declared result
+    // The tournament list's bout, when the bout came from one: 0 and empty otherwise.
+    int boutNumber = 0;
+    QString category, redClub, blueClub;
 };
 
 class ResultsLog {
@@ -40,7 +43,11 @@ public:
     // Appends one line and syncs it to disk before returning, so that a result is never lost
     // once this returns true: log a declared result before clearing the saved bout. False, with
     // why (one line for the status bar), when it could not be written.
+    // A log whose header is not today's (an older program's) is never rewritten: it is renamed
+    // aside and a new log started; setAside() then says where it went.
     bool append(const ResultRecord& record, QString* why = nullptr);
+    // Where the last append put an older log aside; empty when it did not.
+    QString setAside() const { return m_setAside; }
 
     static QStringList header();
     static QStringList fields(const ResultRecord& record);
@@ -51,6 +58,7 @@ public:
 
 private:
     QString m_folder;
+    QString m_setAside;
     // Where this log's last line ended; a file still ending there needs no check for a torn line.
     struct End {
         qint64 size = -1;

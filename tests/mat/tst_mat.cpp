@@ -140,10 +140,10 @@ void TestMat::wholeBoutKeptLoggedServedAndRestored() {
     QVERIFY(b.m.bout().board().kirmizi.winner);
     QCOMPARE(b.cues, (QStringList{"baslat.wav", "buzzertwice.wav", "kazanan.wav"}));
 
-    QCOMPARE(
-        resultLines(dir.path()),
-        (QStringList{"end,AYŞE YILMAZ,ZEYNEP ÇİFTÇİ,2,0,0,1,0,0,0,0,,C1,,,,00:05,00:05.0,clock",
-                     "declared,AYŞE YILMAZ,ZEYNEP ÇİFTÇİ,2,0,0,1,0,0,0,0,,C1,,red,score,00:05,00:05.0,"}));
+    QCOMPARE(resultLines(dir.path()),
+             (QStringList{
+                 "end,AYŞE YILMAZ,ZEYNEP ÇİFTÇİ,2,0,0,1,0,0,0,0,,C1,,,,00:05,00:05.0,clock,,,,",
+                 "declared,AYŞE YILMAZ,ZEYNEP ÇİFTÇİ,2,0,0,1,0,0,0,0,,C1,,red,score,00:05,00:05.0,,,,,"}));
 
     const QJsonObject web = fetchState(b.m.webServer()->port());
     const QJsonObject red = web.value(QStringLiteral("red")).toObject();

@@ -3,6 +3,7 @@
 #include "storeSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +25,8 @@ private slots:
     void nothingIsRewritten();
     void tornBehindTheLogsBack();
     void failuresAreReported();
+    void olderLogSetAside_data();
+    void olderLogSetAside();
 };
 
 namespace {
@@ -60,7 +63,7 @@ void TestStoreResults::recordLine_data() {
     QTest::newRow("ended on the clock")
         << sample()
         << QByteArray("2026-12-17 04:35:12,end,Ali,Veli,5,2,1,1,1,2,0,0,C1,HC,red,"
-                      "red,score,02:00,01:23.4,clock");
+                      "red,score,02:00,01:23.4,clock,,,,");
     ResultRecord r = sample();
     r.event = ResultRecord::Event::Declared;
     r.redPenalty = 0;
@@ -72,7 +75,7 @@ void TestStoreResults::recordLine_data() {
     QTest::newRow("declared by hand")
         << r
         << QByteArray("2026-12-17 04:35:12,declared,Ali,Veli,5,2,1,1,1,2,0,0,,H,,"
-                      "blue,by hand,02:00,01:23.4,");
+                      "blue,by hand,02:00,01:23.4,,,,,");
     r = sample();
     r.redPenalty = 2;  // C2
     r.bluePenalty = 3; // C3
@@ -84,7 +87,8 @@ void TestStoreResults::recordLine_data() {
     r.endedBy = core::EndedBy::Minus;
     QTest::newRow("undecided, ended by minus")
         << r
-        << QByteArray("2026-12-17 04:35:12,end,Ali,Veli,5,2,1,1,1,2,0,0,C2,C3,blue,,,01:30,01:30.0,minus");
+        << QByteArray(
+               "2026-12-17 04:35:12,end,Ali,Veli,5,2,1,1,1,2,0,0,C2,C3,blue,,,01:30,01:30.0,minus,,,,");
     r.decidedBy = core::Decision::Senshu;
     r.winner = Side::Mavi;
     r.endedBy = core::EndedBy::ByHand;
@@ -92,13 +96,14 @@ void TestStoreResults::recordLine_data() {
     r.timeRunMs = 5;
     QTest::newRow("senshu, end button")
         << r
-        << QByteArray("2026-12-17 "
-                      "04:35:12,end,Ali,Veli,5,2,1,1,1,2,0,0,C2,C3,blue,blue,senshu,10:00,00:00.0,by hand");
+        << QByteArray(
+               "2026-12-17 "
+               "04:35:12,end,Ali,Veli,5,2,1,1,1,2,0,0,C2,C3,blue,blue,senshu,10:00,00:00.0,by hand,,,,");
     r.decidedBy = core::Decision::Awards;
     QTest::newRow("awards")
         << r
         << QByteArray("2026-12-17 04:35:12,end,Ali,Veli,5,2,1,1,1,2,0,0,C2,C3,blue,blue,awards,10:00,"
-                      "00:00.0,by hand");
+                      "00:00.0,by hand,,,,");
     // Senshu with one side, the win declared for the other: each column keeps its own side.
     r = sample();
     r.event = ResultRecord::Event::Declared;
@@ -108,7 +113,7 @@ void TestStoreResults::recordLine_data() {
     QTest::newRow("senshu red, blue declared")
         << r
         << QByteArray("2026-12-17 04:35:12,declared,Ali,Veli,5,2,1,1,1,2,0,0,C1,HC,red,"
-                      "blue,by hand,02:00,01:23.4,");
+                      "blue,by hand,02:00,01:23.4,,,,,");
     // A level no lamp has is written as no penalty, never read past the names.
     r = sample();
     r.redPenalty = 6;
@@ -116,7 +121,28 @@ void TestStoreResults::recordLine_data() {
     QTest::newRow("penalty level out of range")
         << r
         << QByteArray("2026-12-17 04:35:12,end,Ali,Veli,5,2,1,1,1,2,0,0,,,red,"
-                      "red,score,02:00,01:23.4,clock");
+                      "red,score,02:00,01:23.4,clock,,,,");
+    // A bout of the tournament list: its number, category and clubs close the line; the
+    // organiser's texts are guarded against formulas like the names.
+    r = sample();
+    r.event = ResultRecord::Event::Declared;
+    r.boutNumber = 12;
+    r.category = QString::fromUtf8("ERKEK BÜYÜKLER -60 KG");
+    r.redClub = QString::fromUtf8("Ankara, Spor");
+    r.blueClub = "=HYPERLINK(\"x\")";
+    QTest::newRow("a list's bout")
+        << r
+        << QByteArray(
+               "2026-12-17 04:35:12,declared,Ali,Veli,5,2,1,1,1,2,0,0,C1,HC,red,red,score,02:00,01:23.4,,"
+               "12,ERKEK BÜYÜKLER -60 KG,\"Ankara, Spor\",\"'=HYPERLINK(\"\"x\"\")\"");
+    r.category = "-60 KG";
+    r.redClub.clear();
+    r.blueClub.clear();
+    QTest::newRow("a category that reads as a formula")
+        << r
+        << QByteArray(
+               "2026-12-17 04:35:12,declared,Ali,Veli,5,2,1,1,1,2,0,0,C1,HC,red,red,score,02:00,01:23.4,,"
+               "12,'-60 KG,,");
 }
 
 void TestStoreResults::recordLine() {
@@ -286,6 +312,49 @@ void TestStoreResults::failuresAreReported() {
     why.clear();
     QVERIFY(!ResultsLog(folder).append(sample(), &why));
     QVERIFY2(why.contains("results.csv"), qPrintable(why));
+}
+
+void TestStoreResults::olderLogSetAside_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("setAside");
+    const QByteArray oldHead = kBom +
+                               "Time,Event,Red name,Blue name,Red score,Blue score,Red yuko,Red waza-ari,Red "
+                               "ippon,Blue yuko,Blue waza-ari,Blue ippon,Red penalty,Blue penalty,Senshu,"
+                               "Winner,Decided by,Bout length,Time run,Ended by\r\n";
+    const QByteArray oldLine =
+        "2026-12-16 10:00:00,end,Ali,Veli,1,0,1,0,0,0,0,0,,,,,,02:00,02:00.0,clock\r\n";
+    QTest::newRow("the older program's columns") << oldHead + oldLine << true;
+    QTest::newRow("the older header alone") << oldHead << true;
+    QTest::newRow("today's columns") << kBom + ResultsLog::line(ResultsLog::header()) + "\r\n" + oldLine
+                                     << false;
+    QTest::newRow("somebody's own file") << QByteArray("a,b\nc,d\n") << true;
+    // A header cut short by a power cut is this program's: written again after it, as before.
+    QTest::newRow("a header cut short") << kBom + "Time,Event,Red na" << false;
+}
+
+void TestStoreResults::olderLogSetAside() {
+    QFETCH(QByteArray, before);
+    QFETCH(bool, setAside);
+    QTemporaryDir dir;
+    ResultsLog log(dir.path());
+    QVERIFY(writeAll(log.path(), before));
+    QVERIFY(log.append(sample()));
+    const QByteArray after = readAll(log.path());
+    QCOMPARE(!log.setAside().isEmpty(), setAside);
+    if (setAside) {
+        // Kept byte for byte under a name of its own; the log starts again with today's header.
+        QCOMPARE(readAll(log.setAside()), before);
+        QVERIFY(QFileInfo(log.setAside()).fileName().startsWith("results.csv.old-"));
+        QCOMPARE(after, kBom + ResultsLog::line(ResultsLog::header()) + "\r\n" +
+                            ResultsLog::recordLine(sample()) + "\r\n");
+    } else {
+        QVERIFY(after.startsWith(before));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    }
+    // The next line goes to the same log, with nothing more set aside.
+    QVERIFY(log.append(sample()));
+    QVERIFY(log.setAside().isEmpty());
+    QVERIFY(readAll(log.path()).startsWith(after));
 }
 
 QTEST_GUILESS_MAIN(TestStoreResults)
