@@ -1,0 +1,376 @@
+#include "draw.h"
+
+#include "store/resultsLog.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <limits>
+
+namespace mat {
+
+namespace {
+
+constexpr const char* kFormat = "plinthor-list";
+constexpr int kVersion = 1;
+
+const char* stateKey(BoutState s) {
+    switch (s) {
+    case BoutState::Waiting:
+        return "waiting";
+    case BoutState::OnMat:
+        return "mat";
+    case BoutState::Done:
+        break;
+    }
+    return "done";
+}
+
+QJsonArray strings(const QStringList& l) {
+    return QJsonArray::fromStringList(l);
+}
+
+QJsonObject rowJson(const list::BoutRow& r) {
+    QJsonObject o{{"number", r.number},     {"numbered", r.numbered}, {"category", r.category},
+                  {"redName", r.redName},   {"redClub", r.redClub},   {"blueName", r.blueName},
+                  {"blueClub", r.blueClub}, {"line", r.line},         {"fields", strings(r.fields)}};
+    if (r.durationSeconds) o.insert("duration", *r.durationSeconds);
+    return o;
+}
+
+// Reading list.json: every value is checked, the first fault ends the read.
+struct Reader {
+    QString why;
+    bool ok() const { return why.isEmpty(); }
+    void fail(const QString& what) {
+        if (why.isEmpty()) why = what;
+    }
+    QString string(const QJsonObject& o, const char* key) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (!v.isString()) fail(QStringLiteral("%1 is not a text").arg(QLatin1String(key)));
+        return v.toString();
+    }
+    int integer(const QJsonObject& o, const char* key, int lo, int hi) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        const double d = v.toDouble(-1e300);
+        if (!v.isDouble() || d != double(qint64(d)) || d < lo || d > hi)
+            fail(QStringLiteral("%1 is not a number from %2 to %3").arg(QLatin1String(key)).arg(lo).arg(hi));
+        return ok() ? int(d) : lo;
+    }
+    bool boolean(const QJsonObject& o, const char* key) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (!v.isBool()) fail(QStringLiteral("%1 is not true or false").arg(QLatin1String(key)));
+        return v.toBool();
+    }
+    QStringList stringList(const QJsonValue& v, const char* what) {
+        QStringList out;
+        if (!v.isArray()) fail(QStringLiteral("%1 is not a list").arg(QLatin1String(what)));
+        for (const QJsonValue& e : v.toArray()) {
+            if (!e.isString())
+                fail(QStringLiteral("%1 holds something that is not a text").arg(QLatin1String(what)));
+            out << e.toString();
+        }
+        return out;
+    }
+    list::BoutRow row(const QJsonValue& v) {
+        list::BoutRow r;
+        if (!v.isObject()) {
+            fail(QStringLiteral("a row is not an object"));
+            return r;
+        }
+        const QJsonObject o = v.toObject();
+        r.number = integer(o, "number", 1, list::kMaxBoutNumber);
+        r.numbered = boolean(o, "numbered");
+        r.category = string(o, "category");
+        r.redName = string(o, "redName");
+        r.redClub = string(o, "redClub");
+        r.blueName = string(o, "blueName");
+        r.blueClub = string(o, "blueClub");
+        r.line = integer(o, "line", 0, std::numeric_limits<int>::max());
+        r.fields = stringList(o.value("fields"), "fields");
+        if (o.contains("duration")) r.durationSeconds = integer(o, "duration", 0, 24 * 3600);
+        return r;
+    }
+    std::optional<core::Side> side(const QJsonValue& v) {
+        if (v.isNull()) return std::nullopt;
+        for (const core::Side s : {core::Side::Kirmizi, core::Side::Mavi})
+            if (v == QJsonValue(core::sideName(s))) return s;
+        fail(QStringLiteral("a winner is neither red nor blue"));
+        return std::nullopt;
+    }
+    core::Decision decision(const QJsonValue& v) {
+        for (const core::Decision d : {core::Decision::None, core::Decision::Score, core::Decision::Senshu,
+                                       core::Decision::Awards, core::Decision::ByHand})
+            if (v == QJsonValue(core::decisionName(d))) return d;
+        fail(QStringLiteral("a result was decided in no known way"));
+        return core::Decision::None;
+    }
+};
+
+QString winnerName(const DrawBout& b) {
+    if (!b.result || !b.result->winner) return {};
+    return *b.result->winner == core::Side::Kirmizi ? b.result->redName : b.result->blueName;
+}
+
+} // namespace
+
+int Draw::find(int number) const {
+    for (size_t i = 0; i < bouts.size(); ++i)
+        if (bouts[i].row.number == number) return int(i);
+    return -1;
+}
+
+int Draw::onMat() const {
+    for (size_t i = 0; i < bouts.size(); ++i)
+        if (bouts[i].state == BoutState::OnMat) return int(i);
+    return -1;
+}
+
+int Draw::nextWaiting() const {
+    for (size_t i = 0; i < bouts.size(); ++i)
+        if (bouts[i].state == BoutState::Waiting) return int(i);
+    return -1;
+}
+
+bool Draw::hasRecorded() const {
+    for (const DrawBout& b : bouts)
+        if (b.state != BoutState::Waiting || b.result) return true;
+    return false;
+}
+
+QByteArray Draw::toJson() const {
+    QJsonArray rows;
+    for (const DrawBout& b : bouts) {
+        QJsonObject o{{"row", rowJson(b.row)}, {"state", QLatin1String(stateKey(b.state))}};
+        if (b.result) {
+            const BoutResult& r = *b.result;
+            o.insert("result",
+                     QJsonObject{{"winner", r.winner ? QJsonValue(core::sideName(*r.winner)) : QJsonValue()},
+                                 {"redScore", r.redScore},
+                                 {"blueScore", r.blueScore},
+                                 {"decision", core::decisionName(r.decision)},
+                                 {"redName", r.redName},
+                                 {"blueName", r.blueName},
+                                 {"time", r.time.toString(Qt::ISODateWithMs)}});
+        }
+        if (b.conflict) o.insert("conflict", rowJson(*b.conflict));
+        rows.append(o);
+    }
+    const QJsonObject c{{"number", columns.number},     {"category", columns.category},
+                        {"redName", columns.redName},   {"redClub", columns.redClub},
+                        {"blueName", columns.blueName}, {"blueClub", columns.blueClub},
+                        {"duration", columns.duration}};
+    const QJsonObject all{{"format", QLatin1String(kFormat)},
+                          {"version", kVersion},
+                          {"source", source},
+                          {"header", strings(header)},
+                          {"separator", QString(separator)},
+                          {"encoding", list::encodingName(encoding)},
+                          {"bom", hasBom},
+                          {"crlf", crlf},
+                          {"columns", c},
+                          {"bouts", rows}};
+    return QJsonDocument(all).toJson(QJsonDocument::Indented);
+}
+
+std::optional<Draw> Draw::fromJson(const QByteArray& bytes, QString* why) {
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    Reader rd;
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) rd.fail(QStringLiteral("it is damaged"));
+    const QJsonObject o = doc.object();
+    if (rd.ok() && o.value("format") != QJsonValue(QLatin1String(kFormat)))
+        rd.fail(QStringLiteral("it is not a saved list"));
+    if (rd.ok() && o.value("version") != QJsonValue(kVersion))
+        rd.fail(QStringLiteral("it was saved by another version of the program"));
+    Draw d;
+    if (rd.ok()) {
+        d.source = rd.string(o, "source");
+        d.header = rd.stringList(o.value("header"), "header");
+        const QString sep = rd.string(o, "separator");
+        if (sep.size() != 1) rd.fail(QStringLiteral("separator is not one character"));
+        d.separator = sep.isEmpty() ? QLatin1Char(',') : sep.front();
+        const QString enc = rd.string(o, "encoding");
+        if (enc == list::encodingName(list::Encoding::Windows1254))
+            d.encoding = list::Encoding::Windows1254;
+        else if (enc != list::encodingName(list::Encoding::Utf8))
+            rd.fail(QStringLiteral("encoding is unknown"));
+        d.hasBom = rd.boolean(o, "bom");
+        d.crlf = rd.boolean(o, "crlf");
+        const QJsonObject c = o.value("columns").toObject();
+        const int cols = int(d.header.size()) - 1;
+        d.columns.number = rd.integer(c, "number", -1, cols);
+        d.columns.category = rd.integer(c, "category", -1, cols);
+        d.columns.redName = rd.integer(c, "redName", -1, cols);
+        d.columns.redClub = rd.integer(c, "redClub", -1, cols);
+        d.columns.blueName = rd.integer(c, "blueName", -1, cols);
+        d.columns.blueClub = rd.integer(c, "blueClub", -1, cols);
+        d.columns.duration = rd.integer(c, "duration", -1, cols);
+        if (!o.value("bouts").isArray()) rd.fail(QStringLiteral("bouts is not a list"));
+        for (const QJsonValue& v : o.value("bouts").toArray()) {
+            if (!rd.ok()) break;
+            const QJsonObject b = v.toObject();
+            DrawBout bout;
+            bout.row = rd.row(b.value("row"));
+            const QString state = rd.string(b, "state");
+            if (state == QLatin1String("waiting"))
+                bout.state = BoutState::Waiting;
+            else if (state == QLatin1String("mat"))
+                bout.state = BoutState::OnMat;
+            else if (state == QLatin1String("done"))
+                bout.state = BoutState::Done;
+            else
+                rd.fail(QStringLiteral("a bout's state is unknown"));
+            if (b.contains("result")) {
+                const QJsonObject r = b.value("result").toObject();
+                BoutResult res;
+                res.winner = rd.side(r.value("winner"));
+                res.redScore = rd.integer(r, "redScore", 0, 1'000'000);
+                res.blueScore = rd.integer(r, "blueScore", 0, 1'000'000);
+                res.decision = rd.decision(r.value("decision"));
+                res.redName = rd.string(r, "redName");
+                res.blueName = rd.string(r, "blueName");
+                res.time = QDateTime::fromString(rd.string(r, "time"), Qt::ISODateWithMs);
+                bout.result = res;
+            }
+            if (bout.state == BoutState::Done && !bout.result)
+                rd.fail(QStringLiteral("a done bout has no result"));
+            if (b.contains("conflict")) bout.conflict = rd.row(b.value("conflict"));
+            if (rd.ok() && d.find(bout.row.number) >= 0)
+                rd.fail(QStringLiteral("a bout number is there twice"));
+            if (rd.ok() && bout.state == BoutState::OnMat && d.onMat() >= 0)
+                rd.fail(QStringLiteral("two bouts are on the mat"));
+            d.bouts.push_back(std::move(bout));
+        }
+    }
+    if (!rd.ok()) {
+        if (why) *why = rd.why;
+        return std::nullopt;
+    }
+    return d;
+}
+
+QStringList Draw::resultColumns() {
+    return {QStringLiteral("State"),      QStringLiteral("Winner"),     QStringLiteral("Winner side"),
+            QStringLiteral("Red score"),  QStringLiteral("Blue score"), QStringLiteral("Decided by"),
+            QStringLiteral("Result time")};
+}
+
+QByteArray Draw::exportCsv() const {
+    const QByteArray lineEnd("\r\n");
+    // The results start after the widest row, so that they stay in their columns.
+    qsizetype width = header.size();
+    for (const DrawBout& b : bouts)
+        width = qMax(width, b.row.fields.size());
+    QStringList head = header;
+    while (head.size() < width)
+        head << QString();
+    QList<bool> text(width, true);
+    text += QList<bool>{false, true, false, false, false, false, false};
+    QByteArray out("\xEF\xBB\xBF");
+    out += store::ResultsLog::line(head + resultColumns(), text) + lineEnd;
+    for (const DrawBout& b : bouts) {
+        QStringList fields = b.row.fields;
+        while (fields.size() < width)
+            fields << QString();
+        const BoutResult* r = b.result ? &*b.result : nullptr;
+        fields << QString::fromLatin1(stateKey(b.state)) << winnerName(b)
+               << (r && r->winner ? core::sideName(*r->winner) : QString())
+               << (r ? QString::number(r->redScore) : QString())
+               << (r ? QString::number(r->blueScore) : QString())
+               << (r ? core::decisionName(r->decision) : QString())
+               << (r ? r->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
+        out += store::ResultsLog::line(fields, text) + lineEnd;
+    }
+    return out;
+}
+
+Draw drawFromList(const list::BoutList& l, const QString& source) {
+    Draw d;
+    d.source = source;
+    d.header = l.header;
+    d.separator = l.separator;
+    d.encoding = l.encoding;
+    d.hasBom = l.hasBom;
+    d.crlf = l.crlf;
+    d.columns = l.columns;
+    for (const list::BoutRow& r : l.rows)
+        d.bouts.push_back(DrawBout{r, BoutState::Waiting, {}, {}});
+    return d;
+}
+
+Merge mergeDraw(const Draw& old, const list::BoutList& fresh, const QString& source) {
+    Merge m;
+    m.draw = drawFromList(fresh, source);
+    if (!old.hasRecorded()) {
+        m.added = int(m.draw.bouts.size());
+        return m;
+    }
+    const bool numbered =
+        std::all_of(fresh.rows.begin(), fresh.rows.end(), [](const list::BoutRow& r) { return r.numbered; });
+    if (!numbered) {
+        m.error = QStringLiteral("Bu dosyada maç numarası yok: kaydedilmiş sonuçların üstüne yüklenemez. "
+                                 "Liste değişmedi.");
+        return m;
+    }
+    std::vector<bool> seen(old.bouts.size(), false);
+    for (DrawBout& b : m.draw.bouts) {
+        const int i = old.find(b.row.number);
+        if (i < 0) {
+            ++m.added;
+            continue;
+        }
+        seen[size_t(i)] = true;
+        const DrawBout& was = old.bouts[size_t(i)];
+        const bool renamed = b.row.redName != was.row.redName || b.row.blueName != was.row.blueName;
+        if (was.result && renamed) {
+            // Nothing recorded is overwritten: the recorded row stays, the file's waits beside it.
+            const list::BoutRow incoming = b.row;
+            b = was;
+            b.conflict = incoming;
+            ++m.conflicts;
+        } else {
+            b.state = was.state;
+            b.result = was.result;
+            b.conflict.reset();
+            ++m.updated;
+        }
+    }
+    for (size_t i = 0; i < old.bouts.size(); ++i) {
+        if (seen[i]) continue;
+        const DrawBout& was = old.bouts[i];
+        if (was.result || was.state != BoutState::Waiting) {
+            m.draw.bouts.push_back(was);
+            ++m.kept;
+        } else {
+            ++m.removed;
+        }
+    }
+    return m;
+}
+
+QString stateText(const DrawBout& b) {
+    QString text;
+    switch (b.state) {
+    case BoutState::Waiting:
+        text = QStringLiteral("bekliyor");
+        break;
+    case BoutState::OnMat:
+        text = QStringLiteral("minderde");
+        break;
+    case BoutState::Done: {
+        const BoutResult& r = *b.result;
+        const QString who = !r.winner                          ? QStringLiteral("berabere")
+                            : *r.winner == core::Side::Kirmizi ? QStringLiteral("AKA")
+                                                               : QStringLiteral("AO");
+        text = QStringLiteral("%1 %2 - %3").arg(who).arg(r.redScore).arg(r.blueScore);
+        break;
+    }
+    }
+    if (b.conflict) text += QStringLiteral(" · ÇAKIŞMA");
+    return text;
+}
+
+} // namespace mat
