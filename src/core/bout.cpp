@@ -64,6 +64,16 @@ void Bout::resumeTimer(TimerId id) {
     if (onTimer) onTimer(id, TimerOp::Resume);
 }
 
+namespace {
+
+void showCard(View& v, const Card& card) {
+    v.title = cardTitle(card);
+    v.kirmizi.club = card.redClub;
+    v.mavi.club = card.blueClub;
+}
+
+} // namespace
+
 // ---- Reading -------------------------------------------------------------------------------
 
 Phase Bout::ekPhase() const {
@@ -84,6 +94,7 @@ Snapshot Bout::snapshot() const {
     s.endedBy = m_endedBy;
     s.durationSet = m_durationSet;
     s.secondsRun = m_secondsRun;
+    s.card = m_card;
     return s;
 }
 
@@ -99,6 +110,9 @@ void Bout::restore(const Snapshot& s) {
     m_endedBy = s.endedBy;
     m_durationSet = s.durationSet;
     m_secondsRun = s.secondsRun;
+    m_card = s.card;
+    showCard(m_board, m_card);
+    showCard(m_preview, m_card);
     Mac_DevamEdiyor = s.inProgress();
     // A bout in progress comes back paused, its tenths too, with a full period to go.
     m_macButton = Mac_DevamEdiyor ? Phase::Paused : Phase::Rest;
@@ -125,6 +139,13 @@ View& Bout::display() {
 void Bout::DisplayCreated() {
     Change c(*this);
     m_displayCreated = true;
+}
+
+void Bout::setCard(const Card& card) {
+    Change c(*this);
+    m_card = card;
+    showCard(m_board, m_card);
+    showCard(m_preview, m_card);
 }
 
 void Bout::setSkorDuzenle(bool on) {

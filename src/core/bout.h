@@ -53,6 +53,10 @@ public:
     // A name sent to the scoreboard (">" or the toggle); the preview follows at its next refresh.
     void IsimGonder(Side side, const QString& name);
     void setSkorDuzenle(bool on);
+    // The tournament list's card: the board and the preview show it at once, and it stays
+    // through every reset until the next card.
+    void setCard(const Card& card);
+    const Card& card() const { return m_card; }
 
     // ---- Points ----------------------------------------------------------------------------
     void Puantaj_Sifirla() { Puantaj = TPuantaj{}; }
@@ -134,6 +138,7 @@ private:
 
     View m_board;
     View m_preview;
+    Card m_card;
     bool m_displayCreated = false;
     // The start button's state, which is the clock's colour rule's; the timers' own phases.
     Phase m_macButton = Phase::Rest;

@@ -11,9 +11,18 @@ QJsonObject sideJson(const SideView& v) {
     QJsonArray lamps;
     for (bool l : v.lamps)
         lamps.append(l);
-    return {{QStringLiteral("name"), v.name},     {QStringLiteral("score"), v.score},
-            {QStringLiteral("senshu"), v.senshu}, {QStringLiteral("vr"), v.vr},
-            {QStringLiteral("winner"), v.winner}, {QStringLiteral("lamps"), lamps}};
+    QJsonObject o{{QStringLiteral("name"), v.name},     {QStringLiteral("score"), v.score},
+                  {QStringLiteral("senshu"), v.senshu}, {QStringLiteral("vr"), v.vr},
+                  {QStringLiteral("winner"), v.winner}, {QStringLiteral("lamps"), lamps}};
+    if (!v.club.isEmpty()) o.insert(QStringLiteral("club"), v.club);
+    return o;
+}
+
+QJsonObject cardJson(const Card& c) {
+    return {{QStringLiteral("number"), c.number},
+            {QStringLiteral("category"), c.category},
+            {QStringLiteral("redClub"), c.redClub},
+            {QStringLiteral("blueClub"), c.blueClub}};
 }
 
 QJsonObject countsJson(const TTaraf& t) {
@@ -26,6 +35,10 @@ QJsonObject countsJson(const TTaraf& t) {
 
 void writeSide(JsonWriter& w, const SideView& v) {
     w.beginObject();
+    if (!v.club.isEmpty()) {
+        w.key("club");
+        w.string(v.club);
+    }
     w.key("lamps");
     w.beginArray();
     for (bool l : v.lamps)
@@ -41,6 +54,19 @@ void writeSide(JsonWriter& w, const SideView& v) {
     w.boolean(v.vr);
     w.key("winner");
     w.boolean(v.winner);
+    w.endObject();
+}
+
+void writeCard(JsonWriter& w, const Card& c) {
+    w.beginObject();
+    w.key("blueClub");
+    w.string(c.blueClub);
+    w.key("category");
+    w.string(c.category);
+    w.key("number");
+    w.integer(c.number);
+    w.key("redClub");
+    w.string(c.redClub);
     w.endObject();
 }
 
@@ -79,6 +105,21 @@ public:
         const QJsonValue v = o.value(QLatin1String(key));
         if (!v.isString()) fail(key, "is not a text");
         return v.toString();
+    }
+    // A text that older saves do not have: missing, it is empty.
+    QString newerText(const QJsonObject& o, const char* key) {
+        return o.contains(QLatin1String(key)) ? text(o, key) : QString();
+    }
+    Card card(const QJsonObject& o, const char* key) {
+        if (!o.contains(QLatin1String(key))) return {};
+        const QJsonObject c = object(o, key);
+        constexpr qint64 lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
+        Card card;
+        card.number = number(c, "number", lo, hi);
+        card.category = text(c, "category");
+        card.redClub = text(c, "redClub");
+        card.blueClub = text(c, "blueClub");
+        return card;
     }
     bool flag(const QJsonObject& o, const char* key) {
         const QJsonValue v = o.value(QLatin1String(key));
@@ -119,6 +160,7 @@ public:
         v.senshu = flag(s, "senshu");
         v.vr = flag(s, "vr");
         v.winner = flag(s, "winner");
+        v.club = newerText(s, "club");
         const QJsonArray lamps = s.value(QStringLiteral("lamps")).toArray();
         if (lamps.size() != kCezaLevels) fail("lamps", "does not hold five lamps");
         for (int k = 0; k < kCezaLevels && k < lamps.size(); ++k) {
@@ -177,27 +219,34 @@ QJsonObject Snapshot::toJson() const {
                            {QStringLiteral("clockColour"), colourName(board.clockColour)},
                            {QStringLiteral("extraShown"), board.extraShown},
                            {QStringLiteral("extra"), board.extra}};
-    return {{QStringLiteral("board"), view},
-            {QStringLiteral("countsRed"), countsJson(Puantaj.Kirmizi)},
-            {QStringLiteral("countsBlue"), countsJson(Puantaj.Mavi)},
-            {QStringLiteral("totalRed"), Puan_Kirmizi},
-            {QStringLiteral("totalBlue"), Puan_Mavi},
-            {QStringLiteral("penaltyRed"), Ceza_Kirmizi},
-            {QStringLiteral("penaltyBlue"), Ceza_Mavi},
-            {QStringLiteral("senshuRed"), Senshu_Kirmizi},
-            {QStringLiteral("senshuBlue"), Senshu_Mavi},
-            {QStringLiteral("boutSeconds"), Sure_Mac},
-            {QStringLiteral("extraSeconds"), Sure_Ek},
-            {QStringLiteral("tenths"), SureSalise},
-            {QStringLiteral("boutClock"), phaseName(mac)},
-            {QStringLiteral("tenthsClock"), phaseName(salise)},
-            {QStringLiteral("extraClock"), phaseName(ek)},
-            {QStringLiteral("correction"), skorDuzenle},
-            {QStringLiteral("displayCreated"), displayCreated},
-            {QStringLiteral("resultPending"), resultPending},
-            {QStringLiteral("endedBy"), int(endedBy)},
-            {QStringLiteral("durationSet"), durationSet},
-            {QStringLiteral("secondsRun"), secondsRun}};
+    QJsonObject o{{QStringLiteral("board"), view},
+                  {QStringLiteral("countsRed"), countsJson(Puantaj.Kirmizi)},
+                  {QStringLiteral("countsBlue"), countsJson(Puantaj.Mavi)},
+                  {QStringLiteral("totalRed"), Puan_Kirmizi},
+                  {QStringLiteral("totalBlue"), Puan_Mavi},
+                  {QStringLiteral("penaltyRed"), Ceza_Kirmizi},
+                  {QStringLiteral("penaltyBlue"), Ceza_Mavi},
+                  {QStringLiteral("senshuRed"), Senshu_Kirmizi},
+                  {QStringLiteral("senshuBlue"), Senshu_Mavi},
+                  {QStringLiteral("boutSeconds"), Sure_Mac},
+                  {QStringLiteral("extraSeconds"), Sure_Ek},
+                  {QStringLiteral("tenths"), SureSalise},
+                  {QStringLiteral("boutClock"), phaseName(mac)},
+                  {QStringLiteral("tenthsClock"), phaseName(salise)},
+                  {QStringLiteral("extraClock"), phaseName(ek)},
+                  {QStringLiteral("correction"), skorDuzenle},
+                  {QStringLiteral("displayCreated"), displayCreated},
+                  {QStringLiteral("resultPending"), resultPending},
+                  {QStringLiteral("endedBy"), int(endedBy)},
+                  {QStringLiteral("durationSet"), durationSet},
+                  {QStringLiteral("secondsRun"), secondsRun}};
+    if (!board.title.isEmpty()) {
+        QJsonObject v = o.value(QStringLiteral("board")).toObject();
+        v.insert(QStringLiteral("title"), board.title);
+        o.insert(QStringLiteral("board"), v);
+    }
+    if (!card.isEmpty()) o.insert(QStringLiteral("card"), cardJson(card));
+    return o;
 }
 
 QByteArray Snapshot::toJsonBytes() const {
@@ -223,11 +272,19 @@ void Snapshot::writeJson(JsonWriter& w) const {
     w.boolean(board.extraShown);
     w.key(sideName(Side::Kirmizi));
     writeSide(w, board.kirmizi);
+    if (!board.title.isEmpty()) {
+        w.key("title");
+        w.string(board.title);
+    }
     w.endObject();
     w.key("boutClock");
     w.string(phaseName(mac));
     w.key("boutSeconds");
     w.integer(Sure_Mac);
+    if (!card.isEmpty()) {
+        w.key("card");
+        writeCard(w, card);
+    }
     w.key("correction");
     w.boolean(skorDuzenle);
     w.key("countsBlue");
@@ -278,6 +335,8 @@ std::optional<Snapshot> Snapshot::fromJson(const QJsonObject& o, QString* why) {
     s.board.clockColour = r.colour(view, "clockColour");
     s.board.extraShown = r.flag(view, "extraShown");
     s.board.extra = r.text(view, "extra");
+    s.board.title = r.newerText(view, "title");
+    s.card = r.card(o, "card");
     s.Puantaj.Kirmizi = r.counts(o, "countsRed");
     s.Puantaj.Mavi = r.counts(o, "countsBlue");
     s.Puan_Kirmizi = r.number(o, "totalRed", 0, max);
@@ -302,39 +361,62 @@ std::optional<Snapshot> Snapshot::fromJson(const QJsonObject& o, QString* why) {
     return s;
 }
 
-QJsonObject webState(const Snapshot& s) {
+QJsonObject webState(const Snapshot& s, const NextUp* next) {
+    const bool card = !s.card.isEmpty();
     const auto side = [&](Side which) {
         const SideView& v = s.board.of(which);
         const TTaraf& t = s.Puantaj.of(which);
         const int penalty = penaltyLevel(v);
         bool isNumber = false;
         const int score = v.score.toInt(&isNumber);
-        return QJsonObject{{QStringLiteral("name"), v.name},
-                           {QStringLiteral("score"), isNumber ? QJsonValue(score) : QJsonValue(v.score)},
-                           {QStringLiteral("yuko"), t.Yuko},
-                           {QStringLiteral("wazaari"), t.Wazaari},
-                           {QStringLiteral("ippon"), t.Ippon},
-                           {QStringLiteral("penalty"), penalty},
-                           {QStringLiteral("senshu"), v.senshu},
-                           {QStringLiteral("vr"), v.vr},
-                           {QStringLiteral("winner"), v.winner}};
+        QJsonObject o{{QStringLiteral("name"), v.name},
+                      {QStringLiteral("score"), isNumber ? QJsonValue(score) : QJsonValue(v.score)},
+                      {QStringLiteral("yuko"), t.Yuko},
+                      {QStringLiteral("wazaari"), t.Wazaari},
+                      {QStringLiteral("ippon"), t.Ippon},
+                      {QStringLiteral("penalty"), penalty},
+                      {QStringLiteral("senshu"), v.senshu},
+                      {QStringLiteral("vr"), v.vr},
+                      {QStringLiteral("winner"), v.winner}};
+        if (card) o.insert(QStringLiteral("club"), s.card.club(which));
+        return o;
     };
-    return {{sideName(Side::Kirmizi), side(Side::Kirmizi)},
-            {sideName(Side::Mavi), side(Side::Mavi)},
-            {QStringLiteral("clock"), QJsonObject{{QStringLiteral("text"), s.board.clock},
-                                                  {QStringLiteral("colour"), colourName(s.board.clockColour)},
-                                                  {QStringLiteral("running"), s.mac == Phase::Running}}},
-            {QStringLiteral("extra"), QJsonObject{{QStringLiteral("text"), s.board.extra},
-                                                  {QStringLiteral("shown"), s.board.extraShown}}}};
+    QJsonObject o{
+        {sideName(Side::Kirmizi), side(Side::Kirmizi)},
+        {sideName(Side::Mavi), side(Side::Mavi)},
+        {QStringLiteral("clock"), QJsonObject{{QStringLiteral("text"), s.board.clock},
+                                              {QStringLiteral("colour"), colourName(s.board.clockColour)},
+                                              {QStringLiteral("running"), s.mac == Phase::Running}}},
+        {QStringLiteral("extra"), QJsonObject{{QStringLiteral("text"), s.board.extra},
+                                              {QStringLiteral("shown"), s.board.extraShown}}}};
+    if (card)
+        o.insert(QStringLiteral("bout"), QJsonObject{{QStringLiteral("number"), s.card.number},
+                                                     {QStringLiteral("category"), s.card.category}});
+    if (next) {
+        const auto nextSide = [](const QString& name, const QString& club) {
+            return QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("club"), club}};
+        };
+        o.insert(QStringLiteral("next"),
+                 QJsonObject{{QStringLiteral("number"), next->number},
+                             {QStringLiteral("category"), next->category},
+                             {sideName(Side::Kirmizi), nextSide(next->redName, next->redClub)},
+                             {sideName(Side::Mavi), nextSide(next->blueName, next->blueClub)}});
+    }
+    return o;
 }
 
-QByteArray webStateJson(const Snapshot& s) {
+QByteArray webStateJson(const Snapshot& s, const NextUp* next) {
     JsonWriter w(512);
+    const bool card = !s.card.isEmpty();
     const auto side = [&](Side which) {
         const SideView& v = s.board.of(which);
         const TTaraf& t = s.Puantaj.of(which);
         w.key(sideName(which));
         w.beginObject();
+        if (card) {
+            w.key("club");
+            w.string(s.card.club(which));
+        }
         w.key("ippon");
         w.integer(t.Ippon);
         w.key("name");
@@ -361,8 +443,26 @@ QByteArray webStateJson(const Snapshot& s) {
         w.integer(t.Yuko);
         w.endObject();
     };
+    const auto nextSide = [&](Side which, const QString& name, const QString& club) {
+        w.key(sideName(which));
+        w.beginObject();
+        w.key("club");
+        w.string(club);
+        w.key("name");
+        w.string(name);
+        w.endObject();
+    };
     w.beginObject();
     side(Side::Mavi);
+    if (card) {
+        w.key("bout");
+        w.beginObject();
+        w.key("category");
+        w.string(s.card.category);
+        w.key("number");
+        w.integer(s.card.number);
+        w.endObject();
+    }
     w.key("clock");
     w.beginObject();
     w.key("colour");
@@ -379,6 +479,17 @@ QByteArray webStateJson(const Snapshot& s) {
     w.key("text");
     w.string(s.board.extra);
     w.endObject();
+    if (next) {
+        w.key("next");
+        w.beginObject();
+        nextSide(Side::Mavi, next->blueName, next->blueClub);
+        w.key("category");
+        w.string(next->category);
+        w.key("number");
+        w.integer(next->number);
+        nextSide(Side::Kirmizi, next->redName, next->redClub);
+        w.endObject();
+    }
     side(Side::Kirmizi);
     w.endObject();
     return w.take();

@@ -21,6 +21,7 @@ struct Snapshot : MatchState {
     EndedBy endedBy = EndedBy::None;
     qint32 durationSet = 0; // the last bout's duration as started, in seconds
     qint32 secondsRun = 0;  // seconds its clock has counted
+    Card card;              // the tournament list's, kept through every reset
 
     // Whether there is anything to bring back after a restart.
     bool worthRestoring() const { return inProgress() || resultPending; }
@@ -34,15 +35,18 @@ struct Snapshot : MatchState {
     QByteArray toJsonBytes() const;
     void writeJson(JsonWriter& w) const;
     // Nothing is trusted: a missing field, a wrong type or a value out of range gives no
-    // snapshot, and `why` says what was wrong.
+    // snapshot, and `why` says what was wrong. The card and its texts on the board are written
+    // only when there are any, and missing they are none: older saves restore without a card.
     static std::optional<Snapshot> fromJson(const QJsonObject& o, QString* why = nullptr);
 };
 
 // What the web view shows: names, scores, counts, penalty levels, marks and both clocks, as
 // {"red": {...}, "blue": {...}, "clock": {"text", "colour", "running"}, "extra": {"text", "shown"}}.
-QJsonObject webState(const Snapshot& s);
-// The same as compact bytes, QJsonDocument(webState(s)).toJson(Compact) byte for byte.
-QByteArray webStateJson(const Snapshot& s);
+// With a card, "bout": {"number", "category"} and each side's "club"; with `next`,
+// "next": {"number", "category", "red": {"name", "club"}, "blue": {"name", "club"}}.
+QJsonObject webState(const Snapshot& s, const NextUp* next = nullptr);
+// The same as compact bytes, QJsonDocument(webState(s, next)).toJson(Compact) byte for byte.
+QByteArray webStateJson(const Snapshot& s, const NextUp* next = nullptr);
 
 QString phaseName(Phase p);
 QString colourName(Colour c);

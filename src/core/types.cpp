@@ -2,6 +2,21 @@
 
 namespace core {
 
+bool Card::isEmpty() const {
+    return number == 0 && category.isEmpty() && redClub.isEmpty() && blueClub.isEmpty();
+}
+
+const QString& Card::club(Side s) const {
+    return s == Side::Kirmizi ? redClub : blueClub;
+}
+
+QString cardTitle(const Card& c) {
+    const QString bout = c.number != 0 ? QStringLiteral("MAÇ %1").arg(c.number) : QString();
+    if (c.category.isEmpty()) return bout;
+    if (bout.isEmpty()) return c.category;
+    return c.category + QStringLiteral(" · ") + bout;
+}
+
 QString sideKey(Side s) {
     return s == Side::Kirmizi ? QStringLiteral("KIRMIZI") : QStringLiteral("MAVİ");
 }

@@ -68,6 +68,7 @@ struct SideView {
     bool vr = false;
     bool winner = false;
     std::array<bool, kCezaLevels> lamps{};
+    QString club; // the tournament list's, empty without a card
     bool operator==(const SideView&) const = default;
 };
 
@@ -80,10 +81,33 @@ struct View {
     Colour clockColour = Colour::White;
     bool extraShown = false;
     QString extra = QStringLiteral("00:00");
+    QString title; // the bout's card in one line, empty without a card
     bool operator==(const View&) const = default;
     SideView& of(Side s) { return s == Side::Kirmizi ? kirmizi : mavi; }
     const SideView& of(Side s) const { return s == Side::Kirmizi ? kirmizi : mavi; }
 };
+
+// The tournament list's bout on the mat: its number, its category and the sides' clubs.
+struct Card {
+    int number = 0; // 0: none
+    QString category;
+    QString redClub, blueClub;
+    bool operator==(const Card&) const = default;
+    bool isEmpty() const; // no number, no category, no clubs
+    const QString& club(Side s) const;
+};
+
+// The next waiting bout of the list, for "next up" on the web view.
+struct NextUp {
+    int number = 0;
+    QString category;
+    QString redName, redClub, blueName, blueClub;
+    bool operator==(const NextUp&) const = default;
+};
+
+// The card's line on the board: "ERKEK BÜYÜKLER -60 KG · MAÇ 12", only "MAÇ 12" without a
+// category, only the category without a number, empty without either.
+QString cardTitle(const Card& c);
 
 // A bout that ended, or a winner declared: what the results log keeps beside the snapshot.
 struct Result {

@@ -103,11 +103,26 @@ inline core::SideView side(QRandomGenerator& g) {
     v.winner = g.bounded(2);
     for (bool& l : v.lamps)
         l = g.bounded(2);
+    if (g.bounded(2)) v.club = text(g);
     return v;
 }
 
 inline core::TTaraf counts(QRandomGenerator& g) {
     return {count(g), count(g), count(g)};
+}
+
+// A card with any of its parts, or none of them.
+inline core::Card card(QRandomGenerator& g) {
+    core::Card c;
+    if (g.bounded(2)) c.number = count(g);
+    if (g.bounded(2)) c.category = text(g);
+    if (g.bounded(2)) c.redClub = text(g);
+    if (g.bounded(2)) c.blueClub = text(g);
+    return c;
+}
+
+inline core::NextUp nextUp(QRandomGenerator& g) {
+    return {count(g), text(g), text(g), text(g), text(g), text(g)};
 }
 
 inline core::Snapshot snapshot(QRandomGenerator& g) {
@@ -138,6 +153,8 @@ inline core::Snapshot snapshot(QRandomGenerator& g) {
     s.endedBy = core::EndedBy(g.bounded(4));
     s.durationSet = count(g);
     s.secondsRun = count(g);
+    if (g.bounded(2)) s.board.title = text(g);
+    if (g.bounded(2)) s.card = card(g);
     return s;
 }
 

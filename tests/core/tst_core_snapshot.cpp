@@ -29,7 +29,7 @@ void randomStep(Rig& r, QRandomGenerator& g) {
     const Side side = g.bounded(2) ? Side::Kirmizi : Side::Mavi;
     const bool ctrl = g.bounded(4) == 0;
     const auto award = core::Award(g.bounded(3));
-    switch (g.bounded(16)) {
+    switch (g.bounded(17)) {
     case 0:
         r.start(qint32(g.bounded(20)));
         break;
@@ -75,6 +75,13 @@ void randomStep(Rig& r, QRandomGenerator& g) {
     case 13:
         r.b.IsimGonder(side, QStringLiteral("ŞÜKRÜ, \"O\"\n%1").arg(g.bounded(100)));
         break;
+    case 14:
+        // Texts that survive QJsonDocument: random ones may hold lone surrogates.
+        r.b.setCard({g.bounded(3) ? int(g.bounded(100)) : 0,
+                     g.bounded(2) ? QStringLiteral("KATA \"A\"") : QString(),
+                     g.bounded(2) ? QStringLiteral("ŞAHİN SK") : QString(),
+                     g.bounded(2) ? QStringLiteral("İ") : QString()});
+        break;
     default:
         r.b.Timer1Timer();
         r.b.Timer2Timer();
@@ -118,6 +125,10 @@ void TestCoreSnapshot::bytesOfRandomSnapshots() {
         d = randomjson::difference(core::webStateJson(s),
                                    QJsonDocument(core::webState(s)).toJson(QJsonDocument::Compact));
         QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("web state %1: %2").arg(n).arg(d)));
+        const core::NextUp next = randomjson::nextUp(g);
+        d = randomjson::difference(core::webStateJson(s, &next),
+                                   QJsonDocument(core::webState(s, &next)).toJson(QJsonDocument::Compact));
+        QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("web state with next %1: %2").arg(n).arg(d)));
         // Inside a larger object, as the saved state holds it.
         core::JsonWriter w;
         w.beginObject();
@@ -142,6 +153,14 @@ void TestCoreSnapshot::damagedJsonIsRefused_data() {
     QTest::newRow("unknown colour") << "board/clockColour" << QJsonValue(QStringLiteral("green"));
     QTest::newRow("count beyond 32 bits") << "countsRed/ippon" << QJsonValue(double(1LL << 40));
     QTest::newRow("flag as a number") << "senshuBlue" << QJsonValue(1);
+    // The card's fields are optional, their types are not.
+    QTest::newRow("card not an object") << "card" << QJsonValue(QStringLiteral("12"));
+    QTest::newRow("card number as a text") << "card/number" << QJsonValue(QStringLiteral("12"));
+    QTest::newRow("card number a fraction") << "card/number" << QJsonValue(12.5);
+    QTest::newRow("card category missing") << "card/category" << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("card club as a number") << "card/redClub" << QJsonValue(7);
+    QTest::newRow("title as a number") << "board/title" << QJsonValue(1);
+    QTest::newRow("club as a flag") << "board/blue/club" << QJsonValue(true);
 }
 
 void TestCoreSnapshot::damagedJsonIsRefused() {
@@ -150,6 +169,7 @@ void TestCoreSnapshot::damagedJsonIsRefused() {
     Rig r;
     r.start();
     r.score(QStringLiteral("r3 b2"));
+    r.b.setCard({12, QStringLiteral("KATA"), QStringLiteral("ŞAHİN SK"), QStringLiteral("GÜNEŞ SK")});
     QJsonObject o = r.b.snapshot().toJson();
     QVERIFY(core::Snapshot::fromJson(o));
     const QStringList keys = path.split(QLatin1Char('/'));
