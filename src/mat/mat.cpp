@@ -2,13 +2,18 @@
 
 #include "core/boardLayout.h"
 #include "core/convert.h"
+#include "list/boutList.h"
 #include "store/boutFile.h"
+#include "store/disk.h"
 #include "store/journal.h"
 #include "store/resultsLog.h"
 #include "store/stateWriter.h"
 #include "web/boardserver.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <algorithm>
@@ -138,10 +143,14 @@ void Mat::boutChanged() {
     ++m_counts.snapshots;
     save(s);
     emit changed();
-    if (m_web) {
-        m_web->publish(core::webStateJson(s));
-        ++m_counts.publishes;
-    }
+    publish(s);
+}
+
+void Mat::publish(const core::Snapshot& s) {
+    if (!m_web) return;
+    const std::optional<core::NextUp> next = nextUp();
+    m_web->publish(core::webStateJson(s, next ? &*next : nullptr));
+    ++m_counts.publishes;
 }
 
 void Mat::setInput(Input which, const QString& text) {
@@ -216,7 +225,10 @@ void Mat::clearBoard() {
     m_inputs.red = QStringLiteral("AKA");
     m_inputs.blue = QStringLiteral("AO");
     emit inputsChanged();
+    m_bout.setCard({});
     m_bout.ResetAllThings(m_inputs.red, m_inputs.blue, mac, ek);
+    // The list's bout leaves the mat with the names; it waits to be fought.
+    if (m_draw.onMat() >= 0) setOnMat(-1);
 }
 
 void Mat::point(Side side, core::Award award, bool ctrl) {
@@ -319,6 +331,7 @@ QJsonObject Mat::savedState() const {
 }
 
 void Mat::keepBoutsIn(const QString& folder) {
+    m_folder = folder;
     const store::LoadResult loaded = store::loadState(folder);
     if (!loaded.message.isEmpty()) setNote(Note::Keeping, loaded.message, loaded.message);
     const auto keepingNote = [this](const QString& text) { setNote(Note::Keeping, text, text); };
@@ -363,6 +376,7 @@ void Mat::keepBoutsIn(const QString& folder) {
     });
     connect(m_writer.get(), &store::StateWriter::saveRecovered, this,
             [keepingNote] { keepingNote(QString()); });
+    restoreDraw();
     saveInputs();
 }
 
@@ -424,10 +438,210 @@ void Mat::logResult(const core::Result& r) {
     rec.durationMs = qint64(r.durationSet) * 1000;
     rec.timeRunMs = r.timeRunMs;
     rec.endedBy = r.endedBy;
+    const core::Card& card = b.card();
+    rec.boutNumber = card.number;
+    rec.category = card.category;
+    rec.redClub = card.redClub;
+    rec.blueClub = card.blueClub;
     QString why;
     if (!m_log->append(rec, &why)) {
         const QString text = QStringLiteral("Sonuç kaydedilemedi: %1").arg(why);
         setNote(Note::Keeping, text, text);
+    } else if (!m_log->setAside().isEmpty()) {
+        const QString text = QStringLiteral("Eski sonuç dosyası %1 olarak saklandı; yeni results.csv başladı")
+                                 .arg(QDir::toNativeSeparators(m_log->setAside()));
+        setNote(Note::Keeping, text, text);
+    }
+    if (r.declared) recordResult(r);
+}
+
+// ---- The tournament list -------------------------------------------------------------------
+
+namespace {
+constexpr const char* kListFileName = "list.json";
+constexpr qint64 kMaxListJson = 64 * 1024 * 1024;
+} // namespace
+
+Mat::ListLoad Mat::loadList(const QString& path) {
+    ListLoad out;
+    const list::ReadResult read = list::readBoutListFile(path);
+    if (!read.list) {
+        out.error = read.error;
+        return out;
+    }
+    out.problems = read.problems;
+    const Merge m = mergeDraw(m_draw, *read.list, QFileInfo(path).absoluteFilePath());
+    if (!m.error.isEmpty()) {
+        out.error = m.error;
+        return out;
+    }
+    m_draw = m.draw;
+    out.added = m.added;
+    out.updated = m.updated;
+    out.kept = m.kept;
+    out.removed = m.removed;
+    out.conflicts = m.conflicts;
+    saveDraw();
+    emit listChanged();
+    publish(m_bout.snapshot());
+    return out;
+}
+
+bool Mat::loadListBout(int index, QString* why) {
+    const auto refuse = [why](const QString& text) {
+        if (why) *why = text;
+        return false;
+    };
+    if (index < 0 || index >= int(m_draw.bouts.size()))
+        return refuse(QStringLiteral("Listede yüklenecek maç yok."));
+    if (m_bout.Mac_DevamEdiyor) return refuse(QStringLiteral("Maç sürerken listeden maç yüklenemez."));
+    if (!m_bout.activationResets())
+        return refuse(QStringLiteral("Bildirilmemiş bir sonuç var: önce galibi ilan edin."));
+    const DrawBout& b = m_draw.bouts[size_t(index)];
+    if (b.state == BoutState::Done)
+        return refuse(QStringLiteral("Maç %1 oynandı; sonucu kaydedildi.").arg(b.row.number));
+    Inputs in = m_inputs;
+    in.red = b.row.redName;
+    in.blue = b.row.blueName;
+    if (b.row.durationSeconds) {
+        in.boutMinutes = QStringLiteral("%1").arg(*b.row.durationSeconds / 60, 2, 10, QLatin1Char('0'));
+        in.boutSeconds = QStringLiteral("%1").arg(*b.row.durationSeconds % 60, 2, 10, QLatin1Char('0'));
+    }
+    const qint32 mac = duration(in.boutMinutes, in.boutSeconds);
+    const qint32 ek = extraDuration();
+    setOnMat(index); // the list first: after a kill it brings this bout back
+    core::Bout::Change one(m_bout);
+    m_inputs = in;
+    emit inputsChanged();
+    m_bout.setCard({b.row.number, b.row.category, b.row.redClub, b.row.blueClub});
+    m_bout.ResetAllThings(in.red, in.blue, mac, ek);
+    m_bout.IsimGonder(Side::Kirmizi, in.red);
+    m_bout.IsimGonder(Side::Mavi, in.blue);
+    return true;
+}
+
+bool Mat::loadNextBout(QString* why) {
+    const int next = m_draw.nextWaiting();
+    if (next < 0) {
+        if (why)
+            *why = m_draw.isEmpty() ? QStringLiteral("Maç listesi yüklenmedi (F5).")
+                                    : QStringLiteral("Listede bekleyen maç kalmadı.");
+        return false;
+    }
+    return loadListBout(next, why);
+}
+
+void Mat::resolveConflict(int index, bool takeFile) {
+    if (index < 0 || index >= int(m_draw.bouts.size())) return;
+    DrawBout& b = m_draw.bouts[size_t(index)];
+    if (!b.conflict) return;
+    if (takeFile) {
+        b.row = *b.conflict;
+        b.result.reset();
+        b.state = BoutState::Waiting;
+    }
+    b.conflict.reset();
+    saveDraw();
+    emit listChanged();
+    publish(m_bout.snapshot());
+}
+
+bool Mat::exportResults(const QString& path, QString* why) const {
+    return store::disk::writeFileDurably(path, m_draw.exportCsv(), why);
+}
+
+std::optional<core::NextUp> Mat::nextUp() const {
+    const int i = m_draw.nextWaiting();
+    if (i < 0) return std::nullopt;
+    const list::BoutRow& r = m_draw.bouts[size_t(i)].row;
+    return core::NextUp{r.number, r.category, r.redName, r.redClub, r.blueName, r.blueClub};
+}
+
+// One bout on the mat at most; the one that leaves without a result waits again.
+void Mat::setOnMat(int index) {
+    for (size_t i = 0; i < m_draw.bouts.size(); ++i) {
+        DrawBout& b = m_draw.bouts[i];
+        if (int(i) == index)
+            b.state = BoutState::OnMat;
+        else if (b.state == BoutState::OnMat)
+            b.state = b.result ? BoutState::Done : BoutState::Waiting;
+    }
+    saveDraw();
+    emit listChanged();
+}
+
+void Mat::recordResult(const core::Result& r) {
+    const int i = m_draw.find(m_bout.card().number);
+    if (m_bout.card().number <= 0 || i < 0) return;
+    DrawBout& b = m_draw.bouts[size_t(i)];
+    b.result = BoutResult{r.winner,
+                          m_bout.Puan_Kirmizi,
+                          m_bout.Puan_Mavi,
+                          r.decision,
+                          m_bout.board().kirmizi.name,
+                          m_bout.board().mavi.name,
+                          QDateTime::currentDateTime()};
+    b.state = BoutState::Done;
+    saveDraw();
+    emit listChanged();
+}
+
+// Written whole and synced at each change of the list, never with the bout's own saves.
+void Mat::saveDraw() {
+    if (m_folder.isEmpty()) return;
+    const QString path = QDir(m_folder).filePath(QLatin1String(kListFileName));
+    QString why;
+    if (m_draw.isEmpty() && !QFileInfo::exists(path)) return;
+    if (!store::disk::ensureFolder(m_folder, &why) ||
+        !store::disk::writeFileDurably(path, m_draw.toJson(), &why)) {
+        const QString text = QStringLiteral("Maç listesi kaydedilemedi: %1").arg(why);
+        setNote(Note::Keeping, text, text);
+    }
+}
+
+// The list as it was, its bout on the mat with it: a bout that was only loaded (not started)
+// is not restored with the bout, so it is loaded again from the list.
+void Mat::restoreDraw() {
+    const QString path = QDir(m_folder).filePath(QLatin1String(kListFileName));
+    QFile f(path);
+    if (!f.exists()) return;
+    QString why;
+    std::optional<Draw> d;
+    if (f.size() > kMaxListJson)
+        why = QStringLiteral("it is too large");
+    else if (!f.open(QIODevice::ReadOnly))
+        why = f.errorString();
+    else
+        d = Draw::fromJson(f.readAll(), &why);
+    f.close();
+    if (!d) {
+        QString reason;
+        const QString aside = store::disk::renameAside(path, QStringLiteral("damaged"), &reason);
+        const QString text =
+            aside.isEmpty()
+                ? QStringLiteral("Maç listesi okunamadı (%1) ve kenara alınamadı (%2)").arg(why, reason)
+                : QStringLiteral("Maç listesi okunamadı (%1); %2 olarak saklandı")
+                      .arg(why, QDir::toNativeSeparators(aside));
+        setNote(Note::Keeping, text, text);
+        return;
+    }
+    m_draw = *d;
+    const int number = m_bout.card().number;
+    const int onBout = number > 0 ? m_draw.find(number) : -1;
+    if (m_bout.snapshot().worthRestoring()) {
+        // The restored bout says which bout is on the mat.
+        if (onBout >= 0 && m_draw.bouts[size_t(onBout)].state != BoutState::Done) setOnMat(onBout);
+        emit listChanged();
+        return;
+    }
+    const int onMat = m_draw.onMat();
+    emit listChanged();
+    if (onMat >= 0) {
+        try {
+            loadListBout(onMat);
+        } catch (const core::Error&) {
+            // A bad extra-time box: the operator sees it at the next activation.
+        }
     }
 }
 
@@ -453,7 +667,7 @@ bool Mat::serveWeb(const QHostAddress& address, quint16 port, QString* why) {
     m_web = std::move(server);
     m_web->setLayout(core::boardLayoutJson());
     m_web->setPictures(webPng(m_settings.emblem), webPng(m_settings.logo));
-    m_web->publish(core::webStateJson(m_bout.snapshot()));
+    publish(m_bout.snapshot());
     setNote(Note::Web, m_web->addressText(),
             QStringLiteral("Skor tablosu tarayıcıda: %1").arg(m_web->addressText()));
     return true;

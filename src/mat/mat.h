@@ -7,6 +7,7 @@
 // to the writer and one web publish. The windows follow the signals; what needs the system
 // (sound, the screen kept awake, pictures) is done outside on the same signals.
 #include "core/bout.h"
+#include "draw.h"
 #include "hallSettings.h"
 
 #include <QByteArray>
@@ -113,6 +114,29 @@ public:
     // The preview copies the scoreboard now, as the next operation would.
     void refreshPreview();
 
+    // ---- The tournament list ---------------------------------------------------------------
+    const Draw& draw() const { return m_draw; }
+    struct ListLoad {
+        QString error;                 // for the operator: nothing was changed
+        QList<list::Problem> problems; // rows left out; the others loaded
+        int added = 0, updated = 0, kept = 0, removed = 0, conflicts = 0;
+    };
+    // Reads the organiser's file and loads it, over the list there is: results recorded are
+    // kept (see mergeDraw). The list is saved before this returns.
+    ListLoad loadList(const QString& path);
+    // Bout `index` of the list into the boxes and onto the board, between bouts only and never
+    // over a result nobody has declared; false with why (for the operator) when it may not.
+    // Throws core::ConvertError on a bad extra-time box, as a start does.
+    bool loadListBout(int index, QString* why = nullptr);
+    bool loadNextBout(QString* why = nullptr); // "Sonraki maç"
+    // A conflict settled: the recorded result stays with its names, or the file's row takes
+    // its place and the bout waits to be fought (its result stays in results.csv).
+    void resolveConflict(int index, bool takeFile);
+    // The organiser's file with the results, to `path`; false with why.
+    bool exportResults(const QString& path, QString* why = nullptr) const;
+    // The next waiting bout of the list, for "next up".
+    std::optional<core::NextUp> nextUp() const;
+
     // ---- Kept on disk ------------------------------------------------------------------------
     // From now on every change is saved in `folder` and every result logged there; a bout that
     // was in progress, or whose result was not declared, when the program stopped comes back.
@@ -144,6 +168,8 @@ signals:
     void noteChanged(mat::Note which);
     // The settings in effect changed: the windows show the pictures and move the scoreboard.
     void settingsApplied();
+    // The tournament list or a bout's state in it changed.
+    void listChanged();
 
 private:
     class Step;
@@ -155,6 +181,11 @@ private:
     void logResult(const core::Result& r);
     void setNote(Note which, const QString& text, const QString& tip);
     QByteArray webPng(const hall::Picture& p) const;
+    void publish(const core::Snapshot& s);
+    void setOnMat(int index);
+    void saveDraw();
+    void restoreDraw();
+    void recordResult(const core::Result& r);
 
     core::Bout m_bout;
     Inputs m_inputs;
@@ -169,6 +200,9 @@ private:
     core::Snapshot m_lastSaved;
     Inputs m_lastSavedInputs;
     bool m_savedOnce = false;
+
+    QString m_folder; // where the bout and the list are kept; empty: nowhere
+    Draw m_draw;
 
     std::unique_ptr<web::BoardServer> m_web;
     QHostAddress m_webBind = QHostAddress::Any;
