@@ -1,5 +1,7 @@
 #include "cli.h"
 
+#include "list/boutList.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -85,7 +87,12 @@ std::variant<Options, Exit> parse(const QStringList& args) {
                                      QStringLiteral("Serve the web view on this IPv4 or IPv6 address only "
                                                     "(default: every interface). Needs --web-port."),
                                      QStringLiteral("ADDRESS"));
-    parser.addOptions({help, version, boardScreen, webPort, webBind});
+    const QCommandLineOption listFile(QStringLiteral("list"),
+                                      QStringLiteral("Load the tournament list (a CSV file) at start, as "
+                                                     "\"Maç listesi\" does; over a saved list it is loaded "
+                                                     "again, results kept."),
+                                      QStringLiteral("FILE"));
+    parser.addOptions({help, version, boardScreen, webPort, webBind, listFile});
     // "-platform" is then one unknown option, not the letters p, l, a...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
@@ -114,7 +121,7 @@ std::variant<Options, Exit> parse(const QStringList& args) {
         return Exit{0, QStringLiteral("%1 %2\n").arg(kProgram, QStringLiteral(PLINTHOR_VERSION)), {}};
 
     // A value given twice is refused rather than one of them picked: the operator meant one.
-    for (const QCommandLineOption* o : {&boardScreen, &webPort, &webBind}) {
+    for (const QCommandLineOption* o : {&boardScreen, &webPort, &webBind, &listFile}) {
         if (parser.values(*o).size() > 1)
             return usageError(QStringLiteral("%1 given more than once").arg(dashed(o->names().constFirst())));
     }
@@ -145,6 +152,14 @@ std::variant<Options, Exit> parse(const QStringList& args) {
             return usageError(
                 QStringLiteral("--web-bind needs an IPv4 or IPv6 address, not '%1'").arg(shown(text)));
         result.webBind = *a;
+    }
+    if (parser.isSet(listFile)) {
+        // Read now, before any window: a file that is no list ends the start as a bad value does.
+        const QString path = parser.value(listFile);
+        const list::ReadResult read = list::readBoutListFile(path);
+        if (!read.list)
+            return usageError(QStringLiteral("--list '%1': %2").arg(shown(path), shown(read.error)));
+        result.listFile = path;
     }
     return result;
 }

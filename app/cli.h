@@ -15,6 +15,7 @@ struct Options {
     bool boardScreenGiven = false;            // on the command line: it wins over the saved setting
     std::optional<quint16> webPort;           // no web view without it
     QHostAddress webBind = QHostAddress::Any; // every interface unless one address is named
+    QString listFile;                         // the tournament list to load at start; read here once
 };
 
 // The program ends at once: --help and --version (code 0, text for standard output) or a bad

@@ -114,13 +114,26 @@ int main(int argc, char* argv[]) {
         platform::traceStart("settings read and applied");
         mat.keepBoutsIn(store::dataFolder());
         platform::traceStart("saved bout read, writer started");
-        std::unique_ptr<StartReport> report;
-        if (qEnvironmentVariableIsSet("PLINTHOR_REPORT_START") ||
-            qEnvironmentVariableIsSet("PLINTHOR_TRACE_START"))
-            report = std::make_unique<StartReport>(frmMain);
-        frmMain.show();
-        platform::traceStart("console shown (show() returned)");
-        rc = QApplication::exec();
+        QString listError;
+        if (!options.listFile.isEmpty()) {
+            // Over a saved list this is loading the file again: refused when it would lose results.
+            const mat::Mat::ListLoad load = mat.loadList(options.listFile);
+            listError = load.error;
+            if (listError.isEmpty()) frmMain.listLoaded(load);
+        }
+        if (!listError.isEmpty()) {
+            std::fprintf(stderr, "plinthor: --list '%s': %s\n", qPrintable(options.listFile),
+                         qPrintable(listError.replace(QLatin1Char('\n'), QLatin1Char(' '))));
+            rc = 2;
+        } else {
+            std::unique_ptr<StartReport> report;
+            if (qEnvironmentVariableIsSet("PLINTHOR_REPORT_START") ||
+                qEnvironmentVariableIsSet("PLINTHOR_TRACE_START"))
+                report = std::make_unique<StartReport>(frmMain);
+            frmMain.show();
+            platform::traceStart("console shown (show() returned)");
+            rc = QApplication::exec();
+        }
     }
     platform::setSoundOutput(nullptr); // release the audio before the application goes
     return rc;

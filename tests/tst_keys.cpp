@@ -123,6 +123,8 @@ void TestKeys::keyMap_data() {
         {"F8", Qt::Key_F8, false, "BitBtn25"},
         {"F10", Qt::Key_F10, false, "BitBtn29"},
         {"F12", Qt::Key_F12, false, "BitBtn1"},
+        {"F5", Qt::Key_F5, false, "BitBtnMacListesi"},
+        {"F7", Qt::Key_F7, false, "BitBtnSonrakiMac"},
         // Free keys: the keypad's guard row and the rest of it, the number row, the Z row,
         // the F keys between the mapped ones, and the keys that click a focused button.
         {"Num 4", Qt::Key_4, true, ""},
@@ -140,7 +142,7 @@ void TestKeys::keyMap_data() {
         {"L", Qt::Key_L, false, ""},
         {"O", Qt::Key_O, false, ""},
         {"F1", Qt::Key_F1, false, ""},
-        {"F5", Qt::Key_F5, false, ""},
+        {"F3", Qt::Key_F3, false, ""},
         {"F11", Qt::Key_F11, false, ""},
         {"Home", Qt::Key_Home, false, ""},
         {"Return", Qt::Key_Return, false, ""},

@@ -737,6 +737,8 @@ void TestLayout::tabOrder() {
                                "BitBtn29",
                                "ChkSkorDuzenle",
                                "BitBtn1",
+                               "BitBtnMacListesi",
+                               "BitBtnSonrakiMac",
                                "EditKirmiziSporcu"};
     c->EditKirmiziSporcu->setFocus(Qt::TabFocusReason);
     QStringList visited;

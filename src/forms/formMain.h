@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class TfrmScoreboard;
+class TfrmList;
 
 // The status bar's panels.
 enum StatusPanel { kPanelUrun, kPanelSurum, kPanelYapan, kPanelKurum, kPanelSes, kPanelKayit, kPanelWeb };
@@ -26,6 +27,7 @@ public:
     mat::Mat& mat() const { return m_mat; }
 
     TfrmScoreboard* frmScoreboard = nullptr;
+    TfrmList* frmList = nullptr; // made the first time it is asked for
 
     // ---- Controls --------------------------------------------------------------------------
     vcl::Panel* Panel1 = nullptr; // control area
@@ -90,6 +92,8 @@ public:
     vcl::CheckBox* ChkSkorDuzenle = nullptr;
     QWidget* MediaPlayer1 = nullptr; // the hidden player; playing goes through the sound output
     vcl::BitBtn* BitBtn1 = nullptr;
+    vcl::BitBtn* BitBtnMacListesi = nullptr; // "Maç listesi"
+    vcl::BitBtn* BitBtnSonrakiMac = nullptr; // "Sonraki maç"
 
     vcl::Label* Label7 = nullptr; // the preview's red "CEZA"
     vcl::Label* Label8 = nullptr; // the preview's blue "CEZA"
@@ -150,6 +154,13 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void PlaySound(const QString& waveFile);
+
+    // ---- The tournament list (formMainList.cpp): between bouts only -------------------------
+    void BitBtnMacListesiClick(); // shows the list, asking for its file when there is none
+    void BitBtnSonrakiMacClick();
+    // A list loaded at start (--list): what it did, in the list window.
+    void listLoaded(const mat::Mat::ListLoad& load);
+    void showList();
 
     // ---- The hall's settings (formMainSettings.cpp) -------------------------------------------
     // Reads the saved settings and their pictures and puts them in effect, the command line's

@@ -13,7 +13,8 @@ namespace console {
 //
 // Clock and bout keys lie apart from the scoring keys: Space starts and pauses, "+" and "-"
 // correct by a second, Ctrl+End ends the bout. The rare and weighty ones are every other
-// F key, so that no two of them are neighbours.
+// F key, so that no two of them are neighbours; the list's two (F5, F7) sit between them and act
+// only between bouts.
 const std::vector<Button>& buttons() {
     using namespace vcl;
     using F = TfrmMain;
@@ -61,6 +62,8 @@ const std::vector<Button>& buttons() {
             {&F::BitBtn28, "BitBtn28", true, {496, 8, 137, 49}, akDefault, "KIRMIZI GALİP İLAN ET", {tahoma, 11, false, clRed}, nullptr, &F::BitBtn28Click, 35, {Qt::Key_F6, m, "F6"}},
             {&F::BitBtn29, "BitBtn29", true, {495, 56, 137, 49}, akDefault, "MAVİ GALİP İLAN ET", {tahoma, 11, false, clNavy}, nullptr, &F::BitBtn29Click, 36, {Qt::Key_F10, m, "F10"}},
             {&F::BitBtn1, "BitBtn1", false, {1055, 241, 121, 32}, tr, "Scoreboard Temizle", inherited, nullptr, &F::BitBtn1Click, 38, {Qt::Key_F12, m, "F12"}},
+            {&F::BitBtnMacListesi, "BitBtnMacListesi", true, {779, 8, 121, 41}, tr, "Maç listesi", inherited, nullptr, &F::BitBtnMacListesiClick, 39, {Qt::Key_F5, m, "F5"}},
+            {&F::BitBtnSonrakiMac, "BitBtnSonrakiMac", true, {909, 8, 121, 41}, tr, "Sonraki maç", inherited, nullptr, &F::BitBtnSonrakiMacClick, 40, {Qt::Key_F7, m, "F7"}},
         };
         // clang-format on
     }();

@@ -7,6 +7,7 @@
 // on the scoreboard window comes back to the console's name boxes.
 #include "formMain.h"
 
+#include "formList.h"
 #include "formMainButtons.h"
 #include "formScoreboard.h"
 #include "platform/inhibit.h"
@@ -109,7 +110,8 @@ private:
     }
 
     bool ours(const QWidget* window) const {
-        return window && (window == m_form || (m_form->frmScoreboard && window == m_form->frmScoreboard));
+        return window && (window == m_form || (m_form->frmScoreboard && window == m_form->frmScoreboard) ||
+                          (m_form->frmList && window == m_form->frmList));
     }
 
     // Enter in a name box sends the name to the scoreboard, as its ">" does.

@@ -1,0 +1,217 @@
+#include "formList.h"
+
+#include "core/convert.h"
+#include "platform/errors.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString durationText(const std::optional<qint32>& s) {
+    if (!s) return {};
+    return QStringLiteral("%1:%2").arg(*s / 60).arg(*s % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TfrmList::TfrmList(mat::Mat& mat, QWidget* console)
+    : QWidget(console, Qt::Window)
+    , m_mat(mat) {
+    setObjectName(QStringLiteral("frmList"));
+    setWindowTitle(QStringLiteral("Maç listesi"));
+    auto* layout = new QVBoxLayout(this);
+    auto* buttons = new QHBoxLayout;
+    const auto button = [&](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setFocusPolicy(Qt::NoFocus); // Space and Enter stay the bout's keys
+        buttons->addWidget(b);
+        return b;
+    };
+    openButton = button("openButton", QStringLiteral("Dosya aç..."));
+    nextButton = button("nextButton", QStringLiteral("Sonraki maç (F7)"));
+    loadButton = button("loadButton", QStringLiteral("Seçili maçı yükle"));
+    keepButton = button("keepButton", QStringLiteral("Çakışma: sonucu koru"));
+    takeButton = button("takeButton", QStringLiteral("Çakışma: dosyadakini al"));
+    exportButton = button("exportButton", QStringLiteral("Sonuçları kaydet..."));
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    summary = new QLabel(this);
+    layout->addWidget(summary);
+    table = new QTableWidget(0, 8, this);
+    table->setObjectName(QStringLiteral("listTable"));
+    table->setHorizontalHeaderLabels(
+        {QStringLiteral("No"), QStringLiteral("Kategori"), QStringLiteral("Kırmızı"), QStringLiteral("Kulüp"),
+         QStringLiteral("Mavi"), QStringLiteral("Kulüp"), QStringLiteral("Süre"), QStringLiteral("Durum")});
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(table, 1);
+    messages = new QPlainTextEdit(this);
+    messages->setReadOnly(true);
+    messages->setFocusPolicy(Qt::NoFocus);
+    messages->setMaximumHeight(90);
+    layout->addWidget(messages);
+    resize(860, 520);
+
+    connect(openButton, &QPushButton::clicked, this,
+            [this] { platform::guard([this] { chooseAndLoad(); }); });
+    connect(nextButton, &QPushButton::clicked, this, [this] {
+        platform::guard([this] {
+            QString why;
+            if (!m_mat.loadNextBout(&why)) throw core::Error(why);
+        });
+    });
+    connect(loadButton, &QPushButton::clicked, this, [this] { platform::guard([this] { loadSelected(); }); });
+    connect(table, &QTableWidget::cellDoubleClicked, this,
+            [this] { platform::guard([this] { loadSelected(); }); });
+    connect(keepButton, &QPushButton::clicked, this,
+            [this] { m_mat.resolveConflict(selectedBout(), false); });
+    connect(takeButton, &QPushButton::clicked, this, [this] { m_mat.resolveConflict(selectedBout(), true); });
+    connect(exportButton, &QPushButton::clicked, this,
+            [this] { platform::guard([this] { exportResults(); }); });
+    connect(table, &QTableWidget::itemSelectionChanged, this, [this] {
+        const int i = selectedBout();
+        const bool conflict = i >= 0 && m_mat.draw().bouts[size_t(i)].conflict;
+        keepButton->setEnabled(conflict);
+        takeButton->setEnabled(conflict);
+        loadButton->setEnabled(i >= 0);
+    });
+    connect(&m_mat, &mat::Mat::listChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+int TfrmList::selectedBout() const {
+    const QList<QTableWidgetItem*> items = table->selectedItems();
+    return items.isEmpty() ? -1 : items.first()->row();
+}
+
+// Not modal to the application: the bout keys and the clock go on while the operator looks.
+void TfrmList::chooseAndLoad() {
+    const QString start =
+        m_mat.draw().source.isEmpty() ? QString() : QFileInfo(m_mat.draw().source).absolutePath();
+    auto* dialog = new QFileDialog(this, QStringLiteral("Maç listesi"), start,
+                                   QStringLiteral("CSV (*.csv *.txt);;Tüm dosyalar (*)"));
+    dialog->setObjectName(QStringLiteral("listFileDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& path) { platform::guard([&] { loadFile(path); }); });
+    dialog->open();
+}
+
+void TfrmList::loadFile(const QString& path) {
+    const mat::Mat::ListLoad load = m_mat.loadList(path);
+    showLoad(load);
+    if (!load.error.isEmpty()) throw core::Error(load.error);
+}
+
+void TfrmList::showLoad(const mat::Mat::ListLoad& load) {
+    QStringList lines;
+    if (!load.error.isEmpty()) {
+        lines << QStringLiteral("Yüklenmedi: %1").arg(load.error);
+    } else {
+        lines << QStringLiteral(
+                     "%1 maç eklendi, %2 güncellendi, %3 sonuçlu maç korundu, %4 maç çıkarıldı, %5 çakışma.")
+                     .arg(load.added)
+                     .arg(load.updated)
+                     .arg(load.kept)
+                     .arg(load.removed)
+                     .arg(load.conflicts);
+        for (const list::Problem& p : load.problems)
+            lines << QStringLiteral("Satır %1 atlandı: %2").arg(p.line).arg(p.reason);
+    }
+    messages->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TfrmList::loadSelected() {
+    const int i = selectedBout();
+    if (i < 0) return;
+    QString why;
+    if (!m_mat.loadListBout(i, &why)) throw core::Error(why);
+}
+
+void TfrmList::exportResults() {
+    const QString source = m_mat.draw().source;
+    const QFileInfo info(source);
+    const QString suggested =
+        source.isEmpty()
+            ? QStringLiteral("sonuclar.csv")
+            : info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral("-sonuclar.csv"));
+    auto* dialog =
+        new QFileDialog(this, QStringLiteral("Sonuçları kaydet"), suggested, QStringLiteral("CSV (*.csv)"));
+    dialog->setObjectName(QStringLiteral("exportFileDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("csv"));
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& path) { platform::guard([&] { exportTo(path); }); });
+    dialog->open();
+}
+
+void TfrmList::exportTo(const QString& path) {
+    // The organiser's own file is never written over: the results go to a file of their own.
+    if (QFileInfo(path).absoluteFilePath() == QFileInfo(m_mat.draw().source).absoluteFilePath())
+        throw core::Error(
+            QStringLiteral("Sonuçlar listenin kendi dosyasının üstüne yazılmaz: başka bir ad seçin."));
+    QString why;
+    if (!m_mat.exportResults(path, &why))
+        throw core::Error(QStringLiteral("Sonuçlar kaydedilemedi: %1").arg(why));
+    messages->setPlainText(QStringLiteral("Sonuçlar kaydedildi: %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void TfrmList::refresh() {
+    const mat::Draw& d = m_mat.draw();
+    const int selected = selectedBout();
+    table->setRowCount(int(d.bouts.size()));
+    int done = 0;
+    for (size_t i = 0; i < d.bouts.size(); ++i) {
+        const mat::DrawBout& b = d.bouts[i];
+        if (b.state == mat::BoutState::Done) ++done;
+        const QStringList cells{QString::number(b.row.number),
+                                b.row.category,
+                                b.row.redName,
+                                b.row.redClub,
+                                b.row.blueName,
+                                b.row.blueClub,
+                                durationText(b.row.durationSeconds),
+                                mat::stateText(b)};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = table->item(int(i), c);
+            if (!item) table->setItem(int(i), c, item = new QTableWidgetItem);
+            item->setText(cells[c]);
+            QFont f = item->font();
+            f.setBold(b.state == mat::BoutState::OnMat);
+            item->setFont(f);
+            item->setForeground(b.conflict ? QBrush(Qt::red) : QBrush());
+        }
+        if (b.conflict)
+            table->item(int(i), 7)->setToolTip(
+                QStringLiteral("Dosyada artık: %1 – %2").arg(b.conflict->redName, b.conflict->blueName));
+    }
+    if (selected >= 0 && selected < table->rowCount()) table->selectRow(selected);
+    summary->setText(
+        d.isEmpty() ? QStringLiteral("Liste yüklenmedi: Dosya aç... ile organizasyonun CSV dosyasını seçin.")
+                    : QStringLiteral("%1 · %2 maç, %3 bitti")
+                          .arg(QFileInfo(d.source).fileName())
+                          .arg(d.bouts.size())
+                          .arg(done));
+    nextButton->setEnabled(d.nextWaiting() >= 0);
+    exportButton->setEnabled(!d.isEmpty());
+    const int i = selectedBout();
+    const bool conflict = i >= 0 && d.bouts[size_t(i)].conflict;
+    keepButton->setEnabled(conflict);
+    takeButton->setEnabled(conflict);
+    loadButton->setEnabled(i >= 0);
+}
