@@ -98,6 +98,10 @@ core::View shownView(const TScoreDisplay& d) {
                                          : core::Colour::Red;
     v.extraShown = shown(d.PanelEkSaat);
     v.extra = d.PanelEkSaat->caption();
+    const auto card = [](const vcl::Label* l) { return shown(l) ? l->caption() : QString(); };
+    v.title = card(d.LabelBaslik);
+    v.kirmizi.club = card(d.LabelKirmiziKulup);
+    v.mavi.club = card(d.LabelMaviKulup);
     return v;
 }
 

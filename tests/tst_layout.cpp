@@ -249,6 +249,9 @@ void TestLayout::scoreboardGeometry_data() {
             {"PanelMaviPuan", "Panel3", "Panel", {1447, 6, 217, 327}},
             {"PanelSenshuMavi", "Panel3", "Panel", {1378, 6, 63, 330}},
             {"PanelGalipMavi", "Panel3", "Panel", {1685, 21, 63, 313}},
+            {"LabelBaslik", "Panel2", "Label", {172, 1, 0, 0}},
+            {"LabelKirmiziKulup", "Panel2", "Label", {172, 128, 0, 0}},
+            {"LabelMaviKulup", "Panel3", "Label", {172, 128, 0, 0}},
         });
     } else {
         // At the designed size, with the band heights the console sets (800 / 3, 534 / 2).
@@ -294,6 +297,9 @@ void TestLayout::scoreboardGeometry_data() {
             {"PanelMaviPuan", "Panel3", "Panel", {965, 6, 217, 234}},
             {"PanelSenshuMavi", "Panel3", "Panel", {896, 6, 63, 237}},
             {"PanelGalipMavi", "Panel3", "Panel", {1203, 21, 63, 220}},
+            {"LabelBaslik", "Panel2", "Label", {172, 1, 0, 0}},
+            {"LabelKirmiziKulup", "Panel2", "Label", {172, 128, 0, 0}},
+            {"LabelMaviKulup", "Panel3", "Label", {172, 128, 0, 0}},
         });
     }
     // clang-format on
@@ -410,6 +416,9 @@ void TestLayout::scoreboardElements_data() {
         {"PanelMaviPuan", "0", "Impact", 200, false, clAqua, none, true},
         {"PanelSenshuMavi", "o", "@Arial Unicode MS", 96, false, clAqua, none, false},
         {"PanelGalipMavi", "O", "Wingdings", 96, true, clAqua, none, false},
+        {"LabelBaslik", "", "Arial", 28, true, clWhite, none, false},
+        {"LabelKirmiziKulup", "", "Arial", 26, false, clRed, none, false},
+        {"LabelMaviKulup", "", "Arial", 26, false, clAqua, none, false},
     });
     // clang-format on
 }
@@ -448,6 +457,9 @@ void TestLayout::previewElements_data() {
         {"PanelMaviPuan", "0", "Impact", 96, false, clAqua, none, true},
         {"PanelSenshuMavi", "o", "@Arial Unicode MS", 48, false, clAqua, none, false},
         {"PanelGalipMavi", "O", "Wingdings", 48, true, clAqua, none, false},
+        {"LabelBaslik", "", "Arial", 17, true, clWhite, none, false},
+        {"LabelKirmiziKulup", "", "Arial", 21, false, clRed, none, false},
+        {"LabelMaviKulup", "", "Arial", 21, false, clAqua, none, false},
     });
     // clang-format on
 }
@@ -562,6 +574,9 @@ void TestLayout::consoleGeometry_data() {
         {"PanelMaviPuan", "Panel8", "Panel", {861, 6, 137, 129}},
         {"PanelSenshuMavi", "Panel8", "Panel", {811, 6, 63, 129}},
         {"PanelGalipMavi", "Panel8", "Panel", {998, 6, 63, 129}},
+        {"LabelBaslik", "Panel7", "Label", {135, 2, 0, 0}},
+        {"LabelKirmiziKulup", "Panel7", "Label", {135, 66, 0, 0}},
+        {"LabelMaviKulup", "Panel8", "Label", {135, 66, 0, 0}},
     });
     // clang-format on
 }

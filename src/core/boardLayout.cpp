@@ -41,6 +41,9 @@ std::array<Place, ElementCount> makeElements() {
     t[KirmiziPuan] = {R, "score", {965, 10, 217, 214}, kTopRightBottom, 200};
     t[SenshuKirmizi] = {R, "senshu", {896, 7, 63, 211}, kTopRightBottom, 96};
     t[GalipKirmizi] = {R, "winner", {1203, 13, 63, 211}, kTopRightBottom, 96, true};
+    // The card: its line above the red name, each club under its name, clear of the lamps.
+    t[Baslik] = {R, "title", {172, 1, 63, 35}, kLeftTop, 28, true};
+    t[KirmiziKulup] = {R, "club", {172, 128, 63, 33}, kLeftTop, 26};
 
     t[MaviSporcu] = {M, "name", {172, 40, 63, 88}, kLeftTop, 75, true};
     t[MaviCeza1] = {M, "lamp1", {135, 184, 122, 59}, kLeftBottom};
@@ -59,6 +62,7 @@ std::array<Place, ElementCount> makeElements() {
     t[MaviPuan] = {M, "score", {965, 6, 217, 225}, kTopRightBottom, 200};
     t[SenshuMavi] = {M, "senshu", {896, 6, 63, 228}, kTopRightBottom, 96};
     t[GalipMavi] = {M, "winner", {1203, 21, 63, 211}, kTopRightBottom, 96, true};
+    t[MaviKulup] = {M, "club", {172, 128, 63, 33}, kLeftTop, 26};
     // clang-format on
     return t;
 }

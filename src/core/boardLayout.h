@@ -19,10 +19,10 @@ enum Element {
     Logo, MacSaat, EkSaat,
     KirmiziSporcu, KirmiziCeza1, KirmiziCeza2, KirmiziCeza3, KirmiziCeza4, KirmiziCeza5,
     KirmiziCezaC1, KirmiziCezaC2, KirmiziCezaC3, KirmiziCezaC4, KirmiziCezaC5, KirmiziCeza,
-    KirmiziAmblem, KirmiziVR, KirmiziPuan, SenshuKirmizi, GalipKirmizi,
+    KirmiziAmblem, KirmiziVR, KirmiziPuan, SenshuKirmizi, GalipKirmizi, Baslik, KirmiziKulup,
     MaviSporcu, MaviCeza1, MaviCeza2, MaviCeza3, MaviCeza4, MaviCeza5,
     MaviCezaC1, MaviCezaC2, MaviCezaC3, MaviCezaC4, MaviCezaC5, MaviCeza,
-    MaviAmblem, MaviVR, MaviPuan, SenshuMavi, GalipMavi,
+    MaviAmblem, MaviVR, MaviPuan, SenshuMavi, GalipMavi, MaviKulup,
     ElementCount
 };
 // clang-format on

@@ -36,6 +36,8 @@ const TScoreDisplay::Geometry kPreview = [] {
     g[D::KirmiziPuan] = {{861, 2, 137, 151}, 96};
     g[D::SenshuKirmizi] = {{810, 3, 63, 151}, 48};
     g[D::GalipKirmizi] = {{998, 13, 63, 140}, 48, true};
+    g[D::Baslik] = {{135, 2, 30, 19}, 17, true};
+    g[D::KirmiziKulup] = {{135, 66, 30, 24}, 21};
 
     g[D::MaviSporcu] = {{135, 24, 30, 40}, 35};
     g[D::MaviCeza1] = {{134, 120, 82, 41}};
@@ -54,6 +56,7 @@ const TScoreDisplay::Geometry kPreview = [] {
     g[D::MaviPuan] = {{861, 6, 137, 153}, 96};
     g[D::SenshuMavi] = {{811, 6, 63, 153}, 48};
     g[D::GalipMavi] = {{998, 6, 63, 153}, 48, true};
+    g[D::MaviKulup] = {{135, 66, 30, 24}, 21};
     return g;
 }();
 

@@ -44,6 +44,9 @@ std::vector<Spec> elements() {
         {D::EkSaat, &D::PanelEkSaat, "PanelEkSaat", "00:00", kClock, clYellow, clBlack, false},
 
         {D::KirmiziSporcu, &D::LabelKirmiziSporcu, "LabelKirmiziSporcu", "...", "Arial", clRed},
+        // The card's labels lie under the panels, as every label does.
+        {D::Baslik, &D::LabelBaslik, "LabelBaslik", "", "Arial", clWhite, {}, false},
+        {D::KirmiziKulup, &D::LabelKirmiziKulup, "LabelKirmiziKulup", "", "Arial", clRed, {}, false},
         {D::KirmiziCeza1, &D::Shape_KirmiziCeza1, "Shape_KirmiziCeza1", {}, {}, {}, clRed, false},
         {D::KirmiziCeza2, &D::Shape_KirmiziCeza2, "Shape_KirmiziCeza2", {}, {}, {}, clRed, false},
         {D::KirmiziCeza3, &D::Shape_KirmiziCeza3, "Shape_KirmiziCeza3", {}, {}, {}, clRed, false},
@@ -62,6 +65,7 @@ std::vector<Spec> elements() {
         {D::GalipKirmizi, &D::PanelGalipKirmizi, "PanelGalipKirmizi", "O", "Wingdings", clRed, {}, false},
 
         {D::MaviSporcu, &D::LabelMaviSporcu, "LabelMaviSporcu", "...", "Arial", clAqua},
+        {D::MaviKulup, &D::LabelMaviKulup, "LabelMaviKulup", "", "Arial", clAqua, {}, false},
         {D::MaviCeza1, &D::Shape_MaviCeza1, "Shape_MaviCeza1", {}, {}, {}, clAqua, false},
         {D::MaviCeza2, &D::Shape_MaviCeza2, "Shape_MaviCeza2", {}, {}, {}, clAqua, false},
         {D::MaviCeza3, &D::Shape_MaviCeza3, "Shape_MaviCeza3", {}, {}, {}, clAqua, false},
@@ -117,9 +121,10 @@ void TScoreDisplay::createDisplay(QWidget* bottom, QWidget* kirmizi, QWidget* ma
         const QString caption = QString::fromUtf8(e.caption);
         const FontSpec font{QString::fromLatin1(e.face), at.fontSize, at.bold, e.colour};
         QWidget* made = nullptr;
-        if (auto m = std::get_if<Label * TScoreDisplay::*>(&e.member))
+        if (auto m = std::get_if<Label * TScoreDisplay::*>(&e.member)) {
             made = this->*(*m) = label(parent, name, at.rect, anchors, caption, font);
-        else if (auto m = std::get_if<Panel * TScoreDisplay::*>(&e.member))
+            if (!e.visible) made->hide();
+        } else if (auto m = std::get_if<Panel * TScoreDisplay::*>(&e.member))
             made = this->*(*m) = panel(parent, name, at.rect, anchors, caption, font, e.fill, e.visible);
         else if (auto m = std::get_if<Shape * TScoreDisplay::*>(&e.member))
             made = this->*(*m) = shape(parent, name, at.rect, anchors, *e.fill, e.visible);
@@ -132,6 +137,11 @@ void TScoreDisplay::createDisplay(QWidget* bottom, QWidget* kirmizi, QWidget* ma
     // A long name shrinks, then is cut, rather than run under the marks and the score.
     LabelKirmiziSporcu->setStops({PanelSenshuKirmizi, PanelKirmiziPuan, PanelGalipKirmizi});
     LabelMaviSporcu->setStops({PanelSenshuMavi, PanelMaviPuan, PanelGalipMavi});
+    for (Label* l : {LabelBaslik, LabelKirmiziKulup, LabelMaviKulup})
+        l->setSpareBelow(0.1);
+    LabelBaslik->setStops({PanelSenshuKirmizi, PanelKirmiziPuan, PanelGalipKirmizi});
+    LabelKirmiziKulup->setStops({PanelSenshuKirmizi, PanelKirmiziPuan, PanelGalipKirmizi});
+    LabelMaviKulup->setStops({PanelSenshuMavi, PanelMaviPuan, PanelGalipMavi});
 }
 
 void TScoreDisplay::showView(const core::View& v) {
@@ -154,4 +164,11 @@ void TScoreDisplay::showView(const core::View& v) {
     PanelMacSaat->setFontColor(colour(v.clockColour));
     setShown(PanelEkSaat, v.extraShown);
     setCaption(PanelEkSaat, v.extra);
+    // Without a card nothing of it is drawn: the board is the board as it always was.
+    for (const auto& [label, text] :
+         {std::pair{LabelBaslik, &v.title}, std::pair{LabelKirmiziKulup, &v.kirmizi.club},
+          std::pair{LabelMaviKulup, &v.mavi.club}}) {
+        setCaption(label, *text);
+        setShown(label, !text->isEmpty());
+    }
 }

@@ -52,6 +52,10 @@ public:
     vcl::Shape* Shape_MaviCeza5 = nullptr;
     vcl::Panel* PanelMacSaat = nullptr;
     vcl::Panel* PanelEkSaat = nullptr;
+    // The tournament list's card: shown only while there is one.
+    vcl::Label* LabelBaslik = nullptr;
+    vcl::Label* LabelKirmiziKulup = nullptr;
+    vcl::Label* LabelMaviKulup = nullptr;
 
     // Static decoration: shown as made, never changed.
     vcl::Image* Image3 = nullptr; // the logo
@@ -79,8 +83,8 @@ public:
     }
 
     // Makes every element in its band, placed as `geometry` says and anchored as the board's
-    // table says. The names stop short of their side's senshu mark, score and flag, whatever
-    // the window's size.
+    // table says. The names, the card's line and the clubs stop short of their side's senshu
+    // mark, score and flag, whatever the window's size.
     void createDisplay(QWidget* bottom, QWidget* kirmizi, QWidget* mavi, const Geometry& geometry);
     // The widget made for an element.
     QWidget* element(Element id) const { return m_elements[size_t(id)]; }

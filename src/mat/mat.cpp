@@ -188,6 +188,10 @@ void Mat::activate() {
     m_bout.ResetAllThings(m_inputs.red, m_inputs.blue, mac, ek);
 }
 
+void Mat::setCard(const core::Card& card) {
+    m_bout.setCard(card);
+}
+
 void Mat::sendName(Side side) {
     m_bout.IsimGonder(side, side == Side::Kirmizi ? m_inputs.red : m_inputs.blue);
 }

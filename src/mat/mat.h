@@ -109,7 +109,8 @@ public:
     void minusSecond();
     void endBout(bool ctrl); // "Maçı Bitir": only with Ctrl
     void extraStartStop();
-    void setEditAfterBout(bool on); // "Maç sonrası skor düzenle"
+    void setEditAfterBout(bool on);       // "Maç sonrası skor düzenle"
+    void setCard(const core::Card& card); // the tournament list's bout on the mat
     void tick(core::TimerId timer);
     // The preview copies the scoreboard now, as the next operation would.
     void refreshPreview();

@@ -195,7 +195,13 @@ void Label::fitToText() {
 
 QSize Label::sizeHint() const {
     const QFontMetricsF fm(m_full);
-    return {advanceOf(font(), m_shown), qCeil(ascentOf(m_full) + fm.descent())};
+    return {advanceOf(font(), m_shown),
+            qCeil(ascentOf(m_full) + fm.descent()) + qCeil(m_full.pixelSize() * m_spareBelow)};
+}
+
+void Label::setSpareBelow(qreal share) {
+    m_spareBelow = share;
+    fitToText();
 }
 
 bool Label::event(QEvent* e) {

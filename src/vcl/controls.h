@@ -78,6 +78,9 @@ public:
     QFont fullFont() const { return m_full; }
     void setFullFont(const QFont& font) override;
     QSize sizeHint() const override;
+    // Room below the font's descent, as a share of its size, for marks that reach lower
+    // (the cedillas of Ş and Ç at some sizes); 0 keeps the line exactly as high as its font.
+    void setSpareBelow(qreal share);
 
 protected:
     bool event(QEvent* e) override;
@@ -93,6 +96,7 @@ private:
     QFont m_fitted;
     QList<QPointer<QWidget>> m_stops;
     bool m_applying = false;
+    qreal m_spareBelow = 0;
 };
 
 // A rounded rectangle with a 1-pixel black outline: the penalty lamp.

@@ -25,6 +25,7 @@
   const AQUA = "rgb(0,255,255)";
   const CLOCK_COLOURS = { white: "rgb(255,255,255)", yellow: "rgb(255,255,0)", red: "rgb(255,0,0)" };
   const TEXT = "rgb(0,0,0)"; // the window text colour of the lamp captions
+  const WHITE = "rgb(255,255,255)";
 
   const pictures = {};
   for (const name of ["emblem", "logo"]) {
@@ -107,9 +108,9 @@
       (at[e.band] = at[e.band] || {})[e.name] = r;
     }
     // An arrangement without a place for everything the board draws is not one to draw by.
-    const side = ["name", "ceza", "emblem", "senshu", "vr", "score", "winner"];
+    const side = ["name", "club", "ceza", "emblem", "senshu", "vr", "score", "winner"];
     for (let k = 1; k <= 5; ++k) side.push("lamp" + k, "caption" + k);
-    const needed = { bottom: ["logo", "clock", "extra"], red: side, blue: side };
+    const needed = { bottom: ["logo", "clock", "extra"], red: side.concat(["title"]), blue: side };
     for (const band of Object.keys(needed))
       for (const name of needed[band])
         if (!(at[band] || {})[name]) throw new Error("no place for " + band + "." + name);
@@ -183,6 +184,38 @@
     ctx.restore();
   }
 
+  // A line that stops short of the nearest of its stops, as the window's labels do: its font
+  // shrinks until it fits, down to LEAST of its size, and past that it is cut with "…".
+  const LEAST = 0.4;
+
+  function fittedText(r, text, face, colour, stops, clip) {
+    let right = -1;
+    for (const s of stops) if (s.x + s.w - 1 > r.x && (right < 0 || s.x < right)) right = s.x;
+    const full = r.font;
+    let px = full, shown = text;
+    if (right >= 0) {
+      const room = Math.max(0, right - r.x - Math.max(2, Math.round(full / 8)));
+      const width = (t) => {
+        ctx.font = font(face, px, r.bold);
+        return Math.ceil(ctx.measureText(t).width);
+      };
+      const least = Math.max(1, Math.ceil(full * LEAST));
+      while (px > least && width(text) > room) --px;
+      while (shown.length > 0 && width(shown === text ? text : shown + "\u2026") > room) shown = shown.slice(0, -1);
+      if (shown !== text) shown += "\u2026";
+    }
+    labelText(r, shown, font(face, px, r.bold), colour, clip);
+  }
+
+  // The card's line: "CATEGORY · MAÇ 12", the number or the category alone, or nothing.
+  function cardTitle(bout) {
+    if (!bout || typeof bout !== "object") return "";
+    const category = str(bout.category, "");
+    const number = Number(bout.number) || 0;
+    const match = number !== 0 ? "MAÇ " + number : "";
+    return category && match ? category + " · " + match : category || match;
+  }
+
   // A lamp: a rounded rectangle, its corner a quarter of the shorter side, outlined in black.
   function lamp(r, colour) {
     const radius = Math.floor(Math.min(r.w, r.h) / 4) / 2;
@@ -250,6 +283,9 @@
     const level = Number(s.penalty) || 0;
     // Stacking as in the window: labels, lamps and pictures in their order, then the panels.
     labelText(el.name, str(s.name, "..."), fontOf(FACE.arial, el.name), colour, band);
+    const stops = [el.senshu, el.score, el.winner];
+    const club = str(s.club, "");
+    if (club) fittedText(el.club, club, FACE.arial, colour, stops, band);
     CAPTIONS.forEach((text, i) => {
       if (lampLit(level, i + 1)) lamp(el["lamp" + (i + 1)], colour);
     });
@@ -271,6 +307,8 @@
     ctx.fillRect(0, 0, W, H);
     drawSide(bands.red, FILL.red, at.red, RED, state.red || {});
     drawSide(bands.blue, FILL.blue, at.blue, AQUA, state.blue || {});
+    const title = cardTitle(state.bout);
+    if (title) fittedText(at.red.title, title, FACE.arial, WHITE, [at.red.senshu, at.red.score, at.red.winner], bands.red);
     const b = at.bottom;
     picture("logo", b.logo);
     const clock = state.clock || {};
@@ -314,11 +352,18 @@
     ctx.fillRect(0, y, ROW, 75);
     ctx.fillStyle = colour;
     ctx.fillRect(0, y, 10, 75);
-    labelText({ x: 24, y: y + 16 }, str(s.name, "..."), font(FACE.arial, 40, true), colour,
-              { x: 0, y: y, w: 410, h: 75 });
+    const nameBox = { x: 0, y: y, w: 410, h: 75 };
+    const club = str(s.club, "");
+    if (club) {
+      // The club under a smaller name, both within the name's room.
+      labelText({ x: 24, y: y + 6 }, str(s.name, "..."), font(FACE.arial, 34, true), colour, nameBox);
+      fittedText({ x: 24, y: y + 47, font: 20, bold: false }, club, FACE.arial, colour, [{ x: 404, w: 6 }], nameBox);
+    } else {
+      labelText({ x: 24, y: y + 16 }, str(s.name, "..."), font(FACE.arial, 40, true), colour, nameBox);
+    }
     const level = Number(s.penalty) || 0;
     ["C1", "C2", "C3", "HC", "H"].forEach((t, i) => {
-      const r = { x: 416 + i * 54, y: y + 19, w: 48, h: 37 };
+      const r = { x: 416 + i * 52, y: y + 19, w: 46, h: 37 };
       const lit = lampLit(level, i + 1);
       if (lit) lamp(r, colour);
       else {
@@ -328,10 +373,11 @@
       }
       panelText(r, t, font(FACE.cooper, 22, false), lit ? TEXT : "rgba(255,255,255,0.35)", null);
     });
-    if (s.senshu) panelText({ x: 684, y: y, w: 28, h: 75 }, "o", font(FACE.arial, 48, false), colour, null);
-    if (s.winner) flag({ x: 714, y: y, w: 30, h: 75 }, 44, colour);
-    if (s.vr) panelText({ x: 748, y: y + 19, w: 56, h: 37 }, "VR", font(FACE.tahoma, 26, false), "rgb(0,0,0)", colour);
-    panelText({ x: 808, y: y, w: 92, h: 75 }, str(s.score, "0"), font(FACE.impact, 72, false), colour, null);
+    // Each mark in a room of its own, wider than what it draws: the senshu "o" never touches the flag.
+    if (s.senshu) panelText({ x: 676, y: y, w: 32, h: 75 }, "o", font(FACE.arial, 48, false), colour, null);
+    if (s.winner) flag({ x: 714, y: y, w: 36, h: 75 }, 44, colour);
+    if (s.vr) panelText({ x: 756, y: y + 19, w: 50, h: 37 }, "VR", font(FACE.tahoma, 26, false), "rgb(0,0,0)", colour);
+    panelText({ x: 810, y: y, w: 90, h: 75 }, str(s.score, "0"), font(FACE.impact, 72, false), colour, null);
   }
 
   function drawOverlay(state) {
@@ -346,6 +392,15 @@
     ctx.font = font(FACE.clock, 60, false);
     const px = Math.min(60, Math.floor((60 * (SW - ROW - 20)) / Math.max(1, ctx.measureText(text).width)));
     panelText({ x: ROW, y: 0, w: SW - ROW, h: SH }, text, font(FACE.clock, px, false), clockColour(state), null);
+    // The card: its category above the clock and its number below, each cut to the box.
+    const bout = state.bout;
+    if (bout && typeof bout === "object") {
+      const stop = [{ x: SW - 6, w: 6 }];
+      const category = str(bout.category, "");
+      const number = Number(bout.number) || 0;
+      if (category) fittedText({ x: ROW + 12, y: 8, font: 20, bold: true }, category, FACE.arial, WHITE, stop, null);
+      if (number) fittedText({ x: ROW + 12, y: 120, font: 20, bold: true }, "MAÇ " + number, FACE.arial, WHITE, stop, null);
+    }
   }
 
   // ---- Fitting the stage into the window, letterboxed -----------------------------------------

@@ -239,6 +239,11 @@ private slots:
             << nudge("elements", "red", "caption2", 2, 10) << QStringList();
         QTest::newRow("caption 2 px right")
             << nudge("elements", "red", "caption2", 0, 2) << QStringList{QStringLiteral("red.caption2")};
+        // The card's line and the clubs are placed from the same table.
+        QTest::newRow("title 1 px lower")
+            << nudge("elements", "red", "title", 1, 1) << QStringList{QStringLiteral("red.title")};
+        QTest::newRow("blue club 2 px right")
+            << nudge("elements", "blue", "club", 0, 2) << QStringList{QStringLiteral("blue.club")};
     }
 
     // With the program's arrangement the two agree everywhere; a number changed for the page alone

@@ -228,6 +228,72 @@ private slots:
         QVERIFY(count(img, QRect(900, 0, 240, 150), isWhite) > 500); // the clock
         QVERIFY(isRed(img.pixel(420, 40)));                          // C1 lit
         QVERIFY(!isRed(img.pixel(528, 40)));                         // C3 not
+        // Without a card nothing above or below the clock.
+        QCOMPARE(count(img, QRect(900, 0, 240, 34), isWhite), 0);
+        QCOMPARE(count(img, QRect(900, 116, 240, 34), isWhite), 0);
+    }
+
+    // The strip with a card: each club under its name, the category above the clock and the
+    // number below it; and the senshu mark and the winner's flag apart, each in its own room.
+    void overlayWithTheCard() {
+        QJsonObject state = scripted(2, 1, "white");
+        QJsonObject red = side(QStringLiteral("AYŞE YILMAZ"), 6, 2, true, false, true);
+        red.insert("club", QStringLiteral("ŞAHİNLER SPOR KULÜBÜ"));
+        QJsonObject blue = side(QStringLiteral("ZEYNEP ÇİFTÇİ"), 3, 1, false, true, false);
+        blue.insert("club", QStringLiteral("IĞDIR GÜNEŞ SK"));
+        state.insert("red", red);
+        state.insert("blue", blue);
+        state.insert("bout",
+                     QJsonObject{{"number", 12}, {"category", QStringLiteral("ERKEK BÜYÜKLER -60 KG")}});
+        server->publish(state);
+        const QImage img = shoot(QStringLiteral("/overlay"), {1140, 150}, QStringLiteral("overlay-card"));
+        QCOMPARE(img.size(), QSize(1140, 150));
+        QVERIFY(count(img, QRect(24, 47, 380, 26), isRed) > 100);       // the red club
+        QVERIFY(count(img, QRect(24, 75 + 47, 380, 26), isAqua) > 100); // the blue club
+        QVERIFY(count(img, QRect(900, 0, 240, 34), isWhite) > 50);      // the category
+        QVERIFY(count(img, QRect(900, 116, 240, 34), isWhite) > 30);    // "MAÇ 12"
+        QVERIFY(count(img, QRect(900, 40, 240, 70), isWhite) > 500);    // the clock still whole
+        // The red row's columns with a mark in them, from the lamps to the score: two runs, the
+        // "o" and the flag, with background between them.
+        QList<std::pair<int, int>> runs;
+        for (int x = 672; x < 808; ++x) {
+            if (count(img, QRect(x, 0, 1, 75), isRed) == 0) continue;
+            if (!runs.isEmpty() && runs.last().second == x - 1)
+                runs.last().second = x;
+            else
+                runs.append({x, x});
+        }
+        QCOMPARE(runs.size(), qsizetype(2));
+        QVERIFY2(runs[1].first - runs[0].second > 4,
+                 qPrintable(QStringLiteral("the mark ends at %1, the flag begins at %2")
+                                .arg(runs[0].second)
+                                .arg(runs[1].first)));
+    }
+
+    // The board with a card: its line at the top of the red band, each club under its name.
+    void boardWithTheCard() {
+        QJsonObject state = scripted(0, 0, "white");
+        const QRect title(173, 2, 700, 36), redClub(173, 129, 700, 32), blueClub(173, 361 + 128, 700, 32);
+        server->publish(state);
+        const QImage without = shoot(QStringLiteral("/"), {1920, 1080}, QStringLiteral("board-no-card"));
+        QCOMPARE(count(without, title, isWhite), 0);
+        QCOMPARE(count(without, redClub, isRed), 0);
+        QCOMPARE(count(without, blueClub, isAqua), 0);
+        for (const char* s : {"red", "blue"}) {
+            QJsonObject o = state.value(s).toObject();
+            o.insert("club", QStringLiteral("İSTANBUL BÜYÜKŞEHİR BELEDİYESİ GENÇLİK VE SPOR KULÜBÜ DERNEĞİ"));
+            state.insert(s, o);
+        }
+        state.insert("bout",
+                     QJsonObject{{"number", 12}, {"category", QStringLiteral("ERKEK BÜYÜKLER -60 KG")}});
+        server->publish(state);
+        const QImage with = shoot(QStringLiteral("/"), {1920, 1080}, QStringLiteral("board-card"));
+        QVERIFY(count(with, title, isWhite) > 500);
+        QVERIFY(count(with, redClub, isRed) > 500);
+        QVERIFY(count(with, blueClub, isAqua) > 500);
+        // A club too long for its room stops short of the senshu mark, as in the window.
+        const int senshuX = 1 + 896 + (1920 - 1438);
+        QCOMPARE(count(with, QRect(senshuX - 3, 129, 6, 32), isRed), 0);
     }
 
     void waitsForTheArrangement_data() {
