@@ -239,6 +239,12 @@ void Bout::Puan(Side taraf, Award tip, bool ctrl) {
     qint32& total = taraf == Side::Kirmizi ? Puan_Kirmizi : Puan_Mavi;
     if (accepted) total = PuanHesapla(total, awardValue(tip), ctrl);
     ScoreGoster();
+    // Running or paused alike: the clock stops where it is, the result waits to be declared.
+    if (m_leadRule && Mac_DevamEdiyor && qAbs(Puan_Kirmizi - Puan_Mavi) >= kLeadToWin) {
+        timer(TimerId::Salise, false);
+        m_endingBy = EndedBy::Lead;
+        endOfBout();
+    }
 }
 
 // ---- Penalties -----------------------------------------------------------------------------

@@ -53,6 +53,9 @@ public:
     // A name sent to the scoreboard (">" or the toggle); the preview follows at its next refresh.
     void IsimGonder(Side side, const QString& name);
     void setSkorDuzenle(bool on);
+    // The 8-point rule: a lead of kLeadToWin stops the bout as its time running out would.
+    void setLeadRule(bool on) { m_leadRule = on; }
+    bool leadRule() const { return m_leadRule; }
     // The tournament list's card: the board and the preview show it at once, and it stays
     // through every reset until the next card.
     void setCard(const Card& card);
@@ -149,6 +152,7 @@ private:
     int m_depth = 0;
     bool m_resultPending = false;
     EndedBy m_endingBy = EndedBy::Clock; // how the bout that is ending now ends
+    bool m_leadRule = false;
     EndedBy m_endedBy = EndedBy::None;
     qint32 m_durationSet = 0;
     qint32 m_secondsRun = 0;

@@ -354,7 +354,7 @@ std::optional<Snapshot> Snapshot::fromJson(const QJsonObject& o, QString* why) {
     s.skorDuzenle = r.flag(o, "correction");
     s.displayCreated = r.flag(o, "displayCreated");
     s.resultPending = r.flag(o, "resultPending");
-    s.endedBy = EndedBy(r.number(o, "endedBy", int(EndedBy::None), int(EndedBy::ByHand)));
+    s.endedBy = EndedBy(r.number(o, "endedBy", int(EndedBy::None), int(EndedBy::Lead)));
     s.durationSet = r.number(o, "durationSet", 0, max);
     s.secondsRun = r.number(o, "secondsRun", 0, max);
     if (!r.ok()) return std::nullopt;

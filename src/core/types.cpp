@@ -49,6 +49,8 @@ QString endedByName(EndedBy e) {
         return QStringLiteral("minus");
     case EndedBy::ByHand:
         return QStringLiteral("by hand");
+    case EndedBy::Lead:
+        return QStringLiteral("lead");
     case EndedBy::None:
         break;
     }

@@ -18,11 +18,13 @@ enum class Cue { Baslat, Durdur, Buzzer, BuzzerTwice, Kazanan };
 enum class TimerId { Mac, Salise, Ek };
 enum class TimerOp { Start, Stop, Pause, Resume };
 // How a bout ended: its clock ran out, "-" took its last second, or "Maçı Bitir" with Ctrl.
-enum class EndedBy { None, Clock, Minus, ByHand };
+// A lead of kLeadToWin points ends it too, where the hall has that rule on.
+enum class EndedBy { None, Clock, Minus, ByHand, Lead };
 // What decided a declared winner.
 enum class Decision { None, Score, Senshu, Awards, ByHand };
 
 inline constexpr qint32 kCezaLevels = 5;       // C1, C2, C3, HC, H
+inline constexpr qint32 kLeadToWin = 8;        // the lead that ends a bout under the 8-point rule
 inline constexpr qint32 kUyariSaniye = 15;     // the last-seconds warning
 inline constexpr qint32 kSaliseBaslangic = 10; // tenths left when the last second starts
 inline constexpr int kSaniyeMs = 1000;

@@ -3,6 +3,7 @@
 #include "pictures.h"
 #include "platform/monitors.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -64,12 +65,16 @@ SettingsDialog::SettingsDialog(const hall::Settings& current, QWidget* parent)
     portEdit->setValidator(new QIntValidator(1, 65535, portEdit));
     portEdit->setPlaceholderText(QStringLiteral("kapalı"));
 
+    leadRuleBox = new QCheckBox(QStringLiteral("8 puan fark maçı bitirir"), this);
+    leadRuleBox->setObjectName(QStringLiteral("leadRuleBox"));
+
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Kurum adı"), organisationEdit);
     form->addRow(QStringLiteral("Amblem"), pictureRow(Emblem, m_emblemView, m_emblemName, emblemButton));
     form->addRow(QStringLiteral("Logo"), pictureRow(Logo, m_logoView, m_logoName, logoButton));
     form->addRow(QStringLiteral("Skor tablosu ekranı"), screenBox);
     form->addRow(QStringLiteral("Web portu (boş: kapalı)"), portEdit);
+    form->addRow(QStringLiteral("Kural"), leadRuleBox);
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("message"));
@@ -93,6 +98,7 @@ SettingsDialog::SettingsDialog(const hall::Settings& current, QWidget* parent)
 
     fillScreens(current.boardScreen);
     portEdit->setText(current.webPort ? QString::number(*current.webPort) : QString());
+    leadRuleBox->setChecked(current.leadRule);
     showPicture(Emblem);
     showPicture(Logo);
     resize(560, sizeHint().height());
@@ -134,6 +140,7 @@ hall::Settings SettingsDialog::settings() const {
     bool ok = false;
     const uint port = portEdit->text().trimmed().toUInt(&ok);
     s.webPort = ok && port >= 1 && port <= 65535 ? std::optional<quint16>(quint16(port)) : std::nullopt;
+    s.leadRule = leadRuleBox->isChecked();
     return s;
 }
 
@@ -167,6 +174,7 @@ void SettingsDialog::restoreDefaults() {
     organisationEdit->setText(d.organisation);
     fillScreens(d.boardScreen);
     portEdit->clear();
+    leadRuleBox->setChecked(d.leadRule);
     showPicture(Emblem);
     showPicture(Logo);
     say({});

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -31,6 +32,7 @@ public:
     QLineEdit* organisationEdit = nullptr;
     QComboBox* screenBox = nullptr;
     QLineEdit* portEdit = nullptr;
+    QCheckBox* leadRuleBox = nullptr; // the 8-point rule
     QPushButton* emblemButton = nullptr;
     QPushButton* logoButton = nullptr;
     QPushButton* defaultsButton = nullptr;

@@ -24,6 +24,7 @@ const QString kEmblem = QStringLiteral("emblem");
 const QString kLogo = QStringLiteral("logo");
 const QString kBoardScreen = QStringLiteral("boardScreen");
 const QString kWebPort = QStringLiteral("webPort");
+const QString kLeadRule = QStringLiteral("eightPointLead");
 
 } // namespace
 
@@ -47,6 +48,7 @@ Settings loadSaved() {
     const QString port = s->value(kWebPort).toString();
     const uint n = port.toUInt(&ok);
     if (ok && n >= 1 && n <= 65535) r.webPort = quint16(n);
+    r.leadRule = s->value(kLeadRule, false).toBool();
     return r;
 }
 
@@ -57,6 +59,7 @@ bool save(const Settings& settings, QString* why) {
     s->setValue(kLogo, settings.logo.path);
     s->setValue(kBoardScreen, settings.boardScreen);
     s->setValue(kWebPort, settings.webPort ? QString::number(*settings.webPort) : QString());
+    s->setValue(kLeadRule, settings.leadRule);
     s->sync();
     if (s->status() == QSettings::NoError) return true;
     if (why) *why = QStringLiteral("Ayarlar kaydedilemedi: %1").arg(s->fileName());
@@ -70,6 +73,7 @@ Settings toSave(const Settings& saved, const Settings& shown, const Settings& ch
     if (chosen.logo.path != shown.logo.path) r.logo = chosen.logo;
     if (chosen.boardScreen != shown.boardScreen) r.boardScreen = chosen.boardScreen;
     if (chosen.webPort != shown.webPort) r.webPort = chosen.webPort;
+    if (chosen.leadRule != shown.leadRule) r.leadRule = chosen.leadRule;
     return r;
 }
 

@@ -30,6 +30,7 @@ struct Settings {
     Picture logo;
     int boardScreen = 1;
     std::optional<quint16> webPort;
+    bool leadRule = false; // a lead of 8 ends the bout
     bool operator==(const Settings&) const = default;
 
     static QString defaultOrganisation() { return QStringLiteral("Turnuva organizasyon komitesi"); }

@@ -685,6 +685,7 @@ void Mat::startWithSettings(const hall::Settings& saved, const hall::Overrides& 
 
 void Mat::applySettings(const hall::Settings& s) {
     m_settings = s;
+    m_bout.setLeadRule(s.leadRule);
     setNote(Note::Organisation, s.organisation, QString());
     if (m_web) m_web->setPictures(webPng(s.emblem), webPng(s.logo));
     // A server already on the port keeps its clients.
