@@ -164,6 +164,10 @@ void TestKeep::restartBringsTheBoutBackPaused() {
     QCOMPARE(shownView(*b), expected);
     QCOMPARE(b->BitBtnBaslatDurdur->caption(), QStringLiteral("D E V A M"));
     QCOMPARE(b->EditKirmiziSporcu->text(), QStringLiteral("ŞÜKRÜ, \"ÖZ\""));
+    // The duration boxes come back too: the next bout starts with them.
+    QCOMPARE(b->ComboBoxMacDakika->text(), QStringLiteral("00"));
+    QCOMPARE(b->ComboBoxMacSaniye->text(), QStringLiteral("05"));
+    QCOMPARE(b->mat().inputs().boutSeconds, QStringLiteral("05"));
     QVERIFY(!b->StatusBar1->panelText(kPanelKayit).isEmpty());
     QCOMPARE(b->mat().bout().Puan_Kirmizi, 2);
     QCOMPARE(b->mat().bout().Ceza_Kirmizi, 3);

@@ -91,7 +91,9 @@ void TfrmMain::bindHandlers() {
 
 // The boxes show the mat's values when the mat changed them (a restore, a clear).
 void TfrmMain::showInputs() {
-    const mat::Inputs& in = m_mat.inputs();
+    // A copy: setting a box sends its text back to the mat on the way (a combo box passes
+    // through empty), which would change the values being shown.
+    const mat::Inputs in = m_mat.inputs();
     const auto set = [](auto* box, const QString& text) {
         if (box->text() != text) box->setText(text);
     };
