@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -22,6 +23,26 @@ int main(int argc, char* argv[]) {
     TfrmMain f(mat);
     mat.keepBoutsIn(QString::fromLocal8Bit(argv[1]));
     QRandomGenerator gen(QString::fromLatin1(argv[2]).toUInt());
+    // With a tournament list: loaded (again) at start, its bouts called with "Sonraki maç", and
+    // every state of the list printed as it is shown.
+    const bool withList = argc > 3;
+    const auto printList = [&] {
+        QJsonArray rows;
+        for (const mat::DrawBout& b : mat.draw().bouts)
+            rows.append(QJsonObject{{QStringLiteral("number"), b.row.number},
+                                    {QStringLiteral("done"), b.state == mat::BoutState::Done}});
+        std::printf("LIST %s\n", QJsonDocument(rows).toJson(QJsonDocument::Compact).constData());
+        std::fflush(stdout);
+    };
+    if (withList) {
+        QObject::connect(&mat, &mat::Mat::listChanged, &f, printList);
+        const mat::Mat::ListLoad load = mat.loadList(QString::fromLocal8Bit(argv[3]));
+        if (!load.error.isEmpty()) {
+            std::fprintf(stderr, "list: %s\n", qPrintable(load.error));
+            return 3;
+        }
+        printList();
+    }
     // After the console has shown the change, which the mat saved first.
     QObject::connect(&mat, &mat::Mat::changed, &f, [&] {
         const core::Snapshot s = f.mat().bout().snapshot();
@@ -66,6 +87,8 @@ int main(int argc, char* argv[]) {
         } else if (r < 65) {
             QEvent activate(QEvent::WindowActivate);
             QCoreApplication::sendEvent(&f, &activate);
+        } else if (r < 72 && withList) {
+            click(f.BitBtnSonrakiMac, false);
         }
     });
     script.start(40);

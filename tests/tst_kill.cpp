@@ -5,9 +5,11 @@
 
 #include "store/journal.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -16,6 +18,7 @@ class TestKill : public QObject {
     Q_OBJECT
 private slots:
     void killedAtRandomMoments();
+    void listKeptThroughKills();
 };
 
 void TestKill::killedAtRandomMoments() {
@@ -93,6 +96,81 @@ void TestKill::killedAtRandomMoments() {
           "journaling an action and showing it",
           kills, restored, aheadOfShown);
     QVERIFY(restored > 0);
+}
+
+// A day's list played by the script: after every kill the restarted program has the list with
+// every bout it had shown as done still done, and loading the file again at start keeps them.
+void TestKill::listKeptThroughKills() {
+    const int kills = qEnvironmentVariableIntValue("PLINTHOR_KILLS") > 0
+                          ? qEnvironmentVariableIntValue("PLINTHOR_KILLS") / 2
+                          : 12;
+    QTemporaryDir dir;
+    const QString listFile = dir.filePath("draw.csv");
+    {
+        QByteArray csv = "Maç No;Kategori;Kırmızı;Mavi;Süre\n";
+        for (int i = 1; i <= 80; ++i)
+            csv += QByteArray::number(i) + ";-60 KG;KIRMIZI " + QByteArray::number(i) + ";MAVİ " +
+                   QByteArray::number(i) + ";0:02\n";
+        QFile f(listFile);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(csv) == csv.size());
+    }
+    const QString data = dir.filePath("data");
+    QRandomGenerator gen(17122026);
+    QSet<int> doneEver;
+    for (int k = 0; k < kills; ++k) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(PLINTHOR_KEEP_DRIVER), {data, QString::number(k + 100), listFile});
+        QVERIFY(p.waitForStarted());
+        QByteArray out;
+        for (int wait = 0; wait < 500 && !out.contains("LIST "); ++wait) {
+            p.waitForReadyRead(20);
+            out += p.readAllStandardOutput();
+        }
+        QVERIFY2(out.contains("LIST "), p.readAllStandardError().constData());
+        QElapsedTimer t;
+        t.start();
+        const qint64 at = 500 + gen.bounded(3000);
+        while (t.elapsed() < at) {
+            p.waitForReadyRead(20);
+            out += p.readAllStandardOutput();
+        }
+        ::kill(pid_t(p.processId()), SIGKILL);
+        QVERIFY(p.waitForFinished());
+        out += p.readAllStandardOutput();
+        QSet<int> shownDone;
+        for (const QByteArray& l : out.split('\n')) {
+            if (!l.startsWith("LIST ")) continue;
+            const QJsonDocument doc = QJsonDocument::fromJson(l.mid(5));
+            if (!doc.isArray()) continue; // a line cut by the kill
+            for (const QJsonValue& v : doc.array())
+                if (v[QStringLiteral("done")].toBool()) shownDone.insert(v[QStringLiteral("number")].toInt());
+        }
+        // Done stays done, across every kill so far.
+        QVERIFY(shownDone.contains(doneEver));
+        doneEver = shownDone;
+
+        Console c;
+        c->mat().keepBoutsIn(data);
+        QCOMPARE(c->mat().draw().bouts.size(), size_t(80));
+        QSet<int> restoredDone;
+        for (const mat::DrawBout& b : c->mat().draw().bouts)
+            if (b.state == mat::BoutState::Done) restoredDone.insert(b.row.number);
+        QVERIFY2(restoredDone.contains(shownDone),
+                 qPrintable(QStringLiteral("kill %1: %2 shown done, %3 back")
+                                .arg(k)
+                                .arg(shownDone.size())
+                                .arg(restoredDone.size())));
+        // A bout on the mat comes back with it, whether it was fought or only called.
+        const int onMat = c->mat().draw().onMat();
+        if (onMat >= 0)
+            QCOMPARE(c->mat().bout().card().number, c->mat().draw().bouts[size_t(onMat)].row.number);
+        doneEver = restoredDone;
+    }
+    qInfo("%d kills, %d bouts of the list done at the end", kills, int(doneEver.size()));
+    QVERIFY(!doneEver.isEmpty());
 }
 
 QTEST_MAIN(TestKill)
