@@ -115,11 +115,11 @@ int main(int argc, char* argv[]) {
         mat.keepBoutsIn(store::dataFolder());
         platform::traceStart("saved bout read, writer started");
         QString listError;
+        mat::Mat::ListLoad load;
         if (!options.listFile.isEmpty()) {
             // Over a saved list this is loading the file again: refused when it would lose results.
-            const mat::Mat::ListLoad load = mat.loadList(options.listFile);
+            load = mat.loadList(options.listFile);
             listError = load.error;
-            if (listError.isEmpty()) frmMain.listLoaded(load);
         }
         if (!listError.isEmpty()) {
             std::fprintf(stderr, "plinthor: --list '%s': %s\n", qPrintable(options.listFile),
@@ -132,6 +132,8 @@ int main(int argc, char* argv[]) {
                 report = std::make_unique<StartReport>(frmMain);
             frmMain.show();
             platform::traceStart("console shown (show() returned)");
+            // After the console, so that a list window with rows to look at lies above it.
+            if (!options.listFile.isEmpty()) frmMain.listLoaded(load);
             rc = QApplication::exec();
         }
     }

@@ -200,6 +200,7 @@ void TfrmList::refresh() {
             table->item(int(i), 7)->setToolTip(
                 QStringLiteral("Dosyada artık: %1 – %2").arg(b.conflict->redName, b.conflict->blueName));
     }
+    table->resizeColumnsToContents();
     if (selected >= 0 && selected < table->rowCount()) table->selectRow(selected);
     summary->setText(
         d.isEmpty() ? QStringLiteral("Liste yüklenmedi: Dosya aç... ile organizasyonun CSV dosyasını seçin.")

@@ -6,7 +6,11 @@
 #include "core/convert.h"
 
 void TfrmMain::showList() {
-    if (!frmList) frmList = new TfrmList(m_mat, this);
+    if (!frmList) {
+        frmList = new TfrmList(m_mat, this);
+        // Over the preview, clear of the console's buttons and name boxes.
+        frmList->move(Panel1->mapToGlobal(QPoint(40, Panel1->height() + 20)));
+    }
     frmList->show();
     frmList->raise();
 }
@@ -24,8 +28,7 @@ void TfrmMain::BitBtnSonrakiMacClick() {
 }
 
 void TfrmMain::listLoaded(const mat::Mat::ListLoad& load) {
-    if (!frmList) frmList = new TfrmList(m_mat, this);
-    frmList->showLoad(load);
     // Rows left out are for the operator to see; a clean load needs no window.
     if (!load.problems.isEmpty() || load.conflicts > 0) showList();
+    if (frmList) frmList->showLoad(load);
 }
