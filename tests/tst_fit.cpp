@@ -34,6 +34,17 @@ const Names kNames[] = {
     {"long", "AYŞE NUR KARABACAKOĞLU ŞİMŞEKGÜLÜ", "ABDÜLKADİR KARAMANOĞLU MEHMETOĞULLARI ÇAKIROĞLU"},
 };
 
+// The tournament list's card for each set of names: a short one, and ones whose category and
+// clubs are longer than any board has room for.
+const core::Card kCards[] = {
+    {12, QStringLiteral("ERKEK -60 KG"), QStringLiteral("ŞAHİN SK"), QStringLiteral("IĞDIR SK")},
+    {347, QStringLiteral("KADINLAR BÜYÜKLER KUMİTE -61 KG"), QStringLiteral("ÜSKÜDAR GENÇLİK SPOR KULÜBÜ"),
+     QStringLiteral("ŞIRNAK GÜNEŞ İHTİSAS SK")},
+    {2147483647, QStringLiteral("GENÇLER KATA TAKIM ÇEYREK FİNAL İKİNCİ TUR YENİDEN KARŞILAŞMA ĞÜŞİÖÇ"),
+     QStringLiteral("İSTANBUL BÜYÜKŞEHİR BELEDİYESİ GENÇLİK VE SPOR KULÜBÜ DERNEĞİ"),
+     QStringLiteral("ŞANLIURFA ÇİFTLİKKÖY GÜNEŞLİ IĞDIRLILAR DAYANIŞMA SPOR KULÜBÜ")},
+};
+
 // Monitors in gyms and halls, and two that pull the two ratios apart: wide but low (the
 // height decides) and the designed size itself.
 const QSize kSizes[] = {{1024, 768},  {1280, 720},  {1366, 768}, {1438, 800}, {1920, 1080},
@@ -76,19 +87,9 @@ QRect inkBox(const QImage& img) {
                  QPoint(int(std::ceil((right + 1) / dpr)) - 1, int(std::ceil((bottom + 1) / dpr)) - 1));
 }
 
-int inkCount(const QImage& img) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            n += qAlpha(line[x]) > 0;
-    }
-    return n;
-}
-
 // The same text in the same font, drawn with room all around: what a caption looks like
 // when nothing cuts it.
-int uncutInk(const QFont& font, const QColor& colour, const QString& text, qreal dpr) {
+QImage uncutPicture(const QFont& font, const QColor& colour, const QString& text, qreal dpr) {
     const QFontMetricsF fm(font);
     const int margin = font.pixelSize() * 2;
     QImage img((QSizeF(fm.horizontalAdvance(text) + 2 * margin, 4 * font.pixelSize()) * dpr).toSize(),
@@ -100,7 +101,23 @@ int uncutInk(const QFont& font, const QColor& colour, const QString& text, qreal
     p.setPen(colour);
     p.drawText(QPoint(margin, 2 * font.pixelSize()), text);
     p.end();
-    return inkCount(img);
+    return img;
+}
+
+// Columns and rows of device pixels from the first painted one to the last.
+QSize inkExtent(const QImage& img) {
+    int left = img.width(), top = img.height(), right = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x]) > 0) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+    }
+    return right < 0 ? QSize() : QSize(right - left + 1, bottom - top + 1);
 }
 
 int countColour(const QImage& img, QRgb colour) {
@@ -168,15 +185,19 @@ QList<Element> elementsOf(const TScoreDisplay& d) {
     add("clock", {d.PanelMacSaat});
     add("extra clock", {d.PanelEkSaat});
     add("logo", {d.Image3});
+    add("title", {d.LabelBaslik});
+    add("red club", {d.LabelKirmiziKulup});
+    add("blue club", {d.LabelMaviKulup});
     return list;
 }
 
 // Every caption drawn whole: as much ink in the element as when nothing cuts it, and all of
 // it inside the element's band.
 void checkCaptionsWhole(const TScoreDisplay& d) {
-    QList<QWidget*> captions{d.LabelKirmiziSporcu, d.LabelMaviSporcu, d.LabelKirmiziCeza, d.LabelMaviCeza,
-                             d.PanelKirmiziPuan,   d.PanelMaviPuan,   d.PanelKirmiziVR,   d.PanelMaviVR,
-                             d.PanelSenshuKirmizi, d.PanelSenshuMavi, d.PanelMacSaat,     d.PanelEkSaat};
+    QList<QWidget*> captions{d.LabelBaslik,     d.LabelKirmiziKulup, d.LabelMaviKulup, d.LabelKirmiziSporcu,
+                             d.LabelMaviSporcu, d.LabelKirmiziCeza,  d.LabelMaviCeza,  d.PanelKirmiziPuan,
+                             d.PanelMaviPuan,   d.PanelKirmiziVR,    d.PanelMaviVR,    d.PanelSenshuKirmizi,
+                             d.PanelSenshuMavi, d.PanelMacSaat,      d.PanelEkSaat};
     for (auto* l : {d.LabelKirmiziCezaC1, d.LabelKirmiziCezaC2, d.LabelKirmiziCezaC3, d.LabelKirmiziCezaC4,
                     d.LabelKirmiziCezaC5, d.LabelMaviCezaC1, d.LabelMaviCezaC2, d.LabelMaviCezaC3,
                     d.LabelMaviCezaC4, d.LabelMaviCezaC5})
@@ -201,10 +222,17 @@ void checkCaptionsWhole(const TScoreDisplay& d) {
             p->setFill(fill);
         }
         const QString what = w->objectName() + QLatin1String(" \"") + text + QLatin1Char('"');
-        QVERIFY2(inkCount(own) == uncutInk(w->font(), colour, text, own.devicePixelRatio()),
-                 qPrintable(what + QStringLiteral(": %1 of %2 pixels")
-                                       .arg(inkCount(own))
-                                       .arg(uncutInk(w->font(), colour, text, own.devicePixelRatio()))));
+        // A cut takes the outermost rows or columns of ink on its side, however faint, so the
+        // ink spans less than uncut. (Counting the inked pixels instead would not do: glyphs
+        // larger than Qt's glyph cache are filled as outlines, and their edges come out a shade
+        // apart from one drawing to the next, so a pixel of the faintest shade comes or goes.)
+        const QSize drawn = inkExtent(own),
+                    uncut = inkExtent(uncutPicture(w->font(), colour, text, own.devicePixelRatio()));
+        QVERIFY2(drawn == uncut, qPrintable(what + QStringLiteral(": ink %1x%2 of %3x%4 pixels")
+                                                       .arg(drawn.width())
+                                                       .arg(drawn.height())
+                                                       .arg(uncut.width())
+                                                       .arg(uncut.height())));
         const QRect ink = inkBox(own).translated(inWindow(w).topLeft());
         QVERIFY2(inWindow(w->parentWidget()).contains(ink),
                  qPrintable(what + QLatin1String(" cut by its band: ") + describe(ink)));
@@ -216,8 +244,9 @@ void checkCaptionsWhole(const TScoreDisplay& d) {
 // then shows the marks of both sides at once, which no bout does, to try every neighbour.
 struct Busy {
     Console c;
-    Busy(const Names& names) {
+    Busy(const Names& names, const core::Card& card = {}) {
         c.activate();
+        c.mat->setCard(card);
         c->EditKirmiziSporcu->setText(QString::fromUtf8(names.kirmizi));
         c->EditMaviSporcu->setText(QString::fromUtf8(names.mavi));
         c.click(c->SpeedButton1);
@@ -303,14 +332,19 @@ private slots:
     void labelStopsShortOfItsStops_data();
     void labelStopsShortOfItsStops();
     void pictureScaledOncePerSize();
+    void cardTakesOnlyItsOwnPixels_data();
+    void cardTakesOnlyItsOwnPixels();
 };
 
 void TestFit::board_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("names");
+    QTest::addColumn<bool>("card");
     for (const QSize& s : kSizes)
         for (int n = 0; n < int(std::size(kNames)); ++n)
-            QTest::addRow("%dx%d %s", s.width(), s.height(), kNames[n].tag) << s << n;
+            for (bool card : {false, true})
+                QTest::addRow("%dx%d %s%s", s.width(), s.height(), kNames[n].tag, card ? " card" : "")
+                    << s << n << card;
 }
 
 // Nothing overlaps, every caption is whole, the scores are fully visible and the names stop
@@ -318,7 +352,8 @@ void TestFit::board_data() {
 void TestFit::board() {
     QFETCH(QSize, size);
     QFETCH(int, names);
-    Busy busy(kNames[names]);
+    QFETCH(bool, card);
+    Busy busy(kNames[names], card ? kCards[names] : core::Card{});
     TfrmScoreboard& b = busy.c.board();
     resizeBoard(b, size);
     QCOMPARE(b.size(), size);
@@ -336,7 +371,7 @@ void TestFit::board() {
                           .arg(folder, qgetenv("PLINTHOR_MONITORS"), QTest::currentDataTag()));
 
     const QList<Element> elements = elementsOf(b);
-    QCOMPARE(int(elements.size()), 5 * 2 + 7 * 2 + 3);
+    QCOMPARE(int(elements.size()), 5 * 2 + 7 * 2 + 3 + (card ? 3 : 0));
     for (qsizetype i = 0; i < elements.size(); ++i)
         for (qsizetype j = i + 1; j < elements.size(); ++j)
             QVERIFY2(!elements[i].box.intersects(elements[j].box),
@@ -362,6 +397,19 @@ void TestFit::board() {
     checkName(b.LabelKirmiziSporcu, {b.PanelSenshuKirmizi, b.PanelKirmiziPuan, b.PanelGalipKirmizi}, full);
     checkName(b.LabelMaviSporcu, {b.PanelSenshuMavi, b.PanelMaviPuan, b.PanelGalipMavi}, full);
     QVERIFY(qAbs(stageScale(b.Panel2) - expectedScale(size)) < 1e-9);
+    if (card) {
+        QCOMPARE(b.LabelBaslik->caption(), core::cardTitle(kCards[names]));
+        QCOMPARE(b.LabelKirmiziKulup->caption(), kCards[names].redClub);
+        QCOMPARE(b.LabelMaviKulup->caption(), kCards[names].blueClub);
+        const auto scaled = [&](int px) { return qMax(1, qRound(px * expectedScale(size))); };
+        checkName(b.LabelBaslik, {b.PanelSenshuKirmizi, b.PanelKirmiziPuan, b.PanelGalipKirmizi}, scaled(28));
+        checkName(b.LabelKirmiziKulup, {b.PanelSenshuKirmizi, b.PanelKirmiziPuan, b.PanelGalipKirmizi},
+                  scaled(26));
+        checkName(b.LabelMaviKulup, {b.PanelSenshuMavi, b.PanelMaviPuan, b.PanelGalipMavi}, scaled(26));
+    } else {
+        for (QWidget* w : {b.LabelBaslik, b.LabelKirmiziKulup, b.LabelMaviKulup})
+            QVERIFY(!shown(w));
+    }
 }
 
 void TestFit::shrinksEvenly_data() {
@@ -375,7 +423,7 @@ void TestFit::shrinksEvenly_data() {
 // place relative to the others, every font shrunk alike.
 void TestFit::shrinksEvenly() {
     QFETCH(QSize, size);
-    Busy busy(kNames[0]);
+    Busy busy(kNames[0], kCards[0]);
     TfrmScoreboard& b = busy.c.board();
     const qreal s = expectedScale(size);
     resizeBoard(b, (QSizeF(size) / s).toSize());
@@ -437,16 +485,19 @@ void TestFit::bandsKeepTheirShares() {
 void TestFit::preview_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("names");
+    QTest::addColumn<bool>("card");
     for (int w : {1212, 1000, 1600})
         for (int n = 0; n < int(std::size(kNames)); ++n)
-            QTest::addRow("%d %s", w, kNames[n].tag) << w << n;
+            for (bool card : {false, true})
+                QTest::addRow("%d %s%s", w, kNames[n].tag, card ? " card" : "") << w << n << card;
 }
 
 // The console's preview follows the same rule for its names, at any width of the console.
 void TestFit::preview() {
     QFETCH(int, width);
     QFETCH(int, names);
-    Busy busy(kNames[names]);
+    QFETCH(bool, card);
+    Busy busy(kNames[names], card ? kCards[names] : core::Card{});
     Console& c = busy.c;
     c->show();
     c->resize(width, c->height());
@@ -455,6 +506,24 @@ void TestFit::preview() {
     QCOMPARE(c->LabelMaviSporcu->caption(), QString::fromUtf8(kNames[names].mavi));
     checkName(c->LabelKirmiziSporcu, {c->PanelSenshuKirmizi, c->PanelKirmiziPuan, c->PanelGalipKirmizi}, 35);
     checkName(c->LabelMaviSporcu, {c->PanelSenshuMavi, c->PanelMaviPuan, c->PanelGalipMavi}, 35);
+    QCOMPARE(shown(c->LabelBaslik), card);
+    QCOMPARE(shown(c->LabelKirmiziKulup), card);
+    QCOMPARE(shown(c->LabelMaviKulup), card);
+    if (card) {
+        QCOMPARE(c->LabelBaslik->caption(), core::cardTitle(kCards[names]));
+        checkName(c->LabelBaslik, {c->PanelSenshuKirmizi, c->PanelKirmiziPuan, c->PanelGalipKirmizi}, 17);
+        checkName(c->LabelKirmiziKulup, {c->PanelSenshuKirmizi, c->PanelKirmiziPuan, c->PanelGalipKirmizi},
+                  21);
+        checkName(c->LabelMaviKulup, {c->PanelSenshuMavi, c->PanelMaviPuan, c->PanelGalipMavi}, 21);
+        // Each line clear of the next: the card's line, the name, the club, the lamps.
+        for (auto [side, lamp] : {std::pair{c->LabelKirmiziKulup, c->Shape_KirmiziCeza1},
+                                  std::pair{c->LabelMaviKulup, c->Shape_MaviCeza1}}) {
+            const Label* name = side == c->LabelKirmiziKulup ? c->LabelKirmiziSporcu : c->LabelMaviSporcu;
+            QVERIFY(name->geometry().bottom() < side->y());
+            QVERIFY(side->geometry().bottom() < lamp->y());
+        }
+        QVERIFY(c->LabelBaslik->geometry().bottom() < c->LabelKirmiziSporcu->y());
+    }
     // The short names are drawn as they always were.
     if (names == 0) {
         QCOMPARE(c->LabelKirmiziSporcu->font().pixelSize(), 35);
@@ -576,6 +645,102 @@ void TestFit::pictureScaledOncePerSize() {
     QCOMPARE(fetched, 2);
     const QImage drawn = i->grab().toImage();
     QCOMPARE(drawn.pixelColor(drawn.width() - 1, drawn.height() - 1), QColor(Qt::red));
+}
+
+void TestFit::cardTakesOnlyItsOwnPixels_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("card");
+    for (const QSize& s : {QSize(1920, 1080), QSize(1024, 768), QSize(1438, 800)})
+        for (int k = 0; k < int(std::size(kCards)); ++k)
+            QTest::addRow("%dx%d card %d", s.width(), s.height(), k) << s << k;
+}
+
+// An empty card leaves the board and the preview exactly as they were, pixel for pixel; a card
+// draws only where its line and clubs are, and taken away again leaves no trace.
+void TestFit::cardTakesOnlyItsOwnPixels() {
+    QFETCH(QSize, size);
+    QFETCH(int, card);
+    Console c;
+    c.activate();
+    c->show();
+    c->EditKirmiziSporcu->setText(QStringLiteral("ÖZTÜRKMENOĞLU"));
+    c.click(c->SpeedButton1);
+    c.startBout();
+    c.click(c->BitBtnKirmiziIppon);
+    c.click(c->BitBtn5); // red senshu
+    c.click(c->BitBtn12);
+    TfrmScoreboard& b = c.board();
+    resizeBoard(b, size);
+    QWidget* preview = c->ScrollBox1->client();
+    const auto pictures = [&] { return std::pair{b.grab().toImage(), preview->grab().toImage()}; };
+    // Every element as laid out: where, whether shown, its font and caption.
+    const auto elements = [&] {
+        QStringList list;
+        for (QWidget* root : {static_cast<QWidget*>(&b), preview})
+            for (QWidget* w : root->findChildren<QWidget*>()) {
+                QString caption;
+                if (auto* l = qobject_cast<Label*>(w)) caption = l->shownText();
+                if (auto* p = qobject_cast<Panel*>(w)) caption = p->caption();
+                list << QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(w->objectName(), describe(w->geometry()), w->isHidden() ? "hidden" : "shown",
+                                 w->font().toString(), caption);
+            }
+        return list;
+    };
+    const auto before = pictures();
+    const QStringList laidOut = elements();
+
+    c.mat->setCard({});
+    QCOMPARE(c.bout().board().title, QString());
+    const auto empty = pictures();
+    QVERIFY(empty.first == before.first);
+    QVERIFY(empty.second == before.second);
+
+    c.mat->setCard(kCards[card]);
+    QCOMPARE(shownView(b).title, core::cardTitle(kCards[card]));
+    QCOMPARE(shownView(*c).kirmizi.club, kCards[card].redClub);
+    const auto with = pictures();
+    // Outside the card's own boxes every pixel is as before; inside them something is drawn.
+    // The one exception: glyphs larger than Qt's glyph cache (the clocks, the names at twice the
+    // pixels) are filled as outlines, and once other text was drawn in between their edges may
+    // come out some shades apart (up to 24 of 255 seen), though nothing about them changed; an
+    // element that moved, changed or was covered changes its edges by far more.
+    const auto outsideSame = [](const QImage& was, const QImage& now, const QList<QRect>& boxes) {
+        const qreal dpr = now.devicePixelRatio();
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x) {
+                const QPoint at(int(x / dpr), int(y / dpr));
+                if (std::any_of(boxes.begin(), boxes.end(), [&](const QRect& r) { return r.contains(at); }))
+                    continue;
+                const QRgb a = was.pixel(x, y), b = now.pixel(x, y);
+                const int d = qMax(qAbs(qRed(a) - qRed(b)),
+                                   qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))));
+                if (d > 32) return QStringLiteral("%1, %2 by %3").arg(x).arg(y).arg(d);
+            }
+        return QString();
+    };
+    for (auto [display, was, now] :
+         {std::tuple{static_cast<const TScoreDisplay*>(&b), before.first, with.first},
+          std::tuple{static_cast<const TScoreDisplay*>(&*c), before.second, with.second}}) {
+        QWidget* root = display == &b ? static_cast<QWidget*>(&b) : preview;
+        QList<QRect> boxes;
+        for (QWidget* l : {display->LabelBaslik, display->LabelKirmiziKulup, display->LabelMaviKulup}) {
+            QVERIFY(shown(l));
+            boxes.append(QRect(l->mapTo(root, QPoint(0, 0)), l->size()));
+        }
+        const QString changed = outsideSame(was, now, boxes);
+        QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("changed outside the card at ") + changed));
+        QVERIFY(was != now);
+    }
+
+    c.mat->setCard({});
+    // Taken away, it leaves no trace: every element as it was, and every pixel (but those
+    // shades of the outline-filled glyphs).
+    QCOMPARE(elements(), laidOut);
+    const auto after = pictures();
+    QVERIFY2(outsideSame(before.first, after.first, {}).isEmpty(), "the board");
+    QVERIFY2(outsideSame(before.second, after.second, {}).isEmpty(), "the preview");
+    QCOMPARE(shownView(b), c.bout().board());
 }
 
 QTEST_MAIN(TestFit)

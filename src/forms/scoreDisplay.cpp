@@ -138,7 +138,7 @@ void TScoreDisplay::createDisplay(QWidget* bottom, QWidget* kirmizi, QWidget* ma
     LabelKirmiziSporcu->setStops({PanelSenshuKirmizi, PanelKirmiziPuan, PanelGalipKirmizi});
     LabelMaviSporcu->setStops({PanelSenshuMavi, PanelMaviPuan, PanelGalipMavi});
     for (Label* l : {LabelBaslik, LabelKirmiziKulup, LabelMaviKulup})
-        l->setSpareBelow(0.1);
+        l->setRoomForMarks(true);
     LabelBaslik->setStops({PanelSenshuKirmizi, PanelKirmiziPuan, PanelGalipKirmizi});
     LabelKirmiziKulup->setStops({PanelSenshuKirmizi, PanelKirmiziPuan, PanelGalipKirmizi});
     LabelMaviKulup->setStops({PanelSenshuMavi, PanelMaviPuan, PanelGalipMavi});

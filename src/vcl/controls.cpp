@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -14,6 +15,8 @@
 #include <QStyle>
 #include <QtMath>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 
 namespace vcl {
@@ -156,6 +159,50 @@ int advanceOf(const QFont& f, const QString& text) {
     return qCeil(QFontMetricsF(f).horizontalAdvance(text));
 }
 
+// Rows of ink above and below the baseline of the tallest capitals with marks and the deepest
+// cedillas and descenders, drawn as a label draws them. Measured rather than taken from the
+// font's metrics, which the hinted marks overshoot by a row at many sizes.
+struct MarkRows {
+    int above;
+    int below;
+};
+
+MarkRows markRows(const QFont& f, qreal dpr) {
+    static QHash<QPair<QString, qreal>, MarkRows> known;
+    const auto key = qMakePair(f.key(), dpr);
+    if (const auto it = known.constFind(key); it != known.cend()) return *it;
+    const QString tall = QStringLiteral("ÂÎÛĞİÖÜÉÊÅŐ([{|");
+    const QString deep = QStringLiteral("ŞÇŢşgjpqy,;([{|");
+    const QFontMetricsF fm(f);
+    const int margin = qMax(4, f.pixelSize());
+    const int baseline = 2 * margin + f.pixelSize();
+    QImage img(
+        (QSizeF(qMax(fm.horizontalAdvance(tall), fm.horizontalAdvance(deep)) + 2 * margin, 2 * baseline) *
+         dpr)
+            .toSize(),
+        QImage::Format_Alpha8);
+    img.setDevicePixelRatio(dpr);
+    int top = baseline, bottom = baseline;
+    for (const QString& text : {tall, deep}) {
+        img.fill(0);
+        QPainter p(&img);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(margin, baseline), text);
+        p.end();
+        for (int y = 0; y < img.height(); ++y) {
+            const uchar* line = img.constScanLine(y);
+            if (std::any_of(line, line + img.width(), [](uchar a) { return a != 0; })) {
+                top = qMin(top, int(std::floor(y / dpr)));
+                bottom = qMax(bottom, int(std::ceil((y + 1) / dpr)));
+            }
+        }
+    }
+    const MarkRows rows{baseline - top, bottom - baseline};
+    known.insert(key, rows);
+    return rows;
+}
+
 } // namespace
 
 int Label::room() const {
@@ -193,14 +240,27 @@ void Label::fitToText() {
     resize(sizeHint());
 }
 
-QSize Label::sizeHint() const {
-    const QFontMetricsF fm(m_full);
-    return {advanceOf(font(), m_shown),
-            qCeil(ascentOf(m_full) + fm.descent()) + qCeil(m_full.pixelSize() * m_spareBelow)};
+int Label::lineAbove() const {
+    const int above = qRound(ascentOf(m_full));
+    return m_roomForMarks ? qMax(above, markRows(m_full, devicePixelRatioF()).above) : above;
 }
 
-void Label::setSpareBelow(qreal share) {
-    m_spareBelow = share;
+int Label::lineBelow() const {
+    const QFontMetricsF fm(m_full);
+    const int below = qCeil(ascentOf(m_full) + fm.descent()) - qRound(ascentOf(m_full));
+    return m_roomForMarks ? qMax(below, markRows(m_full, devicePixelRatioF()).below) : below;
+}
+
+QSize Label::sizeHint() const {
+    if (!m_roomForMarks) {
+        const QFontMetricsF fm(m_full);
+        return {advanceOf(font(), m_shown), qCeil(ascentOf(m_full) + fm.descent())};
+    }
+    return {advanceOf(font(), m_shown), lineAbove() + lineBelow()};
+}
+
+void Label::setRoomForMarks(bool on) {
+    m_roomForMarks = on;
     fitToText();
 }
 
@@ -223,13 +283,19 @@ void Label::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setFont(font());
     p.setPen(m_fontColor);
-    qreal baseline = ascentOf(m_full);
+    qreal baseline = m_roomForMarks ? lineAbove() : ascentOf(m_full);
     if (font() != m_full) {
         // A shrunk caption stays centred on the line of its full size.
         const qreal full = QFontMetricsF(m_full).capHeight(), own = QFontMetricsF(font()).capHeight();
         baseline -= (full - own) / 2;
     }
-    p.drawText(QPoint(0, qRound(baseline)), m_shown);
+    int y = qRound(baseline);
+    if (m_roomForMarks) {
+        // Its own marks stay inside the line, whatever the rounding.
+        const MarkRows own = markRows(font(), devicePixelRatioF());
+        y = qBound(own.above, y, height() - own.below);
+    }
+    p.drawText(QPoint(0, y), m_shown);
 }
 
 // ---- Shape -------------------------------------------------------------------------------

@@ -78,9 +78,10 @@ public:
     QFont fullFont() const { return m_full; }
     void setFullFont(const QFont& font) override;
     QSize sizeHint() const override;
-    // Room below the font's descent, as a share of its size, for marks that reach lower
-    // (the cedillas of Ş and Ç at some sizes); 0 keeps the line exactly as high as its font.
-    void setSpareBelow(qreal share);
+    // A line tall enough for the ink of every capital with a mark (Â, Ğ, İ, Ü...) and every
+    // cedilla or descender, as its face draws them at its size: the font's ascent and descent
+    // fall short of them at many sizes. Off, the line is exactly as high as its font.
+    void setRoomForMarks(bool on);
 
 protected:
     bool event(QEvent* e) override;
@@ -89,6 +90,9 @@ protected:
 
 private:
     void fitToText();
+    // Rows above the baseline and below it.
+    int lineAbove() const;
+    int lineBelow() const;
     QString m_caption;
     QString m_shown;
     QColor m_fontColor;
@@ -96,7 +100,7 @@ private:
     QFont m_fitted;
     QList<QPointer<QWidget>> m_stops;
     bool m_applying = false;
-    qreal m_spareBelow = 0;
+    bool m_roomForMarks = false;
 };
 
 // A rounded rectangle with a 1-pixel black outline: the penalty lamp.
