@@ -191,7 +191,7 @@ QList<Element> elementsOf(const TScoreDisplay& d) {
     return list;
 }
 
-// Every caption drawn whole: as much ink in the element as when nothing cuts it, and all of
+// Every caption drawn whole: its ink spans as far as when nothing cuts it, and all of
 // it inside the element's band.
 void checkCaptionsWhole(const TScoreDisplay& d) {
     QList<QWidget*> captions{d.LabelBaslik,     d.LabelKirmiziKulup, d.LabelMaviKulup, d.LabelKirmiziSporcu,
