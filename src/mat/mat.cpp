@@ -416,7 +416,11 @@ void Mat::flushSaved() {
 
 // Read from the bout as the result happens; logged and synced before the change is saved.
 void Mat::logResult(const core::Result& r) {
-    if (!m_log) return;
+    if (!m_log) {
+        // Nowhere to log it (no data folder): the list in memory still gets it.
+        if (r.declared) recordResult(r);
+        return;
+    }
     const core::Bout& b = m_bout;
     store::ResultRecord rec;
     rec.time = QDateTime::currentDateTime();

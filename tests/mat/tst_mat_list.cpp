@@ -65,6 +65,7 @@ private slots:
     void loadedBoutComesBackAfterAKill();
     void loadAgainWithAConflict();
     void badFilesChangeNothing();
+    void resultsWithoutADataFolder();
 };
 
 void TestMatList::boutsFromTheListFoughtAndKept() {
@@ -234,6 +235,21 @@ void TestMatList::badFilesChangeNothing() {
     QVERIFY(r.m.loadList(dir.filePath("nonumbers.csv")).error.contains("numarası yok"));
     QCOMPARE(r.m.draw().bouts.size(), size_t(3));
     QCOMPARE(r.m.draw().onMat(), 0);
+}
+
+// A mat keeping nothing on disk still records its list's results.
+void TestMatList::resultsWithoutADataFolder() {
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("d.csv"), kList));
+    mat::Mat m;
+    QVERIFY(m.loadList(dir.filePath("d.csv")).error.isEmpty());
+    QVERIFY(m.loadNextBout());
+    m.startPause(true);
+    m.endBout(true);
+    m.declare(Side::Mavi);
+    QCOMPARE(m.draw().bouts[0].state, BoutState::Done);
+    QCOMPARE(m.draw().bouts[0].result->winner, std::optional<Side>(Side::Mavi));
+    QVERIFY(!QFile::exists(dir.filePath("list.json")));
 }
 
 QTEST_GUILESS_MAIN(TestMatList)
