@@ -14,6 +14,36 @@
 
 #include <csignal>
 
+namespace {
+
+// The driver with `args`, killed (SIGKILL) `afterMs` after it first printed `upMarker`: a busy
+// machine may take a while to start it. Everything it printed.
+QByteArray runAndKill(const QStringList& args, const QByteArray& upMarker, qint64 afterMs) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(QStringLiteral(PLINTHOR_KEEP_DRIVER), args);
+    if (!p.waitForStarted()) return {};
+    QByteArray out;
+    for (int wait = 0; wait < 500 && !out.contains(upMarker); ++wait) {
+        p.waitForReadyRead(20);
+        out += p.readAllStandardOutput();
+    }
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < afterMs) {
+        p.waitForReadyRead(20);
+        out += p.readAllStandardOutput();
+    }
+    ::kill(pid_t(p.processId()), SIGKILL);
+    p.waitForFinished();
+    return out + p.readAllStandardOutput();
+}
+
+} // namespace
+
 class TestKill : public QObject {
     Q_OBJECT
 private slots:
@@ -30,29 +60,7 @@ void TestKill::killedAtRandomMoments() {
     int restored = 0;
     int aheadOfShown = 0;
     for (int k = 0; k < kills; ++k) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::SeparateChannels);
-        p.start(QStringLiteral(PLINTHOR_KEEP_DRIVER), {dir.path(), QString::number(k + 1)});
-        QVERIFY(p.waitForStarted());
-        QByteArray out;
-        // Killed only once it is up: a busy machine may take a while to start it.
-        for (int wait = 0; wait < 500 && !out.contains("SHOWN "); ++wait) {
-            p.waitForReadyRead(20);
-            out += p.readAllStandardOutput();
-        }
-        QElapsedTimer t;
-        t.start();
-        const qint64 at = gen.bounded(2500);
-        while (t.elapsed() < at) {
-            p.waitForReadyRead(20);
-            out += p.readAllStandardOutput();
-        }
-        ::kill(pid_t(p.processId()), SIGKILL);
-        QVERIFY(p.waitForFinished());
-        out += p.readAllStandardOutput();
+        const QByteArray out = runAndKill({dir.path(), QString::number(k + 1)}, "SHOWN ", gen.bounded(2500));
         QJsonObject last;
         for (const QByteArray& l : out.split('\n')) {
             const QJsonObject o = QJsonDocument::fromJson(l.mid(6)).object();
@@ -118,28 +126,9 @@ void TestKill::listKeptThroughKills() {
     QRandomGenerator gen(17122026);
     QSet<int> doneEver;
     for (int k = 0; k < kills; ++k) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(PLINTHOR_KEEP_DRIVER), {data, QString::number(k + 100), listFile});
-        QVERIFY(p.waitForStarted());
-        QByteArray out;
-        for (int wait = 0; wait < 500 && !out.contains("LIST "); ++wait) {
-            p.waitForReadyRead(20);
-            out += p.readAllStandardOutput();
-        }
-        QVERIFY2(out.contains("LIST "), p.readAllStandardError().constData());
-        QElapsedTimer t;
-        t.start();
-        const qint64 at = 500 + gen.bounded(3000);
-        while (t.elapsed() < at) {
-            p.waitForReadyRead(20);
-            out += p.readAllStandardOutput();
-        }
-        ::kill(pid_t(p.processId()), SIGKILL);
-        QVERIFY(p.waitForFinished());
-        out += p.readAllStandardOutput();
+        const QByteArray out =
+            runAndKill({data, QString::number(k + 100), listFile}, "LIST ", 500 + gen.bounded(3000));
+        QVERIFY2(out.contains("LIST "), "the program never showed its list");
         QSet<int> shownDone;
         for (const QByteArray& l : out.split('\n')) {
             if (!l.startsWith("LIST ")) continue;
