@@ -68,9 +68,8 @@ QImage ownPicture(QWidget* w) {
     return img;
 }
 
-// Bounding box of the painted pixels of a picture, in the widget's own coordinates.
-QRect inkBox(const QImage& img) {
-    const qreal dpr = img.devicePixelRatio();
+// Bounding box of the painted pixels of a picture, in device pixels.
+QRect deviceInkBox(const QImage& img) {
     int left = img.width(), top = img.height(), right = -1, bottom = -1;
     for (int y = 0; y < img.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
@@ -82,9 +81,17 @@ QRect inkBox(const QImage& img) {
                 bottom = qMax(bottom, y);
             }
     }
-    if (right < 0) return {};
-    return QRect(QPoint(int(std::floor(left / dpr)), int(std::floor(top / dpr))),
-                 QPoint(int(std::ceil((right + 1) / dpr)) - 1, int(std::ceil((bottom + 1) / dpr)) - 1));
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The same box in the widget's own coordinates.
+QRect inkBox(const QImage& img) {
+    const QRect box = deviceInkBox(img);
+    if (box.isNull()) return {};
+    const qreal dpr = img.devicePixelRatio();
+    return QRect(
+        QPoint(int(std::floor(box.left() / dpr)), int(std::floor(box.top() / dpr))),
+        QPoint(int(std::ceil((box.right() + 1) / dpr)) - 1, int(std::ceil((box.bottom() + 1) / dpr)) - 1));
 }
 
 // The same text in the same font, drawn with room all around: what a caption looks like
@@ -106,18 +113,7 @@ QImage uncutPicture(const QFont& font, const QColor& colour, const QString& text
 
 // Columns and rows of device pixels from the first painted one to the last.
 QSize inkExtent(const QImage& img) {
-    int left = img.width(), top = img.height(), right = -1, bottom = -1;
-    for (int y = 0; y < img.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            if (qAlpha(line[x]) > 0) {
-                left = qMin(left, x);
-                right = qMax(right, x);
-                top = qMin(top, y);
-                bottom = qMax(bottom, y);
-            }
-    }
-    return right < 0 ? QSize() : QSize(right - left + 1, bottom - top + 1);
+    return deviceInkBox(img).size();
 }
 
 int countColour(const QImage& img, QRgb colour) {
