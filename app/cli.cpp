@@ -1,7 +1,5 @@
 #include "cli.h"
 
-#include "list/boutList.h"
-
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -156,10 +154,11 @@ std::variant<Options, Exit> parse(const QStringList& args) {
     if (parser.isSet(listFile)) {
         // Read now, before any window: a file that is no list ends the start as a bad value does.
         const QString path = parser.value(listFile);
-        const list::ReadResult read = list::readBoutListFile(path);
-        if (!read.list)
-            return usageError(QStringLiteral("--list '%1': %2").arg(shown(path), shown(read.error)));
+        auto read = std::make_shared<const list::ReadResult>(list::readBoutListFile(path));
+        if (!read->list)
+            return usageError(QStringLiteral("--list '%1': %2").arg(shown(path), shown(read->error)));
         result.listFile = path;
+        result.list = std::move(read);
     }
     return result;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The program's command line. Parsed before QApplication exists, so that --help, --version and a
 // mistyped option answer on a machine without a display, and before any window opens.
+#include "list/boutList.h"
+
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -15,7 +18,9 @@ struct Options {
     bool boardScreenGiven = false;            // on the command line: it wins over the saved setting
     std::optional<quint16> webPort;           // no web view without it
     QHostAddress webBind = QHostAddress::Any; // every interface unless one address is named
-    QString listFile;                         // the tournament list to load at start; read here once
+    QString listFile;                         // the tournament list to load at start
+    // That file as read here, before any window, so that the start does not read it again.
+    std::shared_ptr<const list::ReadResult> list;
 };
 
 // The program ends at once: --help and --version (code 0, text for standard output) or a bad

@@ -77,6 +77,8 @@ private:
 int main(int argc, char* argv[]) {
     platform::traceStart("main");
     platform::installCrashHandlers();
+    // The list given at start, read with the command line; let go once it is loaded.
+    std::shared_ptr<const list::ReadResult> listRead;
     {
         QStringList args;
         for (int i = 0; i < argc; ++i)
@@ -87,7 +89,9 @@ int main(int argc, char* argv[]) {
             std::fputs(exit->err.toLocal8Bit().constData(), stderr);
             return exit->code;
         }
-        cli::setOptions(std::get<cli::Options>(parsed));
+        cli::Options& options = std::get<cli::Options>(parsed);
+        listRead = std::move(options.list);
+        cli::setOptions(options);
     }
     platform::traceStart("command line read");
     QApplication app(argc, argv);
@@ -118,7 +122,8 @@ int main(int argc, char* argv[]) {
         mat::Mat::ListLoad load;
         if (!options.listFile.isEmpty()) {
             // Over a saved list this is loading the file again: refused when it would lose results.
-            load = mat.loadList(options.listFile);
+            load = mat.loadList(*listRead, options.listFile);
+            listRead.reset();
             listError = load.error;
         }
         if (!listError.isEmpty()) {

@@ -1,6 +1,8 @@
 // The command line: the options a good one yields, and how a bad one ends the program.
 #include "cli.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -32,6 +34,7 @@ private slots:
     void exits();
     void helpNamesEveryOption();
     void aValueWithALineBreakStaysOnOneLine();
+    void listReadWithTheCommandLine();
 };
 
 void TestCli::options_data() {
@@ -202,6 +205,37 @@ void TestCli::aValueWithALineBreakStaysOnOneLine() {
     QCOMPARE(exit.code, 2);
     QCOMPARE(exit.err.count(QLatin1Char('\n')), 1);
     QVERIFY(exit.err.endsWith(QLatin1Char('\n')));
+}
+
+// The list is read while the command line is: a file that is no list ends the start there, in one
+// line, and a good one is handed on as read, its left-out rows with it.
+void TestCli::listReadWithTheCommandLine() {
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    };
+    write("good.csv", "No;Kırmızı;Mavi\n1;ALİ;VELİ\n2;;CAN\n");
+    write("photo.csv", QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
+    const auto parsed = cli::parse({"plinthor", "--list", dir.filePath("good.csv")});
+    const auto* o = std::get_if<cli::Options>(&parsed);
+    QVERIFY(o);
+    QCOMPARE(o->listFile, dir.filePath("good.csv"));
+    QVERIFY(o->list && o->list->list);
+    QCOMPARE(o->list->list->rows.size(), size_t(1));
+    QCOMPARE(o->list->problems.size(), 1);
+    for (const QString& bad : {dir.filePath("photo.csv"), dir.filePath("missing.csv")}) {
+        const auto refused = cli::parse({"plinthor", "--list", bad});
+        const auto* exit = std::get_if<cli::Exit>(&refused);
+        QVERIFY(exit);
+        QCOMPARE(exit->code, 2);
+        QVERIFY2(exit->err.startsWith(QStringLiteral("plinthor: --list '%1': ").arg(bad)),
+                 qPrintable(exit->err));
+        QCOMPARE(exit->err.count(QLatin1Char('\n')), 1);
+    }
+    const auto twice =
+        cli::parse({"plinthor", "--list", dir.filePath("good.csv"), "--list", dir.filePath("good.csv")});
+    QVERIFY(std::get_if<cli::Exit>(&twice));
 }
 
 QTEST_APPLESS_MAIN(TestCli)

@@ -471,8 +471,11 @@ constexpr qint64 kMaxListJson = 64 * 1024 * 1024;
 } // namespace
 
 Mat::ListLoad Mat::loadList(const QString& path) {
+    return loadList(list::readBoutListFile(path), path);
+}
+
+Mat::ListLoad Mat::loadList(const list::ReadResult& read, const QString& path) {
     ListLoad out;
-    const list::ReadResult read = list::readBoutListFile(path);
     if (!read.list) {
         out.error = read.error;
         return out;

@@ -125,6 +125,8 @@ public:
     // Reads the organiser's file and loads it, over the list there is: results recorded are
     // kept (see mergeDraw). The list is saved before this returns.
     ListLoad loadList(const QString& path);
+    // The same with the file already read.
+    ListLoad loadList(const list::ReadResult& read, const QString& path);
     // Bout `index` of the list into the boxes and onto the board, between bouts only and never
     // over a result nobody has declared; false with why (for the operator) when it may not.
     // Throws core::ConvertError on a bad extra-time box, as a start does.
