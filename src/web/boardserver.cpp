@@ -83,13 +83,20 @@ QByteArray cannedReply(const char* status) {
 // request may hold and how long it may take. Qt's server reads a request inside a socket
 // transaction and keeps all of it until the request is complete, so the bytes of a request are
 // counted here, before the server parses them.
+class GuardedSocket;
+
+// Every open connection in the order it came, so that the server can tell who holds its slots.
+struct Connections {
+    std::vector<GuardedSocket*> inOrder;
+};
+
 class GuardedSocket : public QTcpSocket {
 public:
-    GuardedSocket(BoardServer::Limits limits, std::shared_ptr<int> live, QObject* parent)
+    GuardedSocket(BoardServer::Limits limits, std::shared_ptr<Connections> all, QObject* parent)
         : QTcpSocket(parent)
         , m_limits(limits)
-        , m_live(std::move(live)) {
-        ++*m_live;
+        , m_all(std::move(all)) {
+        m_all->inOrder.push_back(this);
         setReadBufferSize(limits.maxRequestBytes + 1);
         m_deadline.setSingleShot(true);
         connect(&m_deadline, &QTimer::timeout, this, [this] { giveUp(); });
@@ -100,7 +107,16 @@ public:
 
     // Counted here rather than through signals: the HTTP server disconnects every signal of a
     // connection it hands over to a WebSocket.
-    ~GuardedSocket() override { --*m_live; }
+    ~GuardedSocket() override { std::erase(m_all->inOrder, this); }
+
+    // Not a live client: a request still owed, or a connection kept open between requests.
+    bool unfinished() const { return !m_upgraded && !(isWebSocket && isWebSocket(this)); }
+
+    // Makes room for another peer's connection.
+    void giveWay() {
+        abort();
+        deleteLater();
+    }
 
     // A complete request was answered: the next one starts with a fresh budget.
     void answered() {
@@ -171,7 +187,7 @@ private:
     }
 
     BoardServer::Limits m_limits;
-    std::shared_ptr<int> m_live;
+    std::shared_ptr<Connections> m_all;
     QTimer m_deadline;
     qint64 m_requestBytes = 0;
     bool m_upgraded = false;
@@ -184,16 +200,16 @@ public:
         : QTcpServer(nullptr)
         , m_board(board) {}
 
-    std::shared_ptr<int> live = std::make_shared<int>(0);
+    std::shared_ptr<Connections> all = std::make_shared<Connections>();
 
 protected:
     void incomingConnection(qintptr descriptor) override {
-        auto* socket = new GuardedSocket(m_board->limits(), live, this);
+        auto* socket = new GuardedSocket(m_board->limits(), all, this);
         if (!socket->setSocketDescriptor(descriptor)) {
             delete socket;
             return;
         }
-        if (*live > m_board->limits().maxConnections) {
+        if (int(all->inOrder.size()) > m_board->limits().maxConnections && !makeRoomFor(socket)) {
             // Not given to the HTTP server at all: answered here and closed.
             socket->disconnect();
             socket->write(cannedReply("503 Service Unavailable"));
@@ -210,6 +226,31 @@ protected:
     }
 
 private:
+    // The server is full. The peer holding the most unfinished connections gives up its oldest
+    // one, unless that peer is the newcomer's own: then the newcomer is refused. So however many
+    // connections one address opens or leaves hanging, another address still gets in; live
+    // clients are never pushed out.
+    bool makeRoomFor(const GuardedSocket* newcomer) {
+        QHash<QHostAddress, int> held;
+        for (const GuardedSocket* s : all->inOrder)
+            if (s->unfinished()) ++held[s->peerAddress()];
+        const QHostAddress own = newcomer->peerAddress();
+        QHostAddress heaviest = own;
+        int most = held.value(own);
+        for (auto it = held.cbegin(); it != held.cend(); ++it)
+            if (it.value() > most) {
+                most = it.value();
+                heaviest = it.key();
+            }
+        if (heaviest == own) return false;
+        for (GuardedSocket* s : all->inOrder)
+            if (s->unfinished() && s->peerAddress() == heaviest) {
+                s->giveWay();
+                return true;
+            }
+        return false;
+    }
+
     BoardServer* m_board;
 };
 
@@ -341,7 +382,7 @@ quint16 BoardServer::port() const {
 }
 
 int BoardServer::connectionCount() const {
-    return m_listener ? *m_listener->live : 0;
+    return m_listener ? int(m_listener->all->inOrder.size()) : 0;
 }
 
 QString BoardServer::addressText() const {

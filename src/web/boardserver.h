@@ -21,9 +21,11 @@ class BoardServer : public QObject {
 public:
     // Bounds on what any client can make the program hold or do.
     struct Limits {
-        int maxConnections = 200;              // HTTP connections and WebSocket clients together
+        // HTTP connections and WebSocket clients together. When they are all taken, the address
+        // holding the most unfinished connections gives one up for another address's.
+        int maxConnections = 200;
         qint64 maxRequestBytes = 16 * 1024;    // request line, headers and body of one request
-        int requestTimeoutMs = 30'000;         // to finish a request, counted from the last answer
+        int requestTimeoutMs = 10'000;         // to finish a request, counted from the last answer
         qint64 maxClientBacklog = 1024 * 1024; // unsent bytes before a WebSocket client is dropped
         int silentClientTimeoutMs = 60'000;    // a WebSocket client that answers no ping is dropped
         int pingIntervalMs = 15'000;

@@ -362,6 +362,74 @@ private slots:
         QCOMPARE(served.status, 200);
     }
 
+    void fairSlots_data() {
+        QTest::addColumn<QStringList>("attackers");
+        QTest::addColumn<int>("ownLive"); // live clients the browser's address holds beforehand
+        QTest::newRow("one address") << QStringList{"127.0.0.2"} << 1;
+        QTest::newRow("two addresses") << QStringList{"127.0.0.2", "127.0.0.3"} << 1;
+        // The browser's address holds more connections than any attacker, but they are live
+        // clients: they do not make it the one to give way.
+        QTest::newRow("browser's TV wall") << QStringList{"127.0.0.2"} << 24;
+    }
+
+    void fairSlots() {
+        QFETCH(QStringList, attackers);
+        QFETCH(int, ownLive);
+        BoardServer::Limits limits = quickLimits();
+        limits.maxConnections = 40;
+        limits.requestTimeoutMs = 60'000; // the deadline alone must not be what lets the browser in
+        server->setLimits(limits);
+        server->publish(boutState(1));
+
+        std::vector<std::unique_ptr<QWebSocket>> wall;
+        for (int i = 0; i < ownLive; ++i) {
+            wall.push_back(std::make_unique<QWebSocket>());
+            wall.back()->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(server->port())));
+        }
+        QTRY_COMPARE(server->clientCount(), ownLive);
+
+        // Per attacking address, twice the server's slots: idle connections and connections that
+        // send a header line now and then and never finish their request.
+        std::vector<std::unique_ptr<QTcpSocket>> idle, slow;
+        for (const QString& from : attackers)
+            for (int i = 0; i < 2 * limits.maxConnections; ++i) {
+                auto& list = i % 2 ? slow : idle;
+                list.push_back(std::make_unique<QTcpSocket>());
+                QVERIFY(list.back()->bind(QHostAddress(from), 0));
+                list.back()->connectToHost(QHostAddress::LocalHost, server->port());
+                if (i % 2) list.back()->write("GET /state HTTP/1.1\r\n");
+            }
+        QTimer drip;
+        connect(&drip, &QTimer::timeout, this, [&] {
+            for (auto& s : slow)
+                if (s->state() == QAbstractSocket::ConnectedState) s->write("X-Slow: a\r\n");
+        });
+        drip.start(100);
+        QTRY_VERIFY(server->connectionCount() >= limits.maxConnections);
+        QTest::qWait(300);
+        QVERIFY(server->connectionCount() >= limits.maxConnections); // the attack holds the server full
+
+        // The browser, from its own address: every request answered, a live client connects
+        // and follows the bout, and the wall keeps every one of its clients.
+        for (int i = 0; i < 10; ++i) {
+            server->publish(boutState(10 + i));
+            nam.clearConnectionCache(); // a new connection each time, as a new visitor
+            const Reply r = request(nam, "GET", url(QStringLiteral("/state")));
+            QCOMPARE(r.status, 200);
+            QCOMPARE(QJsonDocument::fromJson(r.body).object(), boutState(10 + i));
+        }
+        QWebSocket live;
+        QByteArray last;
+        connect(&live, &QWebSocket::binaryMessageReceived, this, [&](const QByteArray& m) { last = m; });
+        live.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(server->port())));
+        QTRY_COMPARE(live.state(), QAbstractSocket::ConnectedState);
+        server->publish(boutState(42));
+        QTRY_COMPARE(QJsonDocument::fromJson(last).object(), boutState(42));
+        QCOMPARE(server->clientCount(), ownLive + 1);
+        for (auto& w : wall)
+            QCOMPARE(w->state(), QAbstractSocket::ConnectedState);
+    }
+
     void badInput_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("status"); // 0: any error or a closed connection
