@@ -4,7 +4,7 @@
 //
 //   plinthor_bench [--quick] [--runs N] [--bout-seconds S] [--pauses N] [--ops N]
 //                  [--idle-seconds S] [--startups N] [--platforms offscreen|x|all] [--seed N]
-//                  [--explain-late] [--only startup,operations,ticks,idle,bouts,core,saves,web]
+//                  [--explain-late] [--only startup,operations,ticks,idle,bouts,core,saves,web,attack]
 //   plinthor_bench --save-bout-in FOLDER
 //
 // --only runs some parts, for a diagnosis: the table then lacks the others' rows.
@@ -372,6 +372,7 @@ private:
     void coreCost();
     void saveCost();
     void webCost();
+    void attackCost();
     void startBout(int seconds);
     void endBout();
     struct Bout {
@@ -1103,6 +1104,101 @@ void Child::webCost() {
     others.waitForFinished(5000);
 }
 
+// A bout while one device on 127.0.0.2 holds open 400 connections that never finish a request and
+// 400 that send nothing (web_bench --attack): a visitor from 127.0.0.1 asks for /state ten times
+// a second, each time on a new connection, and a live client follows the bout.
+void Child::attackCost() {
+    QString why;
+    if (!m_mat->webServer() && !m_mat->serveWeb(QHostAddress::LocalHost, 0, &why)) {
+        std::fprintf(stderr, "plinthor_bench: no web view: %s\n", qPrintable(why));
+        return;
+    }
+    web::BoardServer& server = *m_mat->webServer();
+    const quint16 port = server.port();
+    const int each = m_o.quick ? 100 : 400;
+    QProcess attacker;
+    attacker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    attacker.setStandardOutputFile(QProcess::nullDevice());
+    attacker.start(QStringLiteral(PLINTHOR_WEB_BENCH),
+                   {QStringLiteral("--attack"), QString::number(port), QStringLiteral("--slow"),
+                    QString::number(each), QStringLiteral("--idle"), QString::number(each)});
+    const qint64 full = monoNs() + 20'000'000'000;
+    while (server.connectionCount() < server.limits().maxConnections && monoNs() < full)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    info(QStringLiteral("under attack: %1 connections held of %2")
+             .arg(server.connectionCount())
+             .arg(server.limits().maxConnections));
+
+    QWebSocket live;
+    QByteArray last;
+    QObject::connect(&live, &QWebSocket::binaryMessageReceived, [&](const QByteArray& m) { last = m; });
+    live.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(port)));
+
+    struct Visit {
+        std::unique_ptr<QTcpSocket> socket;
+        QByteArray got;
+        qint64 t0 = 0;
+        bool answered = false;
+    };
+    std::vector<std::unique_ptr<Visit>> visits;
+    std::vector<double> ms;
+    int asked = 0, failed = 0;
+    QTimer visitor;
+    QObject::connect(&visitor, &QTimer::timeout, [&] {
+        const qint64 now = monoNs();
+        std::erase_if(visits, [&](const std::unique_ptr<Visit>& v) {
+            if (v->answered) return true;
+            // Closed without the state, or nothing within 2 s: a visitor left out.
+            if (v->socket->state() == QAbstractSocket::UnconnectedState || now - v->t0 > 2'000'000'000) {
+                ++failed;
+                return true;
+            }
+            return false;
+        });
+        auto v = std::make_unique<Visit>();
+        Visit* raw = v.get();
+        v->socket = std::make_unique<QTcpSocket>();
+        v->t0 = monoNs();
+        QObject::connect(v->socket.get(), &QTcpSocket::readyRead, [raw, &ms] {
+            raw->got += raw->socket->readAll();
+            if (!raw->answered && raw->got.startsWith("HTTP/1.1 200") && raw->got.contains("\r\n\r\n")) {
+                raw->answered = true;
+                ms.push_back(double(monoNs() - raw->t0) / 1e6);
+            }
+        });
+        v->socket->connectToHost(QHostAddress::LocalHost, port);
+        v->socket->write("GET /state HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        visits.push_back(std::move(v));
+        ++asked;
+    });
+    visitor.start(100);
+    std::fprintf(stderr, "plinthor_bench: bout under attack (%d s, %d pauses)\n", m_o.boutSeconds,
+                 m_o.pauses);
+    const Bout b = bout(m_o.boutSeconds, m_o.pauses);
+    visitor.stop();
+    settle(2500);
+    const bool followed = live.state() == QAbstractSocket::ConnectedState && !last.isEmpty();
+    std::fprintf(stderr,
+                 "plinthor_bench:   /state under attack p50 %.2f, p99 %.2f, max %.2f ms; %zu of %d answered, "
+                 "%d failed; live client %s\n",
+                 percentile(ms, 50), percentile(ms, 99), worst(ms), ms.size(), asked, failed,
+                 followed ? "followed the bout" : "LOST");
+    const size_t answered = ms.size();
+    // Every visit must be answered: one that was not counts as a 2 s wait.
+    for (int i = 0; i < failed; ++i)
+        ms.push_back(2000);
+    out("attack_state_p99", {percentile(ms, 99)});
+    out("attack_live", {followed ? 1.0 : 0.0});
+    out("jit_attack", {percentile(b.lateMs, 99)});
+    info(QStringLiteral("under attack: %1 of %2 visits answered; the live client %3")
+             .arg(answered)
+             .arg(asked)
+             .arg(followed ? QStringLiteral("followed the bout") : QStringLiteral("was lost")));
+    attacker.kill();
+    attacker.waitForFinished(5000);
+    live.close();
+}
+
 int Child::run() {
     const auto part = [this](const char* name) {
         return m_o.only.isEmpty() || m_o.only.contains(QLatin1String(name));
@@ -1144,6 +1240,10 @@ int Child::run() {
     if (part("web")) {
         std::fprintf(stderr, "plinthor_bench: web view\n");
         webCost();
+    }
+    if (part("attack")) {
+        std::fprintf(stderr, "plinthor_bench: web view under attack\n");
+        attackCost();
     }
     info(QStringLiteral("load average at end of %1: %2").arg(QGuiApplication::platformName(), loadAverage()));
     if (m_errors) info(QStringLiteral("%1 error boxes were shown").arg(m_errors));
@@ -1305,6 +1405,15 @@ int runParent(const Options& o, const QStringList& args) {
         {"acc_web", "clock accuracy, web view on", "one idle bout as above, 100 WebSocket clients connected",
          "≤ 5 ms", 5, 3},
         {"jit_web", "tick jitter p99, web view on", "the same bout's ticks", "< 4 ms", 4, 3},
+        {"attack_state_p99", "/state under attack p99",
+         QStringLiteral("one device on 127.0.0.2 holds %1 connections that never finish a request and %1 "
+                        "idle ones; a visitor on 127.0.0.1 asks for /state ten times a second on new "
+                        "connections during a bout; an unanswered visit counts 2000 ms")
+             .arg(o.quick ? 100 : 400),
+         "< 100 ms", 100, 2},
+        {"attack_live", "live client under attack",
+         "a WebSocket client of the visitor follows that bout (1: yes)", "1", 1, 0, true},
+        {"jit_attack", "tick jitter p99 under attack", "that bout's ticks", "< 4 ms", 4, 3},
         {"tick_allocs_logic", "allocations per tick, logic", "heap allocations in the tick handler (median)",
          "–", -1, 0},
         {"tick_allocs_paint", "allocations per tick, repaint",

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <sys/socket.h>
+#include <unistd.h>
 
 static void initWebResources() {
     Q_INIT_RESOURCE(web);
@@ -204,18 +205,14 @@ public:
 
 protected:
     void incomingConnection(qintptr descriptor) override {
+        if (int(all->inOrder.size()) >= m_board->limits().maxConnections &&
+            !makeRoomFor(peerOf(descriptor))) {
+            refuseAtOnce(int(descriptor));
+            return;
+        }
         auto* socket = new GuardedSocket(m_board->limits(), all, this);
         if (!socket->setSocketDescriptor(descriptor)) {
             delete socket;
-            return;
-        }
-        if (int(all->inOrder.size()) > m_board->limits().maxConnections && !makeRoomFor(socket)) {
-            // Not given to the HTTP server at all: answered here and closed.
-            socket->disconnect();
-            socket->write(cannedReply("503 Service Unavailable"));
-            socket->disconnectFromHost();
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            QTimer::singleShot(2000, socket, [socket] { socket->deleteLater(); });
             return;
         }
         const QPointer<BoardServer> board(m_board);
@@ -226,15 +223,33 @@ protected:
     }
 
 private:
+    // An IPv4 peer of a dual-stack socket is the same device as on an IPv4 socket.
+    static QHostAddress device(const QHostAddress& a) {
+        bool v4 = false;
+        const quint32 ip = a.toIPv4Address(&v4);
+        return v4 ? QHostAddress(ip) : a;
+    }
+
+    static QHostAddress peerOf(qintptr descriptor) {
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        if (::getpeername(int(descriptor), reinterpret_cast<sockaddr*>(&addr), &len) != 0) return {};
+        return device(QHostAddress(reinterpret_cast<const sockaddr*>(&addr)));
+    }
+
     // The server is full. The peer holding the most unfinished connections gives up its oldest
     // one, unless that peer is the newcomer's own: then the newcomer is refused. So however many
     // connections one address opens or leaves hanging, another address still gets in; live
     // clients are never pushed out.
-    bool makeRoomFor(const GuardedSocket* newcomer) {
+    bool makeRoomFor(const QHostAddress& own) {
         QHash<QHostAddress, int> held;
-        for (const GuardedSocket* s : all->inOrder)
-            if (s->unfinished()) ++held[s->peerAddress()];
-        const QHostAddress own = newcomer->peerAddress();
+        std::vector<std::pair<GuardedSocket*, QHostAddress>> unfinished;
+        unfinished.reserve(all->inOrder.size());
+        for (GuardedSocket* s : all->inOrder)
+            if (s->unfinished()) {
+                unfinished.emplace_back(s, device(s->peerAddress()));
+                ++held[unfinished.back().second];
+            }
         QHostAddress heaviest = own;
         int most = held.value(own);
         for (auto it = held.cbegin(); it != held.cend(); ++it)
@@ -243,12 +258,26 @@ private:
                 heaviest = it.key();
             }
         if (heaviest == own) return false;
-        for (GuardedSocket* s : all->inOrder)
-            if (s->unfinished() && s->peerAddress() == heaviest) {
+        for (auto& [s, peer] : unfinished)
+            if (peer == heaviest) {
                 s->giveWay();
                 return true;
             }
         return false;
+    }
+
+    // Refused without ever becoming a connection object, so that a flood of them costs little:
+    // what the peer sent is read and dropped first, so that closing does not reset the
+    // connection and lose the answer.
+    static void refuseAtOnce(int fd) {
+        char sink[4096];
+        for (int i = 0; i < 16 && ::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+        }
+        static const QByteArray reply = cannedReply("503 Service Unavailable");
+        [[maybe_unused]] const auto sent =
+            ::send(fd, reply.constData(), size_t(reply.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+        ::shutdown(fd, SHUT_WR);
+        ::close(fd);
     }
 
     BoardServer* m_board;
