@@ -8,6 +8,7 @@
 #include <QMetaMethod>
 #include <QNetworkInterface>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -35,6 +36,8 @@ struct Asset {
 // Everything the pages need, built into the binary: no request ever reaches the file system.
 constexpr Asset kAssets[] = {
     {"/", ":/web/board.html", "text/html; charset=utf-8"},
+    {"/hall", ":/web/hall.html", "text/html; charset=utf-8"},
+    {"/hall.js", ":/web/hall.js", "text/javascript; charset=utf-8"},
     {"/overlay", ":/web/overlay.html", "text/html; charset=utf-8"},
     {"/board.js", ":/web/board.js", "text/javascript; charset=utf-8"},
     {"/emblem.png", ":/web/emblem.png", "image/png"},
@@ -301,25 +304,43 @@ protected:
         // Qt's server asks before it hands a WebSocket handshake over: nothing may be written
         // then. Handshakes on other paths are left unhandled, which answers and closes them.
         if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
-            return path == QLatin1String(kLivePath) && method == QHttpServerRequest::Method::Get;
+            return method == QHttpServerRequest::Method::Get &&
+                   m_board->split(path).second == QLatin1String(kLivePath);
 
         Body body;
         QByteArray cache = "no-cache";
-        if (path == QLatin1String("/state")) {
-            body = {m_board->m_state.isEmpty() ? QByteArrayLiteral("{}") : m_board->m_state,
+        const auto [base, rest] = m_board->split(path);
+        const Board& board = m_board->m_boards[base];
+        // The built-in file a path asks for: a board's page, strip and pictures under its base,
+        // the front page at "/", everything else at the root; none (not found) otherwise.
+        QString asset = rest;
+        if (!base.isEmpty()) {
+            static const QStringList boardsOwn{QStringLiteral("/overlay"), QStringLiteral("/emblem.png"),
+                                               QStringLiteral("/logo.png")};
+            asset = rest.isEmpty() ? QStringLiteral("/") : boardsOwn.contains(rest) ? rest : QString();
+        } else if (rest == QLatin1String("/") && !m_board->m_frontPage.isEmpty()) {
+            asset = QLatin1Char('/') + m_board->m_frontPage;
+        } else if (rest == QLatin1String("/hall") || rest == QLatin1String("/hall.js")) {
+            asset = m_board->m_frontPage == QLatin1String("hall") ? rest : QString();
+        }
+        if (rest == QLatin1String("/state")) {
+            body = {board.state.isEmpty() ? QByteArrayLiteral("{}") : board.state,
                     "application/json; charset=utf-8"};
+            cache = "no-store";
+        } else if (const auto doc = m_board->m_documents.constFind(path);
+                   base.isEmpty() && doc != m_board->m_documents.constEnd()) {
+            if (method == QHttpServerRequest::Method::Get || head) body = {doc->make(), doc->type};
             cache = "no-store";
         } else if (path == QLatin1String("/layout.json") && !m_board->m_layout.isEmpty()) {
             body = {m_board->m_layout, "application/json; charset=utf-8"};
-        } else if (path == QLatin1String(kLivePath)) {
+        } else if (rest == QLatin1String(kLivePath)) {
             // A plain request on the WebSocket's path.
             responder.write(Status::UpgradeRequired);
             return true;
-        } else if (const auto own = m_board->m_pictures.constFind(path);
-                   own != m_board->m_pictures.constEnd()) {
+        } else if (const auto own = board.pictures.constFind(rest); own != board.pictures.constEnd()) {
             body = {*own, "image/png"};
         } else {
-            const auto it = assets().constFind(path);
+            const auto it = assets().constFind(asset);
             if (it == assets().constEnd()) {
                 responder.write(Status::NotFound);
                 return true;
@@ -353,6 +374,7 @@ private:
 // ---- WebSocket clients ------------------------------------------------------------------------
 
 struct BoardServer::Client {
+    QString base; // the board it follows
     std::unique_ptr<QWebSocket> socket;
     QTimer* silence = nullptr; // the socket's child: a client may be dropped from its timeout
 };
@@ -360,6 +382,7 @@ struct BoardServer::Client {
 BoardServer::BoardServer(QObject* parent)
     : QObject(parent)
     , m_http(std::make_unique<Http>(this)) {
+    m_boards.insert(QString(), Board());
     assets();
     connect(m_http.get(), &QAbstractHttpServer::newWebSocketConnection, this, &BoardServer::acceptWebSocket);
     auto* ping = new QTimer(this);
@@ -381,9 +404,39 @@ void BoardServer::setLimits(const Limits& limits) {
 }
 
 void BoardServer::setPictures(const QByteArray& emblemPng, const QByteArray& logoPng) {
-    m_pictures.clear();
-    if (!emblemPng.isEmpty()) m_pictures.insert(QStringLiteral("/emblem.png"), emblemPng);
-    if (!logoPng.isEmpty()) m_pictures.insert(QStringLiteral("/logo.png"), logoPng);
+    setPicturesAt(QString(), emblemPng, logoPng);
+}
+
+bool BoardServer::validBase(const QString& base) {
+    static const QRegularExpression form(QStringLiteral("^(/[A-Za-z0-9_-]{1,64}){1,2}$"));
+    return form.match(base).hasMatch();
+}
+
+void BoardServer::setPicturesAt(const QString& base, const QByteArray& emblemPng, const QByteArray& logoPng) {
+    if (!base.isEmpty() && !m_boards.contains(base)) return;
+    auto& pictures = m_boards[base].pictures;
+    pictures.clear();
+    if (!emblemPng.isEmpty()) pictures.insert(QStringLiteral("/emblem.png"), emblemPng);
+    if (!logoPng.isEmpty()) pictures.insert(QStringLiteral("/logo.png"), logoPng);
+}
+
+void BoardServer::setFrontPage(const QString& page) {
+    m_frontPage = page;
+}
+
+void BoardServer::setDocument(const QString& path, const QByteArray& type, std::function<QByteArray()> make) {
+    m_documents.insert(path, {type, std::move(make)});
+}
+
+std::pair<QString, QString> BoardServer::split(const QString& path) const {
+    // "/mats/A/live": the board "/mats/A" and "/live". Bases have two parts at most.
+    const int first = path.indexOf(QLatin1Char('/'), 1);
+    if (first > 0) {
+        const int second = path.indexOf(QLatin1Char('/'), first + 1);
+        const QString two = second < 0 ? path : path.left(second);
+        if (m_boards.contains(two) && !two.isEmpty()) return {two, path.mid(two.size())};
+    }
+    return {QString(), path};
 }
 
 void BoardServer::setLayout(const QByteArray& json) {
@@ -447,12 +500,18 @@ void BoardServer::publish(const QJsonObject& state) {
 }
 
 void BoardServer::publish(QByteArray stateJson) {
-    if (stateJson == m_state) return;
-    m_state = std::move(stateJson);
+    publishAt(QString(), std::move(stateJson));
+}
+
+void BoardServer::publishAt(const QString& base, QByteArray stateJson) {
+    if (!base.isEmpty() && !validBase(base)) return;
+    Board& board = m_boards[base];
+    if (stateJson == board.state) return;
+    board.state = std::move(stateJson);
     // Index loop: a client that falls too far behind is dropped on the way.
     for (size_t i = 0; i < m_clients.size();) {
         Client& c = *m_clients[i];
-        sendTo(c);
+        if (c.base == base) sendTo(c);
         if (i < m_clients.size() && m_clients[i].get() == &c) ++i;
     }
 }
@@ -460,7 +519,7 @@ void BoardServer::publish(QByteArray stateJson) {
 void BoardServer::sendTo(Client& client) {
     QWebSocket* s = client.socket.get();
     // Binary frames carry the UTF-8 bytes as they are, the same array for every client.
-    s->sendBinaryMessage(m_state);
+    s->sendBinaryMessage(m_boards[client.base].state);
     // Written out at the next turn of the event loop, which keeps publishing cheap; only a client
     // whose backlog the system will not take either is too slow.
     if (s->bytesToWrite() > m_limits.maxClientBacklog) {
@@ -474,7 +533,8 @@ void BoardServer::acceptWebSocket() {
         std::unique_ptr<QWebSocket> socket = m_http->nextPendingWebSocketConnection();
         if (!socket) continue;
         QWebSocket* s = socket.get();
-        if (s->requestUrl().path() != QLatin1String(kLivePath)) {
+        const auto [base, rest] = split(s->requestUrl().path());
+        if (rest != QLatin1String(kLivePath)) {
             s->close(QWebSocketProtocol::CloseCodePolicyViolated);
             socket.release()->deleteLater();
             continue;
@@ -483,6 +543,7 @@ void BoardServer::acceptWebSocket() {
         s->setMaxAllowedIncomingFrameSize(256);
         s->setMaxAllowedIncomingMessageSize(256);
         auto client = std::make_unique<Client>();
+        client->base = base;
         client->socket = std::move(socket);
         client->silence = new QTimer(s);
         client->silence->setSingleShot(true);
@@ -501,7 +562,7 @@ void BoardServer::acceptWebSocket() {
         connect(s, &QWebSocket::disconnected, this, [this, s] { dropClient(s); });
         m_clientPeers.insert(peerKey(s->peerAddress(), s->peerPort()));
         m_clients.push_back(std::move(client));
-        if (!m_state.isEmpty()) sendTo(*m_clients.back());
+        if (!m_boards[base].state.isEmpty()) sendTo(*m_clients.back());
     }
 }
 

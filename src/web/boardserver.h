@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,20 @@ public:
     // built-in one. Pages load them when they open.
     void setPictures(const QByteArray& emblemPng, const QByteArray& logoPng);
 
+    // ---- More boards than one: the hall serves every mat's under "/mats/<mat>" ----------------
+    // A board under `base` ("/mats/A": "/" and letters, digits, "_", "-"): its page at `base`,
+    // its stream strip at base + "/overlay", its state at base + "/state", its live feed at
+    // base + "/live" and its pictures at base + "/emblem.png" and "/logo.png"; the page loads
+    // them from its own base. The first publish makes the board; nothing else does.
+    void publishAt(const QString& base, QByteArray stateJson);
+    // Empty bytes: the built-in picture.
+    void setPicturesAt(const QString& base, const QByteArray& emblemPng, const QByteArray& logoPng);
+    // Names a page for "/" in place of the board's: "hall" serves the overview of every mat.
+    void setFrontPage(const QString& page);
+    // A document the program makes when asked, e.g. "/results.csv"; never cached.
+    void setDocument(const QString& path, const QByteArray& type, std::function<QByteArray()> make);
+    static bool validBase(const QString& base);
+
     // Where the board's elements go, as JSON, for /layout.json: the page fetches it before it
     // draws. Until it is set, /layout.json is not found.
     void setLayout(const QByteArray& json);
@@ -70,6 +85,18 @@ private:
     class Listener;
     struct Client;
 
+    struct Board {
+        QByteArray state;
+        QHash<QString, QByteArray> pictures; // by name: the hall's pictures in place of the built-in ones
+    };
+    struct Document {
+        QByteArray type;
+        std::function<QByteArray()> make;
+    };
+    // The board a path belongs to and the rest of the path; the root board when none matches.
+    std::pair<QString, QString> split(const QString& path) const;
+    void sendToBoard(const QString& base);
+
     void acceptWebSocket();
     void dropClient(QWebSocket* socket);
     void pingClients();
@@ -79,9 +106,10 @@ private:
     std::unique_ptr<Http> m_http;
     Listener* m_listener = nullptr; // owned by m_http once bound
     QHostAddress m_address;
-    QByteArray m_state;
+    QHash<QString, Board> m_boards; // by base; "" is the root's, always there
     QByteArray m_layout;
-    QHash<QString, QByteArray> m_pictures; // by path: the hall's pictures in place of the built-in ones
+    QString m_frontPage;
+    QHash<QString, Document> m_documents;
     std::vector<std::unique_ptr<Client>> m_clients;
     QSet<QString> m_clientPeers; // address and port of each WebSocket client, for the HTTP guard
 };

@@ -9,6 +9,8 @@
   const ctx = canvas.getContext("2d");
   const params = new URLSearchParams(location.search);
   const reportDrawn = params.get("ack") === "1";
+  // The board's own base: "/mats/A" for a mat the hall serves, "" for a mat's own page.
+  const base = location.pathname.replace(/\/overlay$/, "").replace(/\/$/, "");
 
   // ---- Faces, colours and pictures, as the scoreboard window has them ----------------------
 
@@ -31,7 +33,7 @@
   for (const name of ["emblem", "logo"]) {
     const img = new Image();
     img.onload = () => schedule();
-    img.src = "/" + name + ".png";
+    img.src = base + "/" + name + ".png";
     pictures[name] = img;
   }
 
@@ -476,7 +478,7 @@
   }
 
   function connect() {
-    const ws = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/live");
+    const ws = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + base + "/live");
     ws.binaryType = "arraybuffer";
     socket = ws;
     ws.onopen = () => {

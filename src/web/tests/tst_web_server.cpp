@@ -362,6 +362,95 @@ private slots:
         QCOMPARE(served.status, 200);
     }
 
+    void boardsUnderABase() {
+        server->publish(boutState(1));
+        server->publishAt(QStringLiteral("/mats/A"),
+                          QJsonDocument(boutState(7)).toJson(QJsonDocument::Compact));
+        server->publishAt(QStringLiteral("/mats/../x"), "{}"); // not a base: no board
+        server->publishAt(QStringLiteral("/mats/A%2F"), "{}");
+        server->setPicturesAt(QStringLiteral("/mats/A"), "emblem of A", {});
+        server->setPicturesAt(QStringLiteral("/mats/B"), "nobody's", {}); // no board there: ignored
+
+        struct Case {
+            const char* path;
+            int status;
+            QByteArray type; // or the body, for a picture
+        };
+        const Case cases[] = {
+            {"/mats/A", 200, "text/html; charset=utf-8"},
+            {"/mats/A/overlay", 200, "text/html; charset=utf-8"},
+            {"/mats/A/emblem.png", 200, "emblem of A"},
+            {"/mats/A/logo.png", 200, "image/png"}, // the built-in one
+            {"/mats/A/board.js", 404, {}},          // only at the root
+            {"/mats/A/hall", 404, {}},
+            {"/mats/A/x", 404, {}},
+            {"/mats/B", 404, {}},
+            {"/mats/B/state", 404, {}},
+            {"/mats/B/emblem.png", 404, {}},
+            {"/mats/x", 404, {}},
+            {"/mats", 404, {}},
+            {"/hall", 404, {}}, // a mat has no overview
+            {"/hall.js", 404, {}},
+            {"/results.csv", 404, {}},
+        };
+        for (const Case& c : cases) {
+            const Reply r = request(nam, "GET", url(QString::fromLatin1(c.path)));
+            QVERIFY2(r.status == c.status, c.path);
+            if (c.status == 200 && c.type.startsWith("emblem"))
+                QCOMPARE(r.body, c.type);
+            else if (c.status == 200)
+                QCOMPARE(r.header("Content-Type"), c.type);
+        }
+        QCOMPARE(
+            QJsonDocument::fromJson(request(nam, "GET", url(QStringLiteral("/mats/A/state"))).body).object(),
+            boutState(7));
+        QCOMPARE(QJsonDocument::fromJson(request(nam, "GET", url(QStringLiteral("/state"))).body).object(),
+                 boutState(1));
+
+        // Each live client follows its own board only.
+        QWebSocket root, a;
+        QList<QJsonObject> atRoot, atA;
+        connect(&root, &QWebSocket::binaryMessageReceived, this,
+                [&](const QByteArray& m) { atRoot << QJsonDocument::fromJson(m).object(); });
+        connect(&a, &QWebSocket::binaryMessageReceived, this,
+                [&](const QByteArray& m) { atA << QJsonDocument::fromJson(m).object(); });
+        root.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(server->port())));
+        a.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/mats/A/live").arg(server->port())));
+        QTRY_COMPARE(server->clientCount(), 2);
+        QTRY_COMPARE(atA, QList<QJsonObject>{boutState(7)});
+        QTRY_COMPARE(atRoot, QList<QJsonObject>{boutState(1)});
+        server->publishAt(QStringLiteral("/mats/A"),
+                          QJsonDocument(boutState(8)).toJson(QJsonDocument::Compact));
+        server->publish(boutState(2));
+        QTRY_COMPARE(atA, (QList<QJsonObject>{boutState(7), boutState(8)}));
+        QTRY_COMPARE(atRoot, (QList<QJsonObject>{boutState(1), boutState(2)}));
+        QWebSocket b;
+        QSignalSpy bClosed(&b, &QWebSocket::disconnected);
+        b.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/mats/B/live").arg(server->port())));
+        QTRY_COMPARE(bClosed.size(), 1);
+    }
+
+    void frontPageAndDocuments() {
+        server->setFrontPage(QStringLiteral("hall"));
+        int made = 0;
+        server->setDocument(QStringLiteral("/results.csv"), "text/csv; charset=utf-8", [&] {
+            ++made;
+            return QByteArray("Mat,Winner\r\n");
+        });
+        Reply r = request(nam, "GET", url(QStringLiteral("/")));
+        QCOMPARE(r.status, 200);
+        QVERIFY(r.body.contains("hall.js"));
+        QCOMPARE(request(nam, "GET", url(QStringLiteral("/hall.js"))).status, 200);
+        QCOMPARE(request(nam, "GET", url(QStringLiteral("/board.js"))).status,
+                 200); // the mats' pages need it
+        r = request(nam, "GET", url(QStringLiteral("/results.csv")));
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.body, QByteArray("Mat,Winner\r\n"));
+        QCOMPARE(r.header("Cache-Control"), QByteArray("no-store"));
+        QCOMPARE(request(nam, "POST", url(QStringLiteral("/results.csv"))).status, 405);
+        QCOMPARE(made, 1); // made only for what is answered with it
+    }
+
     void fairSlots_data() {
         QTest::addColumn<QStringList>("attackers");
         QTest::addColumn<int>("ownLive"); // live clients the browser's address holds beforehand

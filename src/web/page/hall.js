@@ -1,0 +1,113 @@
+// Every mat of the hall at a glance, from the hall's live state: {"mats": {"<mat>": {...}}}.
+// Every text is set as text: nothing received is ever parsed as HTML.
+"use strict";
+
+(function () {
+  const list = document.getElementById("mats");
+  const empty = document.getElementById("empty");
+  const banner = document.getElementById("banner");
+  const template = document.getElementById("card");
+  const PENALTIES = ["", "C1", "C2", "C3", "HC", "H"];
+  const cards = new Map(); // by mat name
+
+  function text(el, value) {
+    const t = value === undefined || value === null ? "" : String(value);
+    if (el.textContent !== t) el.textContent = t;
+  }
+
+  function cardFor(name) {
+    let card = cards.get(name);
+    if (card) return card;
+    card = template.content.firstElementChild.cloneNode(true);
+    card.href = "/mats/" + encodeURIComponent(name);
+    cards.set(name, card);
+    return card;
+  }
+
+  function side(el, s) {
+    s = s && typeof s === "object" ? s : {};
+    text(el.querySelector(".player"), s.name);
+    text(el.querySelector(".club"), s.club);
+    const marks = [];
+    const p = Number.isInteger(s.penalty) ? PENALTIES[s.penalty] || "" : "";
+    if (p) marks.push(p);
+    if (s.senshu) marks.push("SENSHU");
+    if (s.vr) marks.push("VR");
+    text(el.querySelector(".marks"), marks.join(" "));
+    text(el.querySelector(".score"), s.score);
+    el.classList.toggle("winner", s.winner === true);
+  }
+
+  function show(state) {
+    const mats = state && typeof state.mats === "object" && state.mats ? state.mats : {};
+    const names = Object.keys(mats).sort((a, b) => a.localeCompare(b, undefined, { numeric: true }));
+    for (const [name, card] of cards)
+      if (!(name in mats)) {
+        card.remove();
+        cards.delete(name);
+      }
+    names.forEach((name, i) => {
+      const m = mats[name] && typeof mats[name] === "object" ? mats[name] : {};
+      const card = cardFor(name);
+      if (list.children[i] !== card) list.insertBefore(card, list.children[i] || null);
+      card.classList.toggle("offline", m.online !== true);
+      text(card.querySelector(".head .name"), name);
+      const bout = m.bout && typeof m.bout === "object" ? m.bout : {};
+      text(card.querySelector(".head .card"),
+           [bout.category, bout.number ? "#" + bout.number : ""].filter(Boolean).join("  "));
+      side(card.querySelector(".side.red"), m.red);
+      side(card.querySelector(".side.blue"), m.blue);
+      const clock = m.clock && typeof m.clock === "object" ? m.clock : {};
+      const c = card.querySelector(".foot .clock");
+      text(c, clock.text);
+      c.className = "clock " + (clock.colour === "red" || clock.colour === "yellow" ? clock.colour : "");
+      const next = m.next && typeof m.next === "object" ? m.next : null;
+      text(card.querySelector(".next .when"),
+           next ? "Sıradaki" + (next.number ? " #" + next.number : "") + (next.category ? "  " + next.category : "") : "");
+      text(card.querySelector(".next .pair"),
+           next ? [(next.red || {}).name, (next.blue || {}).name].filter(Boolean).join(" – ") : "");
+    });
+    empty.hidden = names.length > 0;
+  }
+
+  // ---- The live connection: reconnects by itself and says when it is cut off ------------------
+
+  const decoder = new TextDecoder("utf-8");
+  let socket = null;
+  let retryMs = 250;
+
+  function setConnected(connected) {
+    document.body.classList.toggle("offline", !connected);
+    banner.hidden = connected;
+  }
+
+  function connect() {
+    const ws = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/live");
+    ws.binaryType = "arraybuffer";
+    socket = ws;
+    ws.onopen = () => {
+      retryMs = 250;
+      setConnected(true);
+    };
+    ws.onmessage = (e) => {
+      let state;
+      try {
+        state = JSON.parse(typeof e.data === "string" ? e.data : decoder.decode(e.data));
+      } catch (err) {
+        return;
+      }
+      show(state);
+    };
+    ws.onclose = () => {
+      if (socket !== ws) return;
+      socket = null;
+      setConnected(false);
+      setTimeout(connect, retryMs);
+      retryMs = Math.min(retryMs * 2, 4000);
+    };
+    ws.onerror = () => ws.close();
+  }
+
+  show({ mats: {} });
+  connect();
+})();
