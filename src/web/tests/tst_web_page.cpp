@@ -3,9 +3,11 @@
 #include "core/boardLayout.h"
 #include "web/boardserver.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
@@ -378,6 +380,77 @@ private slots:
         QVERIFY(drawn.wait(10'000)); // the backoff stays within a few seconds
         QCOMPARE(drawn.first().first().toLongLong(), 2);
         QCOMPARE(server->clientCount(), 1);
+    }
+
+    // A board the hall serves under a base: its own state, live feed and pictures, none of the
+    // root's.
+    void boardUnderABase() {
+        server->publish(scripted(0, 0, "white"));
+        QImage green(64, 64, QImage::Format_RGB32);
+        green.fill(QColor(0, 200, 0));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        green.save(&buffer, "PNG");
+        server->publishAt(QStringLiteral("/mats/A"),
+                          QJsonDocument(scripted(2, 5, "red")).toJson(QJsonDocument::Compact));
+        server->setPicturesAt(QStringLiteral("/mats/A"), png, {});
+        const QImage img = shoot(QStringLiteral("/mats/A"), {1920, 1080}, QStringLiteral("board-mat-a"));
+        QCOMPARE(img.size(), QSize(1920, 1080));
+        QVERIFY(count(img, QRect(328, 726, 1353, 131), isRed) > 5000); // A's clock, not the root's
+        QVERIFY(isRed(img.pixel(140, 1 + 163 + 119 + 48)));            // A's lamps
+        const auto isGreen = [](QRgb p) { return qGreen(p) > 150 && qRed(p) < 60 && qBlue(p) < 60; };
+        QVERIFY(count(img, QRect(0, 0, 250, 360), isGreen) > 2000); // A's emblem
+        QVERIFY(!near(img.pixel(540, 540), 255, 140, 0));           // live: no banner
+    }
+
+    // The hall's overview: every mat at a glance, on a TV and on a phone.
+    void hallOverview_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("TV") << QSize(1920, 1080);
+        QTest::newRow("phone") << QSize(390, 844);
+    }
+
+    void hallOverview() {
+        QFETCH(QSize, window);
+        BoardServer hallServer;
+        hallServer.setFrontPage(QStringLiteral("hall"));
+        QVERIFY(hallServer.listen(QHostAddress::LocalHost, 0));
+        const auto mat = [](int redScore, bool online, bool redWins) {
+            QJsonObject m = scripted(2, 0, "white");
+            QJsonObject red = m.value("red").toObject();
+            red.insert("score", redScore);
+            red.insert("winner", redWins);
+            m.insert("red", red);
+            m.insert("online", online);
+            m.insert("bout", QJsonObject{{"number", 7}, {"category", QStringLiteral("KUMITE -60 KG")}});
+            return m;
+        };
+        hallServer.publish(QJsonObject{{"mats", QJsonObject{{"1", mat(3, true, false)},
+                                                            {"2", mat(8, true, true)},
+                                                            {"3", mat(1, false, false)}}}});
+        const quint16 saved = port;
+        port = hallServer.port();
+        const QImage img = shoot(QStringLiteral("/"), window, QStringLiteral("hall-%1").arg(window.width()));
+        port = saved;
+        QCOMPARE(img.size(), window);
+        // Three cards: the online mats' red rows bright, the offline mat's dimmed; every card
+        // whole within the width.
+        const auto brightRed = [](QRgb p) { return qRed(p) > 240 && qGreen(p) < 20 && qBlue(p) < 20; };
+        const auto dimRed = [](QRgb p) {
+            return qRed(p) > 90 && qRed(p) < 140 && qGreen(p) < 20 && qBlue(p) < 20;
+        };
+        const auto brightBlue = [](QRgb p) { return qBlue(p) > 240 && qRed(p) < 20 && qGreen(p) < 20; };
+        const QRect all(0, 0, window.width(), window.height());
+        QVERIFY2(count(img, all, brightRed) > 2 * 250 * 40, "two online mats' red rows");
+        QVERIFY2(count(img, all, dimRed) > 250 * 40, "the offline mat's red row");
+        QVERIFY(count(img, all, brightBlue) > 2 * 250 * 40);
+        QVERIFY(count(img, all, isYellow) > 300); // the winner's outline
+        // Nothing runs off the right edge: the last column is background.
+        QCOMPARE(count(img, QRect(window.width() - 2, 0, 2, window.height()),
+                       [](QRgb p) { return qRed(p) > 40 || qGreen(p) > 40 || qBlue(p) > 40; }),
+                 0);
+        QVERIFY(!near(img.pixel(window.width() / 2, window.height() / 2), 255, 140, 0)); // live
     }
 };
 
