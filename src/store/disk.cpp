@@ -170,7 +170,10 @@ bool ensureFolder(const QString& folder, QString* why) {
         setWhy(why, QStringLiteral("cannot create the folder %1").arg(folder));
         return false;
     }
-    syncFolder(QFileInfo(QDir::cleanPath(folder)).absolutePath());
+    // A new folder is only as durable as its name in its parent: a file synced into a folder
+    // whose name a power cut takes away is lost with it.
+    for (const QString& level : std::as_const(missing))
+        syncFolder(QFileInfo(level).absolutePath());
     return true;
 }
 

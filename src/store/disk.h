@@ -42,7 +42,8 @@ void setOps(Ops* ops);
 // Makes a rename or a new name in `folder` survive a power cut.
 bool syncFolder(const QString& folder, QString* why = nullptr);
 
-// Creates `folder` and its parents when missing; false (with why) if it is not a folder after.
+// Creates `folder` and its parents when missing, each new level made durable in its parent;
+// false (with why) if it is not a folder after.
 bool ensureFolder(const QString& folder, QString* why = nullptr);
 
 // Renames `path` (file or folder) to "<path>.<tag>-YYYYMMDD-HHMMSS", adding "-2", "-3"... when

@@ -21,7 +21,9 @@ QString Journal::path(const QString& folder) {
 }
 
 Journal::Journal(const QString& folder) {
-    QDir().mkpath(folder);
+    // The first to need the folder at start: made as the saves and the log make it, each new
+    // level synced into its parent, or a power cut could take the folder with all that is in it.
+    disk::ensureFolder(folder);
     m_fd =
         disk::ops().open(QFile::encodeName(path(folder)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
 }

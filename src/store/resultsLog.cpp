@@ -245,7 +245,9 @@ bool ResultsLog::append(const ResultRecord& record, QString* why) {
         setWhy(why, QStringLiteral("Cannot log the result in %1: %2").arg(shown, disk::errnoText(errno)));
         return false;
     }
-    if (st.st_size == 0 && !disk::syncFolder(m_folder, &reason)) {
+    // The file's name is durable only once the folder is synced. A new file needs it; so does
+    // the first line of a run, since the run that made the file may have failed before its sync.
+    if (!knownEnd && !disk::syncFolder(m_folder, &reason)) {
         setWhy(why, QStringLiteral("Cannot log the result: %1").arg(reason));
         return false;
     }
