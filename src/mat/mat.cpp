@@ -348,7 +348,11 @@ void Mat::keepBoutsIn(const QString& folder) {
     QList<Candidate> candidates;
     if (loaded.outcome == store::LoadResult::Outcome::Loaded)
         candidates.append({loaded.state.value(QStringLiteral("seq")).toInteger(-1), loaded.state, true});
-    if (const auto j = store::Journal::read(folder)) candidates.append({j->seq, j->state, false});
+    // A journal cut short in its header can pair a newer number with an older entry, whose
+    // checksum holds: the state carries its own number, and the two must agree.
+    const auto j = store::Journal::read(folder);
+    if (j && j->state.value(QStringLiteral("seq")).toInteger(-1) == j->seq)
+        candidates.append({j->seq, j->state, false});
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& x, const Candidate& y) { return x.seq > y.seq; });
     for (const Candidate& c : candidates) {

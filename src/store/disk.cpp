@@ -3,8 +3,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,44 +15,128 @@
 
 namespace store::disk {
 
+// ---- The system's steps ------------------------------------------------------------------------
+
+int Ops::open(const char* path, int flags, mode_t mode) {
+    int fd;
+    do
+        fd = ::open(path, flags, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+ssize_t Ops::write(int fd, const void* data, size_t size) {
+    return ::write(fd, data, size);
+}
+
+ssize_t Ops::pwrite(int fd, const void* data, size_t size, off_t offset) {
+    return ::pwrite(fd, data, size, offset);
+}
+
+int Ops::fsync(int fd) {
+    return ::fsync(fd);
+}
+
+int Ops::fdatasync(int fd) {
+    return ::fdatasync(fd);
+}
+
+int Ops::close(int fd) {
+    return ::close(fd);
+}
+
+int Ops::link(int fd, const char* path) {
+    // The open file by its /proc name: linkat() with AT_EMPTY_PATH would need a capability.
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW);
+}
+
+int Ops::rename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+
+int Ops::renameNoReplace(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
+    // File systems without RENAME_NOREPLACE: check first. Only this program writes the folder.
+    struct stat st;
+    if (::lstat(to, &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+int Ops::unlink(const char* path) {
+    return ::unlink(path);
+}
+
+int Ops::mkdir(const char* path, mode_t mode) {
+    return ::mkdir(path, mode);
+}
+
+int Ops::syncFolder(const char* folder) {
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL; // EINVAL: the file system has nothing to sync
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return ok ? 0 : -1;
+}
+
 namespace {
+
+Ops systemOps;
+std::atomic<Ops*> inUse{&systemOps};
 
 void setWhy(QString* why, const QString& text) {
     if (why) *why = text;
 }
 
-// rename() that fails instead of replacing an existing target.
-int renameNoReplace(const QByteArray& from, const QByteArray& to) {
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
+// Whether files can be made without a name and named once whole (as QSaveFile does): a power
+// cut or a kill in the middle of a save then leaves no stray file behind.
+bool canMakeUnnamedFiles() {
+#ifdef O_TMPFILE
+    static const bool procfs = ::access("/proc/self/fd", X_OK) == 0;
+    return procfs;
+#else
+    return false;
 #endif
-    // File systems without RENAME_NOREPLACE: check first. Only this program writes the folder.
-    struct stat st;
-    if (::lstat(to.constData(), &st) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    return ::rename(from.constData(), to.constData());
+}
+
+// "<path>.XXXXXX", as QSaveFile names its new file.
+QByteArray tempName(const QByteArray& path) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray name = path + '.';
+    for (int i = 0; i < 6; ++i)
+        name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return name;
 }
 
 } // namespace
+
+Ops& ops() {
+    return *inUse.load(std::memory_order_acquire);
+}
+
+void setOps(Ops* ops) {
+    inUse.store(ops ? ops : &systemOps, std::memory_order_release);
+}
+
+// ---- The store's steps ---------------------------------------------------------------------------
 
 QString errnoText(int err) {
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
 bool syncFolder(const QString& folder, QString* why) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        setWhy(why, QStringLiteral("cannot open the folder %1: %2").arg(folder, errnoText(errno)));
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL; // EINVAL: the file system has nothing to sync
-    const int err = errno;
-    ::close(fd);
-    if (!ok) setWhy(why, QStringLiteral("cannot sync the folder %1: %2").arg(folder, errnoText(err)));
-    return ok;
+    if (ops().syncFolder(QFile::encodeName(folder).constData()) == 0) return true;
+    setWhy(why, QStringLiteral("cannot sync the folder %1: %2").arg(folder, errnoText(errno)));
+    return false;
 }
 
 bool ensureFolder(const QString& folder, QString* why) {
@@ -65,11 +150,30 @@ bool ensureFolder(const QString& folder, QString* why) {
         setWhy(why, QStringLiteral("%1 is not a folder").arg(folder));
         return false;
     }
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+    // The missing levels, outermost first.
+    QStringList missing;
+    for (QString at = QDir::cleanPath(info.absoluteFilePath());;) {
+        const QFileInfo level(at);
+        if (level.exists() || level.isSymLink()) break;
+        missing.prepend(at);
+        const QString parent = level.absolutePath();
+        if (parent == at) break;
+        at = parent;
+    }
+    for (const QString& level : std::as_const(missing)) {
+        if (ops().mkdir(QFile::encodeName(level).constData(), 0777) != 0 && errno != EEXIST) {
+            setWhy(why, QStringLiteral("cannot create the folder %1: %2").arg(level, errnoText(errno)));
+            return false;
+        }
+    }
+    if (!QFileInfo(folder).isDir()) {
         setWhy(why, QStringLiteral("cannot create the folder %1").arg(folder));
         return false;
     }
-    syncFolder(QFileInfo(QDir::cleanPath(folder)).absolutePath());
+    // A new folder is only as durable as its name in its parent: a file synced into a folder
+    // whose name a power cut takes away is lost with it.
+    for (const QString& level : std::as_const(missing))
+        syncFolder(QFileInfo(level).absolutePath());
     return true;
 }
 
@@ -80,7 +184,7 @@ QString renameAside(const QString& path, const QString& tag, QString* why) {
     const QByteArray from = QFile::encodeName(path);
     for (int n = 1; n < 1000; ++n) {
         const QString target = n == 1 ? base : QStringLiteral("%1-%2").arg(base).arg(n);
-        if (renameNoReplace(from, QFile::encodeName(target)) == 0) {
+        if (ops().renameNoReplace(from.constData(), QFile::encodeName(target).constData()) == 0) {
             syncFolder(QFileInfo(path).absolutePath());
             return target;
         }
@@ -93,25 +197,71 @@ QString renameAside(const QString& path, const QString& tag, QString* why) {
     return {};
 }
 
+// The new file is written whole and synced before it gets the old one's name, and the folder is
+// synced after: a power cut at any point leaves the old file or the new one, whole.
 bool writeFileDurably(const QString& path, const QByteArray& bytes, QString* why) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setWhy(why, file.errorString());
-        return false;
+    Ops& os = ops();
+    // Through symbolic links to the file they name, as QSaveFile writes.
+    QFileInfo final(path);
+    for (int hops = 0; hops < 40 && final.isSymLink(); ++hops)
+        final.setFile(final.symLinkTarget());
+    const QByteArray target = QFile::encodeName(final.filePath());
+    const QString folder = final.absolutePath();
+    const QByteArray folderName = QFile::encodeName(folder);
+    QByteArray temp; // the new file's name, once it has one
+    int fd = -1;
+#ifdef O_TMPFILE
+    if (canMakeUnnamedFiles()) fd = os.open(folderName.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#endif
+    if (fd < 0) {
+        // No unnamed files here: a named one, left behind only by a crash in the middle.
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            temp = tempName(target);
+            fd = os.open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0 || errno != EEXIST) break;
+        }
+        if (fd < 0) {
+            setWhy(why, QStringLiteral("cannot create a file in %1: %2").arg(folder, errnoText(errno)));
+            return false;
+        }
     }
-    // QSaveFile::commit() syncs too but ignores a failed sync; a failed sync must not pass.
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fdatasync(file.handle()) != 0) {
-        const QString error = file.error() != QFileDevice::NoError ? file.errorString() : errnoText(errno);
-        file.cancelWriting();
-        file.commit();
-        setWhy(why, error);
+    const auto fail = [&](const QString& what) {
+        const int err = errno;
+        if (fd >= 0) os.close(fd);
+        if (!temp.isEmpty()) os.unlink(temp.constData());
+        setWhy(why, QStringLiteral("%1: %2").arg(what, errnoText(err)));
         return false;
+    };
+    // The replaced file's permissions, as QSaveFile keeps them.
+    struct stat old;
+    if (::stat(target.constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = os.write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
+        if (n <= 0) return fail(QStringLiteral("cannot write the new file"));
+        done += n;
     }
-    if (!file.commit()) {
-        setWhy(why, file.errorString());
-        return false;
+    // Synced before it is named: a name that survives a power cut must not lead to lost data.
+    if (os.fdatasync(fd) != 0) return fail(QStringLiteral("cannot sync the new file"));
+    if (temp.isEmpty()) {
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const QByteArray name = tempName(target);
+            if (os.link(fd, name.constData()) == 0) {
+                temp = name;
+                break;
+            }
+            if (errno != EEXIST) break;
+        }
+        if (temp.isEmpty()) return fail(QStringLiteral("cannot name the new file"));
     }
-    return syncFolder(QFileInfo(path).absolutePath(), why);
+    const int closed = os.close(fd);
+    fd = -1;
+    if (closed != 0) return fail(QStringLiteral("cannot close the new file"));
+    if (os.rename(temp.constData(), target.constData()) != 0)
+        return fail(QStringLiteral("cannot put the new file in place"));
+    return syncFolder(folder, why);
 }
 
 } // namespace store::disk

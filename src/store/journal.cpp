@@ -1,5 +1,7 @@
 #include "journal.h"
 
+#include "disk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -19,12 +21,15 @@ QString Journal::path(const QString& folder) {
 }
 
 Journal::Journal(const QString& folder) {
-    QDir().mkpath(folder);
-    m_fd = ::open(QFile::encodeName(path(folder)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    // The first to need the folder at start: made as the saves and the log make it, each new
+    // level synced into its parent, or a power cut could take the folder with all that is in it.
+    disk::ensureFolder(folder);
+    m_fd =
+        disk::ops().open(QFile::encodeName(path(folder)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
 }
 
 Journal::~Journal() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd >= 0) disk::ops().close(m_fd);
 }
 
 bool Journal::write(qint64 seq, const QByteArray& json) {
@@ -34,7 +39,7 @@ bool Journal::write(qint64 seq, const QByteArray& json) {
     all += ' ' + QByteArray::number(seq) + ' ' + QByteArray::number(json.size()) + ' ' +
            QByteArray::number(qChecksum(json)) + '\n';
     all += json;
-    const ssize_t n = ::pwrite(m_fd, all.constData(), size_t(all.size()), 0);
+    const ssize_t n = disk::ops().pwrite(m_fd, all.constData(), size_t(all.size()), 0);
     if (n != ssize_t(all.size())) return false;
     // Whatever an older, longer entry left after this one is ignored by its length.
     return true;

@@ -72,7 +72,7 @@ QByteArray quoted(const QString& field) {
 bool writeAll(int fd, const QByteArray& bytes) {
     qint64 done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n = disk::ops().write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -156,14 +156,16 @@ bool ResultsLog::append(const ResultRecord& record, QString* why) {
         setWhy(why, QStringLiteral("Cannot log the result: %1").arg(reason));
         return false;
     }
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    disk::Ops& os = disk::ops();
+    const int fd =
+        os.open(QFile::encodeName(file).constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         setWhy(why, QStringLiteral("Cannot log the result in %1: %2").arg(shown, disk::errnoText(errno)));
         return false;
     }
     auto fail = [&](const QString& what) {
         const int err = errno;
-        ::close(fd);
+        os.close(fd);
         setWhy(why,
                QStringLiteral("Cannot log the result in %1: %2 (%3)").arg(shown, what, disk::errnoText(err)));
         return false;
@@ -183,7 +185,7 @@ bool ResultsLog::append(const ResultRecord& record, QString* why) {
         const qsizetype eol = first.indexOf('\n');
         if (eol >= 0 &&
             first.left(eol).chopped(first.left(eol).endsWith('\r') ? 1 : 0) != kBom + line(header())) {
-            ::close(fd);
+            os.close(fd);
             QString reason;
             const QString aside = disk::renameAside(file, QStringLiteral("old"), &reason);
             if (aside.isEmpty()) {
@@ -236,14 +238,16 @@ bool ResultsLog::append(const ResultRecord& record, QString* why) {
     }
     bytes += recordLine(record) + kLineEnd;
     if (!writeAll(fd, bytes)) return fail(QStringLiteral("cannot write"));
-    if (::fsync(fd) != 0) return fail(QStringLiteral("cannot sync"));
+    if (os.fsync(fd) != 0) return fail(QStringLiteral("cannot sync"));
     m_end = {st.st_size + bytes.size(), quint64(st.st_dev), quint64(st.st_ino)};
-    if (::close(fd) != 0) {
+    if (os.close(fd) != 0) {
         m_end = {};
         setWhy(why, QStringLiteral("Cannot log the result in %1: %2").arg(shown, disk::errnoText(errno)));
         return false;
     }
-    if (st.st_size == 0 && !disk::syncFolder(m_folder, &reason)) {
+    // The file's name is durable only once the folder is synced. A new file needs it; so does
+    // the first line of a run, since the run that made the file may have failed before its sync.
+    if (!knownEnd && !disk::syncFolder(m_folder, &reason)) {
         setWhy(why, QStringLiteral("Cannot log the result: %1").arg(reason));
         return false;
     }
