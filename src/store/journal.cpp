@@ -6,14 +6,36 @@
 #include <QFile>
 #include <QJsonDocument>
 
+#include <array>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace store {
 
 namespace {
-const QByteArray kMagic = QByteArrayLiteral("PLINTHOR-JOURNAL 1");
+// Version 2 checks its state with a CRC-32; version 1's 16-bit checksum could pass a state cut
+// short by a power cut once in 65,536 times. Both are read.
+const QByteArray kMagic = QByteArrayLiteral("PLINTHOR-JOURNAL 2");
+const QByteArray kMagicV1 = QByteArrayLiteral("PLINTHOR-JOURNAL 1");
 constexpr qint64 kMaxJournal = 1 << 20;
+
+// CRC-32 (IEEE 802.3, as zlib computes it).
+quint32 crc32(const QByteArray& bytes) {
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (const char b : bytes)
+        c = table[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
 } // namespace
 
 QString Journal::path(const QString& folder) {
@@ -37,7 +59,7 @@ bool Journal::write(qint64 seq, const QByteArray& json) {
     // One buffer, one write: the header carries the length and a checksum of what follows.
     QByteArray all = kMagic;
     all += ' ' + QByteArray::number(seq) + ' ' + QByteArray::number(json.size()) + ' ' +
-           QByteArray::number(qChecksum(json)) + '\n';
+           QByteArray::number(crc32(json)) + '\n';
     all += json;
     const ssize_t n = disk::ops().pwrite(m_fd, all.constData(), size_t(all.size()), 0);
     if (n != ssize_t(all.size())) return false;
@@ -52,14 +74,16 @@ std::optional<Journal::Entry> Journal::read(const QString& folder) {
     const qsizetype eol = all.indexOf('\n');
     if (eol < 0) return std::nullopt;
     const QList<QByteArray> head = all.left(eol).split(' ');
-    if (head.size() != 5 || head[0] + ' ' + head[1] != kMagic) return std::nullopt;
+    if (head.size() != 5) return std::nullopt;
+    const QByteArray magic = head[0] + ' ' + head[1];
+    if (magic != kMagic && magic != kMagicV1) return std::nullopt;
     bool okSeq = false, okLen = false, okSum = false;
     const qint64 seq = head[2].toLongLong(&okSeq);
     const qint64 len = head[3].toLongLong(&okLen);
-    const uint sum = head[4].toUInt(&okSum);
+    const quint32 sum = head[4].toUInt(&okSum);
     if (!okSeq || !okLen || !okSum || len < 0 || eol + 1 + len > all.size()) return std::nullopt;
     const QByteArray json = all.mid(eol + 1, len);
-    if (qChecksum(json) != sum) return std::nullopt;
+    if ((magic == kMagic ? crc32(json) : quint32(qChecksum(json))) != sum) return std::nullopt;
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;

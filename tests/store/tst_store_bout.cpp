@@ -1,6 +1,7 @@
 // The saved bout on disk: the round trip, damaged files set aside intact, and the folder.
 #include "store/boutFile.h"
 #include "store/folder.h"
+#include "store/journal.h"
 #include "storeSupport.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,8 @@ private slots:
     void unmovableFileIsKept();
     void readOnlyFolderKeepsTheOldSave();
     void folderInPlaceOfTheFolder();
+    void journalVersions_data();
+    void journalVersions();
 };
 
 namespace {
@@ -417,4 +420,49 @@ void TestStoreBout::folderInPlaceOfTheFolder() {
 }
 
 QTEST_GUILESS_MAIN(TestStoreBout)
+// The journal as this program writes it, and as the one before wrote it; any byte changed in
+// the state is caught by the checksum of its own version.
+void TestStoreBout::journalVersions_data() {
+    QTest::addColumn<QByteArray>("magic");
+    QTest::addColumn<bool>("crc32"); // the checksum written: CRC-32, or the 16-bit one of version 1
+    QTest::addColumn<int>("flip");   // a byte of the state changed, or -1
+    QTest::addColumn<bool>("readBack");
+    QTest::newRow("version 2") << QByteArray("PLINTHOR-JOURNAL 2") << true << -1 << true;
+    QTest::newRow("version 1") << QByteArray("PLINTHOR-JOURNAL 1") << false << -1 << true;
+    QTest::newRow("version 2, a byte changed") << QByteArray("PLINTHOR-JOURNAL 2") << true << 7 << false;
+    QTest::newRow("version 1, a byte changed") << QByteArray("PLINTHOR-JOURNAL 1") << false << 7 << false;
+    // The versions' checksums never stand for each other.
+    QTest::newRow("version 1 with a CRC-32") << QByteArray("PLINTHOR-JOURNAL 1") << true << -1 << false;
+    QTest::newRow("version 2 with a 16-bit sum") << QByteArray("PLINTHOR-JOURNAL 2") << false << -1 << false;
+    QTest::newRow("another version") << QByteArray("PLINTHOR-JOURNAL 3") << true << -1 << false;
+}
+
+void TestStoreBout::journalVersions() {
+    QFETCH(QByteArray, magic);
+    QFETCH(bool, crc32);
+    QFETCH(int, flip);
+    QFETCH(bool, readBack);
+    QTemporaryDir dir;
+    const QByteArray state = R"({"seq":7,"snapshot":{"red":1}})";
+    // This program's own entry, for its CRC-32.
+    {
+        store::Journal j(dir.path());
+        QVERIFY(j.write(7, state));
+    }
+    const QByteArray written = storetest::readAll(store::Journal::path(dir.path()));
+    const QList<QByteArray> head = written.left(written.indexOf('\n')).split(' ');
+    QCOMPARE(head.value(1), QByteArray("2"));
+    const QByteArray sum = crc32 ? head.value(4) : QByteArray::number(qChecksum(state));
+    QByteArray body = state;
+    if (flip >= 0) body[flip] = body[flip] == '7' ? '8' : '7';
+    const QByteArray bytes = magic + " 7 " + QByteArray::number(state.size()) + ' ' + sum + '\n' + body;
+    QVERIFY(storetest::writeAll(store::Journal::path(dir.path()), bytes));
+    const auto entry = store::Journal::read(dir.path());
+    QCOMPARE(entry.has_value(), readBack);
+    if (readBack) {
+        QCOMPARE(entry->seq, 7);
+        QCOMPARE(QJsonDocument(entry->state).toJson(QJsonDocument::Compact), state);
+    }
+}
+
 #include "tst_store_bout.moc"

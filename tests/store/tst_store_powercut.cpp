@@ -581,7 +581,7 @@ void TestStorePowerCut::journalCutShort_data() {
     QTest::newRow("whole and older than the save") << 5LL << 3LL << 0LL << QByteArray() << 5LL;
     // The journal's number is newer than the save's, its checksum holds, and its state is older.
     QTest::newRow("cut short in its number")
-        << 4LL << 3LL << 5LL << QByteArray("PLINTHOR-JOURNAL 1 5") << 4LL;
+        << 4LL << 3LL << 5LL << QByteArray("PLINTHOR-JOURNAL 2 5") << 4LL;
     QTest::newRow("cut short in its state") << 4LL << 3LL << 5LL << QByteArray("\"snapshot\"") << 4LL;
 }
 
