@@ -85,10 +85,17 @@ bool writeAll(int fd, const QByteArray& bytes) {
 } // namespace
 
 ResultsLog::ResultsLog(const QString& folder)
-    : m_folder(folder) {}
+    : m_folder(folder)
+    , m_fileName(QLatin1String(kResultsFileName))
+    , m_header(header()) {}
+
+ResultsLog::ResultsLog(const QString& folder, const QString& fileName, const QStringList& header)
+    : m_folder(folder)
+    , m_fileName(fileName)
+    , m_header(header) {}
 
 QString ResultsLog::path() const {
-    return QDir(m_folder).filePath(QLatin1String(kResultsFileName));
+    return QDir(m_folder).filePath(m_fileName);
 }
 
 QStringList ResultsLog::header() {
@@ -149,6 +156,14 @@ QByteArray ResultsLog::recordLine(const ResultRecord& record) {
 }
 
 bool ResultsLog::append(const ResultRecord& record, QString* why) {
+    return appendLine(recordLine(record), why);
+}
+
+bool ResultsLog::appendFields(const QStringList& fields, const QList<bool>& isText, QString* why) {
+    return appendLine(line(fields, isText), why);
+}
+
+bool ResultsLog::appendLine(const QByteArray& recordLine, QString* why) {
     const QString file = path();
     const QString shown = QDir::toNativeSeparators(file);
     QString reason;
@@ -184,7 +199,7 @@ bool ResultsLog::append(const ResultRecord& record, QString* why) {
         first.truncate(n);
         const qsizetype eol = first.indexOf('\n');
         if (eol >= 0 &&
-            first.left(eol).chopped(first.left(eol).endsWith('\r') ? 1 : 0) != kBom + line(header())) {
+            first.left(eol).chopped(first.left(eol).endsWith('\r') ? 1 : 0) != kBom + line(m_header)) {
             os.close(fd);
             QString reason;
             const QString aside = disk::renameAside(file, QStringLiteral("old"), &reason);
@@ -196,7 +211,7 @@ bool ResultsLog::append(const ResultRecord& record, QString* why) {
             }
             m_end = {};
             const QString keptAs = aside;
-            const bool ok = append(record, why);
+            const bool ok = appendLine(recordLine, why);
             m_setAside = keptAs;
             return ok;
         }
@@ -206,7 +221,7 @@ bool ResultsLog::append(const ResultRecord& record, QString* why) {
     if (knownEnd) {
         // Ends with this log's own last line: no need to read the file again.
     } else if (st.st_size == 0) {
-        bytes = kBom + line(header()) + kLineEnd;
+        bytes = kBom + line(m_header) + kLineEnd;
     } else {
         // A power cut in the middle of a line leaves it as it is; the new line starts on its own.
         QByteArray old;
@@ -234,9 +249,9 @@ bool ResultsLog::append(const ResultRecord& record, QString* why) {
         else if (!old.endsWith('\n'))
             bytes = kLineEnd;
         // The header goes out with the first line of a file; cut short, it is written again.
-        if (scanned && !old.contains('\n')) bytes += line(header()) + kLineEnd;
+        if (scanned && !old.contains('\n')) bytes += line(m_header) + kLineEnd;
     }
-    bytes += recordLine(record) + kLineEnd;
+    bytes += recordLine + kLineEnd;
     if (!writeAll(fd, bytes)) return fail(QStringLiteral("cannot write"));
     if (os.fsync(fd) != 0) return fail(QStringLiteral("cannot sync"));
     m_end = {st.st_size + bytes.size(), quint64(st.st_dev), quint64(st.st_ino)};

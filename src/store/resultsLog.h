@@ -37,6 +37,8 @@ struct ResultRecord {
 class ResultsLog {
 public:
     explicit ResultsLog(const QString& folder);
+    // A log of other columns kept with the same care, e.g. the hall's of every mat.
+    ResultsLog(const QString& folder, const QString& fileName, const QStringList& header);
 
     QString path() const;
 
@@ -46,6 +48,8 @@ public:
     // A log whose header is not today's (an older program's) is never rewritten: it is renamed
     // aside and a new log started; setAside() then says where it went.
     bool append(const ResultRecord& record, QString* why = nullptr);
+    // One line of this log's own columns; text fields (isText) are guarded against formulas.
+    bool appendFields(const QStringList& fields, const QList<bool>& isText, QString* why = nullptr);
     // Where the last append put an older log aside; empty when it did not.
     QString setAside() const { return m_setAside; }
 
@@ -57,7 +61,11 @@ public:
     static QByteArray recordLine(const ResultRecord& record);
 
 private:
+    bool appendLine(const QByteArray& recordLine, QString* why);
+
     QString m_folder;
+    QString m_fileName;
+    QStringList m_header;
     QString m_setAside;
     // Where this log's last line ended; a file still ending there needs no check for a torn line.
     struct End {
