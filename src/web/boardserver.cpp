@@ -310,6 +310,11 @@ void BoardServer::setLimits(const Limits& limits) {
     if (auto* ping = findChild<QTimer*>(QStringLiteral("ping"))) ping->start(m_limits.pingIntervalMs);
 }
 
+QByteArray BoardServer::builtInPicture(const QString& path) {
+    if (path != QLatin1String("/emblem.png") && path != QLatin1String("/logo.png")) return {};
+    return assets().value(path).bytes;
+}
+
 void BoardServer::setPictures(const QByteArray& emblemPng, const QByteArray& logoPng) {
     m_pictures.clear();
     if (!emblemPng.isEmpty()) m_pictures.insert(QStringLiteral("/emblem.png"), emblemPng);

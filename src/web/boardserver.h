@@ -51,6 +51,8 @@ public:
     // The hall's own emblem and logo for /emblem.png and /logo.png; empty bytes serve the
     // built-in one. Pages load them when they open.
     void setPictures(const QByteArray& emblemPng, const QByteArray& logoPng);
+    // The built-in picture served at `path` ("/emblem.png", "/logo.png"); empty for another path.
+    static QByteArray builtInPicture(const QString& path);
 
     // Where the board's elements go, as JSON, for /layout.json: the page fetches it before it
     // draws. Until it is set, /layout.json is not found.
