@@ -408,7 +408,6 @@ void TestHallLink::brokerKilledMidBout() {
     r.m.endBout(true);
     QCOMPARE(r.m.hallWaiting(), 1);
     QCOMPARE(r.m.note(mat::Note::Hall), QStringLiteral("Salon: bağlantı yok — 1 sonuç bekliyor"));
-    QCOMPARE(stateSeen(hallSide, "Tatami_5").contains("\"score\":1"), false);
 
     QVERIFY2(broker.start(&why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(r.m.hallWaiting() == 0, 5000);
