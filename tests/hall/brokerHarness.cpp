@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -178,6 +179,8 @@ bool Broker::start(QString* why) {
     // Its log goes to a file: a pipe nobody reads would stop it once full.
     m_process->setStandardOutputFile(QProcess::nullDevice());
     m_process->setStandardErrorFile(QProcess::nullDevice());
+    // A test that crashes takes its broker with it.
+    m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_process->start(QStringLiteral("mosquitto"), {QStringLiteral("-c"), configFile()});
     if (!m_process->waitForStarted()) {
         setWhy(why, QStringLiteral("mosquitto did not start: %1").arg(m_process->errorString()));

@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/prctl.h>
 
 using brokertest::Broker;
 using brokertest::SilentServer;
@@ -150,6 +151,7 @@ class Driver {
 public:
     Driver(const QString& folder, quint16 port, const QString& mat) {
         m_p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); }); // gone with the test
         m_p.start(QStringLiteral(PLINTHOR_MAT_DRIVER),
                   {folder, QStringLiteral("127.0.0.1:%1").arg(port), mat});
     }
