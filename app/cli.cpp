@@ -90,7 +90,15 @@ std::variant<Options, Exit> parse(const QStringList& args) {
                                                      "\"Maç listesi\" does; over a saved list it is loaded "
                                                      "again, results kept."),
                                       QStringLiteral("FILE"));
-    parser.addOptions({help, version, boardScreen, webPort, webBind, listFile});
+    const QCommandLineOption broker(QStringLiteral("broker"),
+                                    QStringLiteral("Publish to the hall's MQTT broker at this address, with "
+                                                   "its port or the default one (1883; 8883 with TLS). "
+                                                   "Needs a mat name (--mat or the settings)."),
+                                    QStringLiteral("HOST[:PORT]"));
+    const QCommandLineOption mat(QStringLiteral("mat"),
+                                 QStringLiteral("This mat's name at the hall: 1 to 32 of A-Z a-z 0-9 _ -."),
+                                 QStringLiteral("NAME"));
+    parser.addOptions({help, version, boardScreen, webPort, webBind, listFile, broker, mat});
     // "-platform" is then one unknown option, not the letters p, l, a...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
@@ -119,7 +127,7 @@ std::variant<Options, Exit> parse(const QStringList& args) {
         return Exit{0, QStringLiteral("%1 %2\n").arg(kProgram, QStringLiteral(PLINTHOR_VERSION)), {}};
 
     // A value given twice is refused rather than one of them picked: the operator meant one.
-    for (const QCommandLineOption* o : {&boardScreen, &webPort, &webBind, &listFile}) {
+    for (const QCommandLineOption* o : {&boardScreen, &webPort, &webBind, &listFile, &broker, &mat}) {
         if (parser.values(*o).size() > 1)
             return usageError(QStringLiteral("%1 given more than once").arg(dashed(o->names().constFirst())));
     }
@@ -150,6 +158,22 @@ std::variant<Options, Exit> parse(const QStringList& args) {
             return usageError(
                 QStringLiteral("--web-bind needs an IPv4 or IPv6 address, not '%1'").arg(shown(text)));
         result.webBind = *a;
+    }
+    if (parser.isSet(broker)) {
+        const QString text = parser.value(broker);
+        result.broker = hall::parseBroker(text);
+        if (!result.broker)
+            return usageError(
+                QStringLiteral("--broker needs HOST or HOST:PORT (a port from 1 to 65535), not '%1'")
+                    .arg(shown(text)));
+    }
+    if (parser.isSet(mat)) {
+        const QString text = parser.value(mat);
+        if (!hall::isValidMatName(text))
+            return usageError(
+                QStringLiteral("--mat needs 1 to 32 of the letters A-Z a-z, digits, _ and -, not '%1'")
+                    .arg(shown(text)));
+        result.matName = text;
     }
     if (parser.isSet(listFile)) {
         // Read now, before any window: a file that is no list ends the start as a bad value does.

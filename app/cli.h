@@ -1,6 +1,7 @@
 #pragma once
 // The program's command line. Parsed before QApplication exists, so that --help, --version and a
 // mistyped option answer on a machine without a display, and before any window opens.
+#include "hall/contract.h"
 #include "list/boutList.h"
 
 #include <QHostAddress>
@@ -18,6 +19,8 @@ struct Options {
     bool boardScreenGiven = false;            // on the command line: it wins over the saved setting
     std::optional<quint16> webPort;           // no web view without it
     QHostAddress webBind = QHostAddress::Any; // every interface unless one address is named
+    std::optional<hall::Broker> broker;       // the hall's broker for this run
+    std::optional<QString> matName;           // this mat's name at the hall for this run
     QString listFile;                         // the tournament list to load at start
     // That file as read here, before any window, so that the start does not read it again.
     std::shared_ptr<const list::ReadResult> list;

@@ -8,5 +8,7 @@ inline hall::Overrides overridesOf(const cli::Options& options) {
     if (options.boardScreenGiven) o.boardScreen = options.boardScreen;
     o.webPort = options.webPort;
     o.webBind = options.webBind;
+    o.broker = options.broker;
+    o.matName = options.matName;
     return o;
 }

@@ -42,32 +42,52 @@ void TestCli::options_data() {
     QTest::addColumn<int>("boardScreen");
     QTest::addColumn<int>("webPort"); // -1: no web view
     QTest::addColumn<QHostAddress>("webBind");
+    QTest::addColumn<QString>("broker"); // brokerText of the broker given; empty: none
+    QTest::addColumn<QString>("mat");    // empty: none given
 
     const QHostAddress any(QHostAddress::Any);
-    QTest::newRow("nothing: second monitor, no web view") << line({}) << 1 << -1 << any;
+    QTest::newRow("nothing: second monitor, no web view")
+        << line({}) << 1 << -1 << any << QString() << QString();
     QTest::newRow("board screen 0 is the first, not the default")
-        << line(QStringLiteral("--board-screen 0")) << 0 << -1 << any;
-    QTest::newRow("board screen with =") << line(QStringLiteral("--board-screen=3")) << 3 << -1 << any;
+        << line(QStringLiteral("--board-screen 0")) << 0 << -1 << any << QString() << QString();
+    QTest::newRow("board screen with =")
+        << line(QStringLiteral("--board-screen=3")) << 3 << -1 << any << QString() << QString();
     QTest::newRow("leading zeros are still decimal")
-        << line(QStringLiteral("--board-screen 010")) << 10 << -1 << any;
+        << line(QStringLiteral("--board-screen 010")) << 10 << -1 << any << QString() << QString();
     QTest::newRow("port alone binds everywhere")
-        << line(QStringLiteral("--web-port 8080")) << 1 << 8080 << any;
-    QTest::newRow("lowest port") << line(QStringLiteral("--web-port 1")) << 1 << 1 << any;
-    QTest::newRow("highest port") << line(QStringLiteral("--web-port 65535")) << 1 << 65535 << any;
+        << line(QStringLiteral("--web-port 8080")) << 1 << 8080 << any << QString() << QString();
+    QTest::newRow("lowest port") << line(QStringLiteral("--web-port 1")) << 1 << 1 << any << QString()
+                                 << QString();
+    QTest::newRow("highest port") << line(QStringLiteral("--web-port 65535")) << 1 << 65535 << any
+                                  << QString() << QString();
     QTest::newRow("IPv4 address") << line(QStringLiteral("--web-port 80 --web-bind 192.168.1.10")) << 1 << 80
-                                  << QHostAddress(QStringLiteral("192.168.1.10"));
+                                  << QHostAddress(QStringLiteral("192.168.1.10")) << QString() << QString();
     QTest::newRow("bind before port") << line(QStringLiteral("--web-bind ::1 --web-port 80")) << 1 << 80
-                                      << QHostAddress(QHostAddress::LocalHostIPv6);
+                                      << QHostAddress(QHostAddress::LocalHostIPv6) << QString() << QString();
     QTest::newRow("0.0.0.0 is IPv4 only, not every interface")
         << line(QStringLiteral("--web-port 80 --web-bind 0.0.0.0")) << 1 << 80
-        << QHostAddress(QHostAddress::AnyIPv4);
+        << QHostAddress(QHostAddress::AnyIPv4) << QString() << QString();
     QTest::newRow("IPv6 with an embedded IPv4")
         << line(QStringLiteral("--web-port 80 --web-bind ::ffff:10.0.0.1")) << 1 << 80
-        << QHostAddress(QStringLiteral("::ffff:10.0.0.1"));
+        << QHostAddress(QStringLiteral("::ffff:10.0.0.1")) << QString() << QString();
     QTest::newRow("a long option after one dash")
-        << line(QStringLiteral("-board-screen 4")) << 4 << -1 << any;
+        << line(QStringLiteral("-board-screen 4")) << 4 << -1 << any << QString() << QString();
     QTest::newRow("everything") << line(QStringLiteral("--board-screen 2 --web-port 443 --web-bind 10.1.2.3"))
-                                << 2 << 443 << QHostAddress(QStringLiteral("10.1.2.3"));
+                                << 2 << 443 << QHostAddress(QStringLiteral("10.1.2.3")) << QString()
+                                << QString();
+    QTest::newRow("broker alone") << line(QStringLiteral("--broker 192.168.1.5")) << 1 << -1 << any
+                                  << QStringLiteral("192.168.1.5") << QString();
+    QTest::newRow("broker with a port, and a mat")
+        << line(QStringLiteral("--broker salon.local:1884 --mat Tatami_2")) << 1 << -1 << any
+        << QStringLiteral("salon.local:1884") << QStringLiteral("Tatami_2");
+    QTest::newRow("broker in IPv6 brackets") << line(QStringLiteral("--broker=[fd00::5]:8883")) << 1 << -1
+                                             << any << QStringLiteral("[fd00::5]:8883") << QString();
+    // A port-like ending and an IPv6 address's last group: the address wins, no port.
+    QTest::newRow("broker a bare IPv6 address") << line(QStringLiteral("--broker fd00::1883")) << 1 << -1
+                                                << any << QStringLiteral("fd00::1883") << QString();
+    QTest::newRow("mat alone, 32 characters")
+        << line(QStringLiteral("--mat ") + QString(32, QLatin1Char('M'))) << 1 << -1 << any << QString()
+        << QString(32, QLatin1Char('M'));
 }
 
 void TestCli::options() {
@@ -75,6 +95,8 @@ void TestCli::options() {
     QFETCH(int, boardScreen);
     QFETCH(int, webPort);
     QFETCH(QHostAddress, webBind);
+    QFETCH(QString, broker);
+    QFETCH(QString, mat);
 
     const auto parsed = cli::parse(args);
     const auto* exit = std::get_if<cli::Exit>(&parsed);
@@ -85,6 +107,8 @@ void TestCli::options() {
     if (webPort >= 0) QCOMPARE(int(*o.webPort), webPort);
     QCOMPARE(o.webBind.protocol(), webBind.protocol());
     QCOMPARE(o.webBind, webBind);
+    QCOMPARE(o.broker ? hall::brokerText(*o.broker) : QString(), broker);
+    QCOMPARE(o.matName.value_or(QString()), mat);
 }
 
 void TestCli::exits_data() {
@@ -157,6 +181,39 @@ void TestCli::exits_data() {
     row("bind with a port", QStringLiteral("--web-port 80 --web-bind 10.0.0.1:80"), 2, {},
         usage(QStringLiteral("--web-bind needs an IPv4 or IPv6 address, not '10.0.0.1:80'")));
 
+    const QString brokerUsage =
+        QStringLiteral("--broker needs HOST or HOST:PORT (a port from 1 to 65535), not '%1'");
+    row("broker port 0", QStringLiteral("--broker salon:0"), 2, {}, usage(brokerUsage.arg("salon:0")));
+    row("broker port 65536", QStringLiteral("--broker salon:65536"), 2, {},
+        usage(brokerUsage.arg("salon:65536")));
+    row("broker empty port", QStringLiteral("--broker salon:"), 2, {}, usage(brokerUsage.arg("salon:")));
+    row("broker empty", QStringLiteral("--broker="), 2, {}, usage(brokerUsage.arg("")));
+    row("broker a URL", QStringLiteral("--broker mqtt://salon"), 2, {},
+        usage(brokerUsage.arg("mqtt://salon")));
+    row("broker three parts", QStringLiteral("--broker 10.0.1"), 2, {}, usage(brokerUsage.arg("10.0.1")));
+    row("broker with a line break", QStringLiteral("--broker salon\n"), 2, {},
+        usage(brokerUsage.arg(QStringLiteral("salon\uFFFD"))));
+    row("broker twice", QStringLiteral("--broker a --broker b"), 2, {},
+        usage(QStringLiteral("--broker given more than once")));
+    row("broker missing value", QStringLiteral("--broker"), 2, {},
+        usage(QStringLiteral("missing value after '--broker'")));
+    const QString matUsage =
+        QStringLiteral("--mat needs 1 to 32 of the letters A-Z a-z, digits, _ and -, not '%1'");
+    row("mat empty", QStringLiteral("--mat="), 2, {}, usage(matUsage.arg("")));
+    row("mat 33 characters", QStringLiteral("--mat ") + QString(33, QLatin1Char('M')), 2, {},
+        usage(matUsage.arg(QString(33, QLatin1Char('M')))));
+    row("mat a slash", QStringLiteral("--mat A/B"), 2, {}, usage(matUsage.arg("A/B")));
+    row("mat a Turkish letter", QStringLiteral("--mat Minder_Ç"), 2, {},
+        usage(matUsage.arg(QStringLiteral("Minder_Ç"))));
+    row("mat a wildcard", QStringLiteral("--mat #"), 2, {}, usage(matUsage.arg("#")));
+    row("mat twice", QStringLiteral("--mat A --mat A"), 2, {},
+        usage(QStringLiteral("--mat given more than once")));
+    // The broker's secrets are settings only.
+    row("no password option", QStringLiteral("--password x"), 2, {},
+        usage(QStringLiteral("unknown option '--password'")));
+    row("no user option", QStringLiteral("--user x"), 2, {},
+        usage(QStringLiteral("unknown option '--user'")));
+
     row("unknown option", QStringLiteral("--board 1"), 2, {},
         usage(QStringLiteral("unknown option '--board'")));
     row("unknown option with a value", QStringLiteral("--screen=1"), 2, {},
@@ -191,8 +248,8 @@ void TestCli::exits() {
 void TestCli::helpNamesEveryOption() {
     const auto parsed = cli::parse(line(QStringLiteral("--help")));
     const QString text = std::get<cli::Exit>(parsed).out;
-    for (const char* option :
-         {"-h, --help", "-v, --version", "--board-screen <N>", "--web-port <PORT>", "--web-bind <ADDRESS>"})
+    for (const char* option : {"-h, --help", "-v, --version", "--board-screen <N>", "--web-port <PORT>",
+                               "--web-bind <ADDRESS>", "--broker <HOST[:PORT]>", "--mat <NAME>"})
         QVERIFY2(text.contains(QLatin1String(option)), option);
     // Qt's --help-all lists options this program refuses.
     QVERIFY(!text.contains(QLatin1String("--help-all")));

@@ -652,7 +652,8 @@ void TestLayout::consoleFixedParts() {
     Console c;
     QCOMPARE(c->windowTitle(), QStringLiteral("Yönetim Konsolu"));
     QVERIFY(!c->windowIcon().isNull());
-    const QList<int> widths{110, 50, 220, 230, 50, 330, 200};
+    // The last panel is the hall's broker's, hidden while none is set.
+    const QList<int> widths{110, 50, 220, 230, 50, 330, 200, 220};
     QCOMPARE(c->StatusBar1->panelCount(), widths.size());
     QCOMPARE(c->StatusBar1->panelText(0), QStringLiteral("PLINTHOR"));
     QCOMPARE(c->StatusBar1->panelText(1), QStringLiteral("Ver 1.0"));
@@ -663,6 +664,10 @@ void TestLayout::consoleFixedParts() {
     QCOMPARE(panels.size(), widths.size());
     for (int i = 0; i < panels.size(); ++i)
         QCOMPARE(panels[i]->width(), widths[i]);
+    QCOMPARE(panels[kPanelSalon]->text(), QString());
+    QVERIFY(panels[kPanelSalon]->isHidden());
+    for (int i = 0; i < kPanelSalon; ++i)
+        QVERIFY(!panels[i]->isHidden());
 
     // Hints; a note on the control's shortcut key may follow them.
     const QList<std::pair<QWidget*, QString>> hints{{c->SpeedButton1, QStringLiteral("Pano Güncelle")},

@@ -5,6 +5,7 @@
 
 #include "forms/pictureFiles.h"
 #include "forms/settingsDialog.h"
+#include "hall/matLink.h"
 #include "overrides.h"
 #include "platform/monitors.h"
 #include "web/boardserver.h"
@@ -140,6 +141,9 @@ private slots:
     void badPortKeepsTheDialog();
     void commandLineWins_data();
     void commandLineWins();
+    void brokerKeptForItsOwnerOnly();
+    void brokerFieldsChecked_data();
+    void brokerFieldsChecked();
 };
 
 void TestSettings::keptInTheConfigurationFolder() {
@@ -180,7 +184,7 @@ void TestSettings::roundTrip() {
         d->screenBox->setCurrentIndex(d->screenBox->findData(screen));
         d->portEdit->setText(QString::number(port));
         d->okButton->click();
-        QVERIFY(c.errors.isEmpty());
+        QVERIFY2(c.errors.isEmpty(), qPrintable(c.errors.join('\n')));
 
         // At once, in both windows and on the web page.
         QCOMPARE(c->StatusBar1->panelText(kPanelKurum), QStringLiteral("İzmir Karate Kulübü"));
@@ -377,13 +381,23 @@ void TestSettings::badPortKeepsTheDialog() {
 
 void TestSettings::commandLineWins_data() {
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("screen");   // in effect; the saved one is 0
-    QTest::addColumn<bool>("cliPort"); // the command line's port in effect, not the saved one
+    QTest::addColumn<int>("screen");     // in effect; the saved one is 0
+    QTest::addColumn<bool>("cliPort");   // the command line's port in effect, not the saved one
+    QTest::addColumn<QString>("broker"); // in effect; the saved one is 127.0.0.1:1
+    QTest::addColumn<QString>("mat");    // in effect; the saved one is Minder_1
 
-    QTest::newRow("none") << QStringList{} << 0 << false;
-    QTest::newRow("board screen") << QStringList{"--board-screen", "1"} << 1 << false;
-    QTest::newRow("web port") << QStringList{"--web-port", "PORT"} << 0 << true;
-    QTest::newRow("both") << QStringList{"--board-screen", "2", "--web-port", "PORT"} << 2 << true;
+    const QString b = QStringLiteral("127.0.0.1:1"), m = QStringLiteral("Minder_1");
+    QTest::newRow("none") << QStringList{} << 0 << false << b << m;
+    QTest::newRow("board screen") << QStringList{"--board-screen", "1"} << 1 << false << b << m;
+    QTest::newRow("web port") << QStringList{"--web-port", "PORT"} << 0 << true << b << m;
+    QTest::newRow("both") << QStringList{"--board-screen", "2", "--web-port", "PORT"} << 2 << true << b << m;
+    QTest::newRow("broker and mat") << QStringList{"--broker", "127.0.0.2:2", "--mat", "Minder_9"} << 0
+                                    << false << QStringLiteral("127.0.0.2:2") << QStringLiteral("Minder_9");
+    // The saved port goes with the saved host: a broker given without one has the default.
+    QTest::newRow("broker without a port")
+        << QStringList{"--broker", "127.0.0.3"} << 0 << false << QStringLiteral("127.0.0.3") << m;
+    QTest::newRow("mat only") << QStringList{"--mat", "Minder_7"} << 0 << false << b
+                              << QStringLiteral("Minder_7");
 }
 
 // The command line wins for its run; saving the dialog afterwards keeps the saved values of
@@ -392,6 +406,8 @@ void TestSettings::commandLineWins() {
     QFETCH(QStringList, args);
     QFETCH(int, screen);
     QFETCH(bool, cliPort);
+    QFETCH(QString, broker);
+    QFETCH(QString, mat);
     const quint16 savedPort = freePort();
     quint16 commandPort = freePort();
     while (commandPort == savedPort)
@@ -403,6 +419,9 @@ void TestSettings::commandLineWins() {
     saved.organisation = QStringLiteral("Konya");
     saved.boardScreen = 0;
     saved.webPort = savedPort;
+    saved.brokerHost = QStringLiteral("127.0.0.1");
+    saved.brokerPort = 1; // nothing listens there
+    saved.matName = QStringLiteral("Minder_1");
     QVERIFY(hall::save(saved));
 
     const auto parsed = cli::parse(args);
@@ -413,6 +432,12 @@ void TestSettings::commandLineWins() {
     QVERIFY(c->mat().webServer());
     QCOMPARE(c->mat().webServer()->port(), cliPort ? commandPort : savedPort);
     QCOMPARE(c->StatusBar1->panelText(kPanelKurum), QStringLiteral("Konya"));
+    const auto inEffect = [&c] {
+        const hall::Settings& s = c->mat().settings();
+        return std::pair(hall::brokerText({s.brokerHost, s.brokerPort}), s.matName);
+    };
+    QCOMPARE(inEffect(), std::pair(broker, mat));
+    QVERIFY(c->mat().hallLink());
 
     c->openSettingsDialog();
     SettingsDialog* d = openedDialog(c);
@@ -426,7 +451,115 @@ void TestSettings::commandLineWins() {
     QCOMPARE(hall::load(), expected);
     // Still in effect for this run.
     QCOMPARE(c->mat().settings().boardScreen, screen);
+    QCOMPARE(inEffect(), std::pair(broker, mat));
     QCOMPARE(c->mat().webServer()->port(), cliPort ? commandPort : savedPort);
+}
+
+// The broker's password is kept in the settings file, which its owner alone may read: made so
+// when it is saved, even over a file others could read before.
+void TestSettings::brokerKeptForItsOwnerOnly() {
+    QDir().mkpath(QFileInfo(hall::settingsFile()).absolutePath());
+    QFile old(hall::settingsFile());
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("[General]\norganisation=Eski\n");
+    old.close();
+    QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    Console c;
+    c->startWithSettings({});
+    c->show();
+    c->openSettingsDialog();
+    SettingsDialog* d = openedDialog(c);
+    QVERIFY(d);
+    QVERIFY(d->brokerEdit->text().isEmpty());
+    QCOMPARE(d->brokerPasswordEdit->echoMode(), QLineEdit::Password);
+    d->brokerEdit->setText(QStringLiteral("127.0.0.1"));
+    d->brokerPortEdit->setText(QStringLiteral("1"));
+    d->matEdit->setText(QStringLiteral("Minder_3"));
+    d->brokerUserEdit->setText(QStringLiteral("minder3"));
+    d->brokerPasswordEdit->setText(QStringLiteral("gizli-şifre"));
+    d->okButton->click();
+    QVERIFY2(c.errors.isEmpty(), qPrintable(c.errors.join('\n')));
+    QVERIFY(!d->isVisible());
+
+    QCOMPARE(QFileInfo(hall::settingsFile()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
+    const hall::Settings saved = hall::load();
+    QCOMPARE(saved.organisation, QStringLiteral("Eski"));
+    QCOMPARE(saved.brokerHost, QStringLiteral("127.0.0.1"));
+    QCOMPARE(saved.brokerPort, std::optional<quint16>(1));
+    QCOMPARE(saved.matName, QStringLiteral("Minder_3"));
+    QCOMPARE(saved.brokerUser, QStringLiteral("minder3"));
+    QCOMPARE(saved.brokerPassword, QStringLiteral("gizli-şifre"));
+    QCOMPARE(c->mat().settings(), saved);
+    // In effect, and shown nowhere.
+    QVERIFY(c->mat().hallLink());
+    QTRY_VERIFY(!c->StatusBar1->panelText(kPanelSalon).isEmpty());
+    for (QLabel* l : c->StatusBar1->findChildren<QLabel*>())
+        QVERIFY(!l->text().contains(QStringLiteral("gizli")) &&
+                !l->toolTip().contains(QStringLiteral("gizli")));
+}
+
+void TestSettings::brokerFieldsChecked_data() {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("mat");
+    QTest::addColumn<QString>("caFile");  // "CA": a readable file
+    QTest::addColumn<QString>("refusal"); // part of the dialog's message; empty: taken
+
+    const auto row = [](const char* name, const char* host, const char* port, const char* mat, const char* ca,
+                        const char* refusal) { QTest::newRow(name) << host << port << mat << ca << refusal; };
+    row("no broker", "", "", "", "", "");
+    row("a broker with the default port", "127.0.0.1", "", "Minder_1", "", "");
+    row("a broker with TLS", "127.0.0.1", "8883", "Minder_1", "CA", "");
+    // The name is good and there is no broker: kept for when there is one.
+    row("a mat name without a broker", "", "", "Minder_1", "", "");
+    row("a broker without a mat name", "127.0.0.1", "", "", "", "Minder adı");
+    row("a mat name with a Turkish letter", "127.0.0.1", "", "Minder_Ş", "", "Minder adı");
+    row("a host with a space", "salon 1", "", "Minder_1", "", "Salon sunucusu bir ad");
+    row("a host and a port in one", "127.0.0.1:1883", "", "Minder_1", "", "Salon sunucusu bir ad");
+    row("port 0", "127.0.0.1", "0", "Minder_1", "", "Salon sunucusu portu");
+    row("port 70000", "127.0.0.1", "70000", "Minder_1", "", "Salon sunucusu portu");
+    row("a CA file that is not there", "127.0.0.1", "", "Minder_1", "/yok/ca.crt", "Salon CA dosyası");
+}
+
+void TestSettings::brokerFieldsChecked() {
+    QFETCH(QString, host);
+    QFETCH(QString, port);
+    QFETCH(QString, mat);
+    QFETCH(QString, caFile);
+    QFETCH(QString, refusal);
+    if (caFile == QLatin1String("CA")) {
+        caFile = g_config->filePath(QStringLiteral("ca.crt"));
+        QFile f(caFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    Console c;
+    c->startWithSettings({});
+    c->show();
+    c->openSettingsDialog();
+    SettingsDialog* d = openedDialog(c);
+    QVERIFY(d);
+    d->brokerEdit->setText(host);
+    d->brokerPortEdit->setText(port);
+    d->matEdit->setText(mat);
+    d->caFileEdit->setText(caFile);
+    d->okButton->click();
+    if (!refusal.isEmpty()) {
+        QVERIFY(d->isVisible());
+        QVERIFY2(d->message().startsWith(refusal), qPrintable(d->message()));
+        QVERIFY(!QFile::exists(hall::settingsFile()));
+        QVERIFY(!c->mat().hallLink());
+        return;
+    }
+    QVERIFY2(!d->isVisible(), qPrintable(d->message()));
+    const hall::Settings saved = hall::load();
+    QCOMPARE(saved.brokerHost, host);
+    QCOMPARE(saved.brokerPort ? QString::number(*saved.brokerPort) : QString(), port);
+    QCOMPARE(saved.matName, mat);
+    QCOMPARE(saved.brokerCaFile, caFile);
+    QCOMPARE(bool(c->mat().hallLink()), !host.isEmpty());
+    QCOMPARE(c->StatusBar1->panelText(kPanelSalon).isEmpty(), host.isEmpty());
 }
 
 int main(int argc, char** argv) {

@@ -53,7 +53,7 @@ TfrmMain::TfrmMain(mat::Mat& mat, QWidget* parent)
     connect(qGuiApp, &QGuiApplication::screenRemoved, this,
             [this](QScreen* s) { platform::guard([&] { MonitorRemoved(s->geometry()); }); });
     showInputs();
-    for (mat::Note n : {mat::Note::Organisation, mat::Note::Keeping, mat::Note::Web})
+    for (mat::Note n : {mat::Note::Organisation, mat::Note::Keeping, mat::Note::Web, mat::Note::Hall})
         showNote(n);
 }
 
@@ -115,10 +115,15 @@ void TfrmMain::showNote(mat::Note which) {
         StatusBar1->setPanelToolTip(kPanelKayit, m_mat.noteTip(which));
         return;
     case mat::Note::Web:
+        StatusBar1->setPanelText(kPanelWeb, m_mat.note(which));
+        StatusBar1->setPanelToolTip(kPanelWeb, m_mat.noteTip(which));
+        return;
+    case mat::Note::Hall:
         break;
     }
-    StatusBar1->setPanelText(kPanelWeb, m_mat.note(which));
-    StatusBar1->setPanelToolTip(kPanelWeb, m_mat.noteTip(which));
+    StatusBar1->setPanelText(kPanelSalon, m_mat.note(which));
+    StatusBar1->setPanelToolTip(kPanelSalon, m_mat.noteTip(which));
+    StatusBar1->setPanelVisible(kPanelSalon, !m_mat.note(which).isEmpty());
 }
 
 // ---- Window events -------------------------------------------------------------------------

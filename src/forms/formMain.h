@@ -13,7 +13,16 @@ class TfrmScoreboard;
 class TfrmList;
 
 // The status bar's panels.
-enum StatusPanel { kPanelUrun, kPanelSurum, kPanelYapan, kPanelKurum, kPanelSes, kPanelKayit, kPanelWeb };
+enum StatusPanel {
+    kPanelUrun,
+    kPanelSurum,
+    kPanelYapan,
+    kPanelKurum,
+    kPanelSes,
+    kPanelKayit,
+    kPanelWeb,
+    kPanelSalon
+};
 
 using core::TPuantaj;
 using core::TTaraf;

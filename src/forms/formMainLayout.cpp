@@ -153,9 +153,12 @@ void TfrmMain::createControls() {
     StatusBar1->addPanel(QStringLiteral("Ver 1.0"), 50);
     StatusBar1->addPanel(QStringLiteral("Karate maç skor tablosu"), 220);
     StatusBar1->addPanel(QStringLiteral("Turnuva organizasyon komitesi"), 230);
-    StatusBar1->addPanel(QString(), 50);  // "Ses yok" without an audio device
-    StatusBar1->addPanel(QString(), 330); // the saved bout: restored, or cannot be saved
-    StatusBar1->addPanel(QString(), 200); // the web view's address
+    StatusBar1->addPanel(QString(), 50);      // "Ses yok" without an audio device
+    StatusBar1->addPanel(QString(), 330, 80); // the saved bout: restored, or cannot be saved
+    StatusBar1->addPanel(QString(), 200);     // the web view's address
+    // The hall's broker, shown only with one set; the saved bout's panel makes room for it.
+    StatusBar1->addPanel(QString(), 220);
+    StatusBar1->setPanelVisible(kPanelSalon, false);
 
     // The buttons, from their table; then the tab order of everything that takes the focus.
     // Labels, speed buttons, the player, the status bar and the preview take none.

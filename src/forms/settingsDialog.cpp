@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,6 +69,35 @@ SettingsDialog::SettingsDialog(const hall::Settings& current, QWidget* parent)
     leadRuleBox = new QCheckBox(QStringLiteral("8 puan fark maçı bitirir"), this);
     leadRuleBox->setObjectName(QStringLiteral("leadRuleBox"));
 
+    const auto lineEdit = [this](const char* name, const QString& text, const QString& placeholder) {
+        auto* e = new QLineEdit(text, this);
+        e->setObjectName(QLatin1String(name));
+        e->setPlaceholderText(placeholder);
+        return e;
+    };
+    brokerEdit = lineEdit("brokerEdit", current.brokerHost, QStringLiteral("kapalı"));
+    brokerPortEdit =
+        lineEdit("brokerPortEdit", current.brokerPort ? QString::number(*current.brokerPort) : QString(),
+                 QStringLiteral("1883; TLS ile 8883"));
+    brokerPortEdit->setValidator(new QIntValidator(1, 65535, brokerPortEdit));
+    matEdit = lineEdit("matEdit", current.matName, QStringLiteral("ör. Minder_1"));
+    matEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[A-Za-z0-9_-]{0,%1}").arg(hall::kMaxMatNameLength)), matEdit));
+    brokerUserEdit = lineEdit("brokerUserEdit", current.brokerUser, QStringLiteral("yok"));
+    brokerPasswordEdit = lineEdit("brokerPasswordEdit", current.brokerPassword, QStringLiteral("yok"));
+    brokerPasswordEdit->setEchoMode(QLineEdit::Password);
+    caFileEdit = lineEdit("caFileEdit", current.brokerCaFile, QStringLiteral("yok: TLS kapalı"));
+    caFileButton = new QPushButton(QStringLiteral("Seç…"), this);
+    connect(caFileButton, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(
+            this, QStringLiteral("CA dosyası seç"), QFileInfo(caFileEdit->text()).path(),
+            QStringLiteral("Sertifikalar (*.crt *.pem);;Tüm dosyalar (*)"));
+        if (!path.isEmpty()) caFileEdit->setText(path);
+    });
+    auto* caRow = new QHBoxLayout;
+    caRow->addWidget(caFileEdit, 1);
+    caRow->addWidget(caFileButton);
+
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Kurum adı"), organisationEdit);
     form->addRow(QStringLiteral("Amblem"), pictureRow(Emblem, m_emblemView, m_emblemName, emblemButton));
@@ -75,6 +105,12 @@ SettingsDialog::SettingsDialog(const hall::Settings& current, QWidget* parent)
     form->addRow(QStringLiteral("Skor tablosu ekranı"), screenBox);
     form->addRow(QStringLiteral("Web portu (boş: kapalı)"), portEdit);
     form->addRow(QStringLiteral("Kural"), leadRuleBox);
+    form->addRow(QStringLiteral("Salon sunucusu (boş: kapalı)"), brokerEdit);
+    form->addRow(QStringLiteral("Salon sunucusu portu"), brokerPortEdit);
+    form->addRow(QStringLiteral("Minder adı"), matEdit);
+    form->addRow(QStringLiteral("Salon kullanıcı adı"), brokerUserEdit);
+    form->addRow(QStringLiteral("Salon şifresi"), brokerPasswordEdit);
+    form->addRow(QStringLiteral("Salon CA dosyası (TLS)"), caRow);
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("message"));
@@ -141,6 +177,14 @@ hall::Settings SettingsDialog::settings() const {
     const uint port = portEdit->text().trimmed().toUInt(&ok);
     s.webPort = ok && port >= 1 && port <= 65535 ? std::optional<quint16>(quint16(port)) : std::nullopt;
     s.leadRule = leadRuleBox->isChecked();
+    s.brokerHost = brokerEdit->text().trimmed();
+    const uint brokerPort = brokerPortEdit->text().trimmed().toUInt(&ok);
+    s.brokerPort = ok && brokerPort >= 1 && brokerPort <= 65535 ? std::optional<quint16>(quint16(brokerPort))
+                                                                : std::nullopt;
+    s.matName = matEdit->text().trimmed();
+    s.brokerUser = brokerUserEdit->text();
+    s.brokerPassword = brokerPasswordEdit->text();
+    s.brokerCaFile = caFileEdit->text().trimmed();
     return s;
 }
 
@@ -175,6 +219,8 @@ void SettingsDialog::restoreDefaults() {
     fillScreens(d.boardScreen);
     portEdit->clear();
     leadRuleBox->setChecked(d.leadRule);
+    for (QLineEdit* e : {brokerEdit, brokerPortEdit, matEdit, brokerUserEdit, brokerPasswordEdit, caFileEdit})
+        e->clear();
     showPicture(Emblem);
     showPicture(Logo);
     say({});
@@ -184,6 +230,25 @@ void SettingsDialog::accept() {
     const QString port = portEdit->text().trimmed();
     if (!port.isEmpty() && !settings().webPort) {
         say(QStringLiteral("Web portu 1 ile 65535 arasında bir sayı olmalı (boş: kapalı)."));
+        return;
+    }
+    const hall::Settings s = settings();
+    if (!s.brokerHost.isEmpty() && !hall::isValidHost(s.brokerHost)) {
+        say(QStringLiteral("Salon sunucusu bir ad (ör. salon.local) ya da IP adresi olmalı (boş: kapalı)."));
+        return;
+    }
+    if (!brokerPortEdit->text().trimmed().isEmpty() && !s.brokerPort) {
+        say(QStringLiteral(
+            "Salon sunucusu portu 1 ile 65535 arasında bir sayı olmalı (boş: 1883, TLS ile 8883)."));
+        return;
+    }
+    if ((!s.brokerHost.isEmpty() || !s.matName.isEmpty()) && !hall::isValidMatName(s.matName)) {
+        say(QStringLiteral("Minder adı 1 ile %1 karakter olmalı: A-Z, a-z, rakam, _ ve -.")
+                .arg(hall::kMaxMatNameLength));
+        return;
+    }
+    if (!s.brokerCaFile.isEmpty() && !QFileInfo(s.brokerCaFile).isReadable()) {
+        say(QStringLiteral("Salon CA dosyası okunamıyor: %1").arg(s.brokerCaFile));
         return;
     }
     QDialog::accept();

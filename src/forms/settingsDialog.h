@@ -1,7 +1,7 @@
 #pragma once
 // The hall's settings, as the operator edits them: the organisation's name, the emblem and the
-// logo, the scoreboard's monitor and the web view's port. Nothing is applied until Tamam; a
-// picture that is refused leaves the one before it chosen and says why.
+// logo, the scoreboard's monitor, the web view's port and the hall's broker. Nothing is applied
+// until Tamam; a picture that is refused leaves the one before it chosen and says why.
 #include "pictureFiles.h"
 
 #include <QDialog>
@@ -24,7 +24,7 @@ public:
     // A picture file for the emblem or the logo, as the file chooser gives it. False, with the
     // reason shown in the dialog, when it is refused; the picture chosen before stays.
     bool choosePicture(Which which, const QString& path);
-    // The built-in pictures, the default name, the second monitor and no web view.
+    // The built-in pictures, the default name, the second monitor, no web view and no broker.
     void restoreDefaults();
     // The last refusal shown, empty when there is none.
     QString message() const;
@@ -33,6 +33,13 @@ public:
     QComboBox* screenBox = nullptr;
     QLineEdit* portEdit = nullptr;
     QCheckBox* leadRuleBox = nullptr; // the 8-point rule
+    QLineEdit* brokerEdit = nullptr;  // the hall's broker: host name or address
+    QLineEdit* brokerPortEdit = nullptr;
+    QLineEdit* matEdit = nullptr;
+    QLineEdit* brokerUserEdit = nullptr;
+    QLineEdit* brokerPasswordEdit = nullptr;
+    QLineEdit* caFileEdit = nullptr;
+    QPushButton* caFileButton = nullptr;
     QPushButton* emblemButton = nullptr;
     QPushButton* logoButton = nullptr;
     QPushButton* defaultsButton = nullptr;

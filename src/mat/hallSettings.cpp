@@ -1,8 +1,16 @@
 #include "hallSettings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hall {
 namespace {
@@ -25,6 +33,35 @@ const QString kLogo = QStringLiteral("logo");
 const QString kBoardScreen = QStringLiteral("boardScreen");
 const QString kWebPort = QStringLiteral("webPort");
 const QString kLeadRule = QStringLiteral("eightPointLead");
+const QString kBrokerHost = QStringLiteral("broker/host");
+const QString kBrokerPort = QStringLiteral("broker/port");
+const QString kMatName = QStringLiteral("broker/mat");
+const QString kBrokerUser = QStringLiteral("broker/user");
+const QString kBrokerPassword = QStringLiteral("broker/password");
+const QString kBrokerCaFile = QStringLiteral("broker/caFile");
+
+std::optional<quint16> portOf(const QString& text) {
+    bool ok = false;
+    const uint n = text.toUInt(&ok);
+    if (ok && n >= 1 && n <= 65535) return quint16(n);
+    return std::nullopt;
+}
+
+// The file holds the broker's password: it is made, or made again, readable by its owner only.
+// QSettings replaces the file with a new one that keeps the old one's mode.
+bool ownerOnly(const QString& path, QString* why) {
+    const QByteArray name = QFile::encodeName(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    struct stat st;
+    if (::chmod(name.constData(), 0600) == 0 && ::stat(name.constData(), &st) == 0 && (st.st_mode & 077) == 0)
+        return true;
+    if (why)
+        *why = QStringLiteral("Ayarlar dosyası yalnız sahibine açılamadı (%1): %2")
+                   .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
 
 } // namespace
 
@@ -49,19 +86,35 @@ Settings loadSaved() {
     const uint n = port.toUInt(&ok);
     if (ok && n >= 1 && n <= 65535) r.webPort = quint16(n);
     r.leadRule = s->value(kLeadRule, false).toBool();
+    // A value that is no host or no mat name (edited by hand) is left unset: no link.
+    const QString host = s->value(kBrokerHost).toString();
+    if (isValidHost(host)) r.brokerHost = host;
+    r.brokerPort = portOf(s->value(kBrokerPort).toString());
+    const QString mat = s->value(kMatName).toString();
+    if (isValidMatName(mat)) r.matName = mat;
+    r.brokerUser = s->value(kBrokerUser).toString();
+    r.brokerPassword = s->value(kBrokerPassword).toString();
+    r.brokerCaFile = s->value(kBrokerCaFile).toString();
     return r;
 }
 
 bool save(const Settings& settings, QString* why) {
     const auto s = open();
+    if (!ownerOnly(s->fileName(), why)) return false;
     s->setValue(kOrganisation, settings.organisation);
     s->setValue(kEmblem, settings.emblem.path);
     s->setValue(kLogo, settings.logo.path);
     s->setValue(kBoardScreen, settings.boardScreen);
     s->setValue(kWebPort, settings.webPort ? QString::number(*settings.webPort) : QString());
     s->setValue(kLeadRule, settings.leadRule);
+    s->setValue(kBrokerHost, settings.brokerHost);
+    s->setValue(kBrokerPort, settings.brokerPort ? QString::number(*settings.brokerPort) : QString());
+    s->setValue(kMatName, settings.matName);
+    s->setValue(kBrokerUser, settings.brokerUser);
+    s->setValue(kBrokerPassword, settings.brokerPassword);
+    s->setValue(kBrokerCaFile, settings.brokerCaFile);
     s->sync();
-    if (s->status() == QSettings::NoError) return true;
+    if (s->status() == QSettings::NoError) return ownerOnly(s->fileName(), why);
     if (why) *why = QStringLiteral("Ayarlar kaydedilemedi: %1").arg(s->fileName());
     return false;
 }
@@ -74,12 +127,26 @@ Settings toSave(const Settings& saved, const Settings& shown, const Settings& ch
     if (chosen.boardScreen != shown.boardScreen) r.boardScreen = chosen.boardScreen;
     if (chosen.webPort != shown.webPort) r.webPort = chosen.webPort;
     if (chosen.leadRule != shown.leadRule) r.leadRule = chosen.leadRule;
+    // Host and port are one address: the command line gives both.
+    if (chosen.brokerHost != shown.brokerHost || chosen.brokerPort != shown.brokerPort) {
+        r.brokerHost = chosen.brokerHost;
+        r.brokerPort = chosen.brokerPort;
+    }
+    if (chosen.matName != shown.matName) r.matName = chosen.matName;
+    if (chosen.brokerUser != shown.brokerUser) r.brokerUser = chosen.brokerUser;
+    if (chosen.brokerPassword != shown.brokerPassword) r.brokerPassword = chosen.brokerPassword;
+    if (chosen.brokerCaFile != shown.brokerCaFile) r.brokerCaFile = chosen.brokerCaFile;
     return r;
 }
 
 Settings withCommandLine(Settings saved, const Overrides& commandLine) {
     if (commandLine.boardScreen) saved.boardScreen = *commandLine.boardScreen;
     if (commandLine.webPort) saved.webPort = commandLine.webPort;
+    if (commandLine.broker) {
+        saved.brokerHost = commandLine.broker->host;
+        saved.brokerPort = commandLine.broker->port;
+    }
+    if (commandLine.matName) saved.matName = *commandLine.matName;
     return saved;
 }
 

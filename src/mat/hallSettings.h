@@ -1,7 +1,10 @@
 #pragma once
 // The hall's own settings: its name on the status bar, its emblem and logo on both windows and
-// the web page, the scoreboard's monitor and the web view's port. Kept with QSettings in the
-// user's configuration folder ($XDG_CONFIG_HOME/PLINTHOR/PLINTHOR.conf).
+// the web page, the scoreboard's monitor, the web view's port and the hall's broker. Kept with
+// QSettings in the user's configuration folder ($XDG_CONFIG_HOME/PLINTHOR/PLINTHOR.conf), which
+// only its owner may read: it holds the broker's password.
+#include "hall/contract.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QString>
@@ -31,6 +34,13 @@ struct Settings {
     int boardScreen = 1;
     std::optional<quint16> webPort;
     bool leadRule = false; // a lead of 8 ends the bout
+    // The hall's broker: no link without a host and a mat name (see hall/contract.h).
+    QString brokerHost;
+    std::optional<quint16> brokerPort; // none: 1883, or 8883 with a CA file
+    QString matName;
+    QString brokerUser;     // none when empty
+    QString brokerPassword; // never logged, never on the command line
+    QString brokerCaFile;   // TLS when set
     bool operator==(const Settings&) const = default;
 
     static QString defaultOrganisation() { return QStringLiteral("Turnuva organizasyon komitesi"); }
@@ -41,6 +51,8 @@ struct Overrides {
     std::optional<int> boardScreen;
     std::optional<quint16> webPort;
     QHostAddress webBind = QHostAddress::Any;
+    std::optional<Broker> broker; // a port not given is the default one, not the saved one
+    std::optional<QString> matName;
 };
 
 // Tests keep their settings in a file of their own; empty is the user's configuration folder.
@@ -50,7 +62,8 @@ QString settingsFile();
 
 // The saved settings as they are in the file: the pictures' paths, without their bytes.
 Settings loadSaved();
-// False, with why, when the file could not be written.
+// False, with why, when the file could not be written. The file is made readable by its owner
+// only (0600) before anything is written into it, and checked after.
 bool save(const Settings& settings, QString* why = nullptr);
 
 // The settings to save after the dialog: what the operator changed there, and for everything

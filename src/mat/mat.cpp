@@ -2,10 +2,12 @@
 
 #include "core/boardLayout.h"
 #include "core/convert.h"
+#include "hall/matLink.h"
 #include "list/boutList.h"
 #include "store/boutFile.h"
 #include "store/disk.h"
 #include "store/journal.h"
+#include "store/outbox.h"
 #include "store/resultsLog.h"
 #include "store/stateWriter.h"
 #include "web/boardserver.h"
@@ -51,6 +53,13 @@ template <class In> auto& field(In& in, Input which) {
         break;
     }
     return in.extraSeconds;
+}
+
+QList<hall::QueuedResult> queued(const QString& folder, const QList<store::Outbox::Entry>& entries) {
+    QList<hall::QueuedResult> out;
+    for (const store::Outbox::Entry& e : entries)
+        out.append({folder, e.seq, e.header, e.fields});
+    return out;
 }
 
 // The boxes' keys in the saved state, in QJsonObject's order (the writer's order).
@@ -102,6 +111,9 @@ Mat::Mat(QObject* parent)
 
 Mat::~Mat() {
     flushSaved();
+    // A clean stop: the broker hears "offline" from the link, not its last will.
+    if (m_link) m_link->finish();
+    m_link.reset();
 }
 
 QString Mat::input(Input which) const {
@@ -135,7 +147,7 @@ void Mat::setNote(Note which, const QString& text, const QString& tip) {
 // One change of the bout: one snapshot, saved before anyone is shown it, then the windows and
 // the web view.
 void Mat::boutChanged() {
-    if (!m_writer && !m_web) {
+    if (!m_writer && !m_web && !m_link) {
         emit changed();
         return;
     }
@@ -146,11 +158,19 @@ void Mat::boutChanged() {
     publish(s);
 }
 
+// The same bytes for the web view and the hall's broker, made once.
 void Mat::publish(const core::Snapshot& s) {
-    if (!m_web) return;
+    if (!m_web && !m_link) return;
     const std::optional<core::NextUp> next = nextUp();
-    m_web->publish(core::webStateJson(s, next ? &*next : nullptr));
+    const QByteArray state = core::webStateJson(s, next ? &*next : nullptr);
+    if (m_web) m_web->publish(state);
+    if (m_link) m_link->publishState(state);
     ++m_counts.publishes;
+}
+
+QByteArray Mat::webStateJson() const {
+    const std::optional<core::NextUp> next = nextUp();
+    return core::webStateJson(m_bout.snapshot(), next ? &*next : nullptr);
 }
 
 void Mat::setInput(Input which, const QString& text) {
@@ -386,6 +406,10 @@ void Mat::keepBoutsIn(const QString& folder) {
             [keepingNote] { keepingNote(QString()); });
     restoreDraw();
     saveInputs();
+    if (m_link) {
+        openOutbox();
+        showHallNote();
+    }
 }
 
 void Mat::restore(const QJsonObject& state) {
@@ -456,13 +480,25 @@ void Mat::logResult(const core::Result& r) {
     rec.redClub = card.redClub;
     rec.blueClub = card.blueClub;
     QString why;
-    if (!m_log->append(rec, &why)) {
+    const bool logged = m_log->append(rec, &why);
+    if (!logged) {
         const QString text = QStringLiteral("Sonuç kaydedilemedi: %1").arg(why);
         setNote(Note::Keeping, text, text);
     } else if (!m_log->setAside().isEmpty()) {
         const QString text = QStringLiteral("Eski sonuç dosyası %1 olarak saklandı; yeni results.csv başladı")
                                  .arg(QDir::toNativeSeparators(m_log->setAside()));
         setNote(Note::Keeping, text, text);
+    }
+    // For the hall: queued on disk after results.csv has the line, then sent.
+    if (logged && m_outbox) {
+        const QList<store::Outbox::Entry> written = m_outbox->add(
+            store::ResultsLog::header(), store::ResultsLog::writtenFields(rec), m_log->lastLineEnd(), &why);
+        if (written.isEmpty()) {
+            const QString text = QStringLiteral("Sonuç salon için sıraya alınamadı: %1").arg(why);
+            setNote(Note::Keeping, text, text);
+        }
+        m_link->queueResults(queued(m_outbox->folderId(), written));
+        showHallNote();
     }
     if (r.declared) recordResult(r);
 }
@@ -709,7 +745,123 @@ void Mat::applySettings(const hall::Settings& s) {
         m_web.reset();
         serveWeb(m_webBind, *s.webPort);
     }
+    // After the web view has its port: the link's connections take ports of their own.
+    applyLink(s);
     emit settingsApplied();
+}
+
+// ---- The hall's broker -----------------------------------------------------------------------
+
+namespace {
+
+std::optional<hall::LinkConfig> linkConfigOf(const hall::Settings& s) {
+    if (s.brokerHost.isEmpty() || !hall::isValidMatName(s.matName)) return std::nullopt;
+    return hall::LinkConfig{
+        {s.brokerHost, s.brokerPort}, s.matName, s.brokerUser, s.brokerPassword, s.brokerCaFile};
+}
+
+} // namespace
+
+QByteArray Mat::hallPng(const hall::Picture& p, const char* path) const {
+    const QByteArray own = webPng(p);
+    return own.isEmpty() ? web::BoardServer::builtInPicture(QLatin1String(path)) : own;
+}
+
+// A link with other settings is a new link: the old one says goodbye first. The same settings
+// keep the connection.
+void Mat::applyLink(const hall::Settings& s) {
+    const std::optional<hall::LinkConfig> config = linkConfigOf(s);
+    if (!m_link || !config || !(m_link->config() == *config)) {
+        // The old link says goodbye on its own thread; the new one connects after it.
+        const std::unique_ptr<hall::MatLink> old = std::move(m_link);
+        // Closed with its link: opened again, it queues what results.csv took meanwhile.
+        m_outbox.reset();
+        m_linkEmblem.clear();
+        m_linkLogo.clear();
+        if (config) {
+            m_link = std::make_unique<hall::MatLink>(*config, old.get());
+            connect(m_link.get(), &hall::MatLink::statusChanged, this, [this] { showHallNote(); });
+            connect(m_link.get(), &hall::MatLink::acknowledged, this,
+                    [this](const QString& folder, qint64 seq) {
+                        if (!m_outbox || folder != m_outbox->folderId()) return;
+                        m_outbox->acknowledge(seq);
+                        showHallNote();
+                    });
+            m_link->publishState(webStateJson());
+            openOutbox();
+        }
+    }
+    if (m_link) {
+        const QByteArray emblem = hallPng(s.emblem, "/emblem.png");
+        const QByteArray logo = hallPng(s.logo, "/logo.png");
+        if (emblem != m_linkEmblem || logo != m_linkLogo) {
+            m_linkEmblem = emblem;
+            m_linkLogo = logo;
+            m_link->setPictures(emblem, logo);
+        }
+    }
+    showHallNote();
+}
+
+void Mat::openOutbox() {
+    if (m_outbox || !m_link || m_folder.isEmpty()) return;
+    auto outbox = std::make_unique<store::Outbox>(m_folder);
+    QString why;
+    if (!outbox->open(&why)) {
+        const QString text = QStringLiteral("Salon için sonuç kuyruğu açılamadı: %1").arg(why);
+        setNote(Note::Keeping, text, text);
+        return;
+    }
+    m_outbox = std::move(outbox);
+    m_link->queueResults(queued(m_outbox->folderId(), m_outbox->pending()));
+}
+
+int Mat::hallWaiting() const {
+    return m_outbox ? int(m_outbox->pending().size()) : 0;
+}
+
+// "Salon: bağlı", "Salon: bağlantı yok — 3 sonuç bekliyor"...; nothing without a broker.
+void Mat::showHallNote() {
+    QString text, tip;
+    if (m_link) {
+        const hall::MatLink::Status st = m_link->status();
+        switch (st.state) {
+        case hall::MatLink::State::Connecting:
+            text = QStringLiteral("Salon: bağlanıyor…");
+            break;
+        case hall::MatLink::State::Connected:
+            text = QStringLiteral("Salon: bağlı");
+            break;
+        case hall::MatLink::State::Down:
+            text = QStringLiteral("Salon: bağlantı yok");
+            break;
+        case hall::MatLink::State::NoAnswer:
+            text = QStringLiteral("Salon: sunucu yanıt vermiyor");
+            break;
+        case hall::MatLink::State::Refused:
+            text = QStringLiteral("Salon: şifre reddedildi");
+            break;
+        case hall::MatLink::State::NotAllowed:
+            text = QStringLiteral("Salon: bu minder adına yazma izni yok");
+            break;
+        case hall::MatLink::State::TlsFailed:
+            text = QStringLiteral("Salon: TLS bağlantısı kurulamadı");
+            break;
+        }
+        const int waiting = hallWaiting();
+        if (waiting > 0)
+            text += st.state == hall::MatLink::State::Connected
+                        ? QStringLiteral(" — %1 sonuç gönderiliyor").arg(waiting)
+                        : QStringLiteral(" — %1 sonuç bekliyor").arg(waiting);
+        tip = QStringLiteral("Minder %1, salon sunucusu %2\n%3")
+                  .arg(m_link->config().mat,
+                       hall::brokerText({m_link->config().broker.host, m_link->config().port()}), st.detail);
+    } else if (!m_settings.brokerHost.isEmpty()) {
+        text = QStringLiteral("Salon: minder adı yok");
+        tip = QStringLiteral("Salon sunucusuna bağlanmak için Ayarlar'da minder adını girin.");
+    }
+    if (text == m_notes[int(Note::Hall)] && tip == m_noteTips[int(Note::Hall)]) return;
+    setNote(Note::Hall, text, tip);
 }
 
 void Mat::chooseSettings(const hall::Settings& chosen) {

@@ -1,6 +1,7 @@
 #pragma once
 // One mat's work, without windows: the bout, the operator's inputs (the name and duration
-// boxes, as values), the saved state, the results log, the web view and the hall's settings.
+// boxes, as values), the saved state, the results log, the web view, the link to the hall's
+// broker and the hall's settings.
 //
 // Every operator action is one call here, with Ctrl as an argument where it matters, and makes
 // one change: however many steps of the bout it takes, it gives one snapshot, one save handed
@@ -19,9 +20,13 @@
 
 namespace store {
 class Journal;
+class Outbox;
 class ResultsLog;
 class StateWriter;
 } // namespace store
+namespace hall {
+class MatLink;
+} // namespace hall
 namespace web {
 class BoardServer;
 } // namespace web
@@ -41,7 +46,7 @@ struct Inputs {
 enum class Input { Red, Blue, BoutMinutes, BoutSeconds, ExtraMinutes, ExtraSeconds };
 
 // The lines the mat has for the console's status bar.
-enum class Note { Organisation, Keeping, Web };
+enum class Note { Organisation, Keeping, Web, Hall };
 
 // How much work the changes made, for tests and the benchmark.
 struct Counts {
@@ -76,6 +81,10 @@ public:
     QString note(Note which) const;
     QString noteTip(Note which) const;
     web::BoardServer* webServer() const { return m_web.get(); }
+    // The link to the hall's broker: there with a broker and a mat name set.
+    hall::MatLink* hallLink() const { return m_link.get(); }
+    // Results logged and not yet acknowledged by the broker.
+    int hallWaiting() const;
     Counts counts() const { return m_counts; }
     // The number of the newest state handed to the journal.
     qint64 savedSeq() const { return m_saveSeq; }
@@ -159,6 +168,8 @@ public:
     void setPictureConverter(std::function<QByteArray(const QByteArray&)> toPng);
     // False, with why, when the port cannot be had: the mat runs on without the web view.
     bool serveWeb(const QHostAddress& address, quint16 port, QString* why = nullptr);
+    // The web view's /state bytes for the bout as it stands: what the broker gets too.
+    QByteArray webStateJson() const;
 
 signals:
     // After every change of the bout, once it is handed to the disk and before the web view
@@ -189,6 +200,10 @@ private:
     void saveDraw();
     void restoreDraw();
     void recordResult(const core::Result& r);
+    void applyLink(const hall::Settings& s);
+    void openOutbox();
+    void showHallNote();
+    QByteArray hallPng(const hall::Picture& p, const char* path) const;
 
     core::Bout m_bout;
     Inputs m_inputs;
@@ -212,8 +227,12 @@ private:
     hall::Settings m_settings;      // in effect
     hall::Settings m_savedSettings; // in the settings file
     std::function<QByteArray(const QByteArray&)> m_toPng;
-    QString m_notes[3];
-    QString m_noteTips[3];
+    QString m_notes[4];
+    QString m_noteTips[4];
+
+    std::unique_ptr<hall::MatLink> m_link;
+    std::unique_ptr<store::Outbox> m_outbox; // with the link and a data folder only
+    QByteArray m_linkEmblem, m_linkLogo;     // the pictures the link has
 };
 
 } // namespace mat

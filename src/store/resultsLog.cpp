@@ -148,11 +148,15 @@ QByteArray ResultsLog::line(const QStringList& fields, const QList<bool>& isText
     return out;
 }
 
-QByteArray ResultsLog::recordLine(const ResultRecord& record) {
-    QList<bool> isText(header().size(), false);
+QStringList ResultsLog::writtenFields(const ResultRecord& record) {
+    QStringList out = fields(record);
     for (const int column : kTextColumns)
-        isText[column] = true;
-    return line(fields(record), isText);
+        out[column] = guardFormula(out[column]);
+    return out;
+}
+
+QByteArray ResultsLog::recordLine(const ResultRecord& record) {
+    return line(writtenFields(record));
 }
 
 bool ResultsLog::append(const ResultRecord& record, QString* why) {

@@ -52,9 +52,19 @@ public:
     bool appendFields(const QStringList& fields, const QList<bool>& isText, QString* why = nullptr);
     // Where the last append put an older log aside; empty when it did not.
     QString setAside() const { return m_setAside; }
+    // Where the last line written ends: the file (device, inode) and its size after the line.
+    // Read it right after an append that returned true; end is -1 before the first one.
+    struct LineEnd {
+        quint64 device = 0, inode = 0;
+        qint64 end = -1;
+        bool operator==(const LineEnd&) const = default;
+    };
+    LineEnd lastLineEnd() const { return {m_end.device, m_end.inode, m_end.size}; }
 
     static QStringList header();
     static QStringList fields(const ResultRecord& record);
+    // The fields as the line holds them once unquoted: text guarded against formulas.
+    static QStringList writtenFields(const ResultRecord& record);
     // One CSV line without its line end: fields quoted where needed, text made safe from
     // spreadsheet formulas.
     static QByteArray line(const QStringList& fields, const QList<bool>& isText = {});

@@ -465,10 +465,32 @@ StatusBar::StatusBar(QWidget* parent)
     lay->addWidget(new QSizeGrip(this), 0, Qt::AlignBottom | Qt::AlignRight);
 }
 
-void StatusBar::addPanel(const QString& text, int width) {
-    auto* l = new QLabel(text, this);
+namespace {
+// A panel that asks for its width whatever its text, and takes less when there is less.
+class ElasticPanel final : public QLabel {
+public:
+    ElasticPanel(const QString& text, QWidget* parent, int width)
+        : QLabel(text, parent)
+        , m_width(width) {}
+    QSize sizeHint() const override { return {m_width, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {minimumWidth(), QLabel::minimumSizeHint().height()}; }
+
+private:
+    int m_width;
+};
+} // namespace
+
+void StatusBar::addPanel(const QString& text, int width, int minimumWidth) {
+    QLabel* l = minimumWidth < 0 ? new QLabel(text, this) : new ElasticPanel(text, this, width);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setFixedWidth(width);
+    if (minimumWidth < 0) {
+        l->setFixedWidth(width);
+    } else {
+        l->setMinimumWidth(minimumWidth);
+        l->setMaximumWidth(width);
+        l->resize(width, l->height());
+        l->setSizePolicy(QSizePolicy::Preferred, l->sizePolicy().verticalPolicy());
+    }
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     static_cast<QHBoxLayout*>(layout())->insertWidget(int(m_panels.size()), l);
     m_panels.append(l);
@@ -480,6 +502,10 @@ QString StatusBar::panelText(int index) const {
 
 void StatusBar::setPanelToolTip(int index, const QString& text) {
     if (index >= 0 && index < m_panels.size()) m_panels[index]->setToolTip(text);
+}
+
+void StatusBar::setPanelVisible(int index, bool visible) {
+    if (index >= 0 && index < m_panels.size()) m_panels[index]->setVisible(visible);
 }
 
 void StatusBar::setPanelText(int index, const QString& text) {

@@ -215,10 +215,14 @@ class StatusBar : public QWidget {
     Q_OBJECT
 public:
     explicit StatusBar(QWidget* parent);
-    void addPanel(const QString& text, int width);
+    // A panel `width` wide; with a `minimumWidth`, it gives way down to that when the others
+    // need the room.
+    void addPanel(const QString& text, int width, int minimumWidth = -1);
     QString panelText(int index) const;
     void setPanelText(int index, const QString& text);
     void setPanelToolTip(int index, const QString& text);
+    // A hidden panel takes no room.
+    void setPanelVisible(int index, bool visible);
     int panelCount() const { return int(m_panels.size()); }
 
 private:

@@ -403,6 +403,11 @@ void BoardServer::setLimits(const Limits& limits) {
     if (auto* ping = findChild<QTimer*>(QStringLiteral("ping"))) ping->start(m_limits.pingIntervalMs);
 }
 
+QByteArray BoardServer::builtInPicture(const QString& path) {
+    if (path != QLatin1String("/emblem.png") && path != QLatin1String("/logo.png")) return {};
+    return assets().value(path).bytes;
+}
+
 void BoardServer::setPictures(const QByteArray& emblemPng, const QByteArray& logoPng) {
     setPicturesAt(QString(), emblemPng, logoPng);
 }

@@ -54,6 +54,8 @@ public:
     // The hall's own emblem and logo for /emblem.png and /logo.png; empty bytes serve the
     // built-in one. Pages load them when they open.
     void setPictures(const QByteArray& emblemPng, const QByteArray& logoPng);
+    // The built-in picture served at `path` ("/emblem.png", "/logo.png"); empty for another path.
+    static QByteArray builtInPicture(const QString& path);
 
     // ---- More boards than one: the hall serves every mat's under "/mats/<mat>" ----------------
     // A board under `base` ("/mats/A": "/" and letters, digits, "_", "-"): its page at `base`,

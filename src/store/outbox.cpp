@@ -1,0 +1,349 @@
+#include "outbox.h"
+
+#include "disk.h"
+#include "folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace store {
+
+namespace {
+
+// Larger files are not read: what they hold is not sent, and the operator is told.
+constexpr qint64 kMaxRead = 64 * 1024 * 1024;
+// Lines an open() may leave out before it writes the outbox again without them.
+constexpr int kCompactAfter = 256;
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+void setWhy(QString* why, const QString& text) {
+    if (why) *why = text;
+}
+
+QJsonArray array(const QStringList& list) {
+    QJsonArray a;
+    for (const QString& s : list)
+        a.append(s);
+    return a;
+}
+
+std::optional<QStringList> strings(const QJsonValue& v) {
+    if (!v.isArray()) return std::nullopt;
+    QStringList out;
+    for (const QJsonValue& e : v.toArray()) {
+        if (!e.isString()) return std::nullopt;
+        out.append(e.toString());
+    }
+    return out;
+}
+
+QByteArray compact(const QJsonObject& o) {
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+QByteArray idLine(const QString& id) {
+    return compact({{QStringLiteral("folder"), id}, {QStringLiteral("version"), 1}});
+}
+
+QByteArray entryLine(const Outbox::Entry& e) {
+    // Device and inode numbers do not fit a JSON number exactly: kept as text.
+    const QJsonObject csv{{QStringLiteral("dev"), QString::number(e.csv.device)},
+                          {QStringLiteral("ino"), QString::number(e.csv.inode)},
+                          {QStringLiteral("end"), e.csv.end}};
+    return compact({{QStringLiteral("seq"), e.seq},
+                    {QStringLiteral("header"), array(e.header)},
+                    {QStringLiteral("fields"), array(e.fields)},
+                    {QStringLiteral("csv"), csv}});
+}
+
+QByteArray ackLine(qint64 seq) {
+    return compact({{QStringLiteral("acked"), seq}});
+}
+
+std::optional<Outbox::Entry> entryOf(const QJsonObject& o) {
+    Outbox::Entry e;
+    e.seq = o.value(QStringLiteral("seq")).toInteger(0);
+    const auto header = strings(o.value(QStringLiteral("header")));
+    const auto fields = strings(o.value(QStringLiteral("fields")));
+    if (e.seq < 1 || !header || !fields || header->isEmpty() || header->size() != fields->size())
+        return std::nullopt;
+    e.header = *header;
+    e.fields = *fields;
+    const QJsonObject csv = o.value(QStringLiteral("csv")).toObject();
+    e.csv.device = csv.value(QStringLiteral("dev")).toString().toULongLong();
+    e.csv.inode = csv.value(QStringLiteral("ino")).toString().toULongLong();
+    e.csv.end = csv.value(QStringLiteral("end")).toInteger(-1);
+    return e;
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// One record of results.csv: its fields unquoted, and where it starts and ends in the file.
+struct CsvRecord {
+    QStringList fields;
+    qint64 start = 0, end = 0;
+};
+
+// RFC 4180 records from `from` on, as results.csv writes them; a record not ended by a line
+// break (cut short) is left out.
+QList<CsvRecord> csvRecords(const QByteArray& bytes, qint64 from) {
+    QList<CsvRecord> out;
+    CsvRecord rec;
+    rec.start = from;
+    QByteArray field;
+    bool quoted = false;
+    for (qint64 i = from; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            rec.fields << QString::fromUtf8(field);
+            field.clear();
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            rec.fields << QString::fromUtf8(field);
+            field.clear();
+            rec.end = i + 1;
+            out.append(rec);
+            rec = CsvRecord();
+            rec.start = i + 1;
+        } else {
+            field += c;
+        }
+    }
+    return out;
+}
+
+bool isLogTime(const QString& text) {
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}")));
+    return re.match(text).hasMatch();
+}
+
+} // namespace
+
+Outbox::Outbox(const QString& folder)
+    : m_folder(folder) {}
+
+Outbox::~Outbox() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+QString Outbox::path() const {
+    return QDir(m_folder).filePath(QLatin1String(kFileName));
+}
+
+bool Outbox::open(QString* why) {
+    QString reason;
+    if (!disk::ensureFolder(m_folder, &reason)) {
+        setWhy(why, reason);
+        return false;
+    }
+    const QString file = path();
+    QFile f(file);
+    if (f.exists()) {
+        if (f.size() > kMaxRead) {
+            setWhy(why, QStringLiteral("%1 is too large to read").arg(QDir::toNativeSeparators(file)));
+            return false;
+        }
+        if (!f.open(QIODevice::ReadOnly)) {
+            setWhy(why, f.errorString());
+            return false;
+        }
+        const QByteArray bytes = f.readAll();
+        f.close();
+        m_endsClean = bytes.isEmpty() || bytes.endsWith('\n');
+        const QList<QByteArray> lines = bytes.split('\n');
+        const QJsonObject head = QJsonDocument::fromJson(lines.value(0)).object();
+        const QString id = head.value(QStringLiteral("folder")).toString();
+        if (id.isEmpty()) {
+            // Not ours, or damaged where it is never written twice: kept aside, a new one started.
+            if (disk::renameAside(file, QStringLiteral("damaged"), &reason).isEmpty()) {
+                setWhy(why, QStringLiteral("%1 is damaged and cannot be moved aside (%2)")
+                                .arg(QDir::toNativeSeparators(file), reason));
+                return false;
+            }
+            return open(why);
+        }
+        m_folderId = id;
+        QList<Entry> all;
+        int lineCount = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QJsonObject o = QJsonDocument::fromJson(lines[i]).object();
+            if (lines[i].isEmpty()) continue;
+            ++lineCount;
+            if (o.contains(QStringLiteral("acked"))) {
+                m_acked = qMax(m_acked, o.value(QStringLiteral("acked")).toInteger(0));
+            } else if (const auto e = entryOf(o); e && e->seq > m_lastSeq) {
+                m_lastSeq = e->seq;
+                m_last = *e;
+                all.append(*e);
+            }
+        }
+        for (const Entry& e : std::as_const(all))
+            if (e.seq > m_acked) m_pending.append(e);
+        m_dropped = lineCount - int(m_pending.size()) - 1;
+    } else {
+        m_folderId = QUuid::createUuid().toString(QUuid::Id128);
+        if (!disk::writeFileDurably(file, idLine(m_folderId) + '\n', &reason)) {
+            setWhy(why, reason);
+            return false;
+        }
+    }
+    m_fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (m_fd < 0) {
+        setWhy(why, disk::errnoText(errno));
+        return false;
+    }
+    if (m_dropped >= kCompactAfter) compact(nullptr);
+    recover();
+    return true;
+}
+
+bool Outbox::compact(QString* why) {
+    QByteArray bytes = idLine(m_folderId) + '\n';
+    // The newest result stays, acknowledged or not: it numbers the next one and marks where
+    // results.csv was.
+    if (m_last && m_last->seq <= m_acked) bytes += entryLine(*m_last) + '\n';
+    for (const Entry& e : std::as_const(m_pending))
+        bytes += entryLine(e) + '\n';
+    bytes += ackLine(m_acked) + '\n';
+    if (!disk::writeFileDurably(path(), bytes, why)) return false;
+    ::close(m_fd);
+    m_fd = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    m_endsClean = true;
+    m_dropped = 0;
+    return m_fd >= 0;
+}
+
+// Lines results.csv took after the newest result queued: a power cut came between the two, or
+// the mat had no broker for a while.
+void Outbox::recover() {
+    if (!m_last) return; // a first outbox: what was logged before the hall is not the hall's
+    const QString csvPath = QDir(m_folder).filePath(QLatin1String(kResultsFileName));
+    const int fd = ::open(QFile::encodeName(csvPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st;
+    QByteArray bytes;
+    if (::fstat(fd, &st) == 0 && st.st_size <= kMaxRead) {
+        bytes.resize(qsizetype(st.st_size));
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += n;
+        }
+        bytes.truncate(qsizetype(done));
+    }
+    ::close(fd);
+    // Only a log with today's columns: an older program's lines were never the hall's.
+    const QStringList header = ResultsLog::header();
+    const QByteArray headLine = kBom + ResultsLog::line(header);
+    const qsizetype eol = bytes.indexOf('\n');
+    if (eol < 0 || bytes.left(eol).chopped(bytes.left(eol).endsWith('\r') ? 1 : 0) != headLine) return;
+    const QList<CsvRecord> records = csvRecords(bytes, eol + 1);
+
+    const Entry last = *m_last;
+    QList<CsvRecord> after;
+    if (last.csv.device == quint64(st.st_dev) && last.csv.inode == quint64(st.st_ino) &&
+        last.csv.end <= bytes.size()) {
+        for (const CsvRecord& r : records)
+            if (r.start >= last.csv.end) after.append(r);
+    } else {
+        // Another file now (set aside and started again, or rewritten): after the newest result
+        // queued if it is there, else by the time of day.
+        qsizetype found = -1;
+        for (qsizetype i = 0; i < records.size(); ++i)
+            if (records[i].fields == last.fields) found = i;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const QString time = records[i].fields.value(0);
+            if (found >= 0
+                    ? i > found
+                    : isLogTime(time) && isLogTime(last.fields.value(0)) && time > last.fields.value(0))
+                after.append(records[i]);
+        }
+    }
+    for (const CsvRecord& r : std::as_const(after)) {
+        if (r.fields.size() != header.size()) continue; // a line cut short and closed later
+        if (add(header, r.fields, {quint64(st.st_dev), quint64(st.st_ino), r.end}).isEmpty()) return;
+        ++m_recovered;
+    }
+}
+
+QList<Outbox::Entry> Outbox::add(const QStringList& header, const QStringList& fields,
+                                 const ResultsLog::LineEnd& csv, QString* why) {
+    if (m_fd < 0) {
+        setWhy(why, QStringLiteral("the outbox is not open"));
+        return {};
+    }
+    // The number is used up even when the write fails: a line that reached the disk anyway
+    // keeps its own. One that did not goes first next time, so the file never skips a result.
+    m_unwritten.append({++m_lastSeq, header, fields, csv});
+    QList<Entry> written;
+    while (!m_unwritten.isEmpty()) {
+        const Entry& e = m_unwritten.constFirst();
+        if (!appendLine(entryLine(e), true, why)) break;
+        m_last = e;
+        m_pending.append(e);
+        written.append(e);
+        m_unwritten.removeFirst();
+    }
+    return written;
+}
+
+void Outbox::acknowledge(qint64 seq) {
+    if (seq <= m_acked) return;
+    m_acked = seq;
+    while (!m_pending.isEmpty() && m_pending.constFirst().seq <= seq)
+        m_pending.removeFirst();
+    if (m_fd >= 0) appendLine(ackLine(seq), false, nullptr);
+}
+
+bool Outbox::appendLine(const QByteArray& line, bool sync, QString* why) {
+    const QByteArray bytes = (m_endsClean ? QByteArray() : QByteArray("\n")) + line + '\n';
+    if (!writeAll(m_fd, bytes)) {
+        m_endsClean = false;
+        setWhy(why, disk::errnoText(errno));
+        return false;
+    }
+    m_endsClean = true;
+    if (sync && ::fdatasync(m_fd) != 0) {
+        setWhy(why, disk::errnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+} // namespace store
