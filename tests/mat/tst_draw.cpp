@@ -138,6 +138,10 @@ void TestDraw::damagedSavesRefused_data() {
     QTest::newRow("a state nobody knows") << QByteArray("\"mat\"") << QByteArray("\"gone\"") << "state";
     QTest::newRow("a bout number out of range")
         << QByteArray("\"number\": 3,") << QByteArray("\"number\": -3,") << "number";
+    QTest::newRow("a bout number beyond any integer")
+        << QByteArray("\"number\": 3,") << QByteArray("\"number\": 1e300,") << "number";
+    QTest::newRow("a score beyond any integer")
+        << QByteArray("\"redScore\": 5,") << QByteArray("\"redScore\": -1e300,") << "redScore";
     QTest::newRow("a winner nobody knows")
         << QByteArray("\"winner\": \"red\"") << QByteArray("\"winner\": \"green\"") << "winner";
     QTest::newRow("a bout twice") << QByteArray("\"number\": 3,") << QByteArray("\"number\": 1,") << "twice";
