@@ -424,8 +424,9 @@ void BoardServer::acceptWebSocket() {
         connect(s, &QWebSocket::textMessageReceived, this, [this, heard](const QString& message) {
             heard();
             const QJsonObject o = QJsonDocument::fromJson(message.toUtf8()).object();
-            if (o.size() == 1 && o.value(QLatin1String("drawn")).isDouble())
-                emit frameDrawn(qint64(o.value(QLatin1String("drawn")).toDouble()));
+            // A whole number only: a cast of any double a client sends (1e300) is undefined.
+            const qint64 seq = o.value(QLatin1String("drawn")).toInteger(-1);
+            if (o.size() == 1 && seq >= 0) emit frameDrawn(seq);
         });
         connect(s, &QWebSocket::binaryMessageReceived, this, heard);
         connect(s, &QWebSocket::disconnected, this, [this, s] { dropClient(s); });

@@ -310,6 +310,9 @@ private slots:
         talker.sendTextMessage(QStringLiteral("{\"red\":{\"score\":99}}"));
         talker.sendTextMessage(QStringLiteral("not json at all"));
         talker.sendBinaryMessage(QByteArray(100, '\xff'));
+        // Reports of no frame a page can draw are ignored.
+        talker.sendTextMessage(QStringLiteral("{\"drawn\":1e300}"));
+        talker.sendTextMessage(QStringLiteral("{\"drawn\":-2}"));
         talker.sendTextMessage(QStringLiteral("{\"drawn\":7}")); // a drawing report: measured, no more
         QTRY_COMPARE(drawn.size(), 1);
         QCOMPARE(drawn.at(0).at(0).toLongLong(), 7);
