@@ -404,6 +404,13 @@ void BoardServer::acceptWebSocket() {
         std::unique_ptr<QWebSocket> socket = m_http->nextPendingWebSocketConnection();
         if (!socket) continue;
         QWebSocket* s = socket.get();
+        // A client whose close came with its handshake is closed already, and would never say so
+        // again: kept, it would hold its memory and its peer's entry until its silence ran out,
+        // beyond the count of connections.
+        if (s->state() != QAbstractSocket::ConnectedState) {
+            socket.release()->deleteLater();
+            continue;
+        }
         if (s->requestUrl().path() != QLatin1String(kLivePath)) {
             s->close(QWebSocketProtocol::CloseCodePolicyViolated);
             socket.release()->deleteLater();
