@@ -43,7 +43,10 @@ bool Journal::write(qint64 seq, const QByteArray& json) {
 std::optional<Journal::Entry> Journal::read(const QString& folder) {
     QFile f(path(folder));
     if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxJournal) return std::nullopt;
-    const QByteArray all = f.readAll();
+    return parse(f.readAll());
+}
+
+std::optional<Journal::Entry> Journal::parse(const QByteArray& all) {
     const qsizetype eol = all.indexOf('\n');
     if (eol < 0) return std::nullopt;
     const QList<QByteArray> head = all.left(eol).split(' ');
