@@ -1,5 +1,6 @@
 #include "draw.h"
 
+#include "core/jsonReader.h"
 #include "store/resultsLog.h"
 
 #include <QJsonArray>
@@ -179,7 +180,7 @@ QByteArray Draw::toJson() const {
 
 std::optional<Draw> Draw::fromJson(const QByteArray& bytes, QString* why) {
     QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    const QJsonDocument doc = core::readJson(bytes, &err);
     Reader rd;
     if (err.error != QJsonParseError::NoError || !doc.isObject()) rd.fail(QStringLiteral("it is damaged"));
     const QJsonObject o = doc.object();

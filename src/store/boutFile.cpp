@@ -4,6 +4,8 @@
 #include "folder.h"
 #include "jsonCheck.h"
 
+#include "core/jsonReader.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -60,7 +62,7 @@ bool readStateBytes(const QByteArray& bytes, QJsonValue* state, QString* problem
         return false;
     }
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument doc = core::readJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         *problem = QStringLiteral("it is damaged");
         return false;

@@ -1,5 +1,7 @@
 #include "journal.h"
 
+#include "core/jsonReader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -59,7 +61,7 @@ std::optional<Journal::Entry> Journal::parse(const QByteArray& all) {
     const QByteArray json = all.mid(eol + 1, len);
     if (qChecksum(json) != sum) return std::nullopt;
     QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
+    const QJsonDocument doc = core::readJson(json, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
     return Entry{seq, doc.object()};
 }
