@@ -11,6 +11,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-quicksand fonts-bebas-neue fonts-urw-base35
   desktop-file-utils appstream dpkg-dev file lintian
   qt6-httpserver-dev qt6-websockets-dev chromium
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
