@@ -25,6 +25,8 @@ endforeach()
 foreach(size ${ICON_SIZES})
   list(APPEND expected "${PREFIX}/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png")
 endforeach()
+list(APPEND expected "${PREFIX}/share/man/man1/plinthor.1.gz"
+     "${PREFIX}/share/doc/plinthor/copyright" "${PREFIX}/share/doc/plinthor/changelog.gz")
 foreach(f ${expected})
   if(NOT EXISTS "${f}" OR IS_DIRECTORY "${f}")
     fail("missing: ${f}")

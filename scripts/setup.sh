@@ -9,9 +9,10 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-quicksand fonts-bebas-neue fonts-urw-base35
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian
   qt6-httpserver-dev qt6-websockets-dev chromium
   mosquitto mosquitto-clients libmosquitto-dev openssl
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

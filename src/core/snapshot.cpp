@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include <cmath>
 #include <limits>
 
 namespace core {
@@ -128,8 +129,9 @@ public:
     }
     qint32 number(const QJsonObject& o, const char* key, qint64 lo, qint64 hi) {
         const QJsonValue v = o.value(QLatin1String(key));
+        // The range is checked on the double: casting one beyond qint64 (1e300) is undefined.
         const double d = v.toDouble(-1);
-        if (!v.isDouble() || d != double(qint64(d)) || qint64(d) < lo || qint64(d) > hi) {
+        if (!v.isDouble() || !(d >= double(lo) && d <= double(hi)) || d != std::trunc(d)) {
             fail(key, "is not a whole number in range");
             return 0;
         }

@@ -1,5 +1,6 @@
 #include "draw.h"
 
+#include "core/jsonReader.h"
 #include "store/resultsLog.h"
 
 #include <QJsonArray>
@@ -7,6 +8,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace mat {
@@ -54,8 +56,9 @@ struct Reader {
     }
     int integer(const QJsonObject& o, const char* key, int lo, int hi) {
         const QJsonValue v = o.value(QLatin1String(key));
-        const double d = v.toDouble(-1e300);
-        if (!v.isDouble() || d != double(qint64(d)) || d < lo || d > hi)
+        // The range is checked on the double: casting one beyond qint64 (1e300) is undefined.
+        const double d = v.toDouble(-1);
+        if (!v.isDouble() || !(d >= lo && d <= hi) || d != std::trunc(d))
             fail(QStringLiteral("%1 is not a number from %2 to %3").arg(QLatin1String(key)).arg(lo).arg(hi));
         return ok() ? int(d) : lo;
     }
@@ -177,7 +180,7 @@ QByteArray Draw::toJson() const {
 
 std::optional<Draw> Draw::fromJson(const QByteArray& bytes, QString* why) {
     QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    const QJsonDocument doc = core::readJson(bytes, &err);
     Reader rd;
     if (err.error != QJsonParseError::NoError || !doc.isObject()) rd.fail(QStringLiteral("it is damaged"));
     const QJsonObject o = doc.object();

@@ -2,6 +2,7 @@
 
 #include "core/boardLayout.h"
 #include "core/convert.h"
+#include "core/jsonReader.h"
 #include "hall/matLink.h"
 #include "list/boutList.h"
 #include "store/boutFile.h"
@@ -351,7 +352,7 @@ void Mat::refreshPreview() {
 // ---- Kept on disk --------------------------------------------------------------------------
 
 QJsonObject Mat::savedState() const {
-    return QJsonDocument::fromJson(savedStateJson(m_saveSeq, m_bout.snapshot(), m_inputs)).object();
+    return core::readJson(savedStateJson(m_saveSeq, m_bout.snapshot(), m_inputs)).object();
 }
 
 void Mat::keepBoutsIn(const QString& folder) {

@@ -4,6 +4,8 @@
 #include "folder.h"
 #include "jsonCheck.h"
 
+#include "core/jsonReader.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -49,36 +51,40 @@ Check checkFile(const QString& path, QJsonValue* state, QString* problem) {
         *problem = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
         return Check::Unusable;
     }
+    return readStateBytes(bytes, state, problem) ? Check::Usable : Check::Unusable;
+}
+
+} // namespace
+
+bool readStateBytes(const QByteArray& bytes, QJsonValue* state, QString* problem) {
     if (bytes.isEmpty()) {
         *problem = QStringLiteral("it is empty");
-        return Check::Unusable;
+        return false;
     }
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument doc = core::readJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         *problem = QStringLiteral("it is damaged");
-        return Check::Unusable;
+        return false;
     }
     const QJsonObject envelope = doc.object();
     if (envelope.value(QLatin1String("format")) != QJsonValue(QLatin1String(kStateFormat))) {
         *problem = QStringLiteral("it is not a saved bout");
-        return Check::Unusable;
+        return false;
     }
     const QJsonValue version = envelope.value(QLatin1String("version"));
     if (!version.isDouble() || version.toDouble() != kStateVersion) {
         *problem = QStringLiteral("it was saved by another version of the program");
-        return Check::Unusable;
+        return false;
     }
     const QJsonValue value = envelope.value(QLatin1String("state"));
     if (!value.isObject() && !value.isNull()) {
         *problem = QStringLiteral("it holds no bout");
-        return Check::Unusable;
+        return false;
     }
     *state = value;
-    return Check::Usable;
+    return true;
 }
-
-} // namespace
 
 LoadResult loadState(const QString& folder) {
     LoadResult result;

@@ -5,6 +5,7 @@
 //   {"format": "plinthor-bout", "version": 1, "saved": "2026-12-17T04:35:12+03:00", "state": {...}}
 //
 // "state" is the program's own object; null when nothing is left to restore (see clearState).
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -30,6 +31,10 @@ struct LoadResult {
 
 // Reads the saved bout from `folder`. Anything unusable is renamed aside, never deleted.
 LoadResult loadState(const QString& folder);
+
+// What loadState() makes of the file's bytes: true with `state` (the bout's object, or null when
+// nothing is left to restore), or false with `problem`, why they are no saved bout.
+bool readStateBytes(const QByteArray& bytes, QJsonValue* state, QString* problem);
 
 // For a saved bout that reads well but that the program cannot restore (its state makes no
 // sense to the core): renamed aside as a damaged file is, so that the next save keeps it.

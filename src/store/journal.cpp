@@ -1,5 +1,6 @@
 #include "journal.h"
 
+#include "core/jsonReader.h"
 #include "disk.h"
 
 #include <QDir>
@@ -70,7 +71,10 @@ bool Journal::write(qint64 seq, const QByteArray& json) {
 std::optional<Journal::Entry> Journal::read(const QString& folder) {
     QFile f(path(folder));
     if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxJournal) return std::nullopt;
-    const QByteArray all = f.readAll();
+    return parse(f.readAll());
+}
+
+std::optional<Journal::Entry> Journal::parse(const QByteArray& all) {
     const qsizetype eol = all.indexOf('\n');
     if (eol < 0) return std::nullopt;
     const QList<QByteArray> head = all.left(eol).split(' ');
@@ -85,7 +89,7 @@ std::optional<Journal::Entry> Journal::read(const QString& folder) {
     const QByteArray json = all.mid(eol + 1, len);
     if ((magic == kMagic ? crc32(json) : quint32(qChecksum(json))) != sum) return std::nullopt;
     QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
+    const QJsonDocument doc = core::readJson(json, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
     return Entry{seq, doc.object()};
 }

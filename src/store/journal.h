@@ -27,6 +27,8 @@ public:
     };
     // The journal of `folder` if it is whole, nothing otherwise.
     static std::optional<Entry> read(const QString& folder);
+    // The same from the file's bytes.
+    static std::optional<Entry> parse(const QByteArray& bytes);
     static QString path(const QString& folder);
 
 private:

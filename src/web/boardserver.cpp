@@ -538,6 +538,13 @@ void BoardServer::acceptWebSocket() {
         std::unique_ptr<QWebSocket> socket = m_http->nextPendingWebSocketConnection();
         if (!socket) continue;
         QWebSocket* s = socket.get();
+        // A client whose close came with its handshake is closed already, and would never say so
+        // again: kept, it would hold its memory and its peer's entry until its silence ran out,
+        // beyond the count of connections.
+        if (s->state() != QAbstractSocket::ConnectedState) {
+            socket.release()->deleteLater();
+            continue;
+        }
         const auto [base, rest] = split(s->requestUrl().path());
         if (rest != QLatin1String(kLivePath)) {
             s->close(QWebSocketProtocol::CloseCodePolicyViolated);
@@ -560,8 +567,9 @@ void BoardServer::acceptWebSocket() {
         connect(s, &QWebSocket::textMessageReceived, this, [this, heard](const QString& message) {
             heard();
             const QJsonObject o = QJsonDocument::fromJson(message.toUtf8()).object();
-            if (o.size() == 1 && o.value(QLatin1String("drawn")).isDouble())
-                emit frameDrawn(qint64(o.value(QLatin1String("drawn")).toDouble()));
+            // A whole number only: a cast of any double a client sends (1e300) is undefined.
+            const qint64 seq = o.value(QLatin1String("drawn")).toInteger(-1);
+            if (o.size() == 1 && seq >= 0) emit frameDrawn(seq);
         });
         connect(s, &QWebSocket::binaryMessageReceived, this, heard);
         connect(s, &QWebSocket::disconnected, this, [this, s] { dropClient(s); });

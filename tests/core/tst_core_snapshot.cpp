@@ -152,6 +152,9 @@ void TestCoreSnapshot::damagedJsonIsRefused_data() {
     QTest::newRow("unknown phase") << "boutClock" << QJsonValue(QStringLiteral("sleeping"));
     QTest::newRow("unknown colour") << "board/clockColour" << QJsonValue(QStringLiteral("green"));
     QTest::newRow("count beyond 32 bits") << "countsRed/ippon" << QJsonValue(double(1LL << 40));
+    // Beyond any integer type: refused without a cast that would be undefined.
+    QTest::newRow("total beyond 64 bits") << "totalRed" << QJsonValue(1e300);
+    QTest::newRow("card number beyond 64 bits") << "card/number" << QJsonValue(-1e300);
     QTest::newRow("flag as a number") << "senshuBlue" << QJsonValue(1);
     // The card's fields are optional, their types are not.
     QTest::newRow("card not an object") << "card" << QJsonValue(QStringLiteral("12"));

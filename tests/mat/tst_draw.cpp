@@ -126,6 +126,16 @@ void TestDraw::savedAndReadBack() {
     QCOMPARE(back->bouts[0].conflict->durationSeconds, std::optional<qint32>(120));
     QCOMPARE(back->header, d.header);
     QCOMPARE(back->separator, QLatin1Char(';'));
+    // A name that starts with a U+FEFF (pasted in with it) comes back as it was read, so that
+    // loading the file again after a restart finds no change.
+    const QByteArray marked("No;Kırmızı;Mavi\n1;ALİ;VELİ\n2;\xEF\xBB\xBF"
+                            "CAN;CEM\n");
+    const Draw withMark = mat::drawFromList(parse(marked), "/day/c.csv");
+    QCOMPARE(withMark.bouts.back().row.redName, QString(QChar(0xFEFF)) + QStringLiteral("CAN"));
+    const auto markBack = Draw::fromJson(withMark.toJson(), &why);
+    QVERIFY2(markBack, qPrintable(why));
+    QCOMPARE(markBack->toJson(), withMark.toJson());
+    QCOMPARE(markBack->bouts.back().row.redName, withMark.bouts.back().row.redName);
 }
 
 void TestDraw::damagedSavesRefused_data() {
@@ -138,6 +148,10 @@ void TestDraw::damagedSavesRefused_data() {
     QTest::newRow("a state nobody knows") << QByteArray("\"mat\"") << QByteArray("\"gone\"") << "state";
     QTest::newRow("a bout number out of range")
         << QByteArray("\"number\": 3,") << QByteArray("\"number\": -3,") << "number";
+    QTest::newRow("a bout number beyond any integer")
+        << QByteArray("\"number\": 3,") << QByteArray("\"number\": 1e300,") << "number";
+    QTest::newRow("a score beyond any integer")
+        << QByteArray("\"redScore\": 5,") << QByteArray("\"redScore\": -1e300,") << "redScore";
     QTest::newRow("a winner nobody knows")
         << QByteArray("\"winner\": \"red\"") << QByteArray("\"winner\": \"green\"") << "winner";
     QTest::newRow("a bout twice") << QByteArray("\"number\": 3,") << QByteArray("\"number\": 1,") << "twice";

@@ -31,6 +31,8 @@ private slots:
     void dataFolderFollowsXdg();
     void roundTrip();
     void clearedLeavesNothing();
+    void invisibleMarkAtTheStartOfATextKept_data();
+    void invisibleMarkAtTheStartOfATextKept();
     void stateBytesSplicedAsTheyAre_data();
     void stateBytesSplicedAsTheyAre();
     void damaged_data();
@@ -127,6 +129,43 @@ void TestStoreBout::clearedLeavesNothing() {
     QVERIFY(QFileInfo::exists(statePath(dir)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
     QVERIFY(!store::writeState(dir.path(), QJsonValue(QJsonArray{1})));
+}
+
+// A name pasted with a U+FEFF (zero-width no-break space) in front comes back with it, from the
+// saved bout and from the journal alike; Qt's reader alone drops it.
+void TestStoreBout::invisibleMarkAtTheStartOfATextKept_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("journal");
+    const QString mark(QChar(0xFEFF));
+    for (const bool journal : {false, true}) {
+        const char* where = journal ? "journal" : "bout.json";
+        QTest::addRow("%s: in front", where) << mark + QStringLiteral("Kaan") << journal;
+        QTest::addRow("%s: alone", where) << mark << journal;
+        QTest::addRow("%s: twice in front", where) << mark + mark + QStringLiteral("Ali") << journal;
+        QTest::addRow("%s: inside", where) << QStringLiteral("Ka") + mark + QStringLiteral("an") << journal;
+    }
+}
+
+void TestStoreBout::invisibleMarkAtTheStartOfATextKept() {
+    QFETCH(QString, name);
+    QFETCH(bool, journal);
+    QTemporaryDir dir;
+    const QJsonObject state{{"boxes", QJsonObject{{"red", name}}}, {"seq", 3}};
+    const QByteArray bytes = QJsonDocument(state).toJson(QJsonDocument::Compact);
+    QJsonObject loaded;
+    if (journal) {
+        QVERIFY(store::Journal(dir.path()).write(3, bytes));
+        const auto entry = store::Journal::read(dir.path());
+        QVERIFY(entry);
+        loaded = entry->state;
+    } else {
+        QVERIFY(store::writeStateJson(dir.path(), bytes));
+        const store::LoadResult r = store::loadState(dir.path());
+        QCOMPARE(r.outcome, Outcome::Loaded);
+        loaded = r.state;
+    }
+    QCOMPARE(loaded.value("boxes").toObject().value("red").toString(), name);
+    QCOMPARE(loaded, state);
 }
 
 void TestStoreBout::stateBytesSplicedAsTheyAre_data() {

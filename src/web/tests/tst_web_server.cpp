@@ -310,6 +310,9 @@ private slots:
         talker.sendTextMessage(QStringLiteral("{\"red\":{\"score\":99}}"));
         talker.sendTextMessage(QStringLiteral("not json at all"));
         talker.sendBinaryMessage(QByteArray(100, '\xff'));
+        // Reports of no frame a page can draw are ignored.
+        talker.sendTextMessage(QStringLiteral("{\"drawn\":1e300}"));
+        talker.sendTextMessage(QStringLiteral("{\"drawn\":-2}"));
         talker.sendTextMessage(QStringLiteral("{\"drawn\":7}")); // a drawing report: measured, no more
         QTRY_COMPARE(drawn.size(), 1);
         QCOMPARE(drawn.at(0).at(0).toLongLong(), 7);
@@ -324,6 +327,41 @@ private slots:
         QCOMPARE(request(nam, "GET", url(QStringLiteral("/state"))).body, before);
         server->publish(boutState(5));
         QTRY_COMPARE(watcherMessages.size(), 2);
+    }
+
+    void clientGoneBeforeItIsHandedOver_data() {
+        QTest::addColumn<QByteArray>("after");      // sent with the handshake, in the same write
+        QTest::addColumn<bool>("closeAfterAnswer"); // the connection closed once the 101 is read
+        // A close frame (masked, code 1000) and a text frame with the handshake: the server's
+        // WebSocket has closed before the server gets it.
+        const QByteArray close("\x88\x82\x12\x34\x56\x78\x11\xdc", 8);
+        const QByteArray text("\x81\x8b\x12\x34\x56\x78\x69\x16\x32\x0a\x73\x43\x38\x5a\x28\x03\x2b", 17);
+        QTest::newRow("close frame, connection left open") << close << false;
+        QTest::newRow("close frame, connection closed") << close << true;
+        QTest::newRow("report, then a close frame") << text + close << true;
+        QTest::newRow("no frame, connection closed") << QByteArray() << true;
+    }
+
+    void clientGoneBeforeItIsHandedOver() {
+        QFETCH(QByteArray, after);
+        QFETCH(bool, closeAfterAnswer);
+        server->publish(boutState(2));
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, server->port());
+        QVERIFY(s.waitForConnected(3000));
+        s.write("GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n" +
+                after);
+        QByteArray answer;
+        QTRY_VERIFY((answer += s.readAll()).contains("\r\n\r\n"));
+        QVERIFY2(answer.startsWith("HTTP/1.1 101"), answer.left(64).constData());
+        if (closeAfterAnswer) s.disconnectFromHost();
+        // Not kept until its silence runs out (a minute): nothing is left of it, and every
+        // slot it took is free again.
+        QTRY_COMPARE(server->clientCount(), 0);
+        QTRY_COMPARE(server->connectionCount(), 0);
+        server->publish(boutState(3));
+        checkStillServing();
     }
 
     void connectionLimit() {
