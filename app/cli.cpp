@@ -98,7 +98,12 @@ std::variant<Options, Exit> parse(const QStringList& args) {
     const QCommandLineOption mat(QStringLiteral("mat"),
                                  QStringLiteral("This mat's name at the hall: 1 to 32 of A-Z a-z 0-9 _ -."),
                                  QStringLiteral("NAME"));
-    parser.addOptions({help, version, boardScreen, webPort, webBind, listFile, broker, mat});
+    const QCommandLineOption hallView(QStringLiteral("hall"),
+                                      QStringLiteral("Run the hall's view instead of a mat, without windows: "
+                                                     "every mat from the broker at a glance and every result "
+                                                     "in one file, on the web view. Needs --broker and "
+                                                     "--web-port."));
+    parser.addOptions({help, version, boardScreen, webPort, webBind, listFile, broker, mat, hallView});
     // "-platform" is then one unknown option, not the letters p, l, a...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
@@ -174,6 +179,16 @@ std::variant<Options, Exit> parse(const QStringList& args) {
                 QStringLiteral("--mat needs 1 to 32 of the letters A-Z a-z, digits, _ and -, not '%1'")
                     .arg(shown(text)));
         result.matName = text;
+    }
+    if (parser.isSet(hallView)) {
+        // The hall has no bout, no windows and no name of its own.
+        for (const QCommandLineOption* o : {&boardScreen, &listFile, &mat})
+            if (parser.isSet(*o))
+                return usageError(
+                    QStringLiteral("--hall and %1 do not go together").arg(dashed(o->names().constFirst())));
+        if (!result.broker) return usageError(QStringLiteral("--hall needs --broker"));
+        if (!result.webPort) return usageError(QStringLiteral("--hall needs --web-port"));
+        result.hall = true;
     }
     if (parser.isSet(listFile)) {
         // Read now, before any window: a file that is no list ends the start as a bad value does.

@@ -21,6 +21,7 @@ struct Options {
     QHostAddress webBind = QHostAddress::Any; // every interface unless one address is named
     std::optional<hall::Broker> broker;       // the hall's broker for this run
     std::optional<QString> matName;           // this mat's name at the hall for this run
+    bool hall = false;                        // the hall's view instead of a mat
     QString listFile;                         // the tournament list to load at start
     // That file as read here, before any window, so that the start does not read it again.
     std::shared_ptr<const list::ReadResult> list;

@@ -2,12 +2,14 @@
 #include "forms/formMain.h"
 #include "forms/formScoreboard.h"
 #include "forms/pictures.h"
+#include "hallview/hallService.h"
 #include "mat/mat.h"
 #include "overrides.h"
 #include "platform/crash.h"
 #include "platform/sound.h"
 #include "platform/startTrace.h"
 #include "store/folder.h"
+#include "web/boardserver.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -74,6 +76,35 @@ private:
 
 } // namespace
 
+// The hall's view: no windows, no display needed. The broker's user, password and CA file come
+// from the settings file, as a mat's do; the hall's files are in a folder of their own.
+int runHall(int argc, char* argv[], const cli::Options& options) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("PLINTHOR"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PLINTHOR_VERSION));
+    const hall::Settings saved = hall::loadSaved();
+    hall::HallOptions o;
+    o.link.broker = *options.broker;
+    o.link.user = saved.brokerUser;
+    o.link.password = saved.brokerPassword;
+    o.link.caFile = saved.brokerCaFile;
+    o.bind = options.webBind;
+    o.webPort = *options.webPort;
+    o.folder = store::dataFolder() + QStringLiteral("/hall");
+    hall::HallService service(o);
+    QString why;
+    if (!service.start(&why)) {
+        std::fprintf(stderr, "plinthor: the hall cannot start: %s\n", qPrintable(why));
+        return 1;
+    }
+    std::fprintf(stderr, "PLINTHOR hall: %s, broker %s, files in %s\n",
+                 qPrintable(service.server().addressText()), qPrintable(hall::brokerText(o.link.broker)),
+                 qPrintable(o.folder));
+    // Stopped by a signal as it is: every kept result is on the disk already, and what comes
+    // meanwhile waits in its session at the broker for the next start.
+    return QCoreApplication::exec();
+}
+
 int main(int argc, char* argv[]) {
     platform::traceStart("main");
     platform::installCrashHandlers();
@@ -90,6 +121,7 @@ int main(int argc, char* argv[]) {
             return exit->code;
         }
         cli::Options& options = std::get<cli::Options>(parsed);
+        if (options.hall) return runHall(argc, argv, options);
         listRead = std::move(options.list);
         cli::setOptions(options);
     }

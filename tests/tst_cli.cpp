@@ -85,6 +85,8 @@ void TestCli::options_data() {
     // A port-like ending and an IPv6 address's last group: the address wins, no port.
     QTest::newRow("broker a bare IPv6 address") << line(QStringLiteral("--broker fd00::1883")) << 1 << -1
                                                 << any << QStringLiteral("fd00::1883") << QString();
+    QTest::newRow("the hall") << line(QStringLiteral("--hall --broker salon --web-port 8080")) << 1 << 8080
+                              << any << QStringLiteral("salon") << QString();
     QTest::newRow("mat alone, 32 characters")
         << line(QStringLiteral("--mat ") + QString(32, QLatin1Char('M'))) << 1 << -1 << any << QString()
         << QString(32, QLatin1Char('M'));
@@ -109,6 +111,7 @@ void TestCli::options() {
     QCOMPARE(o.webBind, webBind);
     QCOMPARE(o.broker ? hall::brokerText(*o.broker) : QString(), broker);
     QCOMPARE(o.matName.value_or(QString()), mat);
+    QCOMPARE(o.hall, args.contains(QStringLiteral("--hall")));
 }
 
 void TestCli::exits_data() {
@@ -193,6 +196,15 @@ void TestCli::exits_data() {
     row("broker three parts", QStringLiteral("--broker 10.0.1"), 2, {}, usage(brokerUsage.arg("10.0.1")));
     row("broker with a line break", QStringLiteral("--broker salon\n"), 2, {},
         usage(brokerUsage.arg(QStringLiteral("salon\uFFFD"))));
+    row("hall without a broker", QStringLiteral("--hall --web-port 8080"), 2, {},
+        usage(QStringLiteral("--hall needs --broker")));
+    row("hall without a web port", QStringLiteral("--hall --broker salon"), 2, {},
+        usage(QStringLiteral("--hall needs --web-port")));
+    // A mat's own options are refused even when the hall has what it needs.
+    row("hall with a mat's name", QStringLiteral("--hall --broker salon --web-port 80 --mat A"), 2, {},
+        usage(QStringLiteral("--hall and --mat do not go together")));
+    row("hall with a list", QStringLiteral("--hall --broker salon --web-port 80 --list x.csv"), 2, {},
+        usage(QStringLiteral("--hall and --list do not go together")));
     row("broker twice", QStringLiteral("--broker a --broker b"), 2, {},
         usage(QStringLiteral("--broker given more than once")));
     row("broker missing value", QStringLiteral("--broker"), 2, {},

@@ -1,0 +1,146 @@
+#include "hallLink.h"
+
+#include <QFile>
+#include <QMetaObject>
+#include <QScopeGuard>
+
+#include <mosquitto.h>
+
+#include <chrono>
+
+namespace hall {
+
+namespace {
+
+struct Context {
+    std::shared_ptr<void> keep;
+    std::function<void(int)> connected;
+    std::function<void(const mosquitto_message*)> received;
+};
+
+void onConnect(mosquitto*, void* obj, int rc) {
+    static_cast<Context*>(obj)->connected(rc);
+}
+
+void onMessage(mosquitto*, void* obj, const mosquitto_message* m) {
+    static_cast<Context*>(obj)->received(m);
+}
+
+} // namespace
+
+HallLink::HallLink(const LinkConfig& config, const QString& clientId, QObject* parent)
+    : QObject(parent) {
+    static const int once = mosquitto_lib_init(); // before any thread uses the library
+    Q_UNUSED(once);
+    m_shared->owner = this;
+    std::thread(run, m_shared, config, clientId.toUtf8()).detach();
+}
+
+HallLink::~HallLink() {
+    std::unique_lock lock(m_shared->mutex);
+    m_shared->stop = true;
+    m_shared->owner = nullptr;
+    m_shared->room.notify_all();
+    // A connection attempt to a host that does not answer can hang for minutes: the worker is
+    // left to end by itself then, holding nothing of the link's.
+    m_shared->finished.wait_for(lock, std::chrono::seconds(2), [&] { return m_shared->done; });
+}
+
+void HallLink::report(const std::shared_ptr<Shared>& shared, State s, const QString& detail) {
+    // Worker thread: the state travels to the hall's thread as a queued call.
+    std::lock_guard lock(shared->mutex);
+    if (!shared->owner) return;
+    QMetaObject::invokeMethod(
+        shared->owner,
+        [shared, s, detail] {
+            HallLink* self = shared->owner;
+            if (!self || (self->m_state == s && self->m_detail == detail)) return;
+            self->m_state = s;
+            self->m_detail = detail;
+            emit self->stateChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void HallLink::drain() {
+    std::deque<std::pair<QByteArray, QByteArray>> taken;
+    {
+        std::lock_guard lock(m_shared->mutex);
+        taken.swap(m_shared->waiting);
+    }
+    m_shared->room.notify_all();
+    for (const auto& [topic, payload] : taken)
+        emit message(topic, payload);
+}
+
+void HallLink::run(std::shared_ptr<Shared> s, LinkConfig c, QByteArray clientId) {
+    const auto finish = qScopeGuard([&] {
+        std::lock_guard lock(s->mutex);
+        s->done = true;
+        s->finished.notify_all();
+    });
+    const auto stopping = [&] {
+        std::lock_guard lock(s->mutex);
+        return s->stop;
+    };
+    Context context;
+    mosquitto* mosq = mosquitto_new(clientId.constData(), false, &context);
+    if (!mosq) {
+        report(s, State::Down, QStringLiteral("MQTT istemcisi yapılamadı"));
+        return;
+    }
+    const QString where = QStringLiteral("%1:%2").arg(c.broker.host).arg(c.port());
+    bool refused = false;
+    context.connected = [&](int rc) {
+        if (rc != 0) {
+            refused = true;
+            report(s, State::Refused,
+                   QStringLiteral("%1: %2").arg(where, QString::fromUtf8(mosquitto_connack_string(rc))));
+            return;
+        }
+        mosquitto_subscribe(mosq, nullptr, allMatsFilter().constData(), kQos);
+        report(s, State::Connected, where);
+    };
+    context.received = [&](const mosquitto_message* m) {
+        // Held here until the hall's thread has room: the broker sends on only after this returns.
+        std::unique_lock lock(s->mutex);
+        s->room.wait(lock, [&] { return s->stop || s->waiting.size() < kMaxWaiting; });
+        if (s->stop || !s->owner) return;
+        const bool wake = s->waiting.empty();
+        s->waiting.emplace_back(QByteArray(m->topic),
+                                QByteArray(static_cast<const char*>(m->payload), m->payloadlen));
+        if (wake)
+            QMetaObject::invokeMethod(
+                s->owner, [s] { s->owner->drain(); }, Qt::QueuedConnection);
+    };
+    mosquitto_connect_callback_set(mosq, onConnect);
+    mosquitto_message_callback_set(mosq, onMessage);
+    if (!c.user.isEmpty())
+        mosquitto_username_pw_set(mosq, c.user.toUtf8().constData(),
+                                  c.password.isEmpty() ? nullptr : c.password.toUtf8().constData());
+    if (!c.caFile.isEmpty() && mosquitto_tls_set(mosq, QFile::encodeName(c.caFile).constData(), nullptr,
+                                                 nullptr, nullptr, nullptr) != MOSQ_ERR_SUCCESS) {
+        report(s, State::Down, QStringLiteral("CA dosyası kullanılamıyor: %1").arg(c.caFile));
+        mosquitto_destroy(mosq);
+        return;
+    }
+    report(s, State::Connecting, where);
+    while (!stopping()) {
+        refused = false;
+        // Name look-up and connecting wait here, on this thread only.
+        int rc = mosquitto_connect(mosq, c.broker.host.toUtf8().constData(), c.port(), 10);
+        while (rc == MOSQ_ERR_SUCCESS && !refused && !stopping())
+            rc = mosquitto_loop(mosq, 100, 1);
+        mosquitto_disconnect(mosq);
+        if (stopping()) break;
+        if (!refused)
+            report(s, State::Down,
+                   QStringLiteral("%1: %2").arg(where, QString::fromUtf8(mosquitto_strerror(rc))));
+        // A broker that is back is found within a second.
+        for (int i = 0; i < 10 && !stopping(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    mosquitto_destroy(mosq);
+}
+
+} // namespace hall

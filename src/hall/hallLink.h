@@ -1,0 +1,59 @@
+#pragma once
+// The hall's link to the broker: it subscribes to every mat's messages and hands each one to
+// the hall's thread in the order the broker delivered it. It publishes nothing.
+//
+// The session is kept by the broker (a fixed client id, no clean start): results a mat sends
+// while the hall is stopped wait at the broker and come when it is back. A message is taken
+// from the broker only once the hall's thread has room for it, so none is dropped here.
+#include "matLink.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace hall {
+
+class HallLink : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Connecting, Connected, Down, Refused };
+    static constexpr size_t kMaxWaiting = 4096; // messages received and not yet handed on
+
+    // `clientId` names the hall's session at the broker: the same one every run.
+    HallLink(const LinkConfig& config, const QString& clientId, QObject* parent = nullptr);
+    ~HallLink() override;
+
+    State state() const { return m_state; }
+    QString detail() const { return m_detail; } // why, for the status; never the password
+
+signals:
+    void message(const QByteArray& topic, const QByteArray& payload);
+    void stateChanged();
+
+private:
+    // What the worker and the hall's thread share; the worker touches nothing else, so that it
+    // may outlive the link when a connection attempt hangs at the end.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable room, finished;
+        std::deque<std::pair<QByteArray, QByteArray>> waiting;
+        bool stop = false;
+        bool done = false;
+        HallLink* owner = nullptr; // set and cleared on the hall's thread, read under the mutex
+    };
+    static void run(std::shared_ptr<Shared> s, LinkConfig config, QByteArray clientId);
+    static void report(const std::shared_ptr<Shared>& s, State state, const QString& detail);
+    void drain();
+
+    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
+    State m_state = State::Connecting;
+    QString m_detail;
+};
+
+} // namespace hall

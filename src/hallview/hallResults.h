@@ -1,0 +1,44 @@
+#pragma once
+// Every mat's results in one file on the hall's machine: the mat's name, then the columns of a
+// mat's results.csv, then the result's key (the mat's data folder id and its number there).
+// Each result is kept exactly once however often and in whatever order the broker delivers it;
+// the keys are read back from the file itself, so a restart, or a power cut in the middle of a
+// line, neither loses one nor writes one twice.
+#include "hall/contract.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace store {
+class ResultsLog;
+}
+
+namespace hall {
+
+class HallResults {
+public:
+    explicit HallResults(const QString& folder);
+    ~HallResults();
+
+    static QStringList header();
+    QString path() const;
+
+    enum class Outcome { Kept, Known, Failed };
+    // Failed (with why) when the line could not be written; the key is not kept then, so the
+    // broker's next delivery tries again.
+    Outcome keep(const ResultMessage& r, QString* why = nullptr);
+    qsizetype size() const { return m_keys.size(); }
+
+private:
+    static QString key(const QString& mat, const QString& folder, qint64 seq);
+    void readKeys();
+
+    QString m_folder;
+    std::unique_ptr<store::ResultsLog> m_log;
+    QSet<QString> m_keys;
+};
+
+} // namespace hall
