@@ -13,43 +13,6 @@ const QString kMatColumn = QStringLiteral("Mat");
 const QString kFolderColumn = QStringLiteral("Mat folder");
 const QString kSeqColumn = QStringLiteral("Mat result");
 
-// Records of the file as this program writes it (RFC 4180, CRLF); a last record that is cut short
-// (no line end) is not a record.
-QList<QStringList> records(const QByteArray& bytes) {
-    QList<QStringList> out;
-    QStringList fields;
-    QByteArray field;
-    bool quoted = false;
-    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    for (; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            fields << QString::fromUtf8(field);
-            field.clear();
-        } else if (c == '\n') {
-            if (field.endsWith('\r')) field.chop(1);
-            fields << QString::fromUtf8(field);
-            field.clear();
-            out << fields;
-            fields.clear();
-        } else {
-            field += c;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 HallResults::HallResults(const QString& folder)
@@ -76,7 +39,10 @@ void HallResults::readKeys() {
     if (!f.open(QIODevice::ReadOnly)) return;
     const QStringList columns = header();
     const int last = int(columns.size()) - 1;
-    for (const QStringList& r : records(f.readAll())) {
+    const QByteArray bytes = f.readAll();
+    for (const store::ResultsLog::Record& record :
+         store::ResultsLog::records(bytes, bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0)) {
+        const QStringList& r = record.fields;
         if (r.size() != columns.size() || r == columns) continue; // the header, or a line of another file
         bool number = false;
         const qint64 seq = r[last].toLongLong(&number);

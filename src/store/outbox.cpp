@@ -100,51 +100,6 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
-// One record of results.csv: its fields unquoted, and where it starts and ends in the file.
-struct CsvRecord {
-    QStringList fields;
-    qint64 start = 0, end = 0;
-};
-
-// RFC 4180 records from `from` on, as results.csv writes them; a record not ended by a line
-// break (cut short) is left out.
-QList<CsvRecord> csvRecords(const QByteArray& bytes, qint64 from) {
-    QList<CsvRecord> out;
-    CsvRecord rec;
-    rec.start = from;
-    QByteArray field;
-    bool quoted = false;
-    for (qint64 i = from; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            rec.fields << QString::fromUtf8(field);
-            field.clear();
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-            rec.fields << QString::fromUtf8(field);
-            field.clear();
-            rec.end = i + 1;
-            out.append(rec);
-            rec = CsvRecord();
-            rec.start = i + 1;
-        } else {
-            field += c;
-        }
-    }
-    return out;
-}
-
 bool isLogTime(const QString& text) {
     static const QRegularExpression re(QRegularExpression::anchoredPattern(
         QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}")));
@@ -273,13 +228,13 @@ void Outbox::recover() {
     const QByteArray headLine = kBom + ResultsLog::line(header);
     const qsizetype eol = bytes.indexOf('\n');
     if (eol < 0 || bytes.left(eol).chopped(bytes.left(eol).endsWith('\r') ? 1 : 0) != headLine) return;
-    const QList<CsvRecord> records = csvRecords(bytes, eol + 1);
+    const QList<ResultsLog::Record> records = ResultsLog::records(bytes, eol + 1);
 
     const Entry last = *m_last;
-    QList<CsvRecord> after;
+    QList<ResultsLog::Record> after;
     if (last.csv.device == quint64(st.st_dev) && last.csv.inode == quint64(st.st_ino) &&
         last.csv.end <= bytes.size()) {
-        for (const CsvRecord& r : records)
+        for (const ResultsLog::Record& r : records)
             if (r.start >= last.csv.end) after.append(r);
     } else {
         // Another file now (set aside and started again, or rewritten): after the newest result
@@ -295,7 +250,7 @@ void Outbox::recover() {
                 after.append(records[i]);
         }
     }
-    for (const CsvRecord& r : std::as_const(after)) {
+    for (const ResultsLog::Record& r : std::as_const(after)) {
         if (r.fields.size() != header.size()) continue; // a line cut short and closed later
         if (add(header, r.fields, {quint64(st.st_dev), quint64(st.st_ino), r.end}).isEmpty()) return;
         ++m_recovered;
