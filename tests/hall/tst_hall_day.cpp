@@ -1,4 +1,4 @@
-// A day at the hall with every part a process of its own, as in a hall: a real Mosquitto
+// A day at the hall with everything a process of its own, as in a hall: a real Mosquitto
 // (brokerHarness.h), mats as mat_driver processes on data folders of their own, and the hall's
 // program itself (plinthor --hall). Each fault is made for real: SIGKILL, a broker that is down,
 // a password refused. After each, every mat's results are at the hall exactly once, every mat's
