@@ -6,7 +6,9 @@
 
 #include <mosquitto.h>
 
+#include <cerrno>
 #include <chrono>
+#include <poll.h>
 
 namespace hall {
 
@@ -69,8 +71,16 @@ void HallLink::drain() {
         taken.swap(m_shared->waiting);
     }
     m_shared->room.notify_all();
+    const std::shared_ptr<Shared> shared = m_shared; // a receiver may delete this link
     for (const auto& [topic, payload] : taken)
         emit message(topic, payload);
+    std::lock_guard lock(shared->mutex);
+    shared->handled += taken.size();
+}
+
+bool HallLink::allHandled(const std::shared_ptr<Shared>& s) {
+    std::lock_guard lock(s->mutex);
+    return s->handled == s->handedOn;
 }
 
 void HallLink::run(std::shared_ptr<Shared> s, LinkConfig c, QByteArray clientId) {
@@ -98,13 +108,19 @@ void HallLink::run(std::shared_ptr<Shared> s, LinkConfig c, QByteArray clientId)
                    QStringLiteral("%1: %2").arg(where, QString::fromUtf8(mosquitto_connack_string(rc))));
             return;
         }
-        mosquitto_subscribe(mosq, nullptr, allMatsFilter().constData(), kQos);
+        // Only results must wait at the broker while the hall is away. The rest is retained and
+        // comes again, newest only, with every subscription: queued, a day's states would fill
+        // the broker's queue for the hall (max_queued_messages) and push results out of it.
+        for (const Topic t : kTopics)
+            mosquitto_subscribe(mosq, nullptr, topic(QStringLiteral("+"), t).constData(),
+                                t == Topic::Results ? kQos : 0);
         report(s, State::Connected, where);
     };
     context.received = [&](const mosquitto_message* m) {
         // Held here until the hall's thread has room: the broker sends on only after this returns.
         std::unique_lock lock(s->mutex);
         s->room.wait(lock, [&] { return s->stop || s->waiting.size() < kMaxWaiting; });
+        ++s->handedOn; // a message dropped at the end is never handled: never acknowledged
         if (s->stop || !s->owner) return;
         const bool wake = s->waiting.empty();
         s->waiting.emplace_back(QByteArray(m->topic),
@@ -113,6 +129,9 @@ void HallLink::run(std::shared_ptr<Shared> s, LinkConfig c, QByteArray clientId)
             QMetaObject::invokeMethod(
                 s->owner, [s] { s->owner->drain(); }, Qt::QueuedConnection);
     };
+    // Nothing goes out but from the loop below, which holds the broker's acknowledgements back
+    // until the hall's thread has handled what they acknowledge.
+    mosquitto_threaded_set(mosq, true);
     mosquitto_connect_callback_set(mosq, onConnect);
     mosquitto_message_callback_set(mosq, onMessage);
     if (!c.user.isEmpty())
@@ -129,10 +148,32 @@ void HallLink::run(std::shared_ptr<Shared> s, LinkConfig c, QByteArray clientId)
         refused = false;
         // Name look-up and connecting wait here, on this thread only.
         int rc = mosquitto_connect(mosq, c.broker.host.toUtf8().constData(), c.port(), 10);
-        while (rc == MOSQ_ERR_SUCCESS && !refused && !stopping())
-            rc = mosquitto_loop(mosq, 100, 1);
+        while (rc == MOSQ_ERR_SUCCESS && !refused && !stopping()) {
+            // libmosquitto acknowledges a result (PUBACK) as it reads it, before the hall has
+            // written it: sent now, a crash before the write would lose it. The acknowledgements
+            // wait until every message read has been handled on the hall's thread.
+            const bool handled = allHandled(s);
+            pollfd p{mosquitto_socket(mosq),
+                     short(POLLIN | (handled && mosquitto_want_write(mosq) ? POLLOUT : 0)), 0};
+            if (::poll(&p, 1, handled ? 100 : 5) < 0 && errno != EINTR) {
+                rc = MOSQ_ERR_ERRNO;
+                break;
+            }
+            if (p.revents & (POLLIN | POLLERR | POLLHUP)) rc = mosquitto_loop_read(mosq, 1);
+            if (rc == MOSQ_ERR_SUCCESS && mosquitto_want_write(mosq) && allHandled(s))
+                rc = mosquitto_loop_write(mosq, 1);
+            if (rc == MOSQ_ERR_SUCCESS) rc = mosquitto_loop_misc(mosq);
+        }
+        if (stopping()) {
+            // A clean stop: the acknowledgements of what was handled go out, and the broker
+            // keeps for the next run whatever was not.
+            if (rc == MOSQ_ERR_SUCCESS && allHandled(s)) {
+                mosquitto_disconnect(mosq);
+                mosquitto_loop_write(mosq, 1);
+            }
+            break;
+        }
         mosquitto_disconnect(mosq);
-        if (stopping()) break;
         if (!refused)
             report(s, State::Down,
                    QStringLiteral("%1: %2").arg(where, QString::fromUtf8(mosquitto_strerror(rc))));

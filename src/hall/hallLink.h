@@ -4,7 +4,8 @@
 //
 // The session is kept by the broker (a fixed client id, no clean start): results a mat sends
 // while the hall is stopped wait at the broker and come when it is back. A message is taken
-// from the broker only once the hall's thread has room for it, so none is dropped here.
+// from the broker only once the hall's thread has room for it, so none is dropped here, and
+// acknowledged only once that thread has handled it, so a crash loses none.
 #include "matLink.h"
 
 #include <QByteArray>
@@ -43,12 +44,16 @@ private:
         std::mutex mutex;
         std::condition_variable room, finished;
         std::deque<std::pair<QByteArray, QByteArray>> waiting;
+        // Messages put in `waiting`, and those the hall's thread has handled: the broker's
+        // acknowledgements go out only while the two are equal.
+        quint64 handedOn = 0, handled = 0;
         bool stop = false;
         bool done = false;
         HallLink* owner = nullptr; // set and cleared on the hall's thread, read under the mutex
     };
     static void run(std::shared_ptr<Shared> s, LinkConfig config, QByteArray clientId);
     static void report(const std::shared_ptr<Shared>& s, State state, const QString& detail);
+    static bool allHandled(const std::shared_ptr<Shared>& s);
     void drain();
 
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();

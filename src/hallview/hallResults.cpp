@@ -1,8 +1,14 @@
 #include "hallResults.h"
 
+#include "store/disk.h"
 #include "store/resultsLog.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace hall {
 
@@ -13,7 +19,82 @@ const QString kMatColumn = QStringLiteral("Mat");
 const QString kFolderColumn = QStringLiteral("Mat folder");
 const QString kSeqColumn = QStringLiteral("Mat result");
 
+// The file as this program writes it (RFC 4180, CRLF), record by record with where each one
+// lies in the bytes.
+enum class Tail { None, Cut, CutInQuotes };
+
+struct Parsed {
+    QList<QStringList> records;
+    QList<std::pair<qsizetype, qsizetype>> spans; // each record's bytes, line end included
+    Tail tail = Tail::None;
+};
+
+// A last record without its line end is not a record: the power went while it was written. One
+// that lacks only the LF of its CRLF is whole.
+Parsed parse(const QByteArray& bytes) {
+    Parsed out;
+    QStringList fields;
+    QByteArray field;
+    bool quoted = false;
+    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    qsizetype start = i;
+    const auto endRecord = [&](qsizetype end) {
+        if (field.endsWith('\r')) field.chop(1);
+        fields << QString::fromUtf8(field);
+        field.clear();
+        out.records << fields;
+        out.spans.append({start, end});
+        fields.clear();
+        start = end;
+    };
+    for (; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields << QString::fromUtf8(field);
+            field.clear();
+        } else if (c == '\n') {
+            endRecord(i + 1);
+        } else {
+            field += c;
+        }
+    }
+    if (start < bytes.size()) {
+        if (!quoted && field.endsWith('\r'))
+            endRecord(bytes.size());
+        else
+            out.tail = quoted ? Tail::CutInQuotes : Tail::Cut;
+    }
+    return out;
+}
+
+// A valid mat name or folder id never holds an apostrophe: a leading one is the file's guard.
+QString unguarded(const QString& text) {
+    return text.startsWith(QLatin1Char('\'')) ? text.mid(1) : text;
+}
+
 } // namespace
+
+// The key of a whole record of the file; empty for the header and anything else.
+QString HallResults::keyOf(const QStringList& record) {
+    static const QStringList columns = header();
+    const qsizetype last = columns.size() - 1;
+    if (record.size() != columns.size() || record == columns) return {};
+    bool number = false;
+    const qint64 seq = record[last].toLongLong(&number);
+    if (!number || seq < 1) return {};
+    return key(unguarded(record[0]), unguarded(record[last - 1]), seq);
+}
 
 HallResults::HallResults(const QString& folder)
     : m_folder(folder) {
@@ -37,17 +118,74 @@ QString HallResults::key(const QString& mat, const QString& folder, qint64 seq) 
 void HallResults::readKeys() {
     QFile f(path());
     if (!f.open(QIODevice::ReadOnly)) return;
-    const QStringList columns = header();
-    const int last = int(columns.size()) - 1;
-    const QByteArray bytes = f.readAll();
-    for (const store::ResultsLog::Record& record :
-         store::ResultsLog::records(bytes, bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0)) {
-        const QStringList& r = record.fields;
-        if (r.size() != columns.size() || r == columns) continue; // the header, or a line of another file
-        bool number = false;
-        const qint64 seq = r[last].toLongLong(&number);
-        if (number) m_keys.insert(key(r[0], r[last - 1], seq));
+    const Parsed file = parse(f.readAll());
+    for (const QStringList& r : file.records) {
+        const QString k = keyOf(r);
+        if (!k.isEmpty()) m_keys.insert(k);
     }
+    // A line cut short after the header is ended before the next line goes in (closeCutLine);
+    // a header cut short is written again by the log itself.
+    if (file.tail != Tail::None && !file.records.isEmpty()) {
+        m_cutSize = f.size();
+        m_cutInQuotes = file.tail == Tail::CutInQuotes;
+    }
+}
+
+bool HallResults::closeCutLine(QString* why) {
+    namespace disk = store::disk;
+    const QString file = path();
+    const auto fail = [&](const QString& what, int err) {
+        if (why)
+            *why = QStringLiteral("Cannot log the result in %1: %2 (%3)")
+                       .arg(QDir::toNativeSeparators(file), what, disk::errnoText(err));
+        return false;
+    };
+    disk::Ops& os = disk::ops();
+    const int fd = os.open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_CLOEXEC, 0);
+    if (fd < 0) {
+        if (errno != ENOENT) return fail(QStringLiteral("cannot open it"), errno);
+        m_cutSize = -1; // gone with its cut line: the log starts a new one
+        return true;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        os.close(fd);
+        return fail(QStringLiteral("cannot read its size"), err);
+    }
+    if (st.st_size != m_cutSize) { // not the file that was read: the log looks at it again
+        os.close(fd);
+        m_cutSize = -1;
+        return true;
+    }
+    // One field too many: whatever the cut left, no reader takes it for a whole line.
+    const QByteArray end = QByteArray(m_cutInQuotes ? "\"" : "") + ",\r\n";
+    if (os.write(fd, end.constData(), size_t(end.size())) != end.size() || os.fsync(fd) != 0) {
+        const int err = errno;
+        os.close(fd);
+        return fail(QStringLiteral("cannot end a line cut short"), err);
+    }
+    if (os.close(fd) != 0) return fail(QStringLiteral("cannot end a line cut short"), errno);
+    m_cutSize = -1;
+    return true;
+}
+
+QByteArray HallResults::csv() const {
+    QByteArray out = "\xEF\xBB\xBF" + store::ResultsLog::line(header()) + "\r\n";
+    QFile f(path());
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    const QByteArray bytes = f.readAll();
+    const Parsed file = parse(bytes);
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < file.records.size(); ++i) {
+        const QString k = keyOf(file.records[i]);
+        if (k.isEmpty() || seen.contains(k)) continue;
+        seen.insert(k);
+        const auto [from, to] = file.spans[i];
+        out += bytes.mid(from, to - from);
+        if (!out.endsWith('\n')) out += '\n'; // a last line that lacks only its LF
+    }
+    return out;
 }
 
 HallResults::Outcome HallResults::keep(const ResultMessage& r, QString* why) {
@@ -60,6 +198,7 @@ HallResults::Outcome HallResults::keep(const ResultMessage& r, QString* why) {
         fields << (at >= 0 && at < r.fields.size() ? r.fields[at] : QString());
     }
     fields << r.folder << QString::number(r.seq);
+    if (m_cutSize >= 0 && !closeCutLine(why)) return Outcome::Failed;
     if (!m_log) m_log = std::make_unique<store::ResultsLog>(m_folder, kFileName, header());
     // Every mat's text is guarded again: a mat's file guards it, but nothing received is trusted.
     QList<bool> text(fields.size(), true);

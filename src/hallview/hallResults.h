@@ -31,14 +31,22 @@ public:
     // broker's next delivery tries again.
     Outcome keep(const ResultMessage& r, QString* why = nullptr);
     qsizetype size() const { return m_keys.size(); }
+    // The file as /results.csv serves it: the header, then every whole line once, in the file's
+    // order; what a power cut left of a line, or a line written again after a failed sync, is not.
+    QByteArray csv() const;
 
 private:
     static QString key(const QString& mat, const QString& folder, qint64 seq);
+    static QString keyOf(const QStringList& record);
     void readKeys();
+    bool closeCutLine(QString* why);
 
     QString m_folder;
     std::unique_ptr<store::ResultsLog> m_log;
     QSet<QString> m_keys;
+    // A last line the power cut short, found at the start: the file's size then, or -1.
+    qint64 m_cutSize = -1;
+    bool m_cutInQuotes = false;
 };
 
 } // namespace hall

@@ -52,10 +52,8 @@ HallService::HallService(const HallOptions& options, QObject* parent)
     m_overview->setResultSink([this](const ResultMessage& r) { keep(r); });
     m_server->setDocument(QStringLiteral("/status"), "application/json; charset=utf-8",
                           [this] { return statusJson(); });
-    m_server->setDocument(QStringLiteral("/results.csv"), "text/csv; charset=utf-8", [this] {
-        QFile f(m_results ? m_results->path() : QString());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    });
+    m_server->setDocument(QStringLiteral("/results.csv"), "text/csv; charset=utf-8",
+                          [this] { return m_results ? m_results->csv() : QByteArray(); });
     m_retry.setInterval(5000);
     connect(&m_retry, &QTimer::timeout, this, &HallService::retryFailed);
 }

@@ -161,6 +161,7 @@ bool Broker::writeConfig(QString* why) {
         conf += "certfile " + QFile::encodeName(m_options.tls->certFile) + "\n";
         conf += "keyfile " + QFile::encodeName(m_options.tls->keyFile) + "\n";
     }
+    conf += m_options.extra;
     if (!writeFile(configFile(), conf)) {
         setWhy(why, QStringLiteral("cannot write %1").arg(configFile()));
         return false;

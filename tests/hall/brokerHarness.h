@@ -43,6 +43,7 @@ public:
         QList<User> users;           // none: anonymous clients are allowed; else these, with passwords
         QString acl;                 // the text of an acl_file; empty: every user may do everything
         std::optional<TlsFiles> tls; // the listener speaks TLS only
+        QByteArray extra;            // more lines of mosquitto.conf, e.g. limits
     };
     // The broker saves its persistence file after every change (autosave_on_changes), so that a
     // kill loses no subscription and no queued message; the hall's broker is set up the same.

@@ -1,9 +1,14 @@
 // A mat without windows on a data folder, linked to a broker, driven by lines on its standard
-// input: "end" ends a bout (one results line), "declare" declares its winner (another), "quit"
-// stops it cleanly. It prints "NOTE <text>" whenever the hall's note changes and "DONE <what>"
-// after each line it obeyed. Tests kill it with SIGKILL to make a crash.
+// input: "begin" starts a bout with a point, "score" gives blue a point, "end" ends the bout
+// begun (or a whole new one: one results line), "declare" declares its winner (another),
+// "state" prints "STATE <the web view's /state>", "quit" stops it cleanly. It prints
+// "NOTE <text>" whenever the hall's note changes and "DONE <what>" after each line it obeyed.
+// Tests kill it with SIGKILL to make a crash.
 //
 //   mat_driver FOLDER HOST:PORT MAT
+//
+// The broker's user and password, when the broker wants them, come from PLINTHOR_MAT_USER and
+// PLINTHOR_MAT_PASSWORD.
 #include "mat/mat.h"
 
 #include <QCoreApplication>
@@ -11,6 +16,7 @@
 
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -29,10 +35,21 @@ int main(int argc, char* argv[]) {
     s.brokerHost = broker->host;
     s.brokerPort = broker->port;
     s.matName = QString::fromLocal8Bit(argv[3]);
+    s.brokerUser = qEnvironmentVariable("PLINTHOR_MAT_USER");
+    s.brokerPassword = qEnvironmentVariable("PLINTHOR_MAT_PASSWORD");
     mat.startWithSettings(s, {});
     mat.keepBoutsIn(QString::fromLocal8Bit(argv[1]));
     mat.activate();
     int bouts = 0;
+    bool begun = false;
+    const auto begin = [&] {
+        ++bouts;
+        mat.activate();
+        mat.setInput(mat::Input::Red, QStringLiteral("KIRMIZI %1").arg(bouts));
+        mat.setInput(mat::Input::Blue, QStringLiteral("MAVİ %1").arg(bouts));
+        mat.startPause(false);
+        mat.point(core::Side::Kirmizi, core::Award::Wazaari, false);
+    };
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
@@ -48,14 +65,16 @@ int main(int argc, char* argv[]) {
         while ((eol = pending.indexOf('\n')) >= 0) {
             const QByteArray line = pending.left(eol).trimmed();
             pending.remove(0, eol + 1);
-            if (line == "end") {
-                ++bouts;
-                mat.activate();
-                mat.setInput(mat::Input::Red, QStringLiteral("KIRMIZI %1").arg(bouts));
-                mat.setInput(mat::Input::Blue, QStringLiteral("MAVİ %1").arg(bouts));
-                mat.startPause(false);
-                mat.point(core::Side::Kirmizi, core::Award::Wazaari, false);
+            if (line == "begin") {
+                begin();
+                begun = true;
+            } else if (line == "score") {
+                mat.point(core::Side::Mavi, core::Award::Yuko, false);
+            } else if (line == "end") {
+                if (!std::exchange(begun, false)) begin();
                 mat.endBout(true);
+            } else if (line == "state") {
+                say("STATE " + mat.webStateJson());
             } else if (line == "declare") {
                 mat.declareWinner();
             } else if (line == "quit") {
