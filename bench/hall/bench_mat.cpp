@@ -6,7 +6,9 @@
 //          clock's (CLOCK_MONOTONIC) just before the mat had it: processes on one machine share
 //          that clock, so the benchmark compares it with its own
 //   ticks  prints "TICKS <n> <p50> <p99> <max>": how late the ticks since the last "ticks"
-//          came after their deadlines, in ms
+//          came after their deadlines, in ms; before it, "WORST <text>" for the three latest:
+//          which timer, how far into the bout, and what the GUI thread did since the tick before
+//          (ran, or waited for a core; the rest of the time it slept or was blocked)
 //   quit   stops cleanly (the broker hears the mat go offline)
 // It prints "READY" when its bout runs.
 //
@@ -15,6 +17,7 @@
 #include "vcl/timer.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -30,6 +33,14 @@ qint64 monotonicNs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// The calling thread's time on a core and waiting for one so far, ns.
+std::pair<qint64, qint64> schedStat() {
+    QFile f(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!f.open(QIODevice::ReadOnly)) return {0, 0};
+    const QList<QByteArray> v = f.readAll().split(' ');
+    return {v.value(0).toLongLong(), v.value(1).toLongLong()};
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -89,9 +100,17 @@ int main(int argc, char* argv[]) {
             break;
         }
     });
-    std::vector<double> lateMs;
+    struct Tick {
+        double lateMs, ranMs, waitedMs, sinceMs;
+        core::TimerId id;
+        qint64 intoBoutNs;
+    };
+    std::vector<Tick> ticks;
+    auto lastStat = schedStat();
+    qint64 lastTickNs = monotonicNs(), boutStartNs = monotonicNs();
     bool redNext = true;
     const auto startBout = [&] {
+        boutStartNs = monotonicNs();
         mat.startPause(false);
         mat.point(core::Side::Kirmizi, core::Award::Yuko, false);
         redNext = false;
@@ -105,8 +124,15 @@ int main(int argc, char* argv[]) {
     for (const core::TimerId id : {core::TimerId::Mac, core::TimerId::Salise, core::TimerId::Ek}) {
         vcl::Timer* t = timerOf(id);
         t->onTimer = [&, t, id] {
-            lateMs.push_back(
-                double(vcl::Timer::now() - (t->nextDeadline() - qint64(t->interval()) * 1'000'000)) / 1e6);
+            const double late =
+                double(vcl::Timer::now() - (t->nextDeadline() - qint64(t->interval()) * 1'000'000)) / 1e6;
+            const auto stat = schedStat();
+            const qint64 now = monotonicNs();
+            ticks.push_back({late, double(stat.first - lastStat.first) / 1e6,
+                             double(stat.second - lastStat.second) / 1e6, double(now - lastTickNs) / 1e6, id,
+                             now - boutStartNs});
+            lastStat = stat;
+            lastTickNs = now;
             mat.tick(id);
             if (!mat.bout().Mac_DevamEdiyor && !next.isActive()) next.start(0);
         };
@@ -134,13 +160,32 @@ int main(int argc, char* argv[]) {
                 const qint64 total = mat.bout().Puan_Kirmizi + mat.bout().Puan_Mavi;
                 say("POINT " + QByteArray::number(total) + ' ' + QByteArray::number(at));
             } else if (line == "ticks") {
+                std::vector<double> lateMs;
+                for (const Tick& t : ticks)
+                    lateMs.push_back(t.lateMs);
+                std::sort(ticks.begin(), ticks.end(),
+                          [](const Tick& a, const Tick& b) { return a.lateMs > b.lateMs; });
+                for (size_t k = 0; k < std::min<size_t>(3, ticks.size()); ++k) {
+                    const Tick& t = ticks[k];
+                    say(QStringLiteral(
+                            "WORST %1 ms, a %2 tick %3 s into its bout; since the tick before, %4 ms "
+                            "ago, the GUI thread ran %5 ms and waited for a core %6 ms")
+                            .arg(t.lateMs, 0, 'f', 1)
+                            .arg(t.id == core::TimerId::Salise ? QStringLiteral("tenth")
+                                                               : QStringLiteral("second"))
+                            .arg(double(t.intoBoutNs) / 1e9, 0, 'f', 2)
+                            .arg(t.sinceMs, 0, 'f', 1)
+                            .arg(t.ranMs, 0, 'f', 1)
+                            .arg(t.waitedMs, 0, 'f', 1)
+                            .toUtf8());
+                }
+                ticks.clear();
                 say(QStringLiteral("TICKS %1 %2 %3 %4")
                         .arg(lateMs.size())
                         .arg(percentile(lateMs, 50), 0, 'f', 3)
                         .arg(percentile(lateMs, 99), 0, 'f', 3)
                         .arg(percentile(lateMs, 100), 0, 'f', 3)
                         .toLatin1());
-                lateMs.clear();
             } else if (line == "quit") {
                 QCoreApplication::quit();
             }

@@ -12,7 +12,8 @@
 // With --hall it measures the hall from outside instead: eight mats, the broker and the hall's
 // program as processes of their own (hall_mats.cpp).
 //
-//   plinthor_hall_bench --hall [--quick] [--no-browser]
+//   plinthor_hall_bench --hall [--quick] [--no-browser] [--only-ticks] [--tick-seconds N]
+//                              [--broker-saves-each-second]
 #include "brokerHarness.h"
 #include "hall_mats.h"
 

@@ -1,17 +1,24 @@
-// The hall measured from outside, on this machine: a real Mosquitto, eight mats as processes of
-// their own (plinthor_hall_bench_mat: the program's mat on its own data folder, its bout on the
-// console's timers) and the real `plinthor --hall` serving the overview. One table, with the
-// load average:
-//  - a point on a mat until the hall's /live has a state that shows it (a WebSocket client here);
+// The hall measured from outside, on this machine: a real Mosquitto set up as docs/hall.md
+// sets up the hall's (without its users), eight mats as processes of their own
+// (plinthor_hall_bench_mat: the mat on its own data folder, its bout on the console's timers)
+// and the real `plinthor --hall` serving the overview. One table, with the load average:
+//  - a point on a mat until the hall's /live has a state that shows it (a WebSocket client here),
+//    and until a plain subscriber of the broker has it (the way without the hall);
 //  - the same until the overview in headless Chromium has drawn it: the page, opened with
 //    ?ack=1, reports the hash of every message it drew, and the hall prints each report with
 //    its time (PLINTHOR_REPORT_DRAWN);
-//  - the hall's CPU share while the eight bouts tick and 100 clients (another process) are on
-//    /live;
+//  - the CPU shares of the hall, a mat and the broker, and the broker's writes, while the eight
+//    bouts tick and 100 clients (another process) are on /live;
 //  - a mat's tick lateness with a live broker, one that is down and one that never answers,
-//    beside a mat without a broker, the four at the same time.
+//    beside a mat without a broker, the four at the same time; and each one's latest ticks.
 // Points and reports are timed on CLOCK_MONOTONIC, which the processes of one machine share.
 // Never fails on a timing; what cannot run here (no mosquitto, no chromium) is "skipped".
+//
+//   --only-ticks                 the ticks' rows alone
+//   --tick-seconds N             how long the four mats tick (45 s; 4 s with --quick)
+//   --broker-saves-each-second   the broker saves its persistence once a second at most, in
+//                                place of after every retained message: for comparison
+//   --no-browser                 without the page's row
 #include "hall_mats.h"
 
 #include "brokerHarness.h"
@@ -191,6 +198,7 @@ struct MatRun {
     bool ready = false;
     std::vector<std::pair<int, qint64>> points; // the bout's score after each point, and its time
     std::optional<TickStats> ticks;
+    QStringList worst; // the latest ticks, said
 };
 
 std::unique_ptr<MatRun> startMat(const QString& name, const QString& folder, const QString& broker,
@@ -210,6 +218,8 @@ std::unique_ptr<MatRun> startMat(const QString& name, const QString& folder, con
                 raw->ready = true;
             } else if (f.value(0) == "POINT" && f.size() == 3) {
                 raw->points.emplace_back(f[1].toInt(), f[2].toLongLong());
+            } else if (f.value(0) == "WORST") {
+                raw->worst << QString::fromUtf8(line.mid(6));
             } else if (f.value(0) == "TICKS" && f.size() == 5) {
                 raw->ticks = TickStats{f[1].toInt(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble()};
             }
@@ -227,6 +237,7 @@ int scoreOf(const QJsonObject& mat) {
 // What the benchmark's own /live client got: when, the page's hash of it, and each mat's score.
 struct Message {
     qint64 at = 0;
+    qsizetype bytes = 0;
     quint32 hash = 0;
     std::array<int, kMats> scores{};
     int online = 0;
@@ -326,50 +337,62 @@ int runLiveClients(int count, quint16 port) {
     return 0;
 }
 
-int runHallOfMats(const QStringList& args) {
-    const bool quick = args.contains(QStringLiteral("--quick"));
-    const bool noBrowser = args.contains(QStringLiteral("--no-browser"));
-    const int points = quick ? 40 : 400;
-    const int gapMinMs = quick ? 40 : 60, gapMaxMs = quick ? 100 : 190;
-    const int cpuSeconds = quick ? 2 : 30;
-    const int jitterSeconds = quick ? 4 : 45;
-    const QString loadStart = loadAverage();
-    std::printf("The hall, 8 mats through Mosquitto%s: load average at start %s\n", quick ? " (quick)" : "",
-                qPrintable(loadStart));
-    std::fflush(stdout);
+namespace {
 
-    if (QStandardPaths::findExecutable(QStringLiteral("mosquitto")).isEmpty()) {
-        // Debian puts it where a user's PATH may not look; the broker's harness starts it by name.
-        const QString sbin = QStandardPaths::findExecutable(
-            QStringLiteral("mosquitto"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin")});
-        if (sbin.isEmpty()) {
-            std::printf("the hall: skipped (no mosquitto)\n");
-            return 0;
-        }
-        qputenv("PATH", qgetenv("PATH") + ':' + QFileInfo(sbin).absolutePath().toLocal8Bit());
-    }
+struct Options {
+    bool quick = false;
+    bool browser = true;
+    bool hall = true; // the hall's rows; only the ticks' without
+    bool savesOnChanges = true;
+    int points = 400;
+    int gapMinMs = 60, gapMaxMs = 190;
+    int cpuSeconds = 30;
+    int tickSeconds = 45;
+};
+
+// The broker as docs/hall.md sets up the hall's, without users: persistence saved after every
+// retained message (autosave_on_changes, autosave_interval 1), or with savesOnChanges off once a
+// second at most, and its log of the default kinds. The harness takes a configuration it finds.
+bool writeBrokerConfig(const brokertest::Broker& broker, bool savesOnChanges) {
+    QByteArray conf = "listener " + QByteArray::number(broker.port()) + " 127.0.0.1\n";
+    if (::geteuid() == 0) conf += "user root\n"; // as the harness: the mosquitto user cannot write here
+    conf += "allow_anonymous true\npersistence true\n";
+    conf += savesOnChanges ? "autosave_on_changes true\n" : "autosave_on_changes false\n";
+    conf += "autosave_interval 1\n";
+    conf += "persistence_location " + QFile::encodeName(broker.folder()) + "/\n";
+    conf += "log_dest file " + QFile::encodeName(broker.folder()) + "/broker.log\n";
+    QFile f(broker.configFile());
+    return f.open(QIODevice::WriteOnly) && f.write(conf) == conf.size();
+}
+
+// Everything runs under one temporary folder; what fails is said with the logs kept.
+struct Run {
+    Options o;
     QTemporaryDir work;
-    if (qEnvironmentVariableIsSet("HALL_BENCH_KEEP")) work.setAutoRemove(false);
-    const QString logs = work.filePath(QStringLiteral("logs"));
-    QDir().mkpath(logs);
-    const auto fail = [&](const QString& why) {
+    QString logs;
+    std::vector<Row> rows;
+    QStringList notes;
+
+    int fail(const QString& why) {
         std::fprintf(stderr, "plinthor_hall_bench: %s (logs in %s, kept)\n", qPrintable(why),
                      qPrintable(logs));
         work.setAutoRemove(false);
         return 1;
-    };
+    }
+};
 
-    brokertest::Broker broker;
-    QString why;
-    if (!broker.start(&why)) return fail(why);
+// Points through the hall to /live, to a plain subscriber and to the page; then the CPU shares.
+int hallRows(Run& run, const brokertest::Broker& broker) {
+    const Options& o = run.o;
+    const QString& logs = run.logs;
     const QString brokerArg = QStringLiteral("127.0.0.1:%1").arg(broker.port());
 
     // The hall, as it runs in a hall: its own data and settings folders, no display.
     const quint16 webPort = brokertest::freePort();
     std::vector<std::pair<quint32, qint64>> drawn; // the page's reports: hash, time
     QProcessEnvironment hallEnv = QProcessEnvironment::systemEnvironment();
-    hallEnv.insert(QStringLiteral("XDG_DATA_HOME"), work.filePath(QStringLiteral("hall-data")));
-    hallEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), work.filePath(QStringLiteral("hall-config")));
+    hallEnv.insert(QStringLiteral("XDG_DATA_HOME"), run.work.filePath(QStringLiteral("hall-data")));
+    hallEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), run.work.filePath(QStringLiteral("hall-config")));
     hallEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     hallEnv.insert(QStringLiteral("PLINTHOR_REPORT_DRAWN"), QStringLiteral("1"));
     std::unique_ptr<QProcess> hall = startChild(
@@ -383,17 +406,22 @@ int runHallOfMats(const QStringList& args) {
                 drawn.emplace_back(quint32(f[1].toLongLong()), f[2].toLongLong());
         },
         hallEnv);
-    if (!hall->waitForStarted(10'000)) return fail(QStringLiteral("plinthor --hall did not start"));
+    if (!hall->waitForStarted(10'000)) return run.fail(QStringLiteral("plinthor --hall did not start"));
 
     // Eight mats, their bouts started an eighth of a second apart: their ticks fall apart in
     // the second, and the hall's 40 ms never takes two of them in one message.
     std::vector<std::unique_ptr<MatRun>> mats;
+    const auto stopAll = [&] {
+        for (const auto& m : mats)
+            stopMat(*m->process);
+        stopProcess(*hall);
+    };
     for (int i = 0; i < kMats; ++i) {
         const QString name = QStringLiteral("Hall_%1").arg(i + 1);
         const qint64 since = monoNs();
-        mats.push_back(startMat(name, work.filePath(name), brokerArg, kLongBoutSeconds, logs));
+        mats.push_back(startMat(name, run.work.filePath(name), brokerArg, kLongBoutSeconds, logs));
         if (!waitFor([&] { return mats.back()->ready; }, 30'000))
-            return fail(QStringLiteral("mat %1 did not start").arg(name));
+            return run.fail(QStringLiteral("mat %1 did not start").arg(name));
         const qint64 spent = monoNs() - since;
         const qint64 slot = 1'000'000'000 / kMats;
         waitMs(int((slot - spent % slot) / 1'000'000));
@@ -401,12 +429,13 @@ int runHallOfMats(const QStringList& args) {
 
     // The benchmark's own client of the hall's /live.
     std::vector<Message> messages;
-    messages.reserve(size_t(points) * 4 + 4096);
+    messages.reserve(size_t(o.points) * 4 + 4096);
     QWebSocket live;
     QObject::connect(&live, &QWebSocket::binaryMessageReceived, [&](const QByteArray& bytes) {
         Message m;
         m.at = monoNs();
         m.hash = fnv1a(bytes);
+        m.bytes = bytes.size();
         const QJsonObject all =
             QJsonDocument::fromJson(bytes).object().value(QLatin1String("mats")).toObject();
         for (int i = 0; i < kMats; ++i) {
@@ -425,7 +454,7 @@ int runHallOfMats(const QStringList& args) {
         waitFor([&] { return live.state() == QAbstractSocket::ConnectedState; }, 1000);
     }
     if (!waitFor([&] { return !messages.empty() && messages.back().online == kMats; }, 30'000))
-        return fail(QStringLiteral("the hall did not show the eight mats"));
+        return run.fail(QStringLiteral("the hall did not show the eight mats"));
 
     // Beside the hall, a plain subscriber of the broker: how much of the way is the broker's.
     std::vector<Arrival> atSubscriber;
@@ -442,16 +471,16 @@ int runHallOfMats(const QStringList& args) {
                            const qsizetype space = line.indexOf(' ');
                            const std::optional<hall::TopicParts> parts = hall::parseTopic(line.left(space));
                            if (!parts) return;
-                           const QJsonObject o = QJsonDocument::fromJson(line.mid(space + 1)).object();
+                           const QJsonObject m = QJsonDocument::fromJson(line.mid(space + 1)).object();
                            for (int i = 0; i < kMats; ++i)
                                if (mats[size_t(i)]->name == parts->mat)
-                                   atSubscriber.push_back({i, scoreOf(o), at});
+                                   atSubscriber.push_back({i, scoreOf(m), at});
                        });
         waitMs(500); // subscribed
     }
 
     // The overview in a real browser, drawing and reporting.
-    const QString browser = noBrowser ? QString() : browserPath();
+    const QString browser = o.browser ? browserPath() : QString();
     QTemporaryDir profile;
     std::unique_ptr<QProcess> chrome;
     if (!browser.isEmpty()) {
@@ -463,16 +492,16 @@ int runHallOfMats(const QStringList& args) {
                         QStringLiteral("http://127.0.0.1:%1/?ack=1").arg(webPort)},
                        logs + QStringLiteral("/chromium.log"), [](const QByteArray&) {});
         if (!waitFor([&] { return !drawn.empty(); }, 30'000))
-            return fail(QStringLiteral("the overview in Chromium reported nothing drawn"));
-        waitMs(quick ? 1000 : 2000); // faces loaded, the page settled
+            return run.fail(QStringLiteral("the overview in Chromium reported nothing drawn"));
+        waitMs(o.quick ? 1000 : 2000); // faces loaded, the page settled
     }
 
     // Points, a few hundred over the eight mats, at random moments.
-    std::printf("points: %d over %d mats; load average %s\n", points, kMats, qPrintable(loadAverage()));
+    std::printf("points: %d over %d mats; load average %s\n", o.points, kMats, qPrintable(loadAverage()));
     std::fflush(stdout);
     std::mt19937 rng(20261217);
-    std::uniform_int_distribution<int> gap(gapMinMs, gapMaxMs), which(0, kMats - 1);
-    for (int i = 0; i < points; ++i) {
+    std::uniform_int_distribution<int> gap(o.gapMinMs, o.gapMaxMs), which(0, kMats - 1);
+    for (int i = 0; i < o.points; ++i) {
         mats[size_t(which(rng))]->process->write("point\n");
         waitMs(gap(rng));
     }
@@ -483,23 +512,17 @@ int runHallOfMats(const QStringList& args) {
             n += m->points.size();
         return n;
     };
-    waitFor([&] { return sent() == size_t(points); }, 5000);
+    waitFor([&] { return sent() == size_t(o.points); }, 5000);
+    if (subscriber) stopProcess(*subscriber);
 
     std::vector<Arrival> atLive;
     for (const Message& m : messages)
         for (int i = 0; i < kMats; ++i)
             atLive.push_back({i, m.scores[size_t(i)], m.at});
-    size_t liveMissing = 0;
+    size_t liveMissing = 0, subscriberMissing = 0, pageMissing = 0, unknownReports = 0;
     const Stats liveStats = statsOf(latencies(mats, atLive, &liveMissing));
-    size_t subscriberMissing = 0;
-    std::optional<Stats> subscriberStats;
-    if (subscriber) {
-        subscriberStats = statsOf(latencies(mats, atSubscriber, &subscriberMissing));
-        stopProcess(*subscriber);
-    }
-
-    std::optional<Stats> pageStats;
-    size_t pageMissing = 0, unknownReports = 0;
+    std::optional<Stats> subscriberStats, pageStats;
+    if (subscriber) subscriberStats = statsOf(latencies(mats, atSubscriber, &subscriberMissing));
     if (chrome) {
         // A report is of the message with its hash that the benchmark's client had last before
         // the report came (the same bytes went to both), or of the next one it had.
@@ -524,11 +547,9 @@ int runHallOfMats(const QStringList& args) {
         for (int i = 0; i < 20 && !profile.remove(); ++i) // its helpers may write a moment longer
             waitMs(250);
     }
-    const QString loadAfterPoints = loadAverage();
-    std::printf("points done; load average %s\n", qPrintable(loadAfterPoints));
-    std::fflush(stdout);
+    run.notes << QStringLiteral("load average after the points: %1").arg(loadAverage());
 
-    // The hall's CPU share: the bouts tick, 100 clients on /live in a process of their own.
+    // The CPU shares: the bouts tick, 100 clients on /live in a process of their own.
     bool clientsUp = false;
     QByteArray clientsEnd;
     std::unique_ptr<QProcess> clients =
@@ -540,90 +561,50 @@ int runHallOfMats(const QStringList& args) {
                        if (line.startsWith("MESSAGES")) clientsEnd = line;
                    });
     if (!waitFor([&] { return clientsUp; }, 30'000))
-        return fail(QStringLiteral("the 100 clients did not connect"));
+        return run.fail(QStringLiteral("the 100 clients did not connect"));
     waitMs(1000);
-    const qint64 hallPid = hall->processId();
+    const qint64 hallPid = hall->processId(), mosquittoPid = brokerPid();
     const size_t messagesBefore = messages.size();
-    double matsCpu0 = 0;
-    for (const auto& m : mats)
-        matsCpu0 += cpuSecondsOf(m->process->processId());
-    const double hallCpu0 = cpuSecondsOf(hallPid);
-    const qint64 mosquittoPid = brokerPid();
-    const double brokerCpu0 = cpuSecondsOf(mosquittoPid), brokerBytes0 = storageBytes(mosquittoPid);
+    const auto matsCpu = [&] {
+        double sum = 0;
+        for (const auto& m : mats)
+            sum += cpuSecondsOf(m->process->processId());
+        return sum;
+    };
+    const double matsCpu0 = matsCpu(), hallCpu0 = cpuSecondsOf(hallPid),
+                 brokerCpu0 = cpuSecondsOf(mosquittoPid), brokerBytes0 = storageBytes(mosquittoPid);
     const qint64 wall0 = monoNs();
-    waitMs(cpuSeconds * 1000);
+    waitMs(o.cpuSeconds * 1000);
     const double wallS = double(monoNs() - wall0) / 1e9;
     const double hallShare = (cpuSecondsOf(hallPid) - hallCpu0) / wallS * 100.0;
-    double matsCpu1 = 0;
-    for (const auto& m : mats)
-        matsCpu1 += cpuSecondsOf(m->process->processId());
-    const double matShare = (matsCpu1 - matsCpu0) / kMats / wallS * 100.0;
-    const double messagesPerS = double(messages.size() - messagesBefore) / wallS;
+    const double matShare = (matsCpu() - matsCpu0) / kMats / wallS * 100.0;
     const double brokerShare = (cpuSecondsOf(mosquittoPid) - brokerCpu0) / wallS * 100.0;
     const double brokerMBps = (storageBytes(mosquittoPid) - brokerBytes0) / wallS / 1e6;
+    const double messagesPerS = double(messages.size() - messagesBefore) / wallS;
+    double messageBytes = 0;
+    for (size_t k = messagesBefore; k < messages.size(); ++k)
+        messageBytes += double(messages[k].bytes);
+    messageBytes /= double(std::max<size_t>(1, messages.size() - messagesBefore));
     clients->closeWriteChannel();
     waitFor([&] { return clients->state() == QProcess::NotRunning; }, 10'000);
     stopProcess(*clients);
-    const QString loadAfterCpu = loadAverage();
-    std::printf("CPU done; load average %s; %s\n", qPrintable(loadAfterCpu), clientsEnd.constData());
-    std::fflush(stdout);
-
+    run.notes << QStringLiteral("load average after the CPU shares: %1; the clients: %2")
+                     .arg(loadAverage(), QString::fromLatin1(clientsEnd));
     live.abort();
-    for (const auto& m : mats)
-        stopMat(*m->process);
-    stopProcess(*hall);
+    stopAll();
 
-    // A mat's ticks against each kind of broker, the four mats at the same time, in bouts of two
-    // seconds (the last second's tenths tick too), each bout's results sent or queued.
-    brokertest::SilentServer silent;
-    const std::pair<const char*, QString> kinds[] = {
-        {"no broker", QStringLiteral("-")},
-        {"live broker", brokerArg},
-        {"broker down (nothing listens)", QStringLiteral("127.0.0.1:%1").arg(brokertest::freePort())},
-        {"broker that never answers", QStringLiteral("127.0.0.1:%1").arg(silent.port())},
-    };
-    std::vector<std::unique_ptr<MatRun>> tickers;
-    for (const auto& [kind, where] : kinds) {
-        const QString name = QStringLiteral("Ticks_%1").arg(tickers.size() + 1);
-        tickers.push_back(startMat(name, work.filePath(name), where, 2, logs));
-    }
-    if (!waitFor(
-            [&] {
-                return std::all_of(tickers.begin(), tickers.end(), [](const auto& m) { return m->ready; });
-            },
-            30'000))
-        return fail(QStringLiteral("the ticking mats did not start"));
-    waitMs(1000);
-    for (const auto& t : tickers) // from here on: start-up is not a tick's
-        t->process->write("ticks\n");
-    waitFor(
-        [&] { return std::all_of(tickers.begin(), tickers.end(), [](const auto& m) { return m->ticks; }); },
-        5000);
-    for (const auto& t : tickers)
-        t->ticks.reset();
-    waitMs(jitterSeconds * 1000);
-    for (const auto& t : tickers)
-        t->process->write("ticks\n");
-    waitFor(
-        [&] { return std::all_of(tickers.begin(), tickers.end(), [](const auto& m) { return m->ticks; }); },
-        5000);
-    for (const auto& t : tickers)
-        stopMat(*t->process);
-    const QString loadEnd = loadAverage();
-
-    std::vector<Row> rows;
     const auto missingNote = [](size_t missing, size_t unknown = 0) {
         QString s;
         if (missing) s += QStringLiteral("; %1 never shown").arg(missing);
         if (unknown) s += QStringLiteral("; %1 reports of a message not seen here").arg(unknown);
         return s;
     };
-    rows.push_back(
+    run.rows.push_back(
         {"point to the hall's /live",
-         QStringLiteral("a yuko on one of 8 mats (random mat, %1–%2 ms apart) until a WebSocket client of "
-                        "the hall's /live, in the benchmark, has a state with it; ms%3")
-             .arg(gapMinMs)
-             .arg(gapMaxMs)
+         QStringLiteral("a yuko on one of 8 mats (random mat, %1–%2 ms apart) until a WebSocket client "
+                        "of the hall's /live, in the benchmark, has a state with it; ms%3")
+             .arg(o.gapMinMs)
+             .arg(o.gapMaxMs)
              .arg(missingNote(liveMissing)),
          liveStats,
          "p99 < 50 ms",
@@ -639,7 +620,7 @@ int runHallOfMats(const QStringList& args) {
         -1,
         {}};
     if (!subscriberStats) viaBroker.note = QStringLiteral("skipped (no mosquitto_sub)");
-    rows.push_back(viaBroker);
+    run.rows.push_back(viaBroker);
     Row page{"point to the hall's page drawn",
              QStringLiteral("the same points until the overview in headless Chromium (1920×1080, ?ack=1) "
                             "reports the state drawn, two frames after it, to the hall; ms%1")
@@ -648,62 +629,158 @@ int runHallOfMats(const QStringList& args) {
              "p99 < 100 ms",
              100,
              {}};
-    if (!pageStats) page.note = browser.isEmpty() && !noBrowser ? "skipped (no chromium)" : "skipped";
-    rows.push_back(page);
-    rows.push_back(
-        {"hall's CPU share",
+    if (!pageStats)
+        page.note = o.browser ? QStringLiteral("skipped (no chromium)") : QStringLiteral("skipped");
+    run.rows.push_back(page);
+    run.rows.push_back(
+        {"the hall's CPU share",
          QStringLiteral("plinthor --hall over %1 s (/proc/<pid>/stat), 8 bouts ticking, %2 clients on "
-                        "/live in another process; %3 messages/s; % of a core")
-             .arg(cpuSeconds)
+                        "/live in another process; %3 messages/s of %4 bytes; % of a core")
+             .arg(o.cpuSeconds)
              .arg(kClients)
-             .arg(messagesPerS, 0, 'f', 1),
+             .arg(messagesPerS, 0, 'f', 1)
+             .arg(messageBytes, 0, 'f', 0),
          Stats{0, hallShare, 0, 0},
          "< 5 % of a core",
          5,
          {}});
-    rows.push_back({"a mat's CPU share",
-                    "the same time, mean of the 8 mat processes; % of a core",
-                    Stats{0, matShare, 0, 0},
-                    "–",
-                    -1,
-                    {}});
-    rows.push_back({"the broker's CPU share",
-                    "the same time, mosquitto; % of a core",
-                    Stats{0, brokerShare, 0, 0},
-                    "–",
-                    -1,
-                    {}});
-    rows.push_back({"the broker's writes to storage",
-                    "the same time, mosquitto (/proc/<pid>/io write_bytes; its persistence saved after every "
-                    "retained message, as the hall's broker is set up); MB/s",
-                    Stats{0, brokerMBps, 0, 0},
-                    "–",
-                    -1,
-                    {}});
+    run.rows.push_back({"a mat's CPU share",
+                        "the same time, mean of the 8 mat processes; % of a core",
+                        Stats{0, matShare, 0, 0},
+                        "–",
+                        -1,
+                        {}});
+    run.rows.push_back({"the broker's CPU share",
+                        "the same time, mosquitto; % of a core",
+                        Stats{0, brokerShare, 0, 0},
+                        "–",
+                        -1,
+                        {}});
+    run.rows.push_back(
+        {"the broker's writes to storage",
+         QStringLiteral(
+             "the same time, mosquitto (/proc/<pid>/io write_bytes; its persistence saved %1); MB/s")
+             .arg(o.savesOnChanges
+                      ? QStringLiteral("after every retained message, as docs/hall.md sets it up")
+                      : QStringLiteral("once a second at most")),
+         Stats{0, brokerMBps, 0, 0},
+         "–",
+         -1,
+         {}});
+    return 0;
+}
+
+// A mat's ticks against each kind of broker, the four mats at the same time, in bouts of two
+// seconds (the last second's tenths tick too), each bout's results sent or queued.
+int tickRows(Run& run, const brokertest::Broker& broker) {
+    brokertest::SilentServer silent;
+    const std::pair<const char*, QString> kinds[] = {
+        {"no broker", QStringLiteral("-")},
+        {"live broker", QStringLiteral("127.0.0.1:%1").arg(broker.port())},
+        {"broker down (nothing listens)", QStringLiteral("127.0.0.1:%1").arg(brokertest::freePort())},
+        {"broker that never answers", QStringLiteral("127.0.0.1:%1").arg(silent.port())},
+    };
+    std::vector<std::unique_ptr<MatRun>> tickers;
+    for (const auto& [kind, where] : kinds) {
+        const QString name = QStringLiteral("Ticks_%1").arg(tickers.size() + 1);
+        tickers.push_back(startMat(name, run.work.filePath(name), where, 2, run.logs));
+    }
+    const auto all = [&](const std::function<bool(const MatRun&)>& test) {
+        return std::all_of(tickers.begin(), tickers.end(), [&](const auto& m) { return test(*m); });
+    };
+    if (!waitFor([&] { return all([](const MatRun& m) { return m.ready; }); }, 30'000))
+        return run.fail(QStringLiteral("the ticking mats did not start"));
+    const auto collect = [&] {
+        for (const auto& t : tickers) {
+            t->ticks.reset();
+            t->worst.clear();
+            t->process->write("ticks\n");
+        }
+        waitFor([&] { return all([](const MatRun& m) { return m.ticks.has_value(); }); }, 5000);
+    };
+    waitMs(1000);
+    collect(); // from here on: start-up is not a tick's
+    waitMs(run.o.tickSeconds * 1000);
+    collect();
+    for (const auto& t : tickers)
+        stopMat(*t->process);
+
     std::optional<double> alone;
     for (size_t k = 0; k < tickers.size(); ++k) {
-        const std::optional<TickStats>& t = tickers[k]->ticks;
-        Row r{QStringLiteral("tick jitter, %1").arg(QString::fromLatin1(kinds[k].first)),
+        const MatRun& t = *tickers[k];
+        const QString kind = QString::fromLatin1(kinds[k].first);
+        Row r{QStringLiteral("tick jitter, %1").arg(kind),
               QStringLiteral(
                   "each tick of a mat after its deadline, 2 s bouts back to back over %1 s, the four "
                   "mats at once; ms")
-                  .arg(jitterSeconds),
+                  .arg(run.o.tickSeconds),
               std::nullopt,
               k == 0 ? QStringLiteral("–") : QStringLiteral("p99 as without a broker (+ 1 ms)"),
               -1,
               QStringLiteral("no report")};
-        if (t) {
-            r.stats = Stats{t->p50, t->p99, t->max, size_t(t->n)};
+        if (t.ticks) {
+            r.stats = Stats{t.ticks->p50, t.ticks->p99, t.ticks->max, size_t(t.ticks->n)};
             if (k == 0)
-                alone = t->p99;
+                alone = t.ticks->p99;
             else if (alone)
                 r.limit = *alone + 1.0;
         }
-        rows.push_back(r);
+        run.rows.push_back(r);
+        for (const QString& w : t.worst)
+            run.notes << QStringLiteral("%1, late: %2").arg(kind, w);
     }
-    printTable(rows, loadStart, loadEnd, quick);
-    std::printf("\nload average after the points %s, after the CPU share %s\n", qPrintable(loadAfterPoints),
-                qPrintable(loadAfterCpu));
+    return 0;
+}
+
+} // namespace
+
+int runHallOfMats(const QStringList& args) {
+    Run run;
+    Options& o = run.o;
+    o.quick = args.contains(QStringLiteral("--quick"));
+    o.browser = !args.contains(QStringLiteral("--no-browser"));
+    o.hall = !args.contains(QStringLiteral("--only-ticks"));
+    o.savesOnChanges = !args.contains(QStringLiteral("--broker-saves-each-second"));
+    if (o.quick) {
+        o.points = 40;
+        o.gapMinMs = 40;
+        o.gapMaxMs = 100;
+        o.cpuSeconds = 2;
+        o.tickSeconds = 4;
+    }
+    if (const qsizetype at = args.indexOf(QStringLiteral("--tick-seconds")); at > 0)
+        o.tickSeconds = std::max(1, args.value(at + 1).toInt());
+    const QString loadStart = loadAverage();
+    std::printf("The hall, 8 mats through Mosquitto%s: load average at start %s\n", o.quick ? " (quick)" : "",
+                qPrintable(loadStart));
+    std::fflush(stdout);
+
+    if (QStandardPaths::findExecutable(QStringLiteral("mosquitto")).isEmpty()) {
+        // Debian puts it where a user's PATH may not look; the broker's harness starts it by name.
+        const QString sbin = QStandardPaths::findExecutable(
+            QStringLiteral("mosquitto"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin")});
+        if (sbin.isEmpty()) {
+            std::printf("the hall: skipped (no mosquitto)\n");
+            return 0;
+        }
+        qputenv("PATH", qgetenv("PATH") + ':' + QFileInfo(sbin).absolutePath().toLocal8Bit());
+    }
+    if (qEnvironmentVariableIsSet("HALL_BENCH_KEEP")) run.work.setAutoRemove(false);
+    run.logs = run.work.filePath(QStringLiteral("logs"));
+    QDir().mkpath(run.logs);
+
+    brokertest::Broker broker;
+    QString why;
+    if (!writeBrokerConfig(broker, o.savesOnChanges))
+        return run.fail(QStringLiteral("cannot write the broker's configuration"));
+    if (!broker.start(&why)) return run.fail(why);
+    if (o.hall && hallRows(run, broker) != 0) return 1;
+    if (tickRows(run, broker) != 0) return 1;
+
+    printTable(run.rows, loadStart, loadAverage(), o.quick);
+    std::printf("\n");
+    for (const QString& n : run.notes)
+        std::printf("- %s\n", qPrintable(n));
     std::fflush(stdout);
     return 0;
 }
