@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing and builds (as ./test.sh does), then runs the benchmark and prints its
-# table: offscreen, and under X too when DISPLAY is set. Arguments go to the benchmark, e.g.
+# table: offscreen, and under X too when DISPLAY is set; then the hall's (eight mats through
+# Mosquitto, the hall's program and its page in Chromium), which says "skipped" for what this
+# machine lacks. Arguments go to the first benchmark, e.g.
 #   ./bench.sh --bout-seconds 60 --runs 1      # shorter bouts
-#   ./bench.sh --quick                          # a smoke run of a few seconds
+#   ./bench.sh --quick                          # a smoke run of a few seconds (the hall's too)
+#   ./bench.sh --hall [--quick]                 # the hall's benchmark alone (~3 min; quick ~20 s)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/setup.sh"
@@ -11,5 +14,14 @@ if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
   export XDG_RUNTIME_DIR=/tmp/plinthor-bench-runtime
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 fi
+hall=(./bench/hall/plinthor_hall_bench --hall)
+if [[ "${1:-}" == "--hall" ]]; then
+  shift
+  exec "${hall[@]}" "$@"
+fi
 echo "load average before the run: $(cut -d' ' -f1-3 /proc/loadavg) (figures taken above ~1 are not representative)"
-exec ./bench/plinthor_bench "$@"
+rc=0
+./bench/plinthor_bench "$@" || rc=$?
+for a in "$@"; do [[ "$a" == "--quick" ]] && hall+=(--quick); done
+"${hall[@]}" || rc=$?
+exit "$rc"

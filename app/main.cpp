@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -100,6 +101,16 @@ int runHall(int argc, char* argv[], const cli::Options& options) {
     std::fprintf(stderr, "PLINTHOR hall: %s, broker %s, files in %s\n",
                  qPrintable(service.server().addressText()), qPrintable(hall::brokerText(o.link.broker)),
                  qPrintable(o.folder));
+    // With PLINTHOR_REPORT_DRAWN set, prints "drawn <n> <ns>" for each drawing report of a page
+    // opened with ?ack=1, ns on the monotonic clock: the hall's benchmark times its pages by
+    // these lines, as processes on one machine share that clock.
+    if (qEnvironmentVariableIsSet("PLINTHOR_REPORT_DRAWN"))
+        QObject::connect(&service.server(), &web::BoardServer::frameDrawn, &app, [](qint64 n) {
+            const auto now = std::chrono::steady_clock::now().time_since_epoch(); // CLOCK_MONOTONIC
+            std::printf("drawn %lld %lld\n", static_cast<long long>(n),
+                        static_cast<long long>(std::chrono::nanoseconds(now).count()));
+            std::fflush(stdout);
+        });
     // Stopped by a signal as it is: every kept result is on the disk already, and what comes
     // meanwhile waits in its session at the broker for the next start.
     return QCoreApplication::exec();

@@ -8,7 +8,14 @@
 // Prints a table with the medians and the slowest; never fails on a timing.
 //
 //   plinthor_hall_bench [--quick]
+//
+// With --hall it measures the hall from outside instead: eight mats, the broker and the hall's
+// program as processes of their own (hall_mats.cpp).
+//
+//   plinthor_hall_bench --hall [--quick] [--no-browser] [--only-ticks] [--tick-seconds N]
+//                              [--broker-saves-each-second]
 #include "brokerHarness.h"
+#include "hall_mats.h"
 
 #include "hall/matLink.h"
 #include "mat/mat.h"
@@ -86,7 +93,13 @@ void startBout(mat::Mat& m) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    const QStringList args = app.arguments();
+    if (args.contains(QStringLiteral("--hall"))) return hallbench::runHallOfMats(args);
+    if (const qsizetype at = args.indexOf(QStringLiteral("--clients")); at > 0) // the hall's clients, a child
+        return hallbench::runLiveClients(
+            args.value(at + 1).toInt(),
+            quint16(args.value(args.indexOf(QStringLiteral("--port")) + 1).toUInt()));
+    const bool quick = args.contains(QStringLiteral("--quick"));
     const int changes = quick ? 500 : 20000;
     const int trips = quick ? 20 : 300;
     const int restarts = quick ? 2 : 10;

@@ -79,7 +79,8 @@ public:
     int connectionCount() const;                              // open connections, the live clients' included
 
 signals:
-    // A page opened with ?ack=1 reports each drawn state's "seq" field; measuring only.
+    // A page opened with ?ack=1 reports each drawn state: the board its "seq" field, the hall's
+    // overview the FNV-1a hash of the message's bytes; measuring only.
     void frameDrawn(qint64 seq);
 
 private:

@@ -1,8 +1,12 @@
 // Every mat of the hall at a glance, from the hall's live state: {"mats": {"<mat>": {...}}}.
 // Every text is set as text: nothing received is ever parsed as HTML.
+// With ?ack=1 (for measuring), two frames after a state is drawn the page sends {"drawn": n},
+// n the FNV-1a hash (32 bits) of the message's bytes: the overview has no number of its own, and
+// every client gets the same bytes.
 "use strict";
 
 (function () {
+  const reportDrawn = new URLSearchParams(location.search).get("ack") === "1";
   const list = document.getElementById("mats");
   const empty = document.getElementById("empty");
   const banner = document.getElementById("banner");
@@ -70,9 +74,16 @@
     empty.hidden = names.length > 0;
   }
 
+  function fnv1a(bytes) {
+    let h = 0x811c9dc5;
+    for (let i = 0; i < bytes.length; ++i) h = Math.imul(h ^ bytes[i], 0x01000193);
+    return h >>> 0;
+  }
+
   // ---- The live connection: reconnects by itself and says when it is cut off ------------------
 
   const decoder = new TextDecoder("utf-8");
+  const encoder = new TextEncoder();
   let socket = null;
   let retryMs = 250;
 
@@ -97,6 +108,15 @@
         return;
       }
       show(state);
+      if (reportDrawn) {
+        const bytes = typeof e.data === "string" ? encoder.encode(e.data) : new Uint8Array(e.data);
+        const drawn = fnv1a(bytes);
+        requestAnimationFrame(() =>
+          requestAnimationFrame(() => {
+            if (socket === ws && ws.readyState === WebSocket.OPEN) ws.send(JSON.stringify({ drawn }));
+          })
+        );
+      }
     };
     ws.onclose = () => {
       if (socket !== ws) return;

@@ -60,6 +60,14 @@ int count(const QImage& img, const QRect& r, const std::function<bool(QRgb)>& te
     return n;
 }
 
+// The overview's drawing report names a message by this hash of its bytes.
+quint32 fnv1a(const QByteArray& bytes) {
+    quint32 h = 0x811c9dc5u;
+    for (const char c : bytes)
+        h = (h ^ quint8(c)) * 0x01000193u;
+    return h;
+}
+
 bool isRed(QRgb p) {
     return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
 }
@@ -451,6 +459,63 @@ private slots:
                        [](QRgb p) { return qRed(p) > 40 || qGreen(p) > 40 || qBlue(p) > 40; }),
                  0);
         QVERIFY(!near(img.pixel(window.width() / 2, window.height() / 2), 255, 140, 0)); // live
+    }
+
+    // Asked with ?ack=1 only, the overview reports each message it drew by the hash of its bytes
+    // (a name outside ASCII: the bytes, not the decoded text), in real time.
+    void hallOverviewReportsWhatItDrew_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("reports");
+        QTest::newRow("asked") << QStringLiteral("?ack=1") << true;
+        QTest::newRow("not asked") << QString() << false;
+        QTest::newRow("asked otherwise") << QStringLiteral("?ack=true") << false;
+    }
+
+    void hallOverviewReportsWhatItDrew() {
+        QFETCH(QString, query);
+        QFETCH(bool, reports);
+        BoardServer hallServer;
+        hallServer.setFrontPage(QStringLiteral("hall"));
+        QVERIFY(hallServer.listen(QHostAddress::LocalHost, 0));
+        const auto overview = [](int redScore) {
+            QJsonObject m = scripted(0, 0, "white");
+            QJsonObject red = m.value("red").toObject();
+            red.insert("score", redScore);
+            m.insert("red", red);
+            m.insert("online", true);
+            return QJsonDocument(QJsonObject{{"mats", QJsonObject{{"Tatami_1", m}}}})
+                .toJson(QJsonDocument::Compact);
+        };
+        const QByteArray first = overview(1), second = overview(2);
+        QVERIFY(fnv1a(first) != fnv1a(second));
+        hallServer.publish(first);
+        QSignalSpy drawn(&hallServer, &BoardServer::frameDrawn);
+        QTemporaryDir profile;
+        QProcess browserProcess;
+        browserProcess.setProcessChannelMode(QProcess::MergedChannels);
+        browserProcess.start(browser,
+                             {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                              "--disable-background-networking", "--disable-component-update",
+                              "--disable-sync", "--user-data-dir=" + profile.path(), "--window-size=800,450",
+                              QStringLiteral("http://127.0.0.1:%1/%2").arg(hallServer.port()).arg(query)});
+        const auto cleanup = qScopeGuard([&] {
+            browserProcess.terminate();
+            if (!browserProcess.waitForFinished(10'000)) browserProcess.kill();
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(hallServer.clientCount(), 1, 20'000);
+        if (reports) {
+            QTRY_COMPARE_WITH_TIMEOUT(drawn.size(), 1, 10'000);
+            QCOMPARE(drawn.at(0).at(0).toLongLong(), qint64(fnv1a(first)));
+        }
+        hallServer.publish(second);
+        if (reports) {
+            QTRY_COMPARE_WITH_TIMEOUT(drawn.size(), 2, 10'000);
+            QCOMPARE(drawn.at(1).at(0).toLongLong(), qint64(fnv1a(second)));
+        } else {
+            QTest::qWait(1500); // an asked page reports within a few frames
+            QCOMPARE(drawn.size(), 0);
+            QCOMPARE(hallServer.clientCount(), 1); // and it is still there, reading
+        }
     }
 };
 
