@@ -3,6 +3,7 @@
 #include "forms/formScoreboard.h"
 #include "forms/pictures.h"
 #include "hallview/hallService.h"
+#include "i18n/language.h"
 #include "mat/mat.h"
 #include "overrides.h"
 #include "platform/crash.h"
@@ -121,6 +122,8 @@ int main(int argc, char* argv[]) {
     platform::installCrashHandlers();
     // The list given at start, read with the command line; let go once it is loaded.
     std::shared_ptr<const list::ReadResult> listRead;
+    // The language first: the command line's own messages are in it too.
+    i18n::use(i18n::choose(hall::loadSaved().language));
     {
         QStringList args;
         for (int i = 0; i < argc; ++i)
