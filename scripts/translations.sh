@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The translations' catalogs, kept in translations/ and compiled into the program at build time.
 #   scripts/translations.sh update   brings every .ts file up to date with the sources
-#   scripts/translations.sh check    fails when a .ts file is out of date with the sources, or
-#                                    a word has no English translation (what CI runs)
+#   scripts/translations.sh check    fails when a .ts file is out of date with the sources, a
+#                                    word has no English translation, or the desktop entry or
+#                                    the metainfo lacks a language (a test of the suite)
 # The sources' words are Turkish; plinthor_<catalog>_en.ts holds their English, and
 # plinthor_<catalog>_tr.ts only the plural forms (Turkish has one).
 set -euo pipefail
@@ -55,8 +56,25 @@ check)
   done
   # Every message in every catalog has its translation (the Turkish ones hold only plurals).
   for f in translations/*.ts; do
-    if grep -n 'type="unfinished"\|type="vanished"\|type="obsolete"' "$f"; then
+    if grep -n 'type="unfinished"\|type="vanished"\|type="obsolete"\|<translation></translation>\|<numerusform></numerusform>' "$f"; then
       echo "translations: $f has words without a translation (above)"
+      status=1
+    fi
+  done
+  # The desktop entry and the AppStream metainfo say each of their words in both languages.
+  desktop=packaging/org.plinthor.Plinthor.desktop
+  for key in GenericName Comment Keywords; do
+    if ! grep -q "^$key=" "$desktop" || ! grep -q "^$key\[tr\]=" "$desktop"; then
+      echo "translations: $desktop needs $key= and $key[tr]="
+      status=1
+    fi
+  done
+  metainfo=packaging/org.plinthor.Plinthor.metainfo.xml
+  for tag in summary p li caption keyword; do
+    plain=$(grep -c "<$tag>" "$metainfo" || true)
+    turkish=$(grep -c "<$tag xml:lang=\"tr\">" "$metainfo" || true)
+    if [[ $plain != "$turkish" ]]; then
+      echo "translations: $metainfo has $plain <$tag> in English and $turkish in Turkish"
       status=1
     fi
   done
