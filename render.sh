@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders both windows in a representative bout to PNG files (default: docs/):
 #   render.sh [folder]            the scoreboard maximised on a 1920 x 1080 second monitor, and
-#                                 the console at its designed size
+#                                 the console at its designed size, in Turkish (scoreboard.png,
+#                                 console.png) and in English (scoreboard-en.png, console-en.png)
 #   render.sh [folder] WxH ...    the scoreboard on a second monitor of each size, with two
 #                                 long names: scoreboard-WxH.png
 set -euo pipefail
@@ -12,7 +13,10 @@ out="${1:-$root/docs}"
 shift || true
 # Headless, with two monitors: the program itself places the scoreboard.
 if (($# == 0)); then
-  QT_QPA_PLATFORM="offscreen:configfile=$root/tests/screens-two.json" "$build/tools/plinthor_render" "$out"
+  for language in tr en; do
+    PLINTHOR_RENDER_LANGUAGE=$language QT_QPA_PLATFORM="offscreen:configfile=$root/tests/screens-two.json" \
+      "$build/tools/plinthor_render" "$out"
+  done
   exit
 fi
 screens="$(mktemp --suffix=.json)"

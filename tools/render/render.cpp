@@ -1,9 +1,11 @@
 // Renders the scoreboard and the console in a representative bout to PNG files:
 //   plinthor_render <folder>              scoreboard.png and console.png
 //   plinthor_render <folder> <W>x<H>      scoreboard-WxH.png, with two long names
+// With PLINTHOR_RENDER_LANGUAGE=en the windows speak English and the files end in "-en".
 // Run it with two monitors so that the scoreboard is maximised on the second the way the
 // program places it (render.sh sets that up, the second monitor at 1920 x 1080 or at W x H).
 #include "../../tests/support.h"
+#include "i18n/language.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +41,13 @@ int main(int argc, char* argv[]) {
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     const QString size = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QDir().mkpath(folder);
+    const QString language = qEnvironmentVariable("PLINTHOR_RENDER_LANGUAGE", QStringLiteral("tr"));
+    if (!i18n::speaks(language)) {
+        QTextStream(stderr) << "no such language: " << language << "\n";
+        return 2;
+    }
+    i18n::use(language);
+    const QString suffix = language == QLatin1String("tr") ? QString() : QLatin1Char('-') + language;
 
     Console c;
     c->show();
@@ -87,10 +96,11 @@ int main(int argc, char* argv[]) {
             QTextStream(stderr) << "the scoreboard is " << got << ", not " << size << "\n";
             return 1;
         }
-        const bool ok = save(&board, QDir(folder).filePath(QStringLiteral("scoreboard-%1.png").arg(size)));
+        const bool ok =
+            save(&board, QDir(folder).filePath(QStringLiteral("scoreboard-%1%2.png").arg(size, suffix)));
         return ok && c.errors.isEmpty() ? 0 : 1;
     }
-    bool ok = save(&board, QDir(folder).filePath(QStringLiteral("scoreboard.png")));
-    ok = save(&*c, QDir(folder).filePath(QStringLiteral("console.png"))) && ok;
+    bool ok = save(&board, QDir(folder).filePath(QStringLiteral("scoreboard%1.png").arg(suffix)));
+    ok = save(&*c, QDir(folder).filePath(QStringLiteral("console%1.png").arg(suffix))) && ok;
     return ok && c.errors.isEmpty() ? 0 : 1;
 }
