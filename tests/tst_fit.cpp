@@ -1,16 +1,19 @@
 // The scoreboard on monitors of every common size, with short and long names: below the
 // designed 1438 x 800 it shrinks as a whole, a name never runs under the marks or the score,
 // and no element covers or cuts another. Checked from the elements' geometry and from what
-// they draw.
+// they draw, in every language the program speaks; the console's own captions likewise.
 #include "support.h"
 
+#include "i18n/language.h"
 #include "vcl/colors.h"
 #include "vcl/controls.h"
 #include "vcl/placement.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QStyleOptionButton>
 
 #include <climits>
 #include <cmath>
@@ -20,6 +23,23 @@ using namespace vcl;
 namespace {
 
 const QSize kDesigned(1438, 800);
+
+// The languages every fit is checked in: a word that does not fit in one of them fails.
+const char* const kLanguages[] = {"tr", "en"};
+
+// The program in a language for as long as it lives (the windows take their words when made).
+struct InLanguage {
+    explicit InLanguage(const QString& code) { i18n::use(code); }
+    ~InLanguage() { i18n::use(QStringLiteral("tr")); }
+};
+
+// The board's "CEZA" is in the language asked for: English rows really try the English word.
+void checkCezaLanguage(const TScoreDisplay& d, const QString& language) {
+    const QString ceza = QCoreApplication::translate("Scoreboard", "CEZA");
+    QCOMPARE(d.LabelKirmiziCeza->caption(), ceza);
+    QCOMPARE(d.LabelMaviCeza->caption(), ceza);
+    QCOMPARE(ceza == QLatin1String("CEZA"), language == QLatin1String("tr"));
+}
 
 struct Names {
     const char* tag;
@@ -189,15 +209,18 @@ QList<Element> elementsOf(const TScoreDisplay& d) {
 
 // Every caption drawn whole: its ink spans as far as when nothing cuts it, and all of
 // it inside the element's band.
-void checkCaptionsWhole(const TScoreDisplay& d) {
-    QList<QWidget*> captions{d.LabelBaslik,     d.LabelKirmiziKulup, d.LabelMaviKulup, d.LabelKirmiziSporcu,
-                             d.LabelMaviSporcu, d.LabelKirmiziCeza,  d.LabelMaviCeza,  d.PanelKirmiziPuan,
-                             d.PanelMaviPuan,   d.PanelKirmiziVR,    d.PanelMaviVR,    d.PanelSenshuKirmizi,
-                             d.PanelSenshuMavi, d.PanelMacSaat,      d.PanelEkSaat};
-    for (auto* l : {d.LabelKirmiziCezaC1, d.LabelKirmiziCezaC2, d.LabelKirmiziCezaC3, d.LabelKirmiziCezaC4,
-                    d.LabelKirmiziCezaC5, d.LabelMaviCezaC1, d.LabelMaviCezaC2, d.LabelMaviCezaC3,
-                    d.LabelMaviCezaC4, d.LabelMaviCezaC5})
-        captions.append(l);
+void checkCaptionsWhole(const TScoreDisplay& d, QList<QWidget*> only = {}) {
+    QList<QWidget*> captions = only;
+    if (only.isEmpty())
+        captions = {d.LabelBaslik,     d.LabelKirmiziKulup, d.LabelMaviKulup, d.LabelKirmiziSporcu,
+                    d.LabelMaviSporcu, d.LabelKirmiziCeza,  d.LabelMaviCeza,  d.PanelKirmiziPuan,
+                    d.PanelMaviPuan,   d.PanelKirmiziVR,    d.PanelMaviVR,    d.PanelSenshuKirmizi,
+                    d.PanelSenshuMavi, d.PanelMacSaat,      d.PanelEkSaat};
+    if (only.isEmpty())
+        for (auto* l : {d.LabelKirmiziCezaC1, d.LabelKirmiziCezaC2, d.LabelKirmiziCezaC3,
+                        d.LabelKirmiziCezaC4, d.LabelKirmiziCezaC5, d.LabelMaviCezaC1, d.LabelMaviCezaC2,
+                        d.LabelMaviCezaC3, d.LabelMaviCezaC4, d.LabelMaviCezaC5})
+            captions.append(l);
     for (QWidget* w : captions) {
         if (!shown(w)) continue;
         QString text;
@@ -330,27 +353,35 @@ private slots:
     void pictureScaledOncePerSize();
     void cardTakesOnlyItsOwnPixels_data();
     void cardTakesOnlyItsOwnPixels();
+    void consoleCaptions_data();
+    void consoleCaptions();
 };
 
 void TestFit::board_data() {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("names");
     QTest::addColumn<bool>("card");
-    for (const QSize& s : kSizes)
-        for (int n = 0; n < int(std::size(kNames)); ++n)
-            for (bool card : {false, true})
-                QTest::addRow("%dx%d %s%s", s.width(), s.height(), kNames[n].tag, card ? " card" : "")
-                    << s << n << card;
+    for (const char* language : kLanguages)
+        for (const QSize& s : kSizes)
+            for (int n = 0; n < int(std::size(kNames)); ++n)
+                for (bool card : {false, true})
+                    QTest::addRow("%s %dx%d %s%s", language, s.width(), s.height(), kNames[n].tag,
+                                  card ? " card" : "")
+                        << QString::fromLatin1(language) << s << n << card;
 }
 
 // Nothing overlaps, every caption is whole, the scores are fully visible and the names stop
 // short of the marks, at every size.
 void TestFit::board() {
+    QFETCH(QString, language);
     QFETCH(QSize, size);
     QFETCH(int, names);
     QFETCH(bool, card);
+    const InLanguage inLanguage(language);
     Busy busy(kNames[names], card ? kCards[names] : core::Card{});
     TfrmScoreboard& b = busy.c.board();
+    checkCezaLanguage(b, language);
     resizeBoard(b, size);
     QCOMPARE(b.size(), size);
     // The high-density run draws the board on its second monitor, at twice the pixels.
@@ -479,25 +510,41 @@ void TestFit::bandsKeepTheirShares() {
 }
 
 void TestFit::preview_data() {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("names");
     QTest::addColumn<bool>("card");
-    for (int w : {1212, 1000, 1600})
-        for (int n = 0; n < int(std::size(kNames)); ++n)
-            for (bool card : {false, true})
-                QTest::addRow("%d %s%s", w, kNames[n].tag, card ? " card" : "") << w << n << card;
+    for (const char* language : kLanguages)
+        for (int w : {1212, 1000, 1600})
+            for (int n = 0; n < int(std::size(kNames)); ++n)
+                for (bool card : {false, true})
+                    QTest::addRow("%s %d %s%s", language, w, kNames[n].tag, card ? " card" : "")
+                        << QString::fromLatin1(language) << w << n << card;
 }
 
 // The console's preview follows the same rule for its names, at any width of the console.
 void TestFit::preview() {
+    QFETCH(QString, language);
     QFETCH(int, width);
     QFETCH(int, names);
     QFETCH(bool, card);
+    const InLanguage inLanguage(language);
     Busy busy(kNames[names], card ? kCards[names] : core::Card{});
     Console& c = busy.c;
+    checkCezaLanguage(*c, language);
     c->show();
     c->resize(width, c->height());
     QCoreApplication::processEvents();
+    // The preview's words: each "CEZA" whole, clear of its lamps and of everything else.
+    const QList<Element> elements = elementsOf(*c);
+    for (const Element& ceza : elements) {
+        if (!ceza.name.endsWith(QLatin1String(" CEZA"))) continue;
+        for (const Element& other : elements)
+            QVERIFY2(&other == &ceza || !ceza.box.intersects(other.box),
+                     qPrintable(ceza.name + QLatin1Char(' ') + describe(ceza.box) + QLatin1String(" over ") +
+                                other.name + QLatin1Char(' ') + describe(other.box)));
+    }
+    checkCaptionsWhole(*c, {c->LabelKirmiziCeza, c->LabelMaviCeza});
     QCOMPARE(c->LabelKirmiziSporcu->caption(), QString::fromUtf8(kNames[names].kirmizi));
     QCOMPARE(c->LabelMaviSporcu->caption(), QString::fromUtf8(kNames[names].mavi));
     checkName(c->LabelKirmiziSporcu, {c->PanelSenshuKirmizi, c->PanelKirmiziPuan, c->PanelGalipKirmizi}, 35);
@@ -737,6 +784,100 @@ void TestFit::cardTakesOnlyItsOwnPixels() {
     QVERIFY2(outsideSame(before.first, after.first, {}).isEmpty(), "the board");
     QVERIFY2(outsideSame(before.second, after.second, {}).isEmpty(), "the preview");
     QCOMPARE(shownView(b), c.bout().board());
+}
+
+void TestFit::consoleCaptions_data() {
+    QTest::addColumn<QString>("language");
+    for (const char* language : kLanguages)
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+namespace {
+
+// Every caption of the console's control area whole at its designed size: each button's on one
+// line inside the button's own room for text, each label inside its panel and clear of its
+// neighbours, the check box's text inside the box, each status panel's text inside its panel.
+void checkConsoleWhole(Console& c, const QString& when) {
+    for (BitBtn* b : c->Panel1->findChildren<BitBtn*>()) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        const int advance = qCeil(QFontMetricsF(b->font()).horizontalAdvance(b->text()));
+        QVERIFY2(!b->text().contains(QLatin1Char('\n')) && advance <= room.width(),
+                 qPrintable(QStringLiteral("%1 %2 \"%3\": %4 pixels in %5")
+                                .arg(when, b->objectName(), b->text())
+                                .arg(advance)
+                                .arg(room.width())));
+    }
+    for (Label* l : c->Panel1->findChildren<Label*>()) {
+        const QString what = when + QLatin1Char(' ') + l->objectName() + QLatin1String(" \"") + l->caption() +
+                             QLatin1Char('"');
+        QCOMPARE(l->shownText(), l->caption());
+        QVERIFY2(l->width() >= qCeil(QFontMetricsF(l->font()).horizontalAdvance(l->caption())),
+                 qPrintable(what));
+        QVERIFY2(l->parentWidget()->rect().contains(l->geometry()), qPrintable(what));
+        for (QWidget* other : l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != l && !other->isHidden())
+                QVERIFY2(!other->geometry().intersects(l->geometry()),
+                         qPrintable(what + QLatin1String(" over ") + other->objectName()));
+    }
+    {
+        CheckBox* box = c->ChkSkorDuzenle;
+        QStyleOptionButton opt;
+        opt.initFrom(box);
+        opt.text = box->text();
+        const QRect room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box);
+        const int advance = qCeil(QFontMetricsF(box->font()).horizontalAdvance(box->text()));
+        QVERIFY2(advance <= room.width(), qPrintable(QStringLiteral("%1 %2: %3 pixels in %4")
+                                                         .arg(when, box->text())
+                                                         .arg(advance)
+                                                         .arg(room.width())));
+    }
+    // The status bar's own words (the organisation's name and the mat's notes are not the
+    // console's): the sound's panel holds its note only on a machine without sound, and must
+    // have room for it all the same.
+    const QList<QLabel*> panels = c->StatusBar1->findChildren<QLabel*>();
+    for (int i : {int(kPanelUrun), int(kPanelSurum), int(kPanelYapan), int(kPanelSes)}) {
+        const QLabel* p = panels[i];
+        const QString text = i == kPanelSes ? QCoreApplication::translate("TfrmMain", "Ses yok") : p->text();
+        const QFontMetricsF fm(p->font());
+        const int indent =
+            p->indent() < 0 ? (p->frameWidth() > 0 ? qRound(fm.horizontalAdvance(QLatin1Char('x')) / 2) : 0)
+                            : p->indent();
+        const int room = p->contentsRect().width() - 2 * p->margin() - indent;
+        const int advance = qCeil(fm.horizontalAdvance(text));
+        QVERIFY2(advance <= room, qPrintable(QStringLiteral("%1 status panel %2 \"%3\": %4 pixels in %5")
+                                                 .arg(when)
+                                                 .arg(i)
+                                                 .arg(text)
+                                                 .arg(advance)
+                                                 .arg(room)));
+    }
+}
+
+} // namespace
+
+// The console at its designed size through a bout: the start button's three captions, the
+// extra time's two, and everything else, in each language.
+void TestFit::consoleCaptions() {
+    QFETCH(QString, language);
+    const InLanguage inLanguage(language);
+    Console c;
+    c.activate();
+    c->show();
+    c->resize(1212, 779);
+    QCoreApplication::processEvents();
+    QCOMPARE(c->size(), QSize(1212, 779));
+    // The English rows try English words.
+    QCOMPARE(c->BitBtnBaslatDurdur->caption() == QStringLiteral("B A Ş L A T"),
+             language == QLatin1String("tr"));
+    checkConsoleWhole(c, QStringLiteral("at rest"));
+    c.startBout();
+    c.click(c->BitBtnEkSureBaslatDurdur);
+    checkConsoleWhole(c, QStringLiteral("running"));
+    c.click(c->BitBtnBaslatDurdur);
+    checkConsoleWhole(c, QStringLiteral("paused"));
 }
 
 QTEST_MAIN(TestFit)

@@ -6,6 +6,7 @@
 #include "forms/pictureFiles.h"
 #include "forms/settingsDialog.h"
 #include "hall/matLink.h"
+#include "i18n/language.h"
 #include "overrides.h"
 #include "platform/monitors.h"
 #include "web/boardserver.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -144,6 +146,8 @@ private slots:
     void brokerKeptForItsOwnerOnly();
     void brokerFieldsChecked_data();
     void brokerFieldsChecked();
+    void languageChoice_data();
+    void languageChoice();
 };
 
 void TestSettings::keptInTheConfigurationFolder() {
@@ -560,6 +564,69 @@ void TestSettings::brokerFieldsChecked() {
     QCOMPARE(saved.brokerCaFile, caFile);
     QCOMPARE(bool(c->mat().hallLink()), !host.isEmpty());
     QCOMPARE(c->StatusBar1->panelText(kPanelSalon).isEmpty(), host.isEmpty());
+}
+
+void TestSettings::languageChoice_data() {
+    QTest::addColumn<QString>("saved");    // before the dialog
+    QTest::addColumn<QString>("chosen");   // the item's text, as the operator reads it
+    QTest::addColumn<QString>("expected"); // saved after Tamam
+    QTest::addColumn<bool>("noted");       // the dialog says the change waits for a restart
+    QTest::newRow("system to English")
+        << QString() << QStringLiteral("English") << QStringLiteral("en") << true;
+    QTest::newRow("English to the system's")
+        << QStringLiteral("en") << QStringLiteral("Sistemin dili") << QString() << true;
+    QTest::newRow("English to Turkish")
+        << QStringLiteral("en") << QStringLiteral("Türkçe") << QStringLiteral("tr") << true;
+    QTest::newRow("Turkish kept") << QStringLiteral("tr") << QStringLiteral("Türkçe") << QStringLiteral("tr")
+                                  << false;
+    // A language this program does not speak shows as the system's and stays saved untouched.
+    QTest::newRow("unknown kept") << QStringLiteral("xx") << QStringLiteral("Sistemin dili")
+                                  << QStringLiteral("xx") << false;
+    QTest::newRow("unknown to English")
+        << QStringLiteral("xx") << QStringLiteral("English") << QStringLiteral("en") << true;
+}
+
+// The language is chosen in the dialog, saved in the settings file for the next start, and
+// the program goes on in the language it started in.
+void TestSettings::languageChoice() {
+    QFETCH(QString, saved);
+    QFETCH(QString, chosen);
+    QFETCH(QString, expected);
+    QFETCH(bool, noted);
+    hall::Settings s;
+    s.organisation = QStringLiteral("Konya");
+    s.language = saved;
+    QVERIFY(hall::save(s));
+
+    Console c;
+    c->startWithSettings({});
+    c->show();
+    c->openSettingsDialog();
+    SettingsDialog* d = openedDialog(c);
+    QVERIFY(d);
+    QStringList items;
+    for (int i = 0; i < d->languageBox->count(); ++i)
+        items << d->languageBox->itemText(i);
+    QCOMPARE(items, (QStringList{QStringLiteral("Sistemin dili"), QStringLiteral("Türkçe"),
+                                 QStringLiteral("English")}));
+    const int shownAt = d->languageBox->findData(saved);
+    QCOMPARE(d->languageBox->currentIndex(), shownAt < 0 ? 0 : shownAt);
+    QVERIFY(d->languageNote->isHidden());
+    const QString before = c->BitBtn24->caption();
+
+    d->languageBox->setCurrentIndex(d->languageBox->findText(chosen));
+    QCOMPARE(d->languageNote->isHidden(), !noted);
+    if (noted) QCOMPARE(d->languageNote->text(), QStringLiteral("Dil, program yeniden açıldığında değişir."));
+    d->okButton->click();
+    QVERIFY2(!d->isVisible(), qPrintable(d->message()));
+    QCOMPARE(hall::loadSaved().language, expected);
+    QCOMPARE(hall::loadSaved().organisation, QStringLiteral("Konya"));
+    // In the file itself, under its key.
+    QSettings file(hall::settingsFile(), QSettings::IniFormat);
+    QCOMPARE(file.value(QStringLiteral("language")).toString(), expected);
+    // Nothing changes language until the next start.
+    QCOMPARE(c->BitBtn24->caption(), before);
+    QCOMPARE(i18n::current(), QStringLiteral("tr"));
 }
 
 int main(int argc, char** argv) {

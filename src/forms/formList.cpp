@@ -26,7 +26,7 @@ TfrmList::TfrmList(mat::Mat& mat, QWidget* console)
     : QWidget(console, Qt::Window)
     , m_mat(mat) {
     setObjectName(QStringLiteral("frmList"));
-    setWindowTitle(QStringLiteral("Maç listesi"));
+    setWindowTitle(tr("Maç listesi"));
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
     const auto button = [&](const char* name, const QString& text) {
@@ -36,21 +36,20 @@ TfrmList::TfrmList(mat::Mat& mat, QWidget* console)
         buttons->addWidget(b);
         return b;
     };
-    openButton = button("openButton", QStringLiteral("Dosya aç..."));
-    nextButton = button("nextButton", QStringLiteral("Sonraki maç (F7)"));
-    loadButton = button("loadButton", QStringLiteral("Seçili maçı yükle"));
-    keepButton = button("keepButton", QStringLiteral("Çakışma: sonucu koru"));
-    takeButton = button("takeButton", QStringLiteral("Çakışma: dosyadakini al"));
-    exportButton = button("exportButton", QStringLiteral("Sonuçları kaydet..."));
+    openButton = button("openButton", tr("Dosya aç..."));
+    nextButton = button("nextButton", tr("Sonraki maç (F7)"));
+    loadButton = button("loadButton", tr("Seçili maçı yükle"));
+    keepButton = button("keepButton", tr("Çakışma: sonucu koru"));
+    takeButton = button("takeButton", tr("Çakışma: dosyadakini al"));
+    exportButton = button("exportButton", tr("Sonuçları kaydet..."));
     buttons->addStretch();
     layout->addLayout(buttons);
     summary = new QLabel(this);
     layout->addWidget(summary);
     table = new QTableWidget(0, 8, this);
     table->setObjectName(QStringLiteral("listTable"));
-    table->setHorizontalHeaderLabels(
-        {QStringLiteral("No"), QStringLiteral("Kategori"), QStringLiteral("Kırmızı"), QStringLiteral("Kulüp"),
-         QStringLiteral("Mavi"), QStringLiteral("Kulüp"), QStringLiteral("Süre"), QStringLiteral("Durum")});
+    table->setHorizontalHeaderLabels({tr("No"), tr("Kategori"), tr("Kırmızı"), tr("Kulüp"), tr("Mavi"),
+                                      tr("Kulüp"), tr("Süre"), tr("Durum")});
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -101,8 +100,7 @@ int TfrmList::selectedBout() const {
 void TfrmList::chooseAndLoad() {
     const QString start =
         m_mat.draw().source.isEmpty() ? QString() : QFileInfo(m_mat.draw().source).absolutePath();
-    auto* dialog = new QFileDialog(this, QStringLiteral("Maç listesi"), start,
-                                   QStringLiteral("CSV (*.csv *.txt);;Tüm dosyalar (*)"));
+    auto* dialog = new QFileDialog(this, tr("Maç listesi"), start, tr("CSV (*.csv *.txt);;Tüm dosyalar (*)"));
     dialog->setObjectName(QStringLiteral("listFileDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
@@ -120,17 +118,16 @@ void TfrmList::loadFile(const QString& path) {
 void TfrmList::showLoad(const mat::Mat::ListLoad& load) {
     QStringList lines;
     if (!load.error.isEmpty()) {
-        lines << QStringLiteral("Yüklenmedi: %1").arg(load.error);
+        lines << tr("Yüklenmedi: %1").arg(load.error);
     } else {
-        lines << QStringLiteral(
-                     "%1 maç eklendi, %2 güncellendi, %3 sonuçlu maç korundu, %4 maç çıkarıldı, %5 çakışma.")
+        lines << tr("%1 maç eklendi, %2 güncellendi, %3 sonuçlu maç korundu, %4 maç çıkarıldı, %5 çakışma.")
                      .arg(load.added)
                      .arg(load.updated)
                      .arg(load.kept)
                      .arg(load.removed)
                      .arg(load.conflicts);
         for (const list::Problem& p : load.problems)
-            lines << QStringLiteral("Satır %1 atlandı: %2").arg(p.line).arg(p.reason);
+            lines << tr("Satır %1 atlandı: %2").arg(p.line).arg(p.reason);
     }
     messages->setPlainText(lines.join(QLatin1Char('\n')));
 }
@@ -149,8 +146,7 @@ void TfrmList::exportResults() {
         source.isEmpty()
             ? QStringLiteral("sonuclar.csv")
             : info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral("-sonuclar.csv"));
-    auto* dialog =
-        new QFileDialog(this, QStringLiteral("Sonuçları kaydet"), suggested, QStringLiteral("CSV (*.csv)"));
+    auto* dialog = new QFileDialog(this, tr("Sonuçları kaydet"), suggested, QStringLiteral("CSV (*.csv)"));
     dialog->setObjectName(QStringLiteral("exportFileDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -163,12 +159,10 @@ void TfrmList::exportResults() {
 void TfrmList::exportTo(const QString& path) {
     // The organiser's own file is never written over: the results go to a file of their own.
     if (QFileInfo(path).absoluteFilePath() == QFileInfo(m_mat.draw().source).absoluteFilePath())
-        throw core::Error(
-            QStringLiteral("Sonuçlar listenin kendi dosyasının üstüne yazılmaz: başka bir ad seçin."));
+        throw core::Error(tr("Sonuçlar listenin kendi dosyasının üstüne yazılmaz: başka bir ad seçin."));
     QString why;
-    if (!m_mat.exportResults(path, &why))
-        throw core::Error(QStringLiteral("Sonuçlar kaydedilemedi: %1").arg(why));
-    messages->setPlainText(QStringLiteral("Sonuçlar kaydedildi: %1").arg(QDir::toNativeSeparators(path)));
+    if (!m_mat.exportResults(path, &why)) throw core::Error(tr("Sonuçlar kaydedilemedi: %1").arg(why));
+    messages->setPlainText(tr("Sonuçlar kaydedildi: %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TfrmList::refresh() {
@@ -198,16 +192,14 @@ void TfrmList::refresh() {
         }
         if (b.conflict)
             table->item(int(i), 7)->setToolTip(
-                QStringLiteral("Dosyada artık: %1 – %2").arg(b.conflict->redName, b.conflict->blueName));
+                tr("Dosyada artık: %1 – %2").arg(b.conflict->redName, b.conflict->blueName));
     }
     table->resizeColumnsToContents();
     if (selected >= 0 && selected < table->rowCount()) table->selectRow(selected);
-    summary->setText(
-        d.isEmpty() ? QStringLiteral("Liste yüklenmedi: Dosya aç... ile organizasyonun CSV dosyasını seçin.")
-                    : QStringLiteral("%1 · %2 maç, %3 bitti")
-                          .arg(QFileInfo(d.source).fileName())
-                          .arg(d.bouts.size())
-                          .arg(done));
+    summary->setText(d.isEmpty() ? tr("Liste yüklenmedi: Dosya aç... ile organizasyonun CSV dosyasını seçin.")
+                                 : tr("%1 · %n maç, %2 bitti", nullptr, int(d.bouts.size()))
+                                       .arg(QFileInfo(d.source).fileName())
+                                       .arg(done));
     nextButton->setEnabled(d.nextWaiting() >= 0);
     exportButton->setEnabled(!d.isEmpty());
     const int i = selectedBout();

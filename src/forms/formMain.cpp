@@ -29,7 +29,7 @@ TfrmMain::TfrmMain(mat::Mat& mat, QWidget* parent)
     : QWidget(parent)
     , m_mat(mat) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Yönetim Konsolu"));
+    setWindowTitle(tr("Yönetim Konsolu"));
     setWindowIcon(pictures::appIcon());
     resize(1212, 779);
     Timer1 = new vcl::Timer(core::kSaniyeMs, this);
@@ -199,9 +199,8 @@ void TfrmMain::createScoreboard() {
 void TfrmMain::MoveFormToScreen(QWidget* Form, int ScreenNo) {
     const auto* board = qobject_cast<TfrmScoreboard*>(Form);
     if (board && !board->positionDesigned())
-        throw platform::Error(QStringLiteral("Assertion failure (formMain, window not yet placed)"));
-    if (!Form->isVisible())
-        throw platform::Error(QStringLiteral("Assertion failure (formMain, window not shown)"));
+        throw platform::Error(tr("Doğrulama hatası (formMain, pencere henüz yerleştirilmedi)"));
+    if (!Form->isVisible()) throw platform::Error(tr("Doğrulama hatası (formMain, pencere gösterilmiyor)"));
     const QList<QRect> list = platform::monitors();
     if (ScreenNo < 0 || ScreenNo >= list.size()) return; // unplugged in the meantime
     const QRect bounds = list.at(ScreenNo);
@@ -250,22 +249,21 @@ void TfrmMain::matChanged() {
     Puantaj_Goster();
     switch (bout.macPhase()) {
     case core::Phase::Rest:
-        BitBtnBaslatDurdur->setCaption(QStringLiteral("B A Ş L A T"));
+        BitBtnBaslatDurdur->setCaption(tr("B A Ş L A T"));
         BitBtnBaslatDurdur->setFontColor(vcl::clGreen);
         break;
     case core::Phase::Running:
-        BitBtnBaslatDurdur->setCaption(QStringLiteral("D U R D U R"));
+        BitBtnBaslatDurdur->setCaption(tr("D U R D U R"));
         BitBtnBaslatDurdur->setFontColor(vcl::clRed);
         break;
     case core::Phase::Paused:
-        BitBtnBaslatDurdur->setCaption(QStringLiteral("D E V A M"));
+        BitBtnBaslatDurdur->setCaption(tr("D E V A M"));
         BitBtnBaslatDurdur->setFontColor(vcl::clGreen);
         break;
     }
-    BitBtnEkSureBaslatDurdur->setCaption(bout.ekPhase() == core::Phase::Rest ? QStringLiteral("BAŞLAT")
-                                                                             : QStringLiteral("DURDUR"));
+    BitBtnEkSureBaslatDurdur->setCaption(bout.ekPhase() == core::Phase::Rest ? tr("BAŞLAT") : tr("DURDUR"));
     if (ChkSkorDuzenle->isChecked() != bout.SkorDuzenle) ChkSkorDuzenle->setChecked(bout.SkorDuzenle);
-    platform::keepScreenAwake(bout.Mac_DevamEdiyor, QStringLiteral("Karate maçı sürüyor"));
+    platform::keepScreenAwake(bout.Mac_DevamEdiyor, tr("Karate maçı sürüyor"));
 }
 
 vcl::Timer* TfrmMain::timerOf(core::TimerId id) const {

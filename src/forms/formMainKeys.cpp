@@ -140,14 +140,14 @@ QString keyTip(const console::Key& k) {
     const QString name = QString::fromLatin1(k.name);
     switch (k.ctrl) {
     case CtrlNote::TakesBack:
-        return QStringLiteral("Tuş: %1 (Ctrl+%1 geri alır)").arg(name);
+        return QCoreApplication::translate("TfrmMain", "Tuş: %1 (Ctrl+%1 geri alır)").arg(name);
     case CtrlNote::Lowers:
-        return QStringLiteral("Tuş: %1 (Ctrl+%1 cezayı düşürür)").arg(name);
+        return QCoreApplication::translate("TfrmMain", "Tuş: %1 (Ctrl+%1 cezayı düşürür)").arg(name);
     case CtrlNote::Needed:
     case CtrlNote::None:
         break;
     }
-    return QStringLiteral("Tuş: %1").arg(name);
+    return QCoreApplication::translate("TfrmMain", "Tuş: %1").arg(name);
 }
 
 void addTip(QWidget* w, const QString& tip) {
@@ -161,8 +161,8 @@ void TfrmMain::installKeysAndWake() {
     new ConsoleKeys(this);
     for (const console::Button& b : console::buttons())
         addTip(this->*(b.member), keyTip(b.key));
-    addTip(SpeedButton1, QStringLiteral("Tuş: isim kutusunda Enter"));
-    addTip(SpeedButton2, QStringLiteral("Tuş: isim kutusunda Enter"));
+    addTip(SpeedButton1, tr("Tuş: isim kutusunda Enter"));
+    addTip(SpeedButton2, tr("Tuş: isim kutusunda Enter"));
     // No box has the focus at start, so that the first key acts instead of typing; Tab or a
     // click enters the name boxes.
     setFocus(Qt::OtherFocusReason);

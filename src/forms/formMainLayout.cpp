@@ -6,6 +6,8 @@
 #include "platform/startTrace.h"
 #include "vcl/colors.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 using namespace vcl;
@@ -124,18 +126,19 @@ void TfrmMain::createControls() {
     // Name boxes.
     Panel2 = box(Panel1, "Panel2", {16, 18, 209, 70}, clRed);
     Label1 =
-        label(Panel2, "Label1", {8, 13, 79, 16}, akDefault, "Kırmızı Taraf", {tahoma, 13, true, clWhite});
-    SpeedButton1 = speedButton(Panel2, "SpeedButton1", {188, 30, 17, 25}, ">", "Pano Güncelle");
+        label(Panel2, "Label1", {8, 13, 79, 16}, akDefault, tr("Kırmızı Taraf"), {tahoma, 13, true, clWhite});
+    SpeedButton1 = speedButton(Panel2, "SpeedButton1", {188, 30, 17, 25}, ">", tr("Pano Güncelle"));
     EditKirmiziSporcu = edit(Panel2, "EditKirmiziSporcu", {8, 32, 177, 21}, "AKA");
     Panel3 = box(Panel1, "Panel3", {16, 94, 209, 70}, clBlue);
-    Label2 = label(Panel3, "Label2", {8, 13, 68, 16}, akDefault, "Mavi Taraf", {tahoma, 13, true, clWhite});
-    SpeedButton2 = speedButton(Panel3, "SpeedButton2", {188, 33, 17, 25}, ">", "Pano Güncelle");
+    Label2 =
+        label(Panel3, "Label2", {8, 13, 68, 16}, akDefault, tr("Mavi Taraf"), {tahoma, 13, true, clWhite});
+    SpeedButton2 = speedButton(Panel3, "SpeedButton2", {188, 33, 17, 25}, ">", tr("Pano Güncelle"));
     EditMaviSporcu = edit(Panel3, "EditMaviSporcu", {8, 35, 177, 21}, "AO");
 
     // Clock panel.
     Panel4 = box(Panel1, "Panel4", {16, 169, 1172, 119}, clSilver, akLeft | akTop | akRight);
-    Label3 = label(Panel4, "Label3", {16, 20, 35, 18}, akDefault, "Süre", {tahoma, 15, true, text});
-    Label4 = label(Panel4, "Label4", {16, 84, 44, 16}, akDefault, "Ek Süre", {tahoma, 13, false, text});
+    Label3 = label(Panel4, "Label3", {16, 20, 35, 18}, akDefault, tr("Süre"), {tahoma, 15, true, text});
+    Label4 = label(Panel4, "Label4", {16, 84, 44, 16}, akDefault, tr("Ek Süre"), {tahoma, 13, false, text});
     ComboBoxMacDakika = comboBox(Panel4, "ComboBoxMacDakika", {65, 17, 48, 21}, twoDigits(0, 10), "03");
     ComboBoxMacSaniye =
         comboBox(Panel4, "ComboBoxMacSaniye", {119, 17, 48, 21}, {"00", "10", "15", "30", "45"}, "00");
@@ -143,7 +146,7 @@ void TfrmMain::createControls() {
     ComboBoxEkSaniye =
         comboBox(Panel4, "ComboBoxEkSaniye", {119, 81, 48, 21}, {"00", "10", "15", "20", "30", "45"}, "10");
     ChkSkorDuzenle = control<CheckBox>(Panel4, "ChkSkorDuzenle", {650, 80, 148, 17});
-    ChkSkorDuzenle->setText(QStringLiteral("Maç sonrası skor düzenle"));
+    ChkSkorDuzenle->setText(tr("Maç sonrası skor düzenle"));
 
     MediaPlayer1 = control<QWidget>(Panel1, "MediaPlayer1", {785, 177, 29, 30});
     MediaPlayer1->hide();
@@ -151,8 +154,8 @@ void TfrmMain::createControls() {
     // Status bar.
     StatusBar1->addPanel(QStringLiteral("PLINTHOR"), 110);
     StatusBar1->addPanel(QStringLiteral("Ver 1.0"), 50);
-    StatusBar1->addPanel(QStringLiteral("Karate maç skor tablosu"), 220);
-    StatusBar1->addPanel(QStringLiteral("Turnuva organizasyon komitesi"), 230);
+    StatusBar1->addPanel(tr("Karate maç skor tablosu"), 220);
+    StatusBar1->addPanel(tr("Turnuva organizasyon komitesi"), 230);
     StatusBar1->addPanel(QString(), 50);      // "Ses yok" without an audio device
     StatusBar1->addPanel(QString(), 330, 80); // the saved bout: restored, or cannot be saved
     StatusBar1->addPanel(QString(), 200);     // the web view's address
@@ -167,8 +170,8 @@ void TfrmMain::createControls() {
         {26, ComboBoxEkDakika}, {27, ComboBoxEkSaniye}, {37, ChkSkorDuzenle}};
     for (const console::Button& b : console::buttons()) {
         BitBtn* w = bitBtn(b.inClockPanel ? Panel4 : Panel1, b.name, b.rect, b.anchors,
-                           QString::fromUtf8(b.caption), b.font);
-        if (b.hint) w->setToolTip(QString::fromUtf8(b.hint));
+                           QCoreApplication::translate("TfrmMain", b.caption), b.font);
+        if (b.hint) w->setToolTip(QCoreApplication::translate("TfrmMain", b.hint));
         this->*(b.member) = w;
         order.append({b.tab, w});
     }

@@ -34,8 +34,8 @@ void TfrmMain::PlaySound(const QString& waveFile) {
     if (!why.isEmpty()) {
         // Reported when the action is over: a cue in the middle of a reset or a start must not
         // leave it half done.
-        platform::reportAfterHandler(QStringLiteral("The sound file %1 cannot be played: %2.")
-                                         .arg(QDir::toNativeSeparators(path), why));
+        platform::reportAfterHandler(
+            tr("%1 ses dosyası çalınamıyor: %2.").arg(QDir::toNativeSeparators(path), why));
         return;
     }
     platform::SoundOutput& out = platform::soundOutput();
@@ -50,6 +50,6 @@ void TfrmMain::PlaySound(const QString& waveFile) {
 void TfrmMain::noteNoSound() {
     if (m_noSoundNoted) return;
     m_noSoundNoted = true;
-    StatusBar1->setPanelText(kPanelSes, QStringLiteral("Ses yok"));
-    StatusBar1->setToolTip(QStringLiteral("Ses aygıtı bulunamadı: sesli uyarılar çalınmayacak."));
+    StatusBar1->setPanelText(kPanelSes, tr("Ses yok"));
+    StatusBar1->setToolTip(tr("Ses aygıtı bulunamadı: sesli uyarılar çalınmayacak."));
 }

@@ -51,7 +51,7 @@ void TfrmMain::installSettingsHooks() {
     pictures::setEmblem({});
     pictures::setLogo({});
     new StatusBarClicks(this, StatusBar1);
-    m_organisationTip = QStringLiteral("Ayarlar: F9 ya da durum çubuğuna çift tıklama");
+    m_organisationTip = tr("Ayarlar: F9 ya da durum çubuğuna çift tıklama");
     StatusBar1->setPanelToolTip(kPanelKurum, m_organisationTip);
     StatusBar1->setToolTip(m_organisationTip);
     m_mat.setPictureConverter(&hall::pngBytes);

@@ -3,6 +3,8 @@
 #include "pictures.h"
 #include "vcl/colors.h"
 
+#include <QCoreApplication>
+
 #include <variant>
 
 using namespace vcl;
@@ -57,7 +59,7 @@ std::vector<Spec> elements() {
         {D::KirmiziCezaC3, &D::LabelKirmiziCezaC3, "LabelKirmiziCezaC3", "C3", kCooper, text},
         {D::KirmiziCezaC4, &D::LabelKirmiziCezaC4, "LabelKirmiziCezaC4", "HC", kCooper, text},
         {D::KirmiziCezaC5, &D::LabelKirmiziCezaC5, "LabelKirmiziCezaC5", "H", kCooper, text},
-        {D::KirmiziCeza, &D::LabelKirmiziCeza, nullptr, "CEZA", "Tahoma", clRed},
+        {D::KirmiziCeza, &D::LabelKirmiziCeza, nullptr, QT_TRANSLATE_NOOP("Scoreboard", "CEZA"), "Tahoma", clRed},
         {D::KirmiziAmblem, &D::Image1, "Image1", {}, {}, {}, {}, true, pictures::emblem},
         {D::KirmiziVR, &D::PanelKirmiziVR, "PanelKirmiziVR", "VR", "Tahoma", clBlack, clRed, false},
         {D::KirmiziPuan, &D::PanelKirmiziPuan, "PanelKirmiziPuan", "0", "Impact", clRed},
@@ -76,7 +78,7 @@ std::vector<Spec> elements() {
         {D::MaviCezaC3, &D::LabelMaviCezaC3, "LabelMaviCezaC3", "C3", kCooper, text},
         {D::MaviCezaC4, &D::LabelMaviCezaC4, "LabelMaviCezaC4", "HC", kCooper, text},
         {D::MaviCezaC5, &D::LabelMaviCezaC5, "LabelMaviCezaC5", "H", kCooper, text},
-        {D::MaviCeza, &D::LabelMaviCeza, nullptr, "CEZA", "Tahoma", clAqua},
+        {D::MaviCeza, &D::LabelMaviCeza, nullptr, QT_TRANSLATE_NOOP("Scoreboard", "CEZA"), "Tahoma", clAqua},
         {D::MaviAmblem, &D::Image2, "Image2", {}, {}, {}, {}, true, pictures::emblem},
         {D::MaviVR, &D::PanelMaviVR, "PanelMaviVR", "VR", "Tahoma", clBlack, clAqua, false},
         {D::MaviPuan, &D::PanelMaviPuan, "PanelMaviPuan", "0", "Impact", clAqua},
@@ -118,7 +120,8 @@ void TScoreDisplay::createDisplay(QWidget* bottom, QWidget* kirmizi, QWidget* ma
         QWidget* parent = board.band == Band::Bottom ? bottom : board.band == Band::Red ? kirmizi : mavi;
         const char* name = at.name ? at.name : e.name;
         const Anchors anchors = board.anchors;
-        const QString caption = QString::fromUtf8(e.caption);
+        // Words are translated; digits, marks and the karate terms are not in the catalog.
+        const QString caption = e.caption ? QCoreApplication::translate("Scoreboard", e.caption) : QString();
         const FontSpec font{QString::fromLatin1(e.face), at.fontSize, at.bold, e.colour};
         QWidget* made = nullptr;
         if (auto m = std::get_if<Label * TScoreDisplay::*>(&e.member)) {

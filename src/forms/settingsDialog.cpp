@@ -1,5 +1,6 @@
 #include "settingsDialog.h"
 
+#include "i18n/language.h"
 #include "pictures.h"
 #include "platform/monitors.h"
 
@@ -27,18 +28,20 @@ QPixmap thumbnail(const QImage& picture) {
 }
 
 QString pictureName(const hall::Picture& p) {
-    if (p.path.isEmpty()) return QStringLiteral("Yerleşik resim");
+    if (p.path.isEmpty()) return SettingsDialog::tr("Yerleşik resim");
     const QString name = QFileInfo(p.path).fileName();
-    return p.bytes.isEmpty() ? QStringLiteral("%1 (açılamadı; yerleşik resim gösteriliyor)").arg(name) : name;
+    return p.bytes.isEmpty() ? SettingsDialog::tr("%1 (açılamadı; yerleşik resim gösteriliyor)").arg(name)
+                             : name;
 }
 
 } // namespace
 
 SettingsDialog::SettingsDialog(const hall::Settings& current, QWidget* parent)
     : QDialog(parent)
-    , m_settings(current) {
+    , m_settings(current)
+    , m_savedLanguage(current.language) {
     setObjectName(QStringLiteral("settingsDialog"));
-    setWindowTitle(QStringLiteral("Ayarlar"));
+    setWindowTitle(tr("Ayarlar"));
 
     organisationEdit = new QLineEdit(current.organisation, this);
     organisationEdit->setObjectName(QStringLiteral("organisationEdit"));
@@ -51,7 +54,7 @@ SettingsDialog::SettingsDialog(const hall::Settings& current, QWidget* parent)
         view->setStyleSheet(QStringLiteral("background: black;"));
         name = new QLabel(this);
         name->setWordWrap(true);
-        button = new QPushButton(QStringLiteral("Seç…"), this);
+        button = new QPushButton(tr("Seç…"), this);
         connect(button, &QPushButton::clicked, this, [this, which] { pickFile(which); });
         row->addWidget(view);
         row->addWidget(name, 1);
@@ -64,10 +67,22 @@ SettingsDialog::SettingsDialog(const hall::Settings& current, QWidget* parent)
     portEdit = new QLineEdit(this);
     portEdit->setObjectName(QStringLiteral("portEdit"));
     portEdit->setValidator(new QIntValidator(1, 65535, portEdit));
-    portEdit->setPlaceholderText(QStringLiteral("kapalı"));
+    portEdit->setPlaceholderText(tr("kapalı"));
 
-    leadRuleBox = new QCheckBox(QStringLiteral("8 puan fark maçı bitirir"), this);
+    leadRuleBox = new QCheckBox(tr("8 puan fark maçı bitirir"), this);
     leadRuleBox->setObjectName(QStringLiteral("leadRuleBox"));
+
+    // The language: empty follows the system's. It is chosen once, before any window is made,
+    // so a change shows at the next start.
+    languageBox = new QComboBox(this);
+    languageBox->setObjectName(QStringLiteral("languageBox"));
+    languageBox->addItem(tr("Sistemin dili"), QString());
+    for (const QString& code : i18n::languages())
+        languageBox->addItem(i18n::nativeName(code), code);
+    languageNote = new QLabel(tr("Dil, program yeniden açıldığında değişir."), this);
+    languageNote->setObjectName(QStringLiteral("languageNote"));
+    languageNote->setWordWrap(true);
+    languageNote->hide();
 
     const auto lineEdit = [this](const char* name, const QString& text, const QString& placeholder) {
         auto* e = new QLineEdit(text, this);
@@ -75,23 +90,23 @@ SettingsDialog::SettingsDialog(const hall::Settings& current, QWidget* parent)
         e->setPlaceholderText(placeholder);
         return e;
     };
-    brokerEdit = lineEdit("brokerEdit", current.brokerHost, QStringLiteral("kapalı"));
+    brokerEdit = lineEdit("brokerEdit", current.brokerHost, tr("kapalı"));
     brokerPortEdit =
         lineEdit("brokerPortEdit", current.brokerPort ? QString::number(*current.brokerPort) : QString(),
-                 QStringLiteral("1883; TLS ile 8883"));
+                 tr("1883; TLS ile 8883"));
     brokerPortEdit->setValidator(new QIntValidator(1, 65535, brokerPortEdit));
-    matEdit = lineEdit("matEdit", current.matName, QStringLiteral("ör. Minder_1"));
+    matEdit = lineEdit("matEdit", current.matName, tr("ör. Minder_1"));
     matEdit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[A-Za-z0-9_-]{0,%1}").arg(hall::kMaxMatNameLength)), matEdit));
-    brokerUserEdit = lineEdit("brokerUserEdit", current.brokerUser, QStringLiteral("yok"));
-    brokerPasswordEdit = lineEdit("brokerPasswordEdit", current.brokerPassword, QStringLiteral("yok"));
+    brokerUserEdit = lineEdit("brokerUserEdit", current.brokerUser, tr("yok"));
+    brokerPasswordEdit = lineEdit("brokerPasswordEdit", current.brokerPassword, tr("yok"));
     brokerPasswordEdit->setEchoMode(QLineEdit::Password);
-    caFileEdit = lineEdit("caFileEdit", current.brokerCaFile, QStringLiteral("yok: TLS kapalı"));
-    caFileButton = new QPushButton(QStringLiteral("Seç…"), this);
+    caFileEdit = lineEdit("caFileEdit", current.brokerCaFile, tr("yok: TLS kapalı"));
+    caFileButton = new QPushButton(tr("Seç…"), this);
     connect(caFileButton, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(
-            this, QStringLiteral("CA dosyası seç"), QFileInfo(caFileEdit->text()).path(),
-            QStringLiteral("Sertifikalar (*.crt *.pem);;Tüm dosyalar (*)"));
+        const QString path =
+            QFileDialog::getOpenFileName(this, tr("CA dosyası seç"), QFileInfo(caFileEdit->text()).path(),
+                                         tr("Sertifikalar (*.crt *.pem);;Tüm dosyalar (*)"));
         if (!path.isEmpty()) caFileEdit->setText(path);
     });
     auto* caRow = new QHBoxLayout;
@@ -99,18 +114,20 @@ SettingsDialog::SettingsDialog(const hall::Settings& current, QWidget* parent)
     caRow->addWidget(caFileButton);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Kurum adı"), organisationEdit);
-    form->addRow(QStringLiteral("Amblem"), pictureRow(Emblem, m_emblemView, m_emblemName, emblemButton));
-    form->addRow(QStringLiteral("Logo"), pictureRow(Logo, m_logoView, m_logoName, logoButton));
-    form->addRow(QStringLiteral("Skor tablosu ekranı"), screenBox);
-    form->addRow(QStringLiteral("Web portu (boş: kapalı)"), portEdit);
-    form->addRow(QStringLiteral("Kural"), leadRuleBox);
-    form->addRow(QStringLiteral("Salon sunucusu (boş: kapalı)"), brokerEdit);
-    form->addRow(QStringLiteral("Salon sunucusu portu"), brokerPortEdit);
-    form->addRow(QStringLiteral("Minder adı"), matEdit);
-    form->addRow(QStringLiteral("Salon kullanıcı adı"), brokerUserEdit);
-    form->addRow(QStringLiteral("Salon şifresi"), brokerPasswordEdit);
-    form->addRow(QStringLiteral("Salon CA dosyası (TLS)"), caRow);
+    form->addRow(tr("Kurum adı"), organisationEdit);
+    form->addRow(tr("Amblem"), pictureRow(Emblem, m_emblemView, m_emblemName, emblemButton));
+    form->addRow(tr("Logo"), pictureRow(Logo, m_logoView, m_logoName, logoButton));
+    form->addRow(tr("Skor tablosu ekranı"), screenBox);
+    form->addRow(tr("Web portu (boş: kapalı)"), portEdit);
+    form->addRow(tr("Kural"), leadRuleBox);
+    form->addRow(tr("Dil"), languageBox);
+    form->addRow(QString(), languageNote);
+    form->addRow(tr("Salon sunucusu (boş: kapalı)"), brokerEdit);
+    form->addRow(tr("Salon sunucusu portu"), brokerPortEdit);
+    form->addRow(tr("Minder adı"), matEdit);
+    form->addRow(tr("Salon kullanıcı adı"), brokerUserEdit);
+    form->addRow(tr("Salon şifresi"), brokerPasswordEdit);
+    form->addRow(tr("Salon CA dosyası (TLS)"), caRow);
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("message"));
@@ -120,9 +137,9 @@ SettingsDialog::SettingsDialog(const hall::Settings& current, QWidget* parent)
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     okButton = buttons->button(QDialogButtonBox::Ok);
-    okButton->setText(QStringLiteral("Tamam"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("İptal"));
-    defaultsButton = buttons->addButton(QStringLiteral("Varsayılana dön"), QDialogButtonBox::ResetRole);
+    okButton->setText(tr("Tamam"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("İptal"));
+    defaultsButton = buttons->addButton(tr("Varsayılana dön"), QDialogButtonBox::ResetRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &SettingsDialog::reject);
     connect(defaultsButton, &QPushButton::clicked, this, &SettingsDialog::restoreDefaults);
@@ -135,6 +152,10 @@ SettingsDialog::SettingsDialog(const hall::Settings& current, QWidget* parent)
     fillScreens(current.boardScreen);
     portEdit->setText(current.webPort ? QString::number(*current.webPort) : QString());
     leadRuleBox->setChecked(current.leadRule);
+    // A saved code the program does not speak (an older or newer program's) shows as the system's.
+    languageBox->setCurrentIndex(qMax(0, languageBox->findData(current.language)));
+    connect(languageBox, &QComboBox::currentIndexChanged, this,
+            [this] { languageNote->setVisible(languageBox->currentData().toString() != m_savedLanguage); });
     showPicture(Emblem);
     showPicture(Logo);
     resize(560, sizeHint().height());
@@ -154,7 +175,7 @@ void SettingsDialog::fillScreens(int current) {
                            i);
     }
     // A monitor that is not plugged in now may be by the tournament: it stays choosable.
-    if (current >= list.size()) screenBox->addItem(QStringLiteral("%1: bağlı değil").arg(current), current);
+    if (current >= list.size()) screenBox->addItem(tr("%1: bağlı değil").arg(current), current);
     screenBox->setCurrentIndex(screenBox->findData(current));
 }
 
@@ -177,6 +198,11 @@ hall::Settings SettingsDialog::settings() const {
     const uint port = portEdit->text().trimmed().toUInt(&ok);
     s.webPort = ok && port >= 1 && port <= 65535 ? std::optional<quint16>(quint16(port)) : std::nullopt;
     s.leadRule = leadRuleBox->isChecked();
+    // A saved code this program does not speak stays saved (for the program that does) until
+    // the operator chooses a language.
+    const QString language = languageBox->currentData().toString();
+    const bool unknown = languageBox->findData(m_settings.language) < 0;
+    s.language = unknown && language.isEmpty() ? m_settings.language : language;
     s.brokerHost = brokerEdit->text().trimmed();
     const uint brokerPort = brokerPortEdit->text().trimmed().toUInt(&ok);
     s.brokerPort = ok && brokerPort >= 1 && brokerPort <= 65535 ? std::optional<quint16>(quint16(brokerPort))
@@ -191,9 +217,9 @@ hall::Settings SettingsDialog::settings() const {
 bool SettingsDialog::choosePicture(Which which, const QString& path) {
     const hall::PictureCheck check = hall::checkPicture(path);
     if (!check.ok()) {
-        say(QStringLiteral("%1 seçilmedi (%2): %3")
-                .arg(which == Emblem ? QStringLiteral("Amblem") : QStringLiteral("Logo"),
-                     QFileInfo(path).fileName(), check.error));
+        const QString file = QFileInfo(path).fileName();
+        say(which == Emblem ? tr("Amblem seçilmedi (%1): %2").arg(file, check.error)
+                            : tr("Logo seçilmedi (%1): %2").arg(file, check.error));
         return false;
     }
     (which == Emblem ? m_settings.emblem : m_settings.logo) = hall::Picture{path, check.bytes};
@@ -205,9 +231,9 @@ bool SettingsDialog::choosePicture(Which which, const QString& path) {
 
 void SettingsDialog::pickFile(Which which) {
     const QString path = QFileDialog::getOpenFileName(
-        this, which == Emblem ? QStringLiteral("Amblem seç") : QStringLiteral("Logo seç"),
+        this, which == Emblem ? tr("Amblem seç") : tr("Logo seç"),
         QFileInfo((which == Emblem ? m_settings.emblem : m_settings.logo).path).path(),
-        QStringLiteral("Resimler (*.png *.jpg *.jpeg *.bmp *.gif);;Tüm dosyalar (*)"));
+        tr("Resimler (*.png *.jpg *.jpeg *.bmp *.gif);;Tüm dosyalar (*)"));
     if (!path.isEmpty()) choosePicture(which, path);
 }
 
@@ -219,6 +245,8 @@ void SettingsDialog::restoreDefaults() {
     fillScreens(d.boardScreen);
     portEdit->clear();
     leadRuleBox->setChecked(d.leadRule);
+    m_settings.language = d.language;
+    languageBox->setCurrentIndex(languageBox->findData(d.language));
     for (QLineEdit* e : {brokerEdit, brokerPortEdit, matEdit, brokerUserEdit, brokerPasswordEdit, caFileEdit})
         e->clear();
     showPicture(Emblem);
@@ -229,26 +257,24 @@ void SettingsDialog::restoreDefaults() {
 void SettingsDialog::accept() {
     const QString port = portEdit->text().trimmed();
     if (!port.isEmpty() && !settings().webPort) {
-        say(QStringLiteral("Web portu 1 ile 65535 arasında bir sayı olmalı (boş: kapalı)."));
+        say(tr("Web portu 1 ile 65535 arasında bir sayı olmalı (boş: kapalı)."));
         return;
     }
     const hall::Settings s = settings();
     if (!s.brokerHost.isEmpty() && !hall::isValidHost(s.brokerHost)) {
-        say(QStringLiteral("Salon sunucusu bir ad (ör. salon.local) ya da IP adresi olmalı (boş: kapalı)."));
+        say(tr("Salon sunucusu bir ad (ör. salon.local) ya da IP adresi olmalı (boş: kapalı)."));
         return;
     }
     if (!brokerPortEdit->text().trimmed().isEmpty() && !s.brokerPort) {
-        say(QStringLiteral(
-            "Salon sunucusu portu 1 ile 65535 arasında bir sayı olmalı (boş: 1883, TLS ile 8883)."));
+        say(tr("Salon sunucusu portu 1 ile 65535 arasında bir sayı olmalı (boş: 1883, TLS ile 8883)."));
         return;
     }
     if ((!s.brokerHost.isEmpty() || !s.matName.isEmpty()) && !hall::isValidMatName(s.matName)) {
-        say(QStringLiteral("Minder adı 1 ile %1 karakter olmalı: A-Z, a-z, rakam, _ ve -.")
-                .arg(hall::kMaxMatNameLength));
+        say(tr("Minder adı 1 ile %1 karakter olmalı: A-Z, a-z, rakam, _ ve -.").arg(hall::kMaxMatNameLength));
         return;
     }
     if (!s.brokerCaFile.isEmpty() && !QFileInfo(s.brokerCaFile).isReadable()) {
-        say(QStringLiteral("Salon CA dosyası okunamıyor: %1").arg(s.brokerCaFile));
+        say(tr("Salon CA dosyası okunamıyor: %1").arg(s.brokerCaFile));
         return;
     }
     QDialog::accept();

@@ -1,6 +1,6 @@
 #pragma once
 // The hall's settings, as the operator edits them: the organisation's name, the emblem and the
-// logo, the scoreboard's monitor, the web view's port and the hall's broker. Nothing is applied
+// logo, the scoreboard's monitor, the web view's port, the language and the hall's broker. Nothing is applied
 // until Tamam; a picture that is refused leaves the one before it chosen and says why.
 #include "pictureFiles.h"
 
@@ -33,6 +33,8 @@ public:
     QComboBox* screenBox = nullptr;
     QLineEdit* portEdit = nullptr;
     QCheckBox* leadRuleBox = nullptr; // the 8-point rule
+    QComboBox* languageBox = nullptr; // the program's language, from the next start
+    QLabel* languageNote = nullptr;   // says so once the operator changed it
     QLineEdit* brokerEdit = nullptr;  // the hall's broker: host name or address
     QLineEdit* brokerPortEdit = nullptr;
     QLineEdit* matEdit = nullptr;
@@ -55,6 +57,7 @@ private:
     void say(const QString& text);
 
     hall::Settings m_settings;
+    QString m_savedLanguage; // the language when the dialog opened
     QLabel* m_emblemView = nullptr;
     QLabel* m_logoView = nullptr;
     QLabel* m_emblemName = nullptr;

@@ -62,7 +62,7 @@ void guard(const std::function<void()>& handler) {
         messages << QString::fromLocal8Bit(e.what());
     } catch (...) {
         std::fprintf(stderr, "plinthor: handler failed with an unknown exception\n");
-        messages << QStringLiteral("Unknown error");
+        messages << QCoreApplication::translate("Platform", "Bilinmeyen hata");
     }
     if (--g_handlers == 0) messages << std::exchange(g_afterHandler, {});
     // One box for one action, shown only now that the handler is over: its event loop may

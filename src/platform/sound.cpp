@@ -3,6 +3,7 @@
 #include "startTrace.h"
 
 #include <QAudioDevice>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -67,12 +68,12 @@ void setSoundOutput(std::unique_ptr<SoundOutput> output) {
 
 QString checkWaveFile(const QString& path) {
     // A named pipe or a device would block the console on opening or reading it.
-    if (!QFileInfo(path).isFile()) return QStringLiteral("not a plain file");
+    if (!QFileInfo(path).isFile()) return QCoreApplication::translate("Platform", "düz bir dosya değil");
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("the file cannot be opened");
+    if (!f.open(QIODevice::ReadOnly)) return QCoreApplication::translate("Platform", "dosya açılamıyor");
     const QByteArray head = f.read(12);
     if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
-        return QStringLiteral("not a wave file");
+        return QCoreApplication::translate("Platform", "bir wave dosyası değil");
     bool havePcm = false;
     // Walk the chunks: fmt must describe PCM before the data chunk begins.
     while (!f.atEnd()) {
@@ -80,25 +81,26 @@ QString checkWaveFile(const QString& path) {
         if (hdr.size() < 8) break;
         const quint32 size = qFromLittleEndian<quint32>(hdr.constData() + 4);
         if (hdr.startsWith("fmt ")) {
-            if (size < 16) return QStringLiteral("damaged format chunk");
+            if (size < 16) return QCoreApplication::translate("Platform", "biçim bölümü bozuk");
             const QByteArray fmt = f.read(16);
-            if (fmt.size() < 16) return QStringLiteral("truncated format chunk");
+            if (fmt.size() < 16) return QCoreApplication::translate("Platform", "biçim bölümü eksik");
             const quint16 tag = qFromLittleEndian<quint16>(fmt.constData());
             const quint16 channels = qFromLittleEndian<quint16>(fmt.constData() + 2);
             const quint16 bits = qFromLittleEndian<quint16>(fmt.constData() + 14);
             if (tag != 1 || channels == 0 || (bits != 8 && bits != 16))
-                return QStringLiteral("not plain 8- or 16-bit PCM audio");
+                return QCoreApplication::translate("Platform", "düz 8 ya da 16 bit PCM ses değil");
             havePcm = true;
             f.seek(f.pos() + (size - 16) + (size & 1));
         } else if (hdr.startsWith("data")) {
-            if (!havePcm) return QStringLiteral("no format before the sound data");
-            if (size == 0 || f.size() - f.pos() <= 0) return QStringLiteral("no sound data");
+            if (!havePcm) return QCoreApplication::translate("Platform", "ses verisinden önce biçim yok");
+            if (size == 0 || f.size() - f.pos() <= 0)
+                return QCoreApplication::translate("Platform", "ses verisi yok");
             return {};
         } else {
             f.seek(f.pos() + size + (size & 1));
         }
     }
-    return QStringLiteral("no sound data");
+    return QCoreApplication::translate("Platform", "ses verisi yok");
 }
 
 } // namespace platform
