@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QMutex>
+#include <QPointer>
 #include <QTranslator>
 
 #include <map>
@@ -51,10 +52,11 @@ QString& currentCode() {
     return code;
 }
 
-// Installed in the application object, once it exists.
-bool& installed() {
-    static bool done = false;
-    return done;
+// The application object the current catalogs are installed in, once it exists (a test may
+// make one application after another).
+QPointer<QCoreApplication>& installedIn() {
+    static QPointer<QCoreApplication> app;
+    return app;
 }
 
 void install(const QString& code, bool on) {
@@ -68,9 +70,9 @@ void install(const QString& code, bool on) {
 // An application made after use(): its catalogs go in as it starts.
 void installAtStart() {
     QMutexLocker l(&lock());
-    if (installed()) return;
+    if (installedIn() == QCoreApplication::instance()) return;
     install(currentCode(), true);
-    installed() = true;
+    installedIn() = QCoreApplication::instance();
 }
 Q_COREAPP_STARTUP_FUNCTION(installAtStart)
 
@@ -118,9 +120,9 @@ void use(const QString& code) {
     if (!speaks(code)) return;
     QMutexLocker l(&lock());
     if (QCoreApplication::instance()) {
-        if (installed()) install(currentCode(), false);
+        if (installedIn() == QCoreApplication::instance()) install(currentCode(), false);
         install(code, true);
-        installed() = true;
+        installedIn() = QCoreApplication::instance();
     }
     currentCode() = code;
     QLocale::setDefault(localeOf(code));
