@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>CEZA</source>
-        <translation>PENALTY</translation>
+        <translation>FOULS</translation>
     </message>
     <message>
         <source>MAÇ %1</source>

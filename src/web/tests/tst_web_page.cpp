@@ -1,11 +1,14 @@
 // The pages in a real browser: headless Chromium draws them from a scripted state, and the
 // screenshots are checked by their pixels.
 #include "core/boardLayout.h"
+#include "i18n/language.h"
 #include "web/boardserver.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,6 +69,26 @@ quint32 fnv1a(const QByteArray& bytes) {
     for (const char c : bytes)
         h = (h ^ quint8(c)) * 0x01000193u;
     return h;
+}
+
+// The first and last columns of a rectangle with a pixel that passes a test; {-1, -1} for none.
+std::pair<int, int> inkSpan(const QImage& img, const QRect& r, const std::function<bool(QRgb)>& test) {
+    std::pair<int, int> span{-1, -1};
+    for (int x = r.left(); x <= r.right(); ++x)
+        if (count(img, QRect(x, r.top(), 1, r.height()), test) > 0) {
+            if (span.first < 0) span.first = x;
+            span.second = x;
+        }
+    return span;
+}
+
+// How wide a line is in one of the page's faces, as Qt measures it from the same file.
+int advance(const QString& file, int px, const QString& text) {
+    const int id = QFontDatabase::addApplicationFont(file);
+    QFont f(QFontDatabase::applicationFontFamilies(id).value(0));
+    f.setPixelSize(px);
+    f.setStyleName(QFontDatabase::styles(f.family()).value(0));
+    return QFontMetrics(f).horizontalAdvance(text);
 }
 
 bool isRed(QRgb p) {
@@ -304,6 +327,83 @@ private slots:
         // A club too long for its room stops short of the senshu mark, as in the window.
         const int senshuX = 1 + 896 + (1920 - 1438);
         QCOMPARE(count(with, QRect(senshuX - 3, 129, 6, 32), isRed), 0);
+    }
+
+    // The board drawn in the page's language: its penalty caption in that language's word,
+    // whole beside the first lamp (never under it) and inside its band; the card's number line
+    // too. Asked with ?lang=, or the program's language, under a base as at the root.
+    void wordsInTheirLanguage_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("asked en") << "tr"
+                                  << "/?lang=en"
+                                  << "en";
+        QTest::newRow("asked tr") << "en"
+                                  << "/?lang=tr"
+                                  << "tr";
+        QTest::newRow("the program's") << "tr"
+                                       << "/"
+                                       << "tr";
+        QTest::newRow("the program's en") << "en"
+                                          << "/"
+                                          << "en";
+        QTest::newRow("unknown: the program's") << "en"
+                                                << "/?lang=xx"
+                                                << "en";
+        QTest::newRow("under a base, asked en") << "tr"
+                                                << "/mats/A?lang=en"
+                                                << "en";
+    }
+
+    void wordsInTheirLanguage() {
+        QFETCH(QString, program);
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        const auto restore = qScopeGuard([] { i18n::use(QStringLiteral("tr")); });
+        i18n::use(program);
+        QJsonObject state = scripted(0, 0, "white");
+        state.insert("bout", QJsonObject{{"number", 12}, {"category", QStringLiteral("KATA")}});
+        server->publish(state);
+        server->publishAt(QStringLiteral("/mats/A"), QJsonDocument(state).toJson(QJsonDocument::Compact));
+        const QHash<QString, QString> words = BoardServer::pageWords(expected);
+        const QString caption = words.value(QStringLiteral("penalty"));
+        QVERIFY(!caption.isEmpty());
+
+        const QImage img = shoot(path, {1920, 1080}, QStringLiteral("board-words"));
+        QCOMPARE(img.size(), QSize(1920, 1080));
+        // The red caption's row, from its band's left edge to past the lamps' captions: with no
+        // lamp lit, the red in it is the caption's alone.
+        const int bandX = 1, lamp1X = bandX + 135, captionX = bandX + 62, captionY = 1 + 188 + 119;
+        const auto [left, right] = inkSpan(img, QRect(0, captionY - 8, 400, 23 + 16), isRed);
+        QVERIFY2(left >= captionX && left <= captionX + 3, qPrintable(QString::number(left)));
+        QVERIFY2(right < lamp1X - 1, qPrintable(QStringLiteral("%1 ends at %2").arg(caption).arg(right)));
+        const int wide = advance(
+            QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"), 19, caption);
+        QVERIFY2(qAbs((right - left + 1) - wide) <= 4,
+                 qPrintable(QStringLiteral("%1: %2 px drawn, %3 px measured")
+                                .arg(caption)
+                                .arg(right - left + 1)
+                                .arg(wide)));
+        // Nothing of it below the band.
+        QVERIFY(count(img, QRect(0, 359, 400, 2), isRed) == 0);
+
+        // The card's number line on the stream strip, in the same language.
+        const QString overlay =
+            path.contains(QLatin1String("/mats/A"))
+                ? QString(path).replace(QStringLiteral("/mats/A"), QStringLiteral("/mats/A/overlay"))
+                : QString(path).replace(0, 1, QStringLiteral("/overlay"));
+        const QImage strip = shoot(overlay, {1140, 150}, QStringLiteral("overlay-words"));
+        const QString bout = words.value(QStringLiteral("bout")).arg(12);
+        const auto [from, to] = inkSpan(strip, QRect(900, 116, 240, 34), isWhite);
+        const int boutWide = advance(
+            QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"), 20, bout);
+        QVERIFY2(from >= 0 && qAbs((to - from + 1) - boutWide) <= 4,
+                 qPrintable(QStringLiteral("%1: %2 px drawn, %3 px measured")
+                                .arg(bout)
+                                .arg(to - from + 1)
+                                .arg(boutWide)));
+        QVERIFY(to < 1140 - 6);
     }
 
     void waitsForTheArrangement_data() {
