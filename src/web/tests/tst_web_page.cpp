@@ -157,6 +157,26 @@ class TestWebPage : public QObject {
         return img.convertToFormat(QImage::Format_ARGB32);
     }
 
+    // The page's document once its script has run, as Chromium prints it.
+    QString dom(quint16 at, const QString& path) {
+        QTemporaryDir profile;
+        QProcess p;
+        p.start(browser, {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                          "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                          "--user-data-dir=" + profile.path(), "--virtual-time-budget=3000", "--dump-dom",
+                          QStringLiteral("http://127.0.0.1:%1%2").arg(at).arg(path)});
+        if (!p.waitForStarted(10'000)) return {};
+        QElapsedTimer t;
+        t.start();
+        while (p.state() != QProcess::NotRunning && t.elapsed() < 60'000)
+            QTest::qWait(20);
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+        }
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
     quint16 port = 0;
 
     void startServer() {
@@ -559,6 +579,65 @@ private slots:
                        [](QRgb p) { return qRed(p) > 40 || qGreen(p) > 40 || qBlue(p) > 40; }),
                  0);
         QVERIFY(!near(img.pixel(window.width() / 2, window.height() / 2), 255, 140, 0)); // live
+    }
+
+    // The overview in the language asked or the program's: its title, its empty note, each
+    // card's next bout, and each card's link to the mat's board asks for the same language.
+    void hallOverviewInItsLanguage_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("asked en") << "tr"
+                                  << "?lang=en"
+                                  << "en";
+        QTest::newRow("asked tr") << "en"
+                                  << "?lang=tr"
+                                  << "tr";
+        QTest::newRow("the program's en") << "en"
+                                          << ""
+                                          << "en";
+        QTest::newRow("the program's tr") << "tr"
+                                          << ""
+                                          << "tr";
+        QTest::newRow("unknown: the program's") << "tr"
+                                                << "?lang=zz"
+                                                << "tr";
+    }
+
+    void hallOverviewInItsLanguage() {
+        QFETCH(QString, program);
+        QFETCH(QString, query);
+        QFETCH(QString, expected);
+        const auto restore = qScopeGuard([] { i18n::use(QStringLiteral("tr")); });
+        i18n::use(program);
+        BoardServer hallServer;
+        hallServer.setFrontPage(QStringLiteral("hall"));
+        QVERIFY(hallServer.listen(QHostAddress::LocalHost, 0));
+        QJsonObject one = scripted(0, 0, "white"), two = scripted(1, 0, "white");
+        one.insert("online", true);
+        one.insert("next", QJsonObject{{"number", 8}, {"category", QStringLiteral("KUMITE $1 -60 KG")}});
+        two.insert("online", true);
+        two.insert("next", QJsonObject{{"red", QJsonObject{{"name", "EDA"}}},
+                                       {"blue", QJsonObject{{"name", "NUR"}}}});
+        hallServer.publish(QJsonObject{{"mats", QJsonObject{{"1", one}, {"2", two}}}});
+        const QString page = dom(hallServer.port(), QLatin1Char('/') + query);
+        QVERIFY2(page.contains(QLatin1String("<html lang=\"") + expected + QLatin1String("\">")),
+                 qPrintable(page.left(200)));
+        const QHash<QString, QString> words = BoardServer::pageWords(expected);
+        QVERIFY(page.contains(QLatin1String("<title>") + words.value("hallTitle").toHtmlEscaped() +
+                              QLatin1String("</title>")));
+        QVERIFY(page.contains(words.value("noMats").toHtmlEscaped()));
+        const QString next = words.value("next");
+        QVERIFY(next.contains(QLatin1String("%1")));
+        for (const QString& when :
+             {next.arg(QStringLiteral("#8  KUMITE $1 -60 KG")), next.arg(QString()).trimmed()})
+            QVERIFY2(page.contains(QLatin1String("<div class=\"when\">") + when.toHtmlEscaped() +
+                                   QLatin1String("</div>")),
+                     qPrintable(when));
+        const QString asked = query.contains(QLatin1String("lang=")) ? query : QString();
+        for (const char* mat : {"1", "2"})
+            QVERIFY2(page.contains(QStringLiteral("href=\"/mats/%1%2\"").arg(QLatin1String(mat), asked)),
+                     qPrintable(page));
     }
 
     // Asked with ?ack=1 only, the overview reports each message it drew by the hash of its bytes
