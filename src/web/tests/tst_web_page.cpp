@@ -426,6 +426,31 @@ private slots:
         QVERIFY(to < 1140 - 6);
     }
 
+    // The banner of a page cut off from the program, whole in either language, from a TV down to
+    // a phone: a word too long for the window would run off both its sides.
+    void bannerWholeInEitherLanguage_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QSize>("window");
+        for (const char* lang : {"tr", "en"})
+            for (const QSize window : {QSize(1920, 1080), QSize(390, 844)})
+                QTest::addRow("%s %dx%d", lang, window.width(), window.height())
+                    << QString::fromLatin1(lang) << window;
+    }
+
+    void bannerWholeInEitherLanguage() {
+        QFETCH(QString, lang);
+        QFETCH(QSize, window);
+        server->setLayout({}); // no arrangement: the board says it is cut off
+        const auto restore = qScopeGuard([&] { server->setLayout(core::boardLayoutJson()); });
+        const QImage img = shoot(QStringLiteral("/?lang=") + lang, window, QStringLiteral("banner-") + lang);
+        QCOMPARE(img.size(), window);
+        const auto orange = [](QRgb p) { return near(p, 255, 140, 0); };
+        const auto [left, right] = inkSpan(img, QRect(0, window.height() / 2 - 4, window.width(), 8), orange);
+        QVERIFY2(left > 0 && right < window.width() - 1,
+                 qPrintable(QStringLiteral("the banner spans %1 to %2").arg(left).arg(right)));
+        QVERIFY(right - left > window.width() / 4);
+    }
+
     void waitsForTheArrangement_data() {
         QTest::addColumn<QByteArray>("layout");
         QTest::newRow("none") << QByteArray();
