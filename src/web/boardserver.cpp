@@ -1,5 +1,7 @@
 #include "boardserver.h"
 
+#include "i18n/language.h"
+
 #include <QAbstractHttpServer>
 #include <QFile>
 #include <QHttpServerRequest>
@@ -12,6 +14,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QWebSocket>
 
 #include <functional>
@@ -69,6 +72,53 @@ const QHash<QString, Body>& assets() {
 }
 
 const QByteArray kLivePath = QByteArrayLiteral("/live");
+
+struct Word {
+    const char* key;
+    const char* source;
+};
+
+// Everything the pages show a person in words; names, clubs, categories and the karate terms
+// come from the state or stay as they are. A page names a word as {{key}} where it stands in the
+// HTML, and reads them all from {{words}} for what it draws.
+constexpr Word kWords[] = {
+    {"offline", QT_TRANSLATE_NOOP("Web", "BAĞLANTI YOK")},
+    {"penalty", QT_TRANSLATE_NOOP("Web", "CEZA")},
+    {"bout", QT_TRANSLATE_NOOP("Web", "MAÇ %1")},
+    {"next", QT_TRANSLATE_NOOP("Web", "Sıradaki %1")},
+    {"noMats", QT_TRANSLATE_NOOP("Web", "Henüz mat yok")},
+    {"hallTitle", QT_TRANSLATE_NOOP("Web", "PLINTHOR — Salon")},
+    {"overlayTitle", QT_TRANSLATE_NOOP("Web", "PLINTHOR yayın şeridi")},
+};
+
+// A page's HTML with its markers filled in: {{lang}} the language's code, {{words}} every word
+// as a JSON object (safe inside a <script>), {{key}} one word as HTML text.
+QByteArray fillPage(const QByteArray& source, const QString& code) {
+    const QHash<QString, QString> words = BoardServer::pageWords(code);
+    QJsonObject all;
+    for (auto it = words.cbegin(); it != words.cend(); ++it)
+        all.insert(it.key(), it.value());
+    QByteArray json = QJsonDocument(all).toJson(QJsonDocument::Compact);
+    json.replace('<', "\\u003c"); // no "</script>" can end the block early
+    static const QRegularExpression marker(QStringLiteral("\\{\\{(\\w+)\\}\\}"));
+    const QString text = QString::fromUtf8(source);
+    QString out;
+    qsizetype from = 0;
+    for (auto m = marker.globalMatch(text); m.hasNext();) {
+        const QRegularExpressionMatch one = m.next();
+        out += QStringView(text).mid(from, one.capturedStart() - from);
+        const QString key = one.captured(1);
+        if (key == QLatin1String("lang"))
+            out += code;
+        else if (key == QLatin1String("words"))
+            out += QString::fromUtf8(json);
+        else
+            out += words.value(key, one.captured()).toHtmlEscaped();
+        from = one.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    return out.toUtf8();
+}
 
 QString peerKey(const QHostAddress& address, quint16 port) {
     return address.toString() + QLatin1Char(' ') + QString::number(port);
@@ -309,6 +359,7 @@ protected:
 
         Body body;
         QByteArray cache = "no-cache";
+        QString code; // a page's language
         const auto [base, rest] = m_board->split(path);
         const Board& board = m_board->m_boards[base];
         // The built-in file a path asks for: a board's page, strip and pictures under its base,
@@ -346,20 +397,21 @@ protected:
                 return true;
             }
             body = *it;
+            if (body.type.startsWith("text/html")) {
+                code = pageLanguage(request.query().queryItemValue(QStringLiteral("lang")));
+                body.bytes = m_board->page(asset, body.bytes, code);
+            }
         }
         if (method != QHttpServerRequest::Method::Get && !head) {
             responder.write({{"Allow", "GET, HEAD"}}, Status::MethodNotAllowed);
             return true;
         }
-        if (head) {
-            responder.writeStatusLine(Status::Ok);
-            responder.writeHeaders({{"Content-Type", body.type},
-                                    {"Content-Length", QByteArray::number(body.bytes.size())},
-                                    {"Cache-Control", cache}});
-            responder.writeBody(QByteArray());
-        } else {
-            responder.write(body.bytes, {{"Content-Type", body.type}, {"Cache-Control", cache}});
-        }
+        responder.writeStatusLine(Status::Ok);
+        responder.writeHeaders({{"Content-Type", body.type},
+                                {"Content-Length", QByteArray::number(body.bytes.size())},
+                                {"Cache-Control", cache}});
+        if (!code.isEmpty()) responder.writeHeader("Content-Language", code.toLatin1());
+        responder.writeBody(head ? QByteArray() : body.bytes);
         return true;
     }
 
@@ -442,6 +494,26 @@ std::pair<QString, QString> BoardServer::split(const QString& path) const {
         if (m_boards.contains(two) && !two.isEmpty()) return {two, path.mid(two.size())};
     }
     return {QString(), path};
+}
+
+QString BoardServer::pageLanguage(const QString& asked) {
+    const QString code = asked.toLower();
+    return i18n::speaks(code) ? code : i18n::current();
+}
+
+QHash<QString, QString> BoardServer::pageWords(const QString& code) {
+    QHash<QString, QString> words;
+    for (const Word& w : kWords)
+        words.insert(QString::fromLatin1(w.key), i18n::translateIn(code, "Web", w.source));
+    return words;
+}
+
+// Filled once per language: the words of a language the program speaks never change while it runs.
+const QByteArray& BoardServer::page(const QString& asset, const QByteArray& source, const QString& code) {
+    const QString key = code + QLatin1Char(' ') + asset;
+    auto it = m_pages.find(key);
+    if (it == m_pages.end()) it = m_pages.insert(key, fillPage(source, code));
+    return *it;
 }
 
 void BoardServer::setLayout(const QByteArray& json) {

@@ -71,6 +71,14 @@ public:
     void setDocument(const QString& path, const QByteArray& type, std::function<QByteArray()> make);
     static bool validBase(const QString& base);
 
+    // ---- The pages' words ---------------------------------------------------------------------
+    // Every page is served in one language: the one its ?lang= asks for when the program speaks
+    // it, else the program's own (i18n::current()). The server fills the words into the page, so
+    // that it shows them from its first frame; the state and every other JSON stay as they are.
+    static QString pageLanguage(const QString& asked);
+    // What the pages show a person, by key, in a language the program speaks.
+    static QHash<QString, QString> pageWords(const QString& code);
+
     // Where the board's elements go, as JSON, for /layout.json: the page fetches it before it
     // draws. Until it is set, /layout.json is not found.
     void setLayout(const QByteArray& json);
@@ -99,6 +107,7 @@ private:
     // The board a path belongs to and the rest of the path; the root board when none matches.
     std::pair<QString, QString> split(const QString& path) const;
     void sendToBoard(const QString& base);
+    const QByteArray& page(const QString& asset, const QByteArray& source, const QString& code);
 
     void acceptWebSocket();
     void dropClient(QWebSocket* socket);
@@ -113,6 +122,7 @@ private:
     QByteArray m_layout;
     QString m_frontPage;
     QHash<QString, Document> m_documents;
+    QHash<QString, QByteArray> m_pages; // by language and page: each page with its words filled in
     std::vector<std::unique_ptr<Client>> m_clients;
     QSet<QString> m_clientPeers; // address and port of each WebSocket client, for the HTTP guard
 };

@@ -11,6 +11,23 @@
   const reportDrawn = params.get("ack") === "1";
   // The board's own base: "/mats/A" for a mat the hall serves, "" for a mat's own page.
   const base = location.pathname.replace(/\/overlay$/, "").replace(/\/$/, "");
+  // The words a person reads, in the page's language: the program fills them into the page.
+  const WORDS = readWords();
+
+  function readWords() {
+    try {
+      const words = JSON.parse(document.getElementById("words").textContent);
+      return words && typeof words === "object" ? words : {};
+    } catch (e) {
+      return {};
+    }
+  }
+
+  // A word with its %1 filled in; a function as the replacement, so that no "$" in the value
+  // is taken for a pattern.
+  function phrase(key, value) {
+    return String(WORDS[key] || "").replace("%1", () => String(value));
+  }
 
   // ---- Faces, colours and pictures, as the scoreboard window has them ----------------------
 
@@ -187,7 +204,7 @@
   }
 
   // A line that stops short of the nearest of its stops, as the window's labels do: its font
-  // shrinks until it fits, down to LEAST of its size, and past that it is cut with "…".
+  // shrinks until it fits, down to LEAST of its size, and past that it is cut with an ellipsis.
   const LEAST = 0.4;
 
   function fittedText(r, text, face, colour, stops, clip) {
@@ -209,12 +226,13 @@
     labelText(r, shown, font(face, px, r.bold), colour, clip);
   }
 
-  // The card's line: "CATEGORY · MAÇ 12", the number or the category alone, or nothing.
+  // The card's line: the category and the bout's number ("KATA · BOUT 12" in English), either
+  // alone, or nothing.
   function cardTitle(bout) {
     if (!bout || typeof bout !== "object") return "";
     const category = str(bout.category, "");
     const number = Number(bout.number) || 0;
-    const match = number !== 0 ? "MAÇ " + number : "";
+    const match = number !== 0 ? phrase("bout", number) : "";
     return category && match ? category + " · " + match : category || match;
   }
 
@@ -295,7 +313,7 @@
       const c = el["caption" + (i + 1)];
       labelText(c, text, fontOf(FACE.cooper, c), TEXT, band);
     });
-    labelText(el.ceza, "CEZA", fontOf(FACE.tahoma, el.ceza), colour, band);
+    labelText(el.ceza, phrase("penalty", ""), fontOf(FACE.tahoma, el.ceza), colour, band);
     picture("emblem", el.emblem);
     if (s.senshu) panelText(el.senshu, "o", fontOf(FACE.arial, el.senshu), colour, null);
     if (s.vr) panelText(el.vr, "VR", fontOf(FACE.tahoma, el.vr), "rgb(0,0,0)", colour);
@@ -401,7 +419,7 @@
       const category = str(bout.category, "");
       const number = Number(bout.number) || 0;
       if (category) fittedText({ x: ROW + 12, y: 8, font: 20, bold: true }, category, FACE.arial, WHITE, stop, null);
-      if (number) fittedText({ x: ROW + 12, y: 120, font: 20, bold: true }, "MAÇ " + number, FACE.arial, WHITE, stop, null);
+      if (number) fittedText({ x: ROW + 12, y: 120, font: 20, bold: true }, phrase("bout", number), FACE.arial, WHITE, stop, null);
     }
   }
 

@@ -12,6 +12,14 @@
   const banner = document.getElementById("banner");
   const template = document.getElementById("card");
   const PENALTIES = ["", "C1", "C2", "C3", "HC", "H"];
+  // The words a person reads, in the page's language: the program fills them into the page.
+  let WORDS = {};
+  try {
+    WORDS = JSON.parse(document.getElementById("words").textContent) || {};
+  } catch (e) {}
+  // A mat's board opens in the language the overview was asked in.
+  const lang = new URLSearchParams(location.search).get("lang");
+  const langQuery = lang ? "?lang=" + encodeURIComponent(lang) : "";
   const cards = new Map(); // by mat name
 
   function text(el, value) {
@@ -23,7 +31,7 @@
     let card = cards.get(name);
     if (card) return card;
     card = template.content.firstElementChild.cloneNode(true);
-    card.href = "/mats/" + encodeURIComponent(name);
+    card.href = "/mats/" + encodeURIComponent(name) + langQuery;
     cards.set(name, card);
     return card;
   }
@@ -66,8 +74,10 @@
       text(c, clock.text);
       c.className = "clock " + (clock.colour === "red" || clock.colour === "yellow" ? clock.colour : "");
       const next = m.next && typeof m.next === "object" ? m.next : null;
+      // "Next #12  KATA": a function as the replacement, so that no "$" in a category is a pattern.
+      const upcoming = next ? [next.number ? "#" + next.number : "", next.category || ""].filter(Boolean).join("  ") : "";
       text(card.querySelector(".next .when"),
-           next ? "Sıradaki" + (next.number ? " #" + next.number : "") + (next.category ? "  " + next.category : "") : "");
+           next ? String(WORDS.next || "").replace("%1", () => upcoming).trim() : "");
       text(card.querySelector(".next .pair"),
            next ? [(next.red || {}).name, (next.blue || {}).name].filter(Boolean).join(" – ") : "");
     });

@@ -1,11 +1,14 @@
 // The pages in a real browser: headless Chromium draws them from a scripted state, and the
 // screenshots are checked by their pixels.
 #include "core/boardLayout.h"
+#include "i18n/language.h"
 #include "web/boardserver.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,6 +69,26 @@ quint32 fnv1a(const QByteArray& bytes) {
     for (const char c : bytes)
         h = (h ^ quint8(c)) * 0x01000193u;
     return h;
+}
+
+// The first and last columns of a rectangle with a pixel that passes a test; {-1, -1} for none.
+std::pair<int, int> inkSpan(const QImage& img, const QRect& r, const std::function<bool(QRgb)>& test) {
+    std::pair<int, int> span{-1, -1};
+    for (int x = r.left(); x <= r.right(); ++x)
+        if (count(img, QRect(x, r.top(), 1, r.height()), test) > 0) {
+            if (span.first < 0) span.first = x;
+            span.second = x;
+        }
+    return span;
+}
+
+// How wide a line is in one of the page's faces, as Qt measures it from the same file.
+int advance(const QString& file, int px, const QString& text) {
+    const int id = QFontDatabase::addApplicationFont(file);
+    QFont f(QFontDatabase::applicationFontFamilies(id).value(0));
+    f.setPixelSize(px);
+    f.setStyleName(QFontDatabase::styles(f.family()).value(0));
+    return QFontMetrics(f).horizontalAdvance(text);
 }
 
 bool isRed(QRgb p) {
@@ -132,6 +155,26 @@ class TestWebPage : public QObject {
         QImage img(png);
         if (img.isNull()) qWarning("%s", chatter.constData());
         return img.convertToFormat(QImage::Format_ARGB32);
+    }
+
+    // The page's document once its script has run, as Chromium prints it.
+    QString dom(quint16 at, const QString& path) {
+        QTemporaryDir profile;
+        QProcess p;
+        p.start(browser, {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                          "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                          "--user-data-dir=" + profile.path(), "--virtual-time-budget=3000", "--dump-dom",
+                          QStringLiteral("http://127.0.0.1:%1%2").arg(at).arg(path)});
+        if (!p.waitForStarted(10'000)) return {};
+        QElapsedTimer t;
+        t.start();
+        while (p.state() != QProcess::NotRunning && t.elapsed() < 60'000)
+            QTest::qWait(20);
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+        }
+        return QString::fromUtf8(p.readAllStandardOutput());
     }
 
     quint16 port = 0;
@@ -306,6 +349,108 @@ private slots:
         QCOMPARE(count(with, QRect(senshuX - 3, 129, 6, 32), isRed), 0);
     }
 
+    // The board drawn in the page's language: its penalty caption in that language's word,
+    // whole beside the first lamp (never under it) and inside its band; the card's number line
+    // too. Asked with ?lang=, or the program's language, under a base as at the root.
+    void wordsInTheirLanguage_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("asked en") << "tr"
+                                  << "/?lang=en"
+                                  << "en";
+        QTest::newRow("asked tr") << "en"
+                                  << "/?lang=tr"
+                                  << "tr";
+        QTest::newRow("the program's") << "tr"
+                                       << "/"
+                                       << "tr";
+        QTest::newRow("the program's en") << "en"
+                                          << "/"
+                                          << "en";
+        QTest::newRow("unknown: the program's") << "en"
+                                                << "/?lang=xx"
+                                                << "en";
+        QTest::newRow("under a base, asked en") << "tr"
+                                                << "/mats/A?lang=en"
+                                                << "en";
+    }
+
+    void wordsInTheirLanguage() {
+        QFETCH(QString, program);
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        const auto restore = qScopeGuard([] { i18n::use(QStringLiteral("tr")); });
+        i18n::use(program);
+        QJsonObject state = scripted(0, 0, "white");
+        state.insert("bout", QJsonObject{{"number", 12}, {"category", QStringLiteral("KATA")}});
+        server->publish(state);
+        server->publishAt(QStringLiteral("/mats/A"), QJsonDocument(state).toJson(QJsonDocument::Compact));
+        const QHash<QString, QString> words = BoardServer::pageWords(expected);
+        const QString caption = words.value(QStringLiteral("penalty"));
+        QVERIFY(!caption.isEmpty());
+
+        const QImage img = shoot(path, {1920, 1080}, QStringLiteral("board-words"));
+        QCOMPARE(img.size(), QSize(1920, 1080));
+        // The red caption's row, from its band's left edge to past the lamps' captions: with no
+        // lamp lit, the red in it is the caption's alone.
+        const int bandX = 1, lamp1X = bandX + 135, captionX = bandX + 62, captionY = 1 + 188 + 119;
+        const auto [left, right] = inkSpan(img, QRect(0, captionY - 8, 400, 23 + 16), isRed);
+        QVERIFY2(left >= captionX && left <= captionX + 3, qPrintable(QString::number(left)));
+        QVERIFY2(right < lamp1X - 1, qPrintable(QStringLiteral("%1 ends at %2").arg(caption).arg(right)));
+        const int wide = advance(
+            QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"), 19, caption);
+        QVERIFY2(qAbs((right - left + 1) - wide) <= 4,
+                 qPrintable(QStringLiteral("%1: %2 px drawn, %3 px measured")
+                                .arg(caption)
+                                .arg(right - left + 1)
+                                .arg(wide)));
+        // Nothing of it below the band.
+        QVERIFY(count(img, QRect(0, 359, 400, 2), isRed) == 0);
+
+        // The card's number line on the stream strip, in the same language.
+        const QString overlay =
+            path.contains(QLatin1String("/mats/A"))
+                ? QString(path).replace(QStringLiteral("/mats/A"), QStringLiteral("/mats/A/overlay"))
+                : QString(path).replace(0, 1, QStringLiteral("/overlay"));
+        const QImage strip = shoot(overlay, {1140, 150}, QStringLiteral("overlay-words"));
+        const QString bout = words.value(QStringLiteral("bout")).arg(12);
+        const auto [from, to] = inkSpan(strip, QRect(900, 116, 240, 34), isWhite);
+        const int boutWide = advance(
+            QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"), 20, bout);
+        QVERIFY2(from >= 0 && qAbs((to - from + 1) - boutWide) <= 4,
+                 qPrintable(QStringLiteral("%1: %2 px drawn, %3 px measured")
+                                .arg(bout)
+                                .arg(to - from + 1)
+                                .arg(boutWide)));
+        QVERIFY(to < 1140 - 6);
+    }
+
+    // The banner of a page cut off from the program, whole in either language, from a TV down to
+    // a phone: a word too long for the window would run off both its sides.
+    void bannerWholeInEitherLanguage_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QSize>("window");
+        for (const char* lang : {"tr", "en"})
+            for (const QSize window : {QSize(1920, 1080), QSize(390, 844)})
+                QTest::addRow("%s %dx%d", lang, window.width(), window.height())
+                    << QString::fromLatin1(lang) << window;
+    }
+
+    void bannerWholeInEitherLanguage() {
+        QFETCH(QString, lang);
+        QFETCH(QSize, window);
+        server->setLayout({}); // no arrangement: the board says it is cut off
+        const auto restore = qScopeGuard([&] { server->setLayout(core::boardLayoutJson()); });
+        const QImage img = shoot(QStringLiteral("/?lang=") + lang, window, QStringLiteral("banner-") + lang);
+        QCOMPARE(img.size(), window);
+        const auto orange = [](QRgb p) { return near(p, 255, 140, 0); };
+        const auto [left, right] = inkSpan(img, QRect(0, window.height() / 2 - 4, window.width(), 8), orange);
+        QVERIFY2(left > 0 && right < window.width() - 1,
+                 qPrintable(QStringLiteral("the banner spans %1 to %2").arg(left).arg(right)));
+        QVERIFY(right - left > window.width() / 4);
+    }
+
     void waitsForTheArrangement_data() {
         QTest::addColumn<QByteArray>("layout");
         QTest::newRow("none") << QByteArray();
@@ -459,6 +604,65 @@ private slots:
                        [](QRgb p) { return qRed(p) > 40 || qGreen(p) > 40 || qBlue(p) > 40; }),
                  0);
         QVERIFY(!near(img.pixel(window.width() / 2, window.height() / 2), 255, 140, 0)); // live
+    }
+
+    // The overview in the language asked or the program's: its title, its empty note, each
+    // card's next bout, and each card's link to the mat's board asks for the same language.
+    void hallOverviewInItsLanguage_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("asked en") << "tr"
+                                  << "?lang=en"
+                                  << "en";
+        QTest::newRow("asked tr") << "en"
+                                  << "?lang=tr"
+                                  << "tr";
+        QTest::newRow("the program's en") << "en"
+                                          << ""
+                                          << "en";
+        QTest::newRow("the program's tr") << "tr"
+                                          << ""
+                                          << "tr";
+        QTest::newRow("unknown: the program's") << "tr"
+                                                << "?lang=zz"
+                                                << "tr";
+    }
+
+    void hallOverviewInItsLanguage() {
+        QFETCH(QString, program);
+        QFETCH(QString, query);
+        QFETCH(QString, expected);
+        const auto restore = qScopeGuard([] { i18n::use(QStringLiteral("tr")); });
+        i18n::use(program);
+        BoardServer hallServer;
+        hallServer.setFrontPage(QStringLiteral("hall"));
+        QVERIFY(hallServer.listen(QHostAddress::LocalHost, 0));
+        QJsonObject one = scripted(0, 0, "white"), two = scripted(1, 0, "white");
+        one.insert("online", true);
+        one.insert("next", QJsonObject{{"number", 8}, {"category", QStringLiteral("KUMITE $1 -60 KG")}});
+        two.insert("online", true);
+        two.insert("next", QJsonObject{{"red", QJsonObject{{"name", "EDA"}}},
+                                       {"blue", QJsonObject{{"name", "NUR"}}}});
+        hallServer.publish(QJsonObject{{"mats", QJsonObject{{"1", one}, {"2", two}}}});
+        const QString page = dom(hallServer.port(), QLatin1Char('/') + query);
+        QVERIFY2(page.contains(QLatin1String("<html lang=\"") + expected + QLatin1String("\">")),
+                 qPrintable(page.left(200)));
+        const QHash<QString, QString> words = BoardServer::pageWords(expected);
+        QVERIFY(page.contains(QLatin1String("<title>") + words.value("hallTitle").toHtmlEscaped() +
+                              QLatin1String("</title>")));
+        QVERIFY(page.contains(words.value("noMats").toHtmlEscaped()));
+        const QString next = words.value("next");
+        QVERIFY(next.contains(QLatin1String("%1")));
+        for (const QString& when :
+             {next.arg(QStringLiteral("#8  KUMITE $1 -60 KG")), next.arg(QString()).trimmed()})
+            QVERIFY2(page.contains(QLatin1String("<div class=\"when\">") + when.toHtmlEscaped() +
+                                   QLatin1String("</div>")),
+                     qPrintable(when));
+        const QString asked = query.contains(QLatin1String("lang=")) ? query : QString();
+        for (const char* mat : {"1", "2"})
+            QVERIFY2(page.contains(QStringLiteral("href=\"/mats/%1%2\"").arg(QLatin1String(mat), asked)),
+                     qPrintable(page));
     }
 
     // Asked with ?ack=1 only, the overview reports each message it drew by the hash of its bytes

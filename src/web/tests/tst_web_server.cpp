@@ -1,4 +1,5 @@
 // The web view's server with real clients over loopback: HTTP, WebSocket and raw sockets.
+#include "i18n/language.h"
 #include "web/boardserver.h"
 
 #include <QEventLoop>
@@ -9,6 +10,7 @@
 #include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
@@ -92,6 +94,22 @@ RawOutcome rawExchange(quint16 port, const QByteArray& bytes, int waitMs, bool h
     static const QRegularExpression statusLine(QStringLiteral("^HTTP/1\\.[01] (\\d{3})"));
     const auto m = statusLine.match(QString::fromLatin1(out.data.left(32)));
     if (m.hasMatch()) out.status = m.captured(1).toInt();
+    return out;
+}
+
+// The words object a page carries for its script.
+QJsonObject wordsOf(const QByteArray& page) {
+    static const QRegularExpression block(
+        QStringLiteral("<script id=\"words\" type=\"application/json\">(.*?)</script>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    return QJsonDocument::fromJson(block.match(QString::fromUtf8(page)).captured(1).toUtf8()).object();
+}
+
+// The pieces of a Turkish phrase that stand by themselves: "MAÇ %1" gives "MAÇ".
+QStringList piecesOf(const QString& phrase) {
+    QStringList out;
+    for (const QString& piece : phrase.split(QStringLiteral("%1")))
+        if (!piece.trimmed().isEmpty()) out << piece.trimmed();
     return out;
 }
 
@@ -253,6 +271,140 @@ private slots:
         const Reply page = request(nam, "GET", url(QStringLiteral("/")));
         QVERIFY(page.body.contains("/board.js"));
         QVERIFY(page.body.contains("BAĞLANTI YOK"));
+    }
+
+    // Each page in the language its ?lang= asks for when the program speaks it, else in the
+    // program's: its words, its <html lang> and its Content-Language, for a mat's own pages, the
+    // hall's boards and the hall's overview alike.
+    void pagesInTheirLanguage_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("hall");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        struct Row {
+            const char* name;
+            const char* program;
+            bool hall;
+            const char* path;
+            const char* expected;
+        };
+        const Row rows[] = {
+            {"board asked en", "tr", false, "/?lang=en", "en"},
+            {"board asked tr", "en", false, "/?lang=tr", "tr"},
+            {"board asked EN", "tr", false, "/?lang=EN", "en"},
+            {"board follows the program tr", "tr", false, "/", "tr"},
+            {"board follows the program en", "en", false, "/", "en"},
+            {"board unknown lang", "en", false, "/?lang=xx", "en"},
+            {"board empty lang", "tr", false, "/?lang=", "tr"},
+            {"overlay asked en", "tr", false, "/overlay?lang=en&ack=1", "en"},
+            {"overlay follows the program", "en", false, "/overlay", "en"},
+            {"mat's board asked en", "tr", true, "/mats/A?lang=en", "en"},
+            {"mat's strip asked tr", "en", true, "/mats/A/overlay?lang=tr", "tr"},
+            {"mat's board follows the program", "en", true, "/mats/A", "en"},
+            {"overview asked en", "tr", true, "/?lang=en", "en"},
+            {"overview asked tr", "en", true, "/?lang=tr", "tr"},
+            {"overview unknown lang", "tr", true, "/?lang=de", "tr"},
+            {"overview follows the program", "en", true, "/", "en"},
+        };
+        for (const Row& r : rows)
+            QTest::newRow(r.name) << QString::fromLatin1(r.program) << r.hall << QString::fromLatin1(r.path)
+                                  << QString::fromLatin1(r.expected);
+    }
+
+    void pagesInTheirLanguage() {
+        QFETCH(QString, program);
+        QFETCH(bool, hall);
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        const auto restore = qScopeGuard([] { i18n::use(QStringLiteral("tr")); });
+        i18n::use(program);
+        if (hall) server->setFrontPage(QStringLiteral("hall"));
+        server->publishAt(QStringLiteral("/mats/A"), "{}");
+        const Reply r = request(nam, "GET", url(path));
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.header("Content-Language"), expected.toLatin1());
+        QCOMPARE(r.header("Content-Length").toLongLong(), qint64(r.body.size()));
+        QVERIFY(r.body.contains("<html lang=\"" + expected.toLatin1() + "\">"));
+        QVERIFY2(!r.body.contains("{{"), r.body.constData()); // every marker filled
+        const QHash<QString, QString> words = BoardServer::pageWords(expected);
+        const QHash<QString, QString> turkish = BoardServer::pageWords(QStringLiteral("tr"));
+        QCOMPARE(words.size(), turkish.size());
+        QJsonObject all;
+        for (auto it = words.cbegin(); it != words.cend(); ++it)
+            all.insert(it.key(), it.value());
+        QCOMPARE(wordsOf(r.body), all);
+        QVERIFY(r.body.contains("<div id=\"banner\" hidden>" + words.value("offline").toUtf8() + "</div>"));
+        if (expected == QLatin1String("en")) {
+            // English throughout: every word translated, no Turkish one left in the page.
+            for (auto it = turkish.cbegin(); it != turkish.cend(); ++it) {
+                QVERIFY2(words.value(it.key()) != it.value(), qPrintable(it.key()));
+                for (const QString& piece : piecesOf(it.value()))
+                    QVERIFY2(!r.body.contains(piece.toUtf8()), qPrintable(piece));
+            }
+        }
+        // HEAD tells the size of the same language's page.
+        const Reply head = request(nam, "HEAD", url(path));
+        QCOMPARE(head.header("Content-Length").toLongLong(), qint64(r.body.size()));
+        QCOMPARE(head.header("Content-Language"), expected.toLatin1());
+        // The other language on the same path is a page of its own, and asking it leaves this
+        // one as it was.
+        const QString other = expected == QLatin1String("en") ? QStringLiteral("tr") : QStringLiteral("en");
+        QUrl otherUrl = url(path);
+        otherUrl.setQuery(QStringLiteral("lang=") + other);
+        const Reply second = request(nam, "GET", otherUrl);
+        QCOMPARE(second.header("Content-Language"), other.toLatin1());
+        QVERIFY(second.body != r.body);
+        QCOMPARE(request(nam, "GET", url(path)).body, r.body);
+    }
+
+    // The state, the arrangement and the live feed are for machines: the same bytes in every
+    // language, whatever a client asks.
+    void machinesReadTheSameBytesInEveryLanguage() {
+        const auto restore = qScopeGuard([] { i18n::use(QStringLiteral("tr")); });
+        const QByteArray state = QJsonDocument(boutState(3, QStringLiteral("01:30"), QStringLiteral("ŞÜKRÜ")))
+                                     .toJson(QJsonDocument::Compact);
+        const QByteArray layout = R"({"designed":[1438,800],"bands":[],"elements":[]})";
+        server->publish(state);
+        server->publishAt(QStringLiteral("/mats/A"), state);
+        server->setLayout(layout);
+        for (const char* program : {"tr", "en"}) {
+            i18n::use(QString::fromLatin1(program));
+            for (const char* path : {"/state", "/state?lang=en", "/state?lang=tr", "/mats/A/state?lang=en"})
+                QVERIFY2(request(nam, "GET", url(QString::fromLatin1(path))).body == state, path);
+            QCOMPARE(request(nam, "GET", url(QStringLiteral("/layout.json?lang=en"))).body, layout);
+            QWebSocket ws;
+            QByteArray received;
+            connect(&ws, &QWebSocket::binaryMessageReceived, this,
+                    [&](const QByteArray& m) { received = m; });
+            ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/mats/A/live?lang=en").arg(server->port())));
+            QTRY_VERIFY(!received.isEmpty());
+            QCOMPARE(received, state);
+        }
+    }
+
+    // The page files carry no word a person reads: the program fills them in. A word left in
+    // one would show in Turkish on an English page.
+    void pageFilesCarryNoWords() {
+        const QHash<QString, QString> turkish = BoardServer::pageWords(QStringLiteral("tr"));
+        QVERIFY(!turkish.isEmpty());
+        static const QRegularExpression comments(QStringLiteral("/\\*.*?\\*/|<!--.*?-->|(^|\\s)//[^\\n]*"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+        for (const char* file : {"board.html", "overlay.html", "hall.html", "board.js", "hall.js"}) {
+            QFile f(QStringLiteral(":/web/") + QString::fromLatin1(file));
+            QVERIFY2(f.open(QIODevice::ReadOnly), file);
+            const QString code = QString::fromUtf8(f.readAll()).remove(comments);
+            for (const QChar c : code)
+                QVERIFY2(!(c.unicode() > 127 && c.isLetter()),
+                         qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(file), c)));
+            for (const QString& phrase : turkish)
+                for (const QString& piece : piecesOf(phrase))
+                    QVERIFY2(!code.contains(piece),
+                             qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(file), piece)));
+        }
+        // And the scan reads what it should: the words are there in the page the server fills.
+        const Reply page = request(nam, "GET", url(QStringLiteral("/?lang=tr")));
+        for (const QString& piece : piecesOf(turkish.value(QStringLiteral("offline"))))
+            QVERIFY(QString::fromUtf8(page.body).contains(piece));
     }
 
     void messageOnEveryChangeOnly() {
