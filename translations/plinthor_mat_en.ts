@@ -126,4 +126,269 @@
 </translation>
     </message>
 </context>
+<context>
+    <name>Hall</name>
+    <message>
+        <source>MQTT istemcisi yapılamadı</source>
+        <translation>The MQTT client could not be made</translation>
+    </message>
+    <message>
+        <source>CA dosyası kullanılamıyor: %1</source>
+        <translation>The CA file cannot be used: %1</translation>
+    </message>
+    <message>
+        <source>%1:%2 yanıt vermedi (%3 sn)</source>
+        <translation>%1:%2 did not answer (%3 s)</translation>
+    </message>
+    <message>
+        <source>web portu %1: %2</source>
+        <translation>web port %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>List</name>
+    <message>
+        <source>Bu dosya bir maç listesi değil: %1</source>
+        <translation>This file is not a bout list: %1</translation>
+    </message>
+    <message>
+        <source>“Kırmızı” (Aka, Red)</source>
+        <translation>“Kırmızı” (Aka, Red)</translation>
+    </message>
+    <message>
+        <source>“Mavi” (Ao, Blue)</source>
+        <translation>“Mavi” (Ao, Blue)</translation>
+    </message>
+    <message>
+        <source>başlık satırında %1 ve %2 sütunları yok.</source>
+        <translation>the header row has no %1 and %2 columns.</translation>
+    </message>
+    <message>
+        <source>başlık satırında %1 sütunu yok.</source>
+        <translation>the header row has no %1 column.</translation>
+    </message>
+    <message>
+        <source>bir tırnak (&quot;) açılmış ama kapanmamış (satır %1).</source>
+        <translation>a quote (&quot;) is opened but never closed (line %1).</translation>
+    </message>
+    <message>
+        <source>çok fazla alan var (en çok %1).</source>
+        <translation>there are too many fields (at most %1).</translation>
+    </message>
+    <message>
+        <source>dosya çok büyük (en çok %1 MB).</source>
+        <translation>the file is too large (at most %1 MB).</translation>
+    </message>
+    <message>
+        <source>dosya boş.</source>
+        <translation>the file is empty.</translation>
+    </message>
+    <message>
+        <source>“%1” sütunu iki kez var (%2. ve %3. sütun).</source>
+        <translation>the “%1” column is there twice (columns %2 and %3).</translation>
+    </message>
+    <message>
+        <source>çok fazla satır var (en çok %1 maç).</source>
+        <translation>there are too many rows (at most %1 bouts).</translation>
+    </message>
+    <message>
+        <source>Kırmızı adı boş</source>
+        <translation>Red&apos;s name is empty</translation>
+    </message>
+    <message>
+        <source>Mavi adı boş</source>
+        <translation>Blue&apos;s name is empty</translation>
+    </message>
+    <message>
+        <source>süre “%1” okunamadı (dk:ss, saniye 00–59, sıfırdan büyük)</source>
+        <translation>duration “%1” cannot be read (mm:ss, seconds 00–59, more than zero)</translation>
+    </message>
+    <message>
+        <source>maç numarası “%1” geçersiz (1–%2 arası bir sayı olmalı)</source>
+        <translation>bout number “%1” is not valid (it must be a number from 1 to %2)</translation>
+    </message>
+    <message>
+        <source>maç numarası %1 daha önce var (satır %2)</source>
+        <translation>bout number %1 is there already (line %2)</translation>
+    </message>
+    <message>
+        <source>maç numarası boş; sırası olan %1 başka bir maçın numarası (satır %2)</source>
+        <translation>no bout number; its position, %1, is another bout&apos;s number (line %2)</translation>
+    </message>
+    <message>
+        <source>Dosya bulunamadı: %1</source>
+        <translation>File not found: %1</translation>
+    </message>
+    <message>
+        <source>bir klasör.</source>
+        <translation>it is a folder.</translation>
+    </message>
+    <message>
+        <source>sıradan bir dosya değil.</source>
+        <translation>it is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Dosya açılamadı: %1 (%2)</source>
+        <translation>The file cannot be opened: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Dosya okunamadı: %1 (%2)</source>
+        <translation>The file cannot be read: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>UTF-16 olarak kaydedilmiş; elektronik tabloda “CSV” olarak kaydedin.</source>
+        <translation>it is saved as UTF-16; save it as “CSV” in the spreadsheet.</translation>
+    </message>
+    <message>
+        <source>bir Excel ya da sıkıştırılmış belge dosyası; elektronik tabloda “CSV” olarak kaydedin.</source>
+        <translation>it is an Excel or compressed document file; save it as “CSV” in the spreadsheet.</translation>
+    </message>
+    <message>
+        <source>metin değil, ikili veri içeriyor (satır %1).</source>
+        <translation>it is not text, it holds binary data (line %1).</translation>
+    </message>
+    <message>
+        <source>UTF-8 olarak işaretli ama geçerli UTF-8 değil (satır %1).</source>
+        <translation>it is marked as UTF-8 but is not valid UTF-8 (line %1).</translation>
+    </message>
+    <message>
+        <source>UTF-8 değil, Windows-1254 (Türkçe) olarak da okunamıyor: 0x%1 baytı tanımsız (satır %2).</source>
+        <translation>it is not UTF-8 and cannot be read as Windows-1254 (Turkish) either: byte 0x%1 is undefined (line %2).</translation>
+    </message>
+</context>
+<context>
+    <name>Mat</name>
+    <message>
+        <source>Kesilen maç geri yüklendi: sürdürmek için D E V A M</source>
+        <translation>The interrupted bout was restored: C O N T I N U E to go on</translation>
+    </message>
+    <message>
+        <source>Bildirilmemiş sonuç geri yüklendi</source>
+        <translation>A result not yet announced was restored</translation>
+    </message>
+    <message>
+        <source>Maç kaydedilemiyor: %1</source>
+        <translation>The bout cannot be saved: %1</translation>
+    </message>
+    <message>
+        <source>Sonuç kaydedilemedi: %1</source>
+        <translation>The result could not be logged: %1</translation>
+    </message>
+    <message>
+        <source>Eski sonuç dosyası %1 olarak saklandı; yeni results.csv başladı</source>
+        <translation>The old results file was kept as %1; a new results.csv was started</translation>
+    </message>
+    <message>
+        <source>Sonuç salon için sıraya alınamadı: %1</source>
+        <translation>The result could not be queued for the hall: %1</translation>
+    </message>
+    <message>
+        <source>Listede yüklenecek maç yok.</source>
+        <translation>There is no bout in the list to load.</translation>
+    </message>
+    <message>
+        <source>Maç sürerken listeden maç yüklenemez.</source>
+        <translation>No bout can be loaded from the list while a bout runs.</translation>
+    </message>
+    <message>
+        <source>Bildirilmemiş bir sonuç var: önce galibi ilan edin.</source>
+        <translation>A result is not announced yet: declare the winner first.</translation>
+    </message>
+    <message>
+        <source>Maç %1 oynandı; sonucu kaydedildi.</source>
+        <translation>Bout %1 was played; its result is logged.</translation>
+    </message>
+    <message>
+        <source>Maç listesi yüklenmedi (F5).</source>
+        <translation>No bout list is loaded (F5).</translation>
+    </message>
+    <message>
+        <source>Listede bekleyen maç kalmadı.</source>
+        <translation>No bout is left waiting in the list.</translation>
+    </message>
+    <message>
+        <source>Maç listesi kaydedilemedi: %1</source>
+        <translation>The bout list could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>Maç listesi okunamadı (%1) ve kenara alınamadı (%2)</source>
+        <translation>The bout list could not be read (%1) nor set aside (%2)</translation>
+    </message>
+    <message>
+        <source>Maç listesi okunamadı (%1); %2 olarak saklandı</source>
+        <translation>The bout list could not be read (%1); it was kept as %2</translation>
+    </message>
+    <message>
+        <source>Web: kapalı</source>
+        <translation>Web: off</translation>
+    </message>
+    <message>
+        <source>Skor tablosu tarayıcıda: %1</source>
+        <translation>Scoreboard in the browser: %1</translation>
+    </message>
+    <message>
+        <source>Salon için sonuç kuyruğu açılamadı: %1</source>
+        <translation>The hall&apos;s queue of results could not be opened: %1</translation>
+    </message>
+    <message>
+        <source>Salon: bağlanıyor…</source>
+        <translation>Hall: connecting…</translation>
+    </message>
+    <message>
+        <source>Salon: bağlı</source>
+        <translation>Hall: connected</translation>
+    </message>
+    <message>
+        <source>Salon: bağlantı yok</source>
+        <translation>Hall: no connection</translation>
+    </message>
+    <message>
+        <source>Salon: sunucu yanıt vermiyor</source>
+        <translation>Hall: the broker does not answer</translation>
+    </message>
+    <message>
+        <source>Salon: şifre reddedildi</source>
+        <translation>Hall: password refused</translation>
+    </message>
+    <message>
+        <source>Salon: bu minder adına yazma izni yok</source>
+        <translation>Hall: no permission to write as this mat</translation>
+    </message>
+    <message>
+        <source>Salon: TLS bağlantısı kurulamadı</source>
+        <translation>Hall: TLS connection failed</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 — %n sonuç gönderiliyor</source>
+        <translation>
+            <numerusform>%1 — %n result being sent</numerusform>
+            <numerusform>%1 — %n results being sent</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 — %n sonuç bekliyor</source>
+        <translation>
+            <numerusform>%1 — %n result waiting</numerusform>
+            <numerusform>%1 — %n results waiting</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Minder %1, salon sunucusu %2
+%3</source>
+        <translation>Mat %1, hall broker %2
+%3</translation>
+    </message>
+    <message>
+        <source>Salon: minder adı yok</source>
+        <translation>Hall: no mat name</translation>
+    </message>
+    <message>
+        <source>Salon sunucusuna bağlanmak için Ayarlar&apos;da minder adını girin.</source>
+        <translation>Enter the mat&apos;s name in Settings to connect to the hall&apos;s broker.</translation>
+    </message>
+    <message>
+        <source>Web görünümü %1 portunda açılamadı.</source>
+        <translation>The web view could not be opened on port %1.</translation>
+    </message>
+</context>
 </TS>
