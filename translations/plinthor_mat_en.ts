@@ -390,5 +390,260 @@
         <source>Web görünümü %1 portunda açılamadı.</source>
         <translation>The web view could not be opened on port %1.</translation>
     </message>
+    <message>
+        <source>%1 bir metin değil</source>
+        <translation>%1 is not a text</translation>
+    </message>
+    <message>
+        <source>%1, %2 ile %3 arası bir sayı değil</source>
+        <translation>%1 is not a number from %2 to %3</translation>
+    </message>
+    <message>
+        <source>%1 doğru ya da yanlış değil</source>
+        <translation>%1 is not true or false</translation>
+    </message>
+    <message>
+        <source>%1 bir liste değil</source>
+        <translation>%1 is not a list</translation>
+    </message>
+    <message>
+        <source>%1 metin olmayan bir şey içeriyor</source>
+        <translation>%1 holds something that is not a text</translation>
+    </message>
+    <message>
+        <source>bir satır nesne değil</source>
+        <translation>a row is not an object</translation>
+    </message>
+    <message>
+        <source>bir galip ne kırmızı ne mavi</source>
+        <translation>a winner is neither red nor blue</translation>
+    </message>
+    <message>
+        <source>bir sonuç bilinen bir yolla belirlenmemiş</source>
+        <translation>a result was decided in no known way</translation>
+    </message>
+    <message>
+        <source>bozuk</source>
+        <translation>it is damaged</translation>
+    </message>
+    <message>
+        <source>kayıtlı bir liste değil</source>
+        <translation>it is not a saved list</translation>
+    </message>
+    <message>
+        <source>programın başka bir sürümüyle kaydedilmiş</source>
+        <translation>it was saved by another version of the program</translation>
+    </message>
+    <message>
+        <source>ayırıcı tek karakter değil</source>
+        <translation>separator is not one character</translation>
+    </message>
+    <message>
+        <source>kodlama bilinmiyor</source>
+        <translation>encoding is unknown</translation>
+    </message>
+    <message>
+        <source>bouts bir liste değil</source>
+        <translation>bouts is not a list</translation>
+    </message>
+    <message>
+        <source>bir maçın durumu bilinmiyor</source>
+        <translation>a bout&apos;s state is unknown</translation>
+    </message>
+    <message>
+        <source>biten bir maçın sonucu yok</source>
+        <translation>a done bout has no result</translation>
+    </message>
+    <message>
+        <source>bir maç numarası iki kez var</source>
+        <translation>a bout number is there twice</translation>
+    </message>
+    <message>
+        <source>iki maç birden minderde</source>
+        <translation>two bouts are on the mat</translation>
+    </message>
+    <message>
+        <source>Bu dosyada maç numarası yok: kaydedilmiş sonuçların üstüne yüklenemez. Liste değişmedi.</source>
+        <translation>This file has no bout numbers: it cannot be loaded over the logged results. The list is unchanged.</translation>
+    </message>
+    <message>
+        <source>bekliyor</source>
+        <translation>waiting</translation>
+    </message>
+    <message>
+        <source>minderde</source>
+        <translation>on the mat</translation>
+    </message>
+    <message>
+        <source>berabere</source>
+        <translation>draw</translation>
+    </message>
+    <message>
+        <source>%1 · ÇAKIŞMA</source>
+        <translation>%1 · CONFLICT</translation>
+    </message>
+    <message>
+        <source>maçı tutarsız: %1</source>
+        <translation>its bout makes no sense: %1</translation>
+    </message>
+    <message>
+        <source>çok büyük</source>
+        <translation>it is too large</translation>
+    </message>
+</context>
+<context>
+    <name>Store</name>
+    <message>
+        <source>bir dosya değil</source>
+        <translation>it is not a file</translation>
+    </message>
+    <message>
+        <source>çok büyük</source>
+        <translation>it is too large</translation>
+    </message>
+    <message>
+        <source>okunamıyor (%1)</source>
+        <translation>it cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>boş</source>
+        <translation>it is empty</translation>
+    </message>
+    <message>
+        <source>bozuk</source>
+        <translation>it is damaged</translation>
+    </message>
+    <message>
+        <source>kayıtlı bir maç değil</source>
+        <translation>it is not a saved bout</translation>
+    </message>
+    <message>
+        <source>programın başka bir sürümüyle kaydedilmiş</source>
+        <translation>it was saved by another version of the program</translation>
+    </message>
+    <message>
+        <source>içinde maç yok</source>
+        <translation>it holds no bout</translation>
+    </message>
+    <message>
+        <source>Kayıtlı maç geri yüklenemedi (%1); %2 olarak saklandı.</source>
+        <translation>The saved bout could not be restored (%1); it was kept as %2.</translation>
+    </message>
+    <message>
+        <source>Kayıtlı maç geri yüklenemedi (%1) ve kenara alınamadı (%2); %3 kaldırılana dek maç kaydedilmeyecek.</source>
+        <translation>The saved bout could not be restored (%1) nor moved aside (%2); the bout will not be saved until %3 is moved away.</translation>
+    </message>
+    <message>
+        <source>Maç kaydedilemiyor: %1</source>
+        <translation>Cannot save the bout: %1</translation>
+    </message>
+    <message>
+        <source>Maç kaydedilemiyor: %1 yolda duruyor (%2) ve kenara alınamıyor (%3)</source>
+        <translation>Cannot save the bout: %1 is in the way (%2) and cannot be moved aside (%3)</translation>
+    </message>
+    <message>
+        <source>Maç %1 içine kaydedilemiyor: %2</source>
+        <translation>Cannot save the bout in %1: %2</translation>
+    </message>
+    <message>
+        <source>Maç kaydedilemiyor: bir nesne değil</source>
+        <translation>Cannot save the bout: it is not an object</translation>
+    </message>
+    <message>
+        <source>Maç kaydedilemiyor: bir JSON nesnesi değil</source>
+        <translation>Cannot save the bout: it is not a JSON object</translation>
+    </message>
+    <message>
+        <source>%1 klasörü diske işlenemiyor: %2</source>
+        <translation>cannot sync the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>programın verileri için klasör yok (HOME tanımlı mı?)</source>
+        <translation>no folder for the program&apos;s data (is HOME set?)</translation>
+    </message>
+    <message>
+        <source>%1 bir klasör değil</source>
+        <translation>%1 is not a folder</translation>
+    </message>
+    <message>
+        <source>%1 klasörü oluşturulamıyor: %2</source>
+        <translation>cannot create the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 klasörü oluşturulamıyor</source>
+        <translation>cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>kenara alınmış dosya zaten çok fazla</source>
+        <translation>too many files set aside already</translation>
+    </message>
+    <message>
+        <source>%1 içinde dosya oluşturulamıyor: %2</source>
+        <translation>cannot create a file in %1: %2</translation>
+    </message>
+    <message>
+        <source>yeni dosya yazılamıyor</source>
+        <translation>cannot write the new file</translation>
+    </message>
+    <message>
+        <source>yeni dosya diske işlenemiyor</source>
+        <translation>cannot sync the new file</translation>
+    </message>
+    <message>
+        <source>yeni dosyaya ad verilemiyor</source>
+        <translation>cannot name the new file</translation>
+    </message>
+    <message>
+        <source>yeni dosya kapatılamıyor</source>
+        <translation>cannot close the new file</translation>
+    </message>
+    <message>
+        <source>yeni dosya yerine konamıyor</source>
+        <translation>cannot put the new file in place</translation>
+    </message>
+    <message>
+        <source>%1 okunamayacak kadar büyük</source>
+        <translation>%1 is too large to read</translation>
+    </message>
+    <message>
+        <source>%1 bozuk ve kenara alınamıyor (%2)</source>
+        <translation>%1 is damaged and cannot be moved aside (%2)</translation>
+    </message>
+    <message>
+        <source>sonuç kuyruğu açık değil</source>
+        <translation>the outbox is not open</translation>
+    </message>
+    <message>
+        <source>Sonuç kaydedilemiyor: %1</source>
+        <translation>Cannot log the result: %1</translation>
+    </message>
+    <message>
+        <source>Sonuç %1 içine kaydedilemiyor: %2</source>
+        <translation>Cannot log the result in %1: %2</translation>
+    </message>
+    <message>
+        <source>Sonuç %1 içine kaydedilemiyor: %2 (%3)</source>
+        <translation>Cannot log the result in %1: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>boyutu okunamıyor</source>
+        <translation>cannot read its size</translation>
+    </message>
+    <message>
+        <source>okunamıyor</source>
+        <translation>cannot read it</translation>
+    </message>
+    <message>
+        <source>Sonuç kaydedilemiyor: %1 başka sütunlar içeriyor ve kenara alınamıyor (%2)</source>
+        <translation>Cannot log the result: %1 has other columns and cannot be moved aside (%2)</translation>
+    </message>
+    <message>
+        <source>yazılamıyor</source>
+        <translation>cannot write</translation>
+    </message>
+    <message>
+        <source>diske işlenemiyor</source>
+        <translation>cannot sync</translation>
+    </message>
 </context>
 </TS>

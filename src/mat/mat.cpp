@@ -1,5 +1,7 @@
 #include "mat.h"
 
+#include "i18n/language.h"
+
 #include "core/boardLayout.h"
 #include "core/convert.h"
 #include "core/jsonReader.h"
@@ -384,9 +386,8 @@ void Mat::keepBoutsIn(const QString& folder) {
             core::Snapshot::fromJson(c.state.value(QStringLiteral("snapshot")).toObject(), &why);
         if (!snapshot) {
             if (c.isFile)
-                keepingNote(
-                    store::setStateAside(folder, QStringLiteral("its bout makes no sense: %1").arg(why))
-                        .message);
+                keepingNote(store::setStateAside(folder, i18n::translate("Mat", "maçı tutarsız: %1").arg(why))
+                                .message);
             continue;
         }
         if (snapshot->worthRestoring()) {
@@ -667,7 +668,7 @@ void Mat::restoreDraw() {
     QString why;
     std::optional<Draw> d;
     if (f.size() > kMaxListJson)
-        why = QStringLiteral("it is too large");
+        why = i18n::translate("Mat", "çok büyük");
     else if (!f.open(QIODevice::ReadOnly))
         why = f.errorString();
     else
