@@ -127,6 +127,17 @@
     </message>
 </context>
 <context>
+    <name>Core</name>
+    <message>
+        <source>KIRMIZI</source>
+        <translation>RED</translation>
+    </message>
+    <message>
+        <source>MAVİ</source>
+        <translation>BLUE</translation>
+    </message>
+</context>
+<context>
     <name>Hall</name>
     <message>
         <source>MQTT istemcisi yapılamadı</source>
@@ -489,6 +500,14 @@
     <message>
         <source>çok büyük</source>
         <translation>it is too large</translation>
+    </message>
+    <message>
+        <source>Ayarlar dosyası yalnız sahibine açılamadı (%1): %2</source>
+        <translation>The settings file could not be made readable by its owner only (%1): %2</translation>
+    </message>
+    <message>
+        <source>Ayarlar kaydedilemedi: %1</source>
+        <translation>The settings could not be saved: %1</translation>
     </message>
 </context>
 <context>

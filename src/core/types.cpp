@@ -1,5 +1,7 @@
 #include "types.h"
 
+#include "i18n/language.h"
+
 namespace core {
 
 bool Card::isEmpty() const {
@@ -18,7 +20,8 @@ QString cardTitle(const Card& c) {
 }
 
 QString sideKey(Side s) {
-    return s == Side::Kirmizi ? QStringLiteral("KIRMIZI") : QStringLiteral("MAVİ");
+    // Only shown, never kept: in the language in use.
+    return s == Side::Kirmizi ? i18n::translate("Core", "KIRMIZI") : i18n::translate("Core", "MAVİ");
 }
 
 QString sideName(Side s) {

@@ -44,7 +44,7 @@ QByteArray fetch(quint16 port, const char* what) {
     return reply->readAll();
 }
 
-// The moments of the day differ from one run to the other; nothing else may.
+// The moments of the day differ from one run to the other; only they and the folder may.
 QByteArray withoutTimes(QByteArray bytes) {
     static const QRegularExpression time(QStringLiteral(
         "[0-9]{4}-[0-9]{2}-[0-9]{2}[ T][0-9]{2}:[0-9]{2}:[0-9]{2}(\\.[0-9]{3})?(Z|[+-][0-9]{2}:[0-9]{2})?"));
@@ -95,8 +95,9 @@ Day play(const QString& language) {
     day.files[QStringLiteral("exported list")] = readFile(exported);
     for (const QString& name : QDir(data).entryList(QDir::Files))
         day.files[name] = readFile(QDir(data).filePath(name));
+    // The list names its file, in a folder of each run's own.
     for (auto& [name, bytes] : day.files)
-        bytes = withoutTimes(bytes);
+        bytes = withoutTimes(bytes).replace(dir.path().toUtf8(), "<folder>");
     return day;
 }
 
