@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 
 #include <array>
 
@@ -292,7 +293,8 @@ QString unterminated(int line) {
 }
 
 QString tooManyCells() {
-    return i18n::translate("List", "çok fazla alan var (en çok %1).").arg(kMaxCells);
+    return i18n::translate("List", "çok fazla alan var (en çok %1).")
+        .arg(i18n::localeOf(i18n::current()).toString(kMaxCells));
 }
 
 struct Candidate {
@@ -377,8 +379,8 @@ ReadResult readBoutList(const QByteArray& bytes) {
         if (next == Records::Next::Unterminated) return failed(notAList(unterminated(records.openedAt())));
         if (next == Records::Next::TooManyCells) return failed(notAList(tooManyCells()));
         if (position > kMaxRows)
-            return failed(
-                notAList(i18n::translate("List", "çok fazla satır var (en çok %1 maç).").arg(kMaxRows)));
+            return failed(notAList(i18n::translate("List", "çok fazla satır var (en çok %1 maç).")
+                                       .arg(i18n::localeOf(i18n::current()).toString(kMaxRows))));
 
         Candidate c;
         BoutRow& row = c.row;
@@ -408,7 +410,8 @@ ReadResult readBoutList(const QByteArray& bytes) {
             } else {
                 c.reasons << i18n::translate("List",
                                              "maç numarası “%1” geçersiz (1–%2 arası bir sayı olmalı)")
-                                 .arg(shown(number), QString::number(kMaxBoutNumber));
+                                 .arg(shown(number),
+                                      i18n::localeOf(i18n::current()).toString(kMaxBoutNumber));
             }
         }
         row.fields = std::move(fields);
