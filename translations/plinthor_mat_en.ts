@@ -136,6 +136,34 @@
         <source>MAVİ</source>
         <translation>BLUE</translation>
     </message>
+    <message>
+        <source>bir nesne değil</source>
+        <translation>is not an object</translation>
+    </message>
+    <message>
+        <source>bir metin değil</source>
+        <translation>is not a text</translation>
+    </message>
+    <message>
+        <source>doğru ya da yanlış değil</source>
+        <translation>is not true or false</translation>
+    </message>
+    <message>
+        <source>aralıkta bir tam sayı değil</source>
+        <translation>is not a whole number in range</translation>
+    </message>
+    <message>
+        <source>bir saat evresi değil</source>
+        <translation>is not a clock phase</translation>
+    </message>
+    <message>
+        <source>bir saat rengi değil</source>
+        <translation>is not a clock colour</translation>
+    </message>
+    <message>
+        <source>beş lamba içermiyor</source>
+        <translation>does not hold five lamps</translation>
+    </message>
 </context>
 <context>
     <name>Hall</name>
