@@ -164,6 +164,10 @@
         <source>beş lamba içermiyor</source>
         <translation>does not hold five lamps</translation>
     </message>
+    <message>
+        <source>MAÇ %1</source>
+        <translation>BOUT %1</translation>
+    </message>
 </context>
 <context>
     <name>Hall</name>
@@ -182,6 +186,22 @@
     <message>
         <source>web portu %1: %2</source>
         <translation>web port %1: %2</translation>
+    </message>
+    <message>
+        <source>Sonuç %1 içine kaydedilemiyor: %2 (%3)</source>
+        <translation>Cannot log the result in %1: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>açılamıyor</source>
+        <translation>cannot open it</translation>
+    </message>
+    <message>
+        <source>boyutu okunamıyor</source>
+        <translation>cannot read its size</translation>
+    </message>
+    <message>
+        <source>yarım kalmış satır tamamlanamıyor</source>
+        <translation>cannot end a line cut short</translation>
     </message>
 </context>
 <context>
