@@ -1,5 +1,7 @@
 #include "cli.h"
 
+#include "i18n/language.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -11,7 +13,7 @@ namespace {
 const QString kProgram = QStringLiteral("plinthor");
 
 Exit usageError(const QString& message) {
-    return {2, {}, QStringLiteral("%1: %2 (see %1 --help)\n").arg(kProgram, message)};
+    return {2, {}, i18n::translate("Cli", "%1: %2 (bkz. %1 --help)\n").arg(kProgram, message)};
 }
 
 // The user's text inside the one-line message: a control character (a pasted line break) would
@@ -67,42 +69,48 @@ Options& stored() {
 
 std::variant<Options, Exit> parse(const QStringList& args) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("PLINTHOR: karate bout scoreboard."));
+    parser.setApplicationDescription(i18n::translate("Cli", "PLINTHOR: karate maçı skor tablosu."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help and exit."));
+                                  i18n::translate("Cli", "Bu yardımı gösterir ve çıkar."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version and exit."));
+                                     i18n::translate("Cli", "Sürümü gösterir ve çıkar."));
     const QCommandLineOption boardScreen(
         QStringLiteral("board-screen"),
-        QStringLiteral("Monitor of the scoreboard: 0 is the first in the platform's list (default 1, "
-                       "the second)."),
+        i18n::translate("Cli", "Skor tablosunun monitörü: 0 platformun listesindeki ilkidir (varsayılan "
+                               "1, ikincisi)."),
         QStringLiteral("N"));
     const QCommandLineOption webPort(QStringLiteral("web-port"),
-                                     QStringLiteral("Serve the web view on this TCP port, 1 to 65535 (off "
-                                                    "without it)."),
+                                     i18n::translate("Cli",
+                                                     "Web görünümünü bu TCP portunda sunar, 1 ile 65535 "
+                                                     "arası (verilmezse kapalı)."),
                                      QStringLiteral("PORT"));
     const QCommandLineOption webBind(QStringLiteral("web-bind"),
-                                     QStringLiteral("Serve the web view on this IPv4 or IPv6 address only "
-                                                    "(default: every interface). Needs --web-port."),
-                                     QStringLiteral("ADDRESS"));
+                                     i18n::translate("Cli",
+                                                     "Web görünümünü yalnız bu IPv4 ya da IPv6 adresinde "
+                                                     "sunar (varsayılan: her arayüz). --web-port ister."),
+                                     i18n::translate("Cli", "ADRES"));
     const QCommandLineOption listFile(QStringLiteral("list"),
-                                      QStringLiteral("Load the tournament list (a CSV file) at start, as "
-                                                     "\"Maç listesi\" does; over a saved list it is loaded "
-                                                     "again, results kept."),
-                                      QStringLiteral("FILE"));
+                                      i18n::translate("Cli",
+                                                      "Turnuva listesini (bir CSV dosyası) başlarken "
+                                                      "\"Maç listesi\" gibi yükler; kayıtlı bir listenin "
+                                                      "üzerine yeniden yüklenir, sonuçlar korunur."),
+                                      i18n::translate("Cli", "DOSYA"));
     const QCommandLineOption broker(QStringLiteral("broker"),
-                                    QStringLiteral("Publish to the hall's MQTT broker at this address, with "
-                                                   "its port or the default one (1883; 8883 with TLS). "
-                                                   "Needs a mat name (--mat or the settings)."),
-                                    QStringLiteral("HOST[:PORT]"));
-    const QCommandLineOption mat(QStringLiteral("mat"),
-                                 QStringLiteral("This mat's name at the hall: 1 to 32 of A-Z a-z 0-9 _ -."),
-                                 QStringLiteral("NAME"));
-    const QCommandLineOption hallView(QStringLiteral("hall"),
-                                      QStringLiteral("Run the hall's view instead of a mat, without windows: "
-                                                     "every mat from the broker at a glance and every result "
-                                                     "in one file, on the web view. Needs --broker and "
-                                                     "--web-port."));
+                                    i18n::translate("Cli",
+                                                    "Salonun bu adresteki MQTT sunucusuna, verilen ya da "
+                                                    "varsayılan portla (1883; TLS ile 8883) yayın yapar. "
+                                                    "Bir minder adı ister (--mat ya da ayarlar)."),
+                                    i18n::translate("Cli", "SUNUCU[:PORT]"));
+    const QCommandLineOption mat(
+        QStringLiteral("mat"),
+        i18n::translate("Cli", "Bu minderin salondaki adı: A-Z a-z 0-9 _ - içinden 1 ile 32 "
+                               "karakter."),
+        i18n::translate("Cli", "AD"));
+    const QCommandLineOption hallView(
+        QStringLiteral("hall"), i18n::translate("Cli", "Bir minder yerine salonun görünümünü penceresiz "
+                                                       "çalıştırır: sunucudaki her minder bir bakışta ve her "
+                                                       "sonuç tek dosyada, web görünümünde. --broker ve "
+                                                       "--web-port ister."));
     parser.addOptions({help, version, boardScreen, webPort, webBind, listFile, broker, mat, hallView});
     // "-platform" is then one unknown option, not the letters p, l, a...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -110,8 +118,8 @@ std::variant<Options, Exit> parse(const QStringList& args) {
     if (!parser.parse(args)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty())
-            return usageError(
-                QStringLiteral("unknown option '%1'").arg(shown(typed(args, unknown.constFirst()))));
+            return usageError(i18n::translate("Cli", "bilinmeyen seçenek '%1'")
+                                  .arg(shown(typed(args, unknown.constFirst()))));
         // Qt's text for a missing value ("Missing value after '--web-port'."), without its full stop.
         QString why = parser.errorText();
         if (why.endsWith(QLatin1Char('.'))) why.chop(1);
@@ -119,8 +127,8 @@ std::variant<Options, Exit> parse(const QStringList& args) {
         return usageError(shown(why));
     }
     if (!parser.positionalArguments().isEmpty())
-        return usageError(
-            QStringLiteral("unexpected argument '%1'").arg(shown(parser.positionalArguments().constFirst())));
+        return usageError(i18n::translate("Cli", "beklenmeyen argüman '%1'")
+                              .arg(shown(parser.positionalArguments().constFirst())));
 
     // Help before version: whoever asks for both is still learning the options.
     if (parser.isSet(help)) {
@@ -134,7 +142,8 @@ std::variant<Options, Exit> parse(const QStringList& args) {
     // A value given twice is refused rather than one of them picked: the operator meant one.
     for (const QCommandLineOption* o : {&boardScreen, &webPort, &webBind, &listFile, &broker, &mat}) {
         if (parser.values(*o).size() > 1)
-            return usageError(QStringLiteral("%1 given more than once").arg(dashed(o->names().constFirst())));
+            return usageError(
+                i18n::translate("Cli", "%1 birden çok kez verildi").arg(dashed(o->names().constFirst())));
     }
 
     Options result;
@@ -143,7 +152,8 @@ std::variant<Options, Exit> parse(const QStringList& args) {
         const std::optional<qint64> n = wholeNumber(text);
         if (!n || *n > std::numeric_limits<int>::max())
             return usageError(
-                QStringLiteral("--board-screen needs a monitor number from 0 up, not '%1'").arg(shown(text)));
+                i18n::translate("Cli", "--board-screen 0 ya da büyük bir monitör numarası ister, '%1' değil")
+                    .arg(shown(text)));
         result.boardScreen = int(*n);
         result.boardScreenGiven = true;
     }
@@ -152,16 +162,18 @@ std::variant<Options, Exit> parse(const QStringList& args) {
         const std::optional<qint64> n = wholeNumber(text);
         if (!n || *n < 1 || *n > 65535)
             return usageError(
-                QStringLiteral("--web-port needs a port from 1 to 65535, not '%1'").arg(shown(text)));
+                i18n::translate("Cli", "--web-port 1 ile 65535 arası bir port ister, '%1' değil")
+                    .arg(shown(text)));
         result.webPort = quint16(*n);
     }
     if (parser.isSet(webBind)) {
-        if (!result.webPort) return usageError(QStringLiteral("--web-bind needs --web-port"));
+        if (!result.webPort) return usageError(i18n::translate("Cli", "--web-bind, --web-port ister"));
         const QString text = parser.value(webBind);
         const std::optional<QHostAddress> a = address(text);
         if (!a)
             return usageError(
-                QStringLiteral("--web-bind needs an IPv4 or IPv6 address, not '%1'").arg(shown(text)));
+                i18n::translate("Cli", "--web-bind bir IPv4 ya da IPv6 adresi ister, '%1' değil")
+                    .arg(shown(text)));
         result.webBind = *a;
     }
     if (parser.isSet(broker)) {
@@ -169,14 +181,17 @@ std::variant<Options, Exit> parse(const QStringList& args) {
         result.broker = hall::parseBroker(text);
         if (!result.broker)
             return usageError(
-                QStringLiteral("--broker needs HOST or HOST:PORT (a port from 1 to 65535), not '%1'")
+                i18n::translate(
+                    "Cli", "--broker SUNUCU ya da SUNUCU:PORT ister (port 1 ile 65535 arası), '%1' değil")
                     .arg(shown(text)));
     }
     if (parser.isSet(mat)) {
         const QString text = parser.value(mat);
         if (!hall::isValidMatName(text))
             return usageError(
-                QStringLiteral("--mat needs 1 to 32 of the letters A-Z a-z, digits, _ and -, not '%1'")
+                i18n::translate(
+                    "Cli",
+                    "--mat A-Z a-z harfleri, rakamlar, _ ve - içinden 1 ile 32 karakter ister, '%1' değil")
                     .arg(shown(text)));
         result.matName = text;
     }
@@ -184,10 +199,10 @@ std::variant<Options, Exit> parse(const QStringList& args) {
         // The hall has no bout, no windows and no name of its own.
         for (const QCommandLineOption* o : {&boardScreen, &listFile, &mat})
             if (parser.isSet(*o))
-                return usageError(
-                    QStringLiteral("--hall and %1 do not go together").arg(dashed(o->names().constFirst())));
-        if (!result.broker) return usageError(QStringLiteral("--hall needs --broker"));
-        if (!result.webPort) return usageError(QStringLiteral("--hall needs --web-port"));
+                return usageError(i18n::translate("Cli", "--hall ile %1 birlikte kullanılamaz")
+                                      .arg(dashed(o->names().constFirst())));
+        if (!result.broker) return usageError(i18n::translate("Cli", "--hall, --broker ister"));
+        if (!result.webPort) return usageError(i18n::translate("Cli", "--hall, --web-port ister"));
         result.hall = true;
     }
     if (parser.isSet(listFile)) {

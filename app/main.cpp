@@ -96,12 +96,14 @@ int runHall(int argc, char* argv[], const cli::Options& options) {
     hall::HallService service(o);
     QString why;
     if (!service.start(&why)) {
-        std::fprintf(stderr, "plinthor: the hall cannot start: %s\n", qPrintable(why));
+        std::fputs(qPrintable(i18n::translate("Cli", "plinthor: salon başlatılamıyor: %1\n").arg(why)),
+                   stderr);
         return 1;
     }
-    std::fprintf(stderr, "PLINTHOR hall: %s, broker %s, files in %s\n",
-                 qPrintable(service.server().addressText()), qPrintable(hall::brokerText(o.link.broker)),
-                 qPrintable(o.folder));
+    std::fputs(
+        qPrintable(i18n::translate("Cli", "PLINTHOR salonu: %1, sunucu %2, dosyalar %3 içinde\n")
+                       .arg(service.server().addressText(), hall::brokerText(o.link.broker), o.folder)),
+        stderr);
     // With PLINTHOR_REPORT_DRAWN set, prints "drawn <n> <ns>" for each drawing report of a page
     // opened with ?ack=1, ns on the monotonic clock: the hall's benchmark times its pages by
     // these lines, as processes on one machine share that clock.

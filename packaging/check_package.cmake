@@ -91,6 +91,11 @@ endif()
 # Every option the packaged program lists in its --help is in its manual page.
 if(EXISTS "${page}" AND EXISTS "${root}/usr/bin/plinthor")
   set(ENV{ASAN_OPTIONS} "detect_leaks=0")
+  # In English, as the manual page was made.
+  set(ENV{LANGUAGE} "en")
+  set(ENV{LC_ALL} "C.UTF-8")
+  set(ENV{LANG} "C.UTF-8")
+  set(ENV{XDG_CONFIG_HOME} "${CMAKE_CURRENT_BINARY_DIR}/no-settings")
   execute_process(COMMAND "${root}/usr/bin/plinthor" --help RESULT_VARIABLE rc OUTPUT_VARIABLE help)
   execute_process(COMMAND gzip -dc "${page}" OUTPUT_VARIABLE roff)
   string(REGEX MATCHALL "\n  -[^\n]*" option_lines "${help}")

@@ -4,6 +4,11 @@
 
 # A sanitizer build's program would fail its leak check where LeakSanitizer cannot run.
 set(ENV{ASAN_OPTIONS} "detect_leaks=0")
+# In English on any build machine: the system's language, and no saved choice of the builder's.
+set(ENV{LANGUAGE} "en")
+set(ENV{LC_ALL} "C.UTF-8")
+set(ENV{LANG} "C.UTF-8")
+set(ENV{XDG_CONFIG_HOME} "${CMAKE_CURRENT_BINARY_DIR}/no-settings")
 execute_process(COMMAND "${PROGRAM}" --help RESULT_VARIABLE rc OUTPUT_VARIABLE help ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR help STREQUAL "")
   message(FATAL_ERROR "${PROGRAM} --help failed (${rc}): ${err}")

@@ -1,5 +1,6 @@
 // The command line: the options a good one yields, and how a bad one ends the program.
 #include "cli.h"
+#include "i18n/language.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,6 +29,9 @@ QString usage(const QString& message) {
 class TestCli : public QObject {
     Q_OBJECT
 private slots:
+    // The messages below are the English ones; turkish() checks the program's own words.
+    void initTestCase() { i18n::use(QStringLiteral("en")); }
+    void cleanupTestCase() { i18n::use(QStringLiteral("tr")); }
     void options_data();
     void options();
     void exits_data();
@@ -35,6 +39,8 @@ private slots:
     void helpNamesEveryOption();
     void aValueWithALineBreakStaysOnOneLine();
     void listReadWithTheCommandLine();
+    void turkish_data();
+    void turkish();
 };
 
 void TestCli::options_data() {
@@ -305,6 +311,46 @@ void TestCli::listReadWithTheCommandLine() {
     const auto twice =
         cli::parse({"plinthor", "--list", dir.filePath("good.csv"), "--list", dir.filePath("good.csv")});
     QVERIFY(std::get_if<cli::Exit>(&twice));
+}
+
+// In Turkish the same mistakes are told in Turkish, the user's text and the option names as typed.
+void TestCli::turkish_data() {
+    QTest::addColumn<QString>("args");
+    QTest::addColumn<QString>("err"); // "": the help text is checked instead
+
+    const auto usageTr = [](const QString& m) {
+        return QStringLiteral("plinthor: %1 (bkz. plinthor --help)\n").arg(m);
+    };
+    QTest::newRow("unknown option") << QStringLiteral("--bogus")
+                                    << usageTr(QStringLiteral("bilinmeyen seçenek '--bogus'"));
+    QTest::newRow("port 0") << QStringLiteral("--web-port 0")
+                            << usageTr(
+                                   QStringLiteral("--web-port 1 ile 65535 arası bir port ister, '0' değil"));
+    QTest::newRow("twice") << QStringLiteral("--mat A --mat A")
+                           << usageTr(QStringLiteral("--mat birden çok kez verildi"));
+    QTest::newRow("hall with a list") << QStringLiteral("--hall --broker salon --web-port 80 --list x.csv")
+                                      << usageTr(QStringLiteral("--hall ile --list birlikte kullanılamaz"));
+    QTest::newRow("stray argument") << QStringLiteral("--web-port 80 extra")
+                                    << usageTr(QStringLiteral("beklenmeyen argüman 'extra'"));
+    QTest::newRow("help") << QStringLiteral("--help") << QString();
+}
+
+void TestCli::turkish() {
+    QFETCH(QString, args);
+    QFETCH(QString, err);
+    i18n::use(QStringLiteral("tr"));
+    const auto parsed = cli::parse(line(args));
+    i18n::use(QStringLiteral("en"));
+    const cli::Exit& exit = std::get<cli::Exit>(parsed);
+    if (err.isEmpty()) {
+        QCOMPARE(exit.code, 0);
+        QVERIFY2(exit.out.contains(QStringLiteral("Bu yardımı gösterir ve çıkar.")), qPrintable(exit.out));
+        QVERIFY2(exit.out.contains(QStringLiteral("--list <DOSYA>")), qPrintable(exit.out));
+        QVERIFY(!exit.out.contains(QStringLiteral("Show this help")));
+    } else {
+        QCOMPARE(exit.code, 2);
+        QCOMPARE(exit.err, err);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestCli)

@@ -1,5 +1,7 @@
 #include "snapshot.h"
 
+#include "i18n/language.h"
+
 #include <QJsonArray>
 
 #include <cmath>
@@ -99,12 +101,12 @@ public:
 
     QJsonObject object(const QJsonObject& o, const char* key) {
         const QJsonValue v = o.value(QLatin1String(key));
-        if (!v.isObject()) fail(key, "is not an object");
+        if (!v.isObject()) fail(key, QT_TRANSLATE_NOOP("Core", "bir nesne değil"));
         return v.toObject();
     }
     QString text(const QJsonObject& o, const char* key) {
         const QJsonValue v = o.value(QLatin1String(key));
-        if (!v.isString()) fail(key, "is not a text");
+        if (!v.isString()) fail(key, QT_TRANSLATE_NOOP("Core", "bir metin değil"));
         return v.toString();
     }
     // A text that older saves do not have: missing, it is empty.
@@ -124,7 +126,7 @@ public:
     }
     bool flag(const QJsonObject& o, const char* key) {
         const QJsonValue v = o.value(QLatin1String(key));
-        if (!v.isBool()) fail(key, "is not true or false");
+        if (!v.isBool()) fail(key, QT_TRANSLATE_NOOP("Core", "doğru ya da yanlış değil"));
         return v.toBool();
     }
     qint32 number(const QJsonObject& o, const char* key, qint64 lo, qint64 hi) {
@@ -132,7 +134,7 @@ public:
         // The range is checked on the double: casting one beyond qint64 (1e300) is undefined.
         const double d = v.toDouble(-1);
         if (!v.isDouble() || !(d >= double(lo) && d <= double(hi)) || d != std::trunc(d)) {
-            fail(key, "is not a whole number in range");
+            fail(key, QT_TRANSLATE_NOOP("Core", "aralıkta bir tam sayı değil"));
             return 0;
         }
         return qint32(d);
@@ -141,20 +143,20 @@ public:
         const QString t = text(o, key);
         for (Phase p : {Phase::Rest, Phase::Running, Phase::Paused})
             if (t == phaseName(p)) return p;
-        fail(key, "is not a clock phase");
+        fail(key, QT_TRANSLATE_NOOP("Core", "bir saat evresi değil"));
         return Phase::Rest;
     }
     Colour colour(const QJsonObject& o, const char* key) {
         const QString t = text(o, key);
         for (Colour c : {Colour::White, Colour::Yellow, Colour::Red})
             if (t == colourName(c)) return c;
-        fail(key, "is not a clock colour");
+        fail(key, QT_TRANSLATE_NOOP("Core", "bir saat rengi değil"));
         return Colour::White;
     }
     SideView side(const QJsonObject& o, Side which) {
         const QString key = sideName(which);
         const QJsonValue value = o.value(key);
-        if (!value.isObject()) fail(key, "is not an object");
+        if (!value.isObject()) fail(key, QT_TRANSLATE_NOOP("Core", "bir nesne değil"));
         const QJsonObject s = value.toObject();
         SideView v;
         v.name = text(s, "name");
@@ -164,9 +166,9 @@ public:
         v.winner = flag(s, "winner");
         v.club = newerText(s, "club");
         const QJsonArray lamps = s.value(QStringLiteral("lamps")).toArray();
-        if (lamps.size() != kCezaLevels) fail("lamps", "does not hold five lamps");
+        if (lamps.size() != kCezaLevels) fail("lamps", QT_TRANSLATE_NOOP("Core", "beş lamba içermiyor"));
         for (int k = 0; k < kCezaLevels && k < lamps.size(); ++k) {
-            if (!lamps.at(k).isBool()) fail("lamps", "is not true or false");
+            if (!lamps.at(k).isBool()) fail("lamps", QT_TRANSLATE_NOOP("Core", "doğru ya da yanlış değil"));
             v.lamps[size_t(k)] = lamps.at(k).toBool();
         }
         return v;
@@ -182,7 +184,8 @@ private:
     void fail(const QString& key, const char* what) {
         if (!m_ok) return;
         m_ok = false;
-        if (m_why) *m_why = QStringLiteral("\"%1\" %2").arg(key, QLatin1String(what));
+        // The key as it is in the file; what is wrong with it in the language in use.
+        if (m_why) *m_why = QStringLiteral("\"%1\" %2").arg(key, i18n::translate("Core", what));
     }
     QString* m_why;
     bool m_ok = true;

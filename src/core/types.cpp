@@ -1,5 +1,7 @@
 #include "types.h"
 
+#include "i18n/language.h"
+
 namespace core {
 
 bool Card::isEmpty() const {
@@ -10,15 +12,28 @@ const QString& Card::club(Side s) const {
     return s == Side::Kirmizi ? redClub : blueClub;
 }
 
-QString cardTitle(const Card& c) {
-    const QString bout = c.number != 0 ? QStringLiteral("MAÇ %1").arg(c.number) : QString();
+namespace {
+
+QString titleWith(const Card& c, const QString& boutWord) {
+    const QString bout = c.number != 0 ? boutWord.arg(c.number) : QString();
     if (c.category.isEmpty()) return bout;
     if (bout.isEmpty()) return c.category;
     return c.category + QStringLiteral(" · ") + bout;
 }
 
+} // namespace
+
+QString cardTitle(const Card& c) {
+    return titleWith(c, QStringLiteral("MAÇ %1"));
+}
+
+QString cardTitleShown(const Card& c) {
+    return titleWith(c, i18n::translate("Core", "MAÇ %1"));
+}
+
 QString sideKey(Side s) {
-    return s == Side::Kirmizi ? QStringLiteral("KIRMIZI") : QStringLiteral("MAVİ");
+    // Only shown, never kept: in the language in use.
+    return s == Side::Kirmizi ? i18n::translate("Core", "KIRMIZI") : i18n::translate("Core", "MAVİ");
 }
 
 QString sideName(Side s) {

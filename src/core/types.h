@@ -110,6 +110,9 @@ struct NextUp {
 // The card's line on the board: "ERKEK BÜYÜKLER -60 KG · MAÇ 12", only "MAÇ 12" without a
 // category, only the category without a number, empty without either.
 QString cardTitle(const Card& c);
+// The same line in the language in use ("… · BOUT 12"), for a window only: cardTitle()'s is
+// the one kept in the saved bout and sent to the web view, in every language the same.
+QString cardTitleShown(const Card& c);
 
 // A bout that ended, or a winner declared: what the results log keeps beside the snapshot.
 struct Result {

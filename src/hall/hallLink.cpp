@@ -1,5 +1,6 @@
 #include "hallLink.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
 #include <QScopeGuard>
@@ -96,7 +97,7 @@ void HallLink::run(std::shared_ptr<Shared> s, LinkConfig c, QByteArray clientId)
     Context context;
     mosquitto* mosq = mosquitto_new(clientId.constData(), false, &context);
     if (!mosq) {
-        report(s, State::Down, QStringLiteral("MQTT istemcisi yapılamadı"));
+        report(s, State::Down, QCoreApplication::translate("Hall", "MQTT istemcisi yapılamadı"));
         return;
     }
     const QString where = QStringLiteral("%1:%2").arg(c.broker.host).arg(c.port());
@@ -139,7 +140,8 @@ void HallLink::run(std::shared_ptr<Shared> s, LinkConfig c, QByteArray clientId)
                                   c.password.isEmpty() ? nullptr : c.password.toUtf8().constData());
     if (!c.caFile.isEmpty() && mosquitto_tls_set(mosq, QFile::encodeName(c.caFile).constData(), nullptr,
                                                  nullptr, nullptr, nullptr) != MOSQ_ERR_SUCCESS) {
-        report(s, State::Down, QStringLiteral("CA dosyası kullanılamıyor: %1").arg(c.caFile));
+        report(s, State::Down,
+               QCoreApplication::translate("Hall", "CA dosyası kullanılamıyor: %1").arg(c.caFile));
         mosquitto_destroy(mosq);
         return;
     }

@@ -1,5 +1,6 @@
 #include "matLink.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
 
@@ -172,7 +173,7 @@ void MatLink::Worker::run() {
         } else if (!m_mosq && now >= m_nextAttempt) {
             startConnecting();
         } else if (m_mosq && !m_connected && now - m_attemptStart >= m_t.answerTimeoutMs) {
-            fail(State::NoAnswer, QStringLiteral("%1:%2 yanıt vermedi (%3 sn)")
+            fail(State::NoAnswer, QCoreApplication::translate("Hall", "%1:%2 yanıt vermedi (%3 sn)")
                                       .arg(m_s->config.broker.host)
                                       .arg(m_s->config.port())
                                       .arg(m_t.answerTimeoutMs / 1000));
@@ -275,7 +276,8 @@ void MatLink::Worker::startConnecting() {
         rc = mosquitto_tls_set(m_mosq, QFile::encodeName(c.caFile).constData(), nullptr, nullptr, nullptr,
                                nullptr);
         if (rc != MOSQ_ERR_SUCCESS) {
-            fail(State::TlsFailed, QStringLiteral("CA dosyası kullanılamıyor: %1").arg(c.caFile));
+            fail(State::TlsFailed,
+                 QCoreApplication::translate("Hall", "CA dosyası kullanılamıyor: %1").arg(c.caFile));
             return;
         }
     }

@@ -1,5 +1,6 @@
 #include "hallResults.h"
 
+#include "i18n/language.h"
 #include "store/disk.h"
 #include "store/resultsLog.h"
 
@@ -136,14 +137,14 @@ bool HallResults::closeCutLine(QString* why) {
     const QString file = path();
     const auto fail = [&](const QString& what, int err) {
         if (why)
-            *why = QStringLiteral("Cannot log the result in %1: %2 (%3)")
+            *why = i18n::translate("Hall", "Sonuç %1 içine kaydedilemiyor: %2 (%3)")
                        .arg(QDir::toNativeSeparators(file), what, disk::errnoText(err));
         return false;
     };
     disk::Ops& os = disk::ops();
     const int fd = os.open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_CLOEXEC, 0);
     if (fd < 0) {
-        if (errno != ENOENT) return fail(QStringLiteral("cannot open it"), errno);
+        if (errno != ENOENT) return fail(i18n::translate("Hall", "açılamıyor"), errno);
         m_cutSize = -1; // gone with its cut line: the log starts a new one
         return true;
     }
@@ -151,7 +152,7 @@ bool HallResults::closeCutLine(QString* why) {
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         os.close(fd);
-        return fail(QStringLiteral("cannot read its size"), err);
+        return fail(i18n::translate("Hall", "boyutu okunamıyor"), err);
     }
     if (st.st_size != m_cutSize) { // not the file that was read: the log looks at it again
         os.close(fd);
@@ -163,9 +164,9 @@ bool HallResults::closeCutLine(QString* why) {
     if (os.write(fd, end.constData(), size_t(end.size())) != end.size() || os.fsync(fd) != 0) {
         const int err = errno;
         os.close(fd);
-        return fail(QStringLiteral("cannot end a line cut short"), err);
+        return fail(i18n::translate("Hall", "yarım kalmış satır tamamlanamıyor"), err);
     }
-    if (os.close(fd) != 0) return fail(QStringLiteral("cannot end a line cut short"), errno);
+    if (os.close(fd) != 0) return fail(i18n::translate("Hall", "yarım kalmış satır tamamlanamıyor"), errno);
     m_cutSize = -1;
     return true;
 }

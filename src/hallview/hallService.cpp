@@ -4,6 +4,7 @@
 #include "store/disk.h"
 #include "web/boardserver.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -75,7 +76,8 @@ bool HallService::start(QString* why) {
     }
     m_results = std::make_unique<HallResults>(m_options.folder);
     if (!m_server->listen(m_options.bind, m_options.webPort, &reason)) {
-        if (why) *why = QStringLiteral("web port %1: %2").arg(m_options.webPort).arg(reason);
+        if (why)
+            *why = QCoreApplication::translate("Hall", "web portu %1: %2").arg(m_options.webPort).arg(reason);
         return false;
     }
     m_link = std::make_unique<HallLink>(m_options.link, QStringLiteral("plinthor-hall-") + id);

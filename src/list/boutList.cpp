@@ -2,10 +2,13 @@
 
 #include "text.h"
 
+#include "i18n/language.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 
 #include <array>
 
@@ -36,7 +39,7 @@ constexpr Known kKnown[] = {
 };
 
 QString notAList(const QString& why) {
-    return QStringLiteral("Bu dosya bir maç listesi değil: ") + why;
+    return i18n::translate("List", "Bu dosya bir maç listesi değil: %1").arg(why);
 }
 
 // Case, white space and the Turkish letters folded away, so that "MAÇ NO", "Maç No" and "macno"
@@ -278,19 +281,20 @@ HeaderTry tryHeader(QStringView text, QChar separator) {
 }
 
 QString missingNames(const Columns& c) {
-    const QString red = QStringLiteral("“Kırmızı” (Aka, Red)");
-    const QString blue = QStringLiteral("“Mavi” (Ao, Blue)");
+    const QString red = i18n::translate("List", "“Kırmızı” (Aka, Red)");
+    const QString blue = i18n::translate("List", "“Mavi” (Ao, Blue)");
     if (c.redName < 0 && c.blueName < 0)
-        return QStringLiteral("başlık satırında %1 ve %2 sütunları yok.").arg(red, blue);
-    return QStringLiteral("başlık satırında %1 sütunu yok.").arg(c.redName < 0 ? red : blue);
+        return i18n::translate("List", "başlık satırında %1 ve %2 sütunları yok.").arg(red, blue);
+    return i18n::translate("List", "başlık satırında %1 sütunu yok.").arg(c.redName < 0 ? red : blue);
 }
 
 QString unterminated(int line) {
-    return QStringLiteral("bir tırnak (\") açılmış ama kapanmamış (satır %1).").arg(line);
+    return i18n::translate("List", "bir tırnak (\") açılmış ama kapanmamış (satır %1).").arg(line);
 }
 
 QString tooManyCells() {
-    return QStringLiteral("çok fazla alan var (en çok %1).").arg(kMaxCells);
+    return i18n::translate("List", "çok fazla alan var (en çok %1).")
+        .arg(i18n::localeOf(i18n::current()).toString(kMaxCells));
 }
 
 struct Candidate {
@@ -312,7 +316,8 @@ QString encodingName(Encoding encoding) {
 
 ReadResult readBoutList(const QByteArray& bytes) {
     if (bytes.size() > kMaxFileBytes)
-        return failed(notAList(QStringLiteral("dosya çok büyük (en çok %1 MB).").arg(kMaxFileBytes >> 20)));
+        return failed(
+            notAList(i18n::translate("List", "dosya çok büyük (en çok %1 MB).").arg(kMaxFileBytes >> 20)));
     const DecodedText decoded = decodeText(bytes);
     if (!decoded.error.isEmpty()) return failed(notAList(decoded.error));
     const QStringView text(decoded.text);
@@ -330,7 +335,7 @@ ReadResult readBoutList(const QByteArray& bytes) {
         if (header.separator.isNull() || t.known > header.known) header = std::move(t);
     }
     if (header.known == 0 && unterminatedAt) return failed(notAList(unterminated(unterminatedAt)));
-    if (header.known == 0 && blank) return failed(notAList(QStringLiteral("dosya boş.")));
+    if (header.known == 0 && blank) return failed(notAList(i18n::translate("List", "dosya boş.")));
 
     BoutList list;
     list.header = header.fields;
@@ -345,7 +350,7 @@ ReadResult readBoutList(const QByteArray& bytes) {
         if (!role) continue;
         int& first = firstAt[size_t(*role)];
         if (first >= 0) {
-            return failed(notAList(QStringLiteral("“%1” sütunu iki kez var (%2. ve %3. sütun).")
+            return failed(notAList(i18n::translate("List", "“%1” sütunu iki kez var (%2. ve %3. sütun).")
                                        .arg(QString::fromUtf8(kRoleNames[size_t(*role)]))
                                        .arg(first + 1)
                                        .arg(i + 1)));
@@ -374,7 +379,8 @@ ReadResult readBoutList(const QByteArray& bytes) {
         if (next == Records::Next::Unterminated) return failed(notAList(unterminated(records.openedAt())));
         if (next == Records::Next::TooManyCells) return failed(notAList(tooManyCells()));
         if (position > kMaxRows)
-            return failed(notAList(QStringLiteral("çok fazla satır var (en çok %1 maç).").arg(kMaxRows)));
+            return failed(notAList(i18n::translate("List", "çok fazla satır var (en çok %1 maç).")
+                                       .arg(i18n::localeOf(i18n::current()).toString(kMaxRows))));
 
         Candidate c;
         BoutRow& row = c.row;
@@ -384,14 +390,15 @@ ReadResult readBoutList(const QByteArray& bytes) {
         row.redClub = tidy(cell(fields, col.redClub));
         row.blueName = tidy(cell(fields, col.blueName));
         row.blueClub = tidy(cell(fields, col.blueClub));
-        if (row.redName.isEmpty()) c.reasons << QStringLiteral("Kırmızı adı boş");
-        if (row.blueName.isEmpty()) c.reasons << QStringLiteral("Mavi adı boş");
+        if (row.redName.isEmpty()) c.reasons << i18n::translate("List", "Kırmızı adı boş");
+        if (row.blueName.isEmpty()) c.reasons << i18n::translate("List", "Mavi adı boş");
 
         const QString duration = cell(fields, col.duration);
         if (!duration.trimmed().isEmpty()) {
             row.durationSeconds = durationSeconds(duration);
             if (!row.durationSeconds)
-                c.reasons << QStringLiteral("süre “%1” okunamadı (dk:ss, saniye 00–59, sıfırdan büyük)")
+                c.reasons << i18n::translate("List",
+                                             "süre “%1” okunamadı (dk:ss, saniye 00–59, sıfırdan büyük)")
                                  .arg(shown(duration));
         }
         const QString number = cell(fields, col.number);
@@ -401,8 +408,10 @@ ReadResult readBoutList(const QByteArray& bytes) {
                 row.number = *n;
                 row.numbered = true;
             } else {
-                c.reasons << QStringLiteral("maç numarası “%1” geçersiz (1–%2 arası bir sayı olmalı)")
-                                 .arg(shown(number), QString::number(kMaxBoutNumber));
+                c.reasons << i18n::translate("List",
+                                             "maç numarası “%1” geçersiz (1–%2 arası bir sayı olmalı)")
+                                 .arg(shown(number),
+                                      i18n::localeOf(i18n::current()).toString(kMaxBoutNumber));
             }
         }
         row.fields = std::move(fields);
@@ -415,16 +424,17 @@ ReadResult readBoutList(const QByteArray& bytes) {
     for (Candidate& c : candidates) {
         if (!c.reasons.isEmpty() || !c.row.numbered) continue;
         if (const auto it = lineOfNumber.constFind(c.row.number); it != lineOfNumber.constEnd())
-            c.reasons
-                << QStringLiteral("maç numarası %1 daha önce var (satır %2)").arg(c.row.number).arg(*it);
+            c.reasons << i18n::translate("List", "maç numarası %1 daha önce var (satır %2)")
+                             .arg(c.row.number)
+                             .arg(*it);
         else
             lineOfNumber.insert(c.row.number, c.row.line);
     }
     for (Candidate& c : candidates) {
         if (!c.reasons.isEmpty() || c.row.numbered) continue;
         if (const auto it = lineOfNumber.constFind(c.row.number); it != lineOfNumber.constEnd())
-            c.reasons << QStringLiteral(
-                             "maç numarası boş; sırası olan %1 başka bir maçın numarası (satır %2)")
+            c.reasons << i18n::translate(
+                             "List", "maç numarası boş; sırası olan %1 başka bir maçın numarası (satır %2)")
                              .arg(c.row.number)
                              .arg(*it);
     }
@@ -444,18 +454,19 @@ ReadResult readBoutList(const QByteArray& bytes) {
 ReadResult readBoutListFile(const QString& path) {
     const QString where = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
-    if (!info.exists()) return failed(QStringLiteral("Dosya bulunamadı: %1").arg(where));
-    if (info.isDir()) return failed(notAList(QStringLiteral("bir klasör.")));
-    if (!info.isFile()) return failed(notAList(QStringLiteral("sıradan bir dosya değil.")));
+    if (!info.exists()) return failed(i18n::translate("List", "Dosya bulunamadı: %1").arg(where));
+    if (info.isDir()) return failed(notAList(i18n::translate("List", "bir klasör.")));
+    if (!info.isFile()) return failed(notAList(i18n::translate("List", "sıradan bir dosya değil.")));
     if (info.size() > kMaxFileBytes)
-        return failed(notAList(QStringLiteral("dosya çok büyük (en çok %1 MB).").arg(kMaxFileBytes >> 20)));
+        return failed(
+            notAList(i18n::translate("List", "dosya çok büyük (en çok %1 MB).").arg(kMaxFileBytes >> 20)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failed(QStringLiteral("Dosya açılamadı: %1 (%2)").arg(where, file.errorString()));
+        return failed(i18n::translate("List", "Dosya açılamadı: %1 (%2)").arg(where, file.errorString()));
     // One byte past the limit tells a file that grew since it was looked at.
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return failed(QStringLiteral("Dosya okunamadı: %1 (%2)").arg(where, file.errorString()));
+        return failed(i18n::translate("List", "Dosya okunamadı: %1 (%2)").arg(where, file.errorString()));
     return readBoutList(bytes);
 }
 

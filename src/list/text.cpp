@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include "i18n/language.h"
+
 namespace list {
 
 namespace {
@@ -102,14 +104,15 @@ int lineAt(const uchar* p, qsizetype offset) {
 DecodedText decodeText(const QByteArray& bytes) {
     DecodedText d;
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        d.error = QStringLiteral("UTF-16 olarak kaydedilmiş; elektronik tabloda “CSV” olarak kaydedin.");
+        d.error =
+            i18n::translate("List", "UTF-16 olarak kaydedilmiş; elektronik tabloda “CSV” olarak kaydedin.");
         return d;
     }
     // A workbook rather than its CSV: the operator picked the wrong file.
     if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("\xD0\xCF\x11\xE0")) {
-        d.error =
-            QStringLiteral("bir Excel ya da sıkıştırılmış belge dosyası; elektronik tabloda “CSV” olarak "
-                           "kaydedin.");
+        d.error = i18n::translate(
+            "List", "bir Excel ya da sıkıştırılmış belge dosyası; elektronik tabloda “CSV” olarak "
+                    "kaydedin.");
         return d;
     }
     d.hasBom = bytes.startsWith("\xEF\xBB\xBF");
@@ -117,7 +120,7 @@ DecodedText decodeText(const QByteArray& bytes) {
     const qsizetype n = bytes.size() - (d.hasBom ? 3 : 0);
 
     if (const qsizetype at = controlByteAt(p, n); at >= 0) {
-        d.error = QStringLiteral("metin değil, ikili veri içeriyor (satır %1).").arg(lineAt(p, at));
+        d.error = i18n::translate("List", "metin değil, ikili veri içeriyor (satır %1).").arg(lineAt(p, at));
         return d;
     }
     const qsizetype bad = invalidUtf8At(p, n);
@@ -126,8 +129,8 @@ DecodedText decodeText(const QByteArray& bytes) {
         return d;
     }
     if (d.hasBom) {
-        d.error =
-            QStringLiteral("UTF-8 olarak işaretli ama geçerli UTF-8 değil (satır %1).").arg(lineAt(p, bad));
+        d.error = i18n::translate("List", "UTF-8 olarak işaretli ama geçerli UTF-8 değil (satır %1).")
+                      .arg(lineAt(p, bad));
         return d;
     }
     d.encoding = Encoding::Windows1254;
@@ -137,8 +140,9 @@ DecodedText decodeText(const QByteArray& bytes) {
         const char16_t c = kWindows1254[p[i]];
         if (c == kUndefined) {
             d.error =
-                QStringLiteral("UTF-8 değil, Windows-1254 (Türkçe) olarak da okunamıyor: 0x%1 baytı tanımsız "
-                               "(satır %2).")
+                i18n::translate(
+                    "List", "UTF-8 değil, Windows-1254 (Türkçe) olarak da okunamıyor: 0x%1 baytı tanımsız "
+                            "(satır %2).")
                     .arg(QString::number(p[i], 16).toUpper())
                     .arg(lineAt(p, i));
             d.text.clear();

@@ -1,5 +1,7 @@
 #include "draw.h"
 
+#include "i18n/language.h"
+
 #include "core/jsonReader.h"
 #include "store/resultsLog.h"
 
@@ -51,7 +53,7 @@ struct Reader {
     }
     QString string(const QJsonObject& o, const char* key) {
         const QJsonValue v = o.value(QLatin1String(key));
-        if (!v.isString()) fail(QStringLiteral("%1 is not a text").arg(QLatin1String(key)));
+        if (!v.isString()) fail(i18n::translate("Mat", "%1 bir metin değil").arg(QLatin1String(key)));
         return v.toString();
     }
     int integer(const QJsonObject& o, const char* key, int lo, int hi) {
@@ -59,20 +61,23 @@ struct Reader {
         // The range is checked on the double: casting one beyond qint64 (1e300) is undefined.
         const double d = v.toDouble(-1);
         if (!v.isDouble() || !(d >= lo && d <= hi) || d != std::trunc(d))
-            fail(QStringLiteral("%1 is not a number from %2 to %3").arg(QLatin1String(key)).arg(lo).arg(hi));
+            fail(i18n::translate("Mat", "%1, %2 ile %3 arası bir sayı değil")
+                     .arg(QLatin1String(key))
+                     .arg(lo)
+                     .arg(hi));
         return ok() ? int(d) : lo;
     }
     bool boolean(const QJsonObject& o, const char* key) {
         const QJsonValue v = o.value(QLatin1String(key));
-        if (!v.isBool()) fail(QStringLiteral("%1 is not true or false").arg(QLatin1String(key)));
+        if (!v.isBool()) fail(i18n::translate("Mat", "%1 doğru ya da yanlış değil").arg(QLatin1String(key)));
         return v.toBool();
     }
     QStringList stringList(const QJsonValue& v, const char* what) {
         QStringList out;
-        if (!v.isArray()) fail(QStringLiteral("%1 is not a list").arg(QLatin1String(what)));
+        if (!v.isArray()) fail(i18n::translate("Mat", "%1 bir liste değil").arg(QLatin1String(what)));
         for (const QJsonValue& e : v.toArray()) {
             if (!e.isString())
-                fail(QStringLiteral("%1 holds something that is not a text").arg(QLatin1String(what)));
+                fail(i18n::translate("Mat", "%1 metin olmayan bir şey içeriyor").arg(QLatin1String(what)));
             out << e.toString();
         }
         return out;
@@ -80,7 +85,7 @@ struct Reader {
     list::BoutRow row(const QJsonValue& v) {
         list::BoutRow r;
         if (!v.isObject()) {
-            fail(QStringLiteral("a row is not an object"));
+            fail(i18n::translate("Mat", "bir satır nesne değil"));
             return r;
         }
         const QJsonObject o = v.toObject();
@@ -100,14 +105,14 @@ struct Reader {
         if (v.isNull()) return std::nullopt;
         for (const core::Side s : {core::Side::Kirmizi, core::Side::Mavi})
             if (v == QJsonValue(core::sideName(s))) return s;
-        fail(QStringLiteral("a winner is neither red nor blue"));
+        fail(i18n::translate("Mat", "bir galip ne kırmızı ne mavi"));
         return std::nullopt;
     }
     core::Decision decision(const QJsonValue& v) {
         for (const core::Decision d : {core::Decision::None, core::Decision::Score, core::Decision::Senshu,
                                        core::Decision::Awards, core::Decision::ByHand})
             if (v == QJsonValue(core::decisionName(d))) return d;
-        fail(QStringLiteral("a result was decided in no known way"));
+        fail(i18n::translate("Mat", "bir sonuç bilinen bir yolla belirlenmemiş"));
         return core::Decision::None;
     }
 };
@@ -182,24 +187,24 @@ std::optional<Draw> Draw::fromJson(const QByteArray& bytes, QString* why) {
     QJsonParseError err{};
     const QJsonDocument doc = core::readJson(bytes, &err);
     Reader rd;
-    if (err.error != QJsonParseError::NoError || !doc.isObject()) rd.fail(QStringLiteral("it is damaged"));
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) rd.fail(i18n::translate("Mat", "bozuk"));
     const QJsonObject o = doc.object();
     if (rd.ok() && o.value("format") != QJsonValue(QLatin1String(kFormat)))
-        rd.fail(QStringLiteral("it is not a saved list"));
+        rd.fail(i18n::translate("Mat", "kayıtlı bir liste değil"));
     if (rd.ok() && o.value("version") != QJsonValue(kVersion))
-        rd.fail(QStringLiteral("it was saved by another version of the program"));
+        rd.fail(i18n::translate("Mat", "programın başka bir sürümüyle kaydedilmiş"));
     Draw d;
     if (rd.ok()) {
         d.source = rd.string(o, "source");
         d.header = rd.stringList(o.value("header"), "header");
         const QString sep = rd.string(o, "separator");
-        if (sep.size() != 1) rd.fail(QStringLiteral("separator is not one character"));
+        if (sep.size() != 1) rd.fail(i18n::translate("Mat", "ayırıcı tek karakter değil"));
         d.separator = sep.isEmpty() ? QLatin1Char(',') : sep.front();
         const QString enc = rd.string(o, "encoding");
         if (enc == list::encodingName(list::Encoding::Windows1254))
             d.encoding = list::Encoding::Windows1254;
         else if (enc != list::encodingName(list::Encoding::Utf8))
-            rd.fail(QStringLiteral("encoding is unknown"));
+            rd.fail(i18n::translate("Mat", "kodlama bilinmiyor"));
         d.hasBom = rd.boolean(o, "bom");
         d.crlf = rd.boolean(o, "crlf");
         const QJsonObject c = o.value("columns").toObject();
@@ -211,7 +216,7 @@ std::optional<Draw> Draw::fromJson(const QByteArray& bytes, QString* why) {
         d.columns.blueName = rd.integer(c, "blueName", -1, cols);
         d.columns.blueClub = rd.integer(c, "blueClub", -1, cols);
         d.columns.duration = rd.integer(c, "duration", -1, cols);
-        if (!o.value("bouts").isArray()) rd.fail(QStringLiteral("bouts is not a list"));
+        if (!o.value("bouts").isArray()) rd.fail(i18n::translate("Mat", "bouts bir liste değil"));
         for (const QJsonValue& v : o.value("bouts").toArray()) {
             if (!rd.ok()) break;
             const QJsonObject b = v.toObject();
@@ -225,7 +230,7 @@ std::optional<Draw> Draw::fromJson(const QByteArray& bytes, QString* why) {
             else if (state == QLatin1String("done"))
                 bout.state = BoutState::Done;
             else
-                rd.fail(QStringLiteral("a bout's state is unknown"));
+                rd.fail(i18n::translate("Mat", "bir maçın durumu bilinmiyor"));
             if (b.contains("result")) {
                 const QJsonObject r = b.value("result").toObject();
                 BoutResult res;
@@ -239,12 +244,12 @@ std::optional<Draw> Draw::fromJson(const QByteArray& bytes, QString* why) {
                 bout.result = res;
             }
             if (bout.state == BoutState::Done && !bout.result)
-                rd.fail(QStringLiteral("a done bout has no result"));
+                rd.fail(i18n::translate("Mat", "biten bir maçın sonucu yok"));
             if (b.contains("conflict")) bout.conflict = rd.row(b.value("conflict"));
             if (rd.ok() && d.find(bout.row.number) >= 0)
-                rd.fail(QStringLiteral("a bout number is there twice"));
+                rd.fail(i18n::translate("Mat", "bir maç numarası iki kez var"));
             if (rd.ok() && bout.state == BoutState::OnMat && d.onMat() >= 0)
-                rd.fail(QStringLiteral("two bouts are on the mat"));
+                rd.fail(i18n::translate("Mat", "iki maç birden minderde"));
             d.bouts.push_back(std::move(bout));
         }
     }
@@ -314,8 +319,8 @@ Merge mergeDraw(const Draw& old, const list::BoutList& fresh, const QString& sou
     const bool numbered =
         std::all_of(fresh.rows.begin(), fresh.rows.end(), [](const list::BoutRow& r) { return r.numbered; });
     if (!numbered) {
-        m.error = QStringLiteral("Bu dosyada maç numarası yok: kaydedilmiş sonuçların üstüne yüklenemez. "
-                                 "Liste değişmedi.");
+        m.error = i18n::translate("Mat", "Bu dosyada maç numarası yok: kaydedilmiş sonuçların üstüne "
+                                         "yüklenemez. Liste değişmedi.");
         return m;
     }
     std::vector<bool> seen(old.bouts.size(), false);
@@ -358,21 +363,21 @@ QString stateText(const DrawBout& b) {
     QString text;
     switch (b.state) {
     case BoutState::Waiting:
-        text = QStringLiteral("bekliyor");
+        text = i18n::translate("Mat", "bekliyor");
         break;
     case BoutState::OnMat:
-        text = QStringLiteral("minderde");
+        text = i18n::translate("Mat", "minderde");
         break;
     case BoutState::Done: {
         const BoutResult& r = *b.result;
-        const QString who = !r.winner                          ? QStringLiteral("berabere")
+        const QString who = !r.winner                          ? i18n::translate("Mat", "berabere")
                             : *r.winner == core::Side::Kirmizi ? QStringLiteral("AKA")
                                                                : QStringLiteral("AO");
         text = QStringLiteral("%1 %2 - %3").arg(who).arg(r.redScore).arg(r.blueScore);
         break;
     }
     }
-    if (b.conflict) text += QStringLiteral(" · ÇAKIŞMA");
+    if (b.conflict) text = i18n::translate("Mat", "%1 · ÇAKIŞMA").arg(text);
     return text;
 }
 

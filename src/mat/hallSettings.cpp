@@ -1,5 +1,7 @@
 #include "hallSettings.h"
 
+#include "i18n/language.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,7 +61,7 @@ bool ownerOnly(const QString& path, QString* why) {
     if (::chmod(name.constData(), 0600) == 0 && ::stat(name.constData(), &st) == 0 && (st.st_mode & 077) == 0)
         return true;
     if (why)
-        *why = QStringLiteral("Ayarlar dosyası yalnız sahibine açılamadı (%1): %2")
+        *why = i18n::translate("Mat", "Ayarlar dosyası yalnız sahibine açılamadı (%1): %2")
                    .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
     return false;
 }
@@ -118,7 +120,7 @@ bool save(const Settings& settings, QString* why) {
     s->setValue(kBrokerCaFile, settings.brokerCaFile);
     s->sync();
     if (s->status() == QSettings::NoError) return ownerOnly(s->fileName(), why);
-    if (why) *why = QStringLiteral("Ayarlar kaydedilemedi: %1").arg(s->fileName());
+    if (why) *why = i18n::translate("Mat", "Ayarlar kaydedilemedi: %1").arg(s->fileName());
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "mat.h"
 
+#include "i18n/language.h"
+
 #include "core/boardLayout.h"
 #include "core/convert.h"
 #include "core/jsonReader.h"
@@ -13,6 +15,7 @@
 #include "store/stateWriter.h"
 #include "web/boardserver.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -383,16 +386,16 @@ void Mat::keepBoutsIn(const QString& folder) {
             core::Snapshot::fromJson(c.state.value(QStringLiteral("snapshot")).toObject(), &why);
         if (!snapshot) {
             if (c.isFile)
-                keepingNote(
-                    store::setStateAside(folder, QStringLiteral("its bout makes no sense: %1").arg(why))
-                        .message);
+                keepingNote(store::setStateAside(folder, i18n::translate("Mat", "maçı tutarsız: %1").arg(why))
+                                .message);
             continue;
         }
         if (snapshot->worthRestoring()) {
             restore(c.state);
             keepingNote(snapshot->inProgress()
-                            ? QStringLiteral("Kesilen maç geri yüklendi: sürdürmek için D E V A M")
-                            : QStringLiteral("Bildirilmemiş sonuç geri yüklendi"));
+                            ? QCoreApplication::translate(
+                                  "Mat", "Kesilen maç geri yüklendi: sürdürmek için D E V A M")
+                            : QCoreApplication::translate("Mat", "Bildirilmemiş sonuç geri yüklendi"));
         }
         break;
     }
@@ -401,7 +404,7 @@ void Mat::keepBoutsIn(const QString& folder) {
     m_writer = std::make_unique<store::StateWriter>(folder);
     m_log = std::make_unique<store::ResultsLog>(folder);
     connect(m_writer.get(), &store::StateWriter::saveFailed, this, [keepingNote](const QString& why) {
-        keepingNote(QStringLiteral("Maç kaydedilemiyor: %1").arg(why));
+        keepingNote(QCoreApplication::translate("Mat", "Maç kaydedilemiyor: %1").arg(why));
     });
     connect(m_writer.get(), &store::StateWriter::saveRecovered, this,
             [keepingNote] { keepingNote(QString()); });
@@ -483,10 +486,11 @@ void Mat::logResult(const core::Result& r) {
     QString why;
     const bool logged = m_log->append(rec, &why);
     if (!logged) {
-        const QString text = QStringLiteral("Sonuç kaydedilemedi: %1").arg(why);
+        const QString text = QCoreApplication::translate("Mat", "Sonuç kaydedilemedi: %1").arg(why);
         setNote(Note::Keeping, text, text);
     } else if (!m_log->setAside().isEmpty()) {
-        const QString text = QStringLiteral("Eski sonuç dosyası %1 olarak saklandı; yeni results.csv başladı")
+        const QString text = QCoreApplication::translate(
+                                 "Mat", "Eski sonuç dosyası %1 olarak saklandı; yeni results.csv başladı")
                                  .arg(QDir::toNativeSeparators(m_log->setAside()));
         setNote(Note::Keeping, text, text);
     }
@@ -495,7 +499,8 @@ void Mat::logResult(const core::Result& r) {
         const QList<store::Outbox::Entry> written = m_outbox->add(
             store::ResultsLog::header(), store::ResultsLog::writtenFields(rec), m_log->lastLineEnd(), &why);
         if (written.isEmpty()) {
-            const QString text = QStringLiteral("Sonuç salon için sıraya alınamadı: %1").arg(why);
+            const QString text =
+                QCoreApplication::translate("Mat", "Sonuç salon için sıraya alınamadı: %1").arg(why);
             setNote(Note::Keeping, text, text);
         }
         m_link->queueResults(queued(m_outbox->folderId(), written));
@@ -545,13 +550,16 @@ bool Mat::loadListBout(int index, QString* why) {
         return false;
     };
     if (index < 0 || index >= int(m_draw.bouts.size()))
-        return refuse(QStringLiteral("Listede yüklenecek maç yok."));
-    if (m_bout.Mac_DevamEdiyor) return refuse(QStringLiteral("Maç sürerken listeden maç yüklenemez."));
+        return refuse(QCoreApplication::translate("Mat", "Listede yüklenecek maç yok."));
+    if (m_bout.Mac_DevamEdiyor)
+        return refuse(QCoreApplication::translate("Mat", "Maç sürerken listeden maç yüklenemez."));
     if (!m_bout.activationResets())
-        return refuse(QStringLiteral("Bildirilmemiş bir sonuç var: önce galibi ilan edin."));
+        return refuse(
+            QCoreApplication::translate("Mat", "Bildirilmemiş bir sonuç var: önce galibi ilan edin."));
     const DrawBout& b = m_draw.bouts[size_t(index)];
     if (b.state == BoutState::Done)
-        return refuse(QStringLiteral("Maç %1 oynandı; sonucu kaydedildi.").arg(b.row.number));
+        return refuse(
+            QCoreApplication::translate("Mat", "Maç %1 oynandı; sonucu kaydedildi.").arg(b.row.number));
     Inputs in = m_inputs;
     in.red = b.row.redName;
     in.blue = b.row.blueName;
@@ -576,8 +584,8 @@ bool Mat::loadNextBout(QString* why) {
     const int next = m_draw.nextWaiting();
     if (next < 0) {
         if (why)
-            *why = m_draw.isEmpty() ? QStringLiteral("Maç listesi yüklenmedi (F5).")
-                                    : QStringLiteral("Listede bekleyen maç kalmadı.");
+            *why = m_draw.isEmpty() ? QCoreApplication::translate("Mat", "Maç listesi yüklenmedi (F5).")
+                                    : QCoreApplication::translate("Mat", "Listede bekleyen maç kalmadı.");
         return false;
     }
     return loadListBout(next, why);
@@ -646,7 +654,7 @@ void Mat::saveDraw() {
     if (m_draw.isEmpty() && !QFileInfo::exists(path)) return;
     if (!store::disk::ensureFolder(m_folder, &why) ||
         !store::disk::writeFileDurably(path, m_draw.toJson(), &why)) {
-        const QString text = QStringLiteral("Maç listesi kaydedilemedi: %1").arg(why);
+        const QString text = QCoreApplication::translate("Mat", "Maç listesi kaydedilemedi: %1").arg(why);
         setNote(Note::Keeping, text, text);
     }
 }
@@ -660,7 +668,7 @@ void Mat::restoreDraw() {
     QString why;
     std::optional<Draw> d;
     if (f.size() > kMaxListJson)
-        why = QStringLiteral("it is too large");
+        why = i18n::translate("Mat", "çok büyük");
     else if (!f.open(QIODevice::ReadOnly))
         why = f.errorString();
     else
@@ -671,8 +679,9 @@ void Mat::restoreDraw() {
         const QString aside = store::disk::renameAside(path, QStringLiteral("damaged"), &reason);
         const QString text =
             aside.isEmpty()
-                ? QStringLiteral("Maç listesi okunamadı (%1) ve kenara alınamadı (%2)").arg(why, reason)
-                : QStringLiteral("Maç listesi okunamadı (%1); %2 olarak saklandı")
+                ? QCoreApplication::translate("Mat", "Maç listesi okunamadı (%1) ve kenara alınamadı (%2)")
+                      .arg(why, reason)
+                : QCoreApplication::translate("Mat", "Maç listesi okunamadı (%1); %2 olarak saklandı")
                       .arg(why, QDir::toNativeSeparators(aside));
         setNote(Note::Keeping, text, text);
         return;
@@ -712,7 +721,7 @@ bool Mat::serveWeb(const QHostAddress& address, quint16 port, QString* why) {
     auto server = std::make_unique<web::BoardServer>();
     QString error;
     if (!server->listen(address, port, &error)) {
-        setNote(Note::Web, QStringLiteral("Web: kapalı"), error);
+        setNote(Note::Web, QCoreApplication::translate("Mat", "Web: kapalı"), error);
         if (why) *why = error;
         return false;
     }
@@ -721,7 +730,7 @@ bool Mat::serveWeb(const QHostAddress& address, quint16 port, QString* why) {
     m_web->setPictures(webPng(m_settings.emblem), webPng(m_settings.logo));
     publish(m_bout.snapshot());
     setNote(Note::Web, m_web->addressText(),
-            QStringLiteral("Skor tablosu tarayıcıda: %1").arg(m_web->addressText()));
+            QCoreApplication::translate("Mat", "Skor tablosu tarayıcıda: %1").arg(m_web->addressText()));
     return true;
 }
 
@@ -809,7 +818,8 @@ void Mat::openOutbox() {
     auto outbox = std::make_unique<store::Outbox>(m_folder);
     QString why;
     if (!outbox->open(&why)) {
-        const QString text = QStringLiteral("Salon için sonuç kuyruğu açılamadı: %1").arg(why);
+        const QString text =
+            QCoreApplication::translate("Mat", "Salon için sonuç kuyruğu açılamadı: %1").arg(why);
         setNote(Note::Keeping, text, text);
         return;
     }
@@ -828,38 +838,40 @@ void Mat::showHallNote() {
         const hall::MatLink::Status st = m_link->status();
         switch (st.state) {
         case hall::MatLink::State::Connecting:
-            text = QStringLiteral("Salon: bağlanıyor…");
+            text = QCoreApplication::translate("Mat", "Salon: bağlanıyor…");
             break;
         case hall::MatLink::State::Connected:
-            text = QStringLiteral("Salon: bağlı");
+            text = QCoreApplication::translate("Mat", "Salon: bağlı");
             break;
         case hall::MatLink::State::Down:
-            text = QStringLiteral("Salon: bağlantı yok");
+            text = QCoreApplication::translate("Mat", "Salon: bağlantı yok");
             break;
         case hall::MatLink::State::NoAnswer:
-            text = QStringLiteral("Salon: sunucu yanıt vermiyor");
+            text = QCoreApplication::translate("Mat", "Salon: sunucu yanıt vermiyor");
             break;
         case hall::MatLink::State::Refused:
-            text = QStringLiteral("Salon: şifre reddedildi");
+            text = QCoreApplication::translate("Mat", "Salon: şifre reddedildi");
             break;
         case hall::MatLink::State::NotAllowed:
-            text = QStringLiteral("Salon: bu minder adına yazma izni yok");
+            text = QCoreApplication::translate("Mat", "Salon: bu minder adına yazma izni yok");
             break;
         case hall::MatLink::State::TlsFailed:
-            text = QStringLiteral("Salon: TLS bağlantısı kurulamadı");
+            text = QCoreApplication::translate("Mat", "Salon: TLS bağlantısı kurulamadı");
             break;
         }
         const int waiting = hallWaiting();
         if (waiting > 0)
-            text += st.state == hall::MatLink::State::Connected
-                        ? QStringLiteral(" — %1 sonuç gönderiliyor").arg(waiting)
-                        : QStringLiteral(" — %1 sonuç bekliyor").arg(waiting);
-        tip = QStringLiteral("Minder %1, salon sunucusu %2\n%3")
+            text = (st.state == hall::MatLink::State::Connected
+                        ? QCoreApplication::translate("Mat", "%1 — %n sonuç gönderiliyor", nullptr, waiting)
+                        : QCoreApplication::translate("Mat", "%1 — %n sonuç bekliyor", nullptr, waiting))
+                       .arg(text);
+        tip = QCoreApplication::translate("Mat", "Minder %1, salon sunucusu %2\n%3")
                   .arg(m_link->config().mat,
                        hall::brokerText({m_link->config().broker.host, m_link->config().port()}), st.detail);
     } else if (!m_settings.brokerHost.isEmpty()) {
-        text = QStringLiteral("Salon: minder adı yok");
-        tip = QStringLiteral("Salon sunucusuna bağlanmak için Ayarlar'da minder adını girin.");
+        text = QCoreApplication::translate("Mat", "Salon: minder adı yok");
+        tip = QCoreApplication::translate("Mat",
+                                          "Salon sunucusuna bağlanmak için Ayarlar'da minder adını girin.");
     }
     if (text == m_notes[int(Note::Hall)] && tip == m_noteTips[int(Note::Hall)]) return;
     setNote(Note::Hall, text, tip);
@@ -872,7 +884,7 @@ void Mat::chooseSettings(const hall::Settings& chosen) {
     applySettings(chosen);
     if (chosen.webPort && (!m_web || m_web->port() != *chosen.webPort))
         why += (why.isEmpty() ? QString() : QStringLiteral("\n")) +
-               QStringLiteral("Web görünümü %1 portunda açılamadı.").arg(*chosen.webPort);
+               QCoreApplication::translate("Mat", "Web görünümü %1 portunda açılamadı.").arg(*chosen.webPort);
     if (!why.isEmpty()) throw core::Error(why);
 }
 

@@ -1,5 +1,7 @@
 #include "boutFile.h"
 
+#include "i18n/language.h"
+
 #include "disk.h"
 #include "folder.h"
 #include "jsonCheck.h"
@@ -34,21 +36,21 @@ Check checkFile(const QString& path, QJsonValue* state, QString* problem) {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) return Check::Missing;
     if (!info.isFile()) {
-        *problem = QStringLiteral("it is not a file");
+        *problem = i18n::translate("Store", "bir dosya değil");
         return Check::Unusable;
     }
     if (info.size() > kMaxStateBytes) {
-        *problem = QStringLiteral("it is too large");
+        *problem = i18n::translate("Store", "çok büyük");
         return Check::Unusable;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+        *problem = i18n::translate("Store", "okunamıyor (%1)").arg(file.errorString());
         return Check::Unusable;
     }
     const QByteArray bytes = file.read(kMaxStateBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        *problem = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+        *problem = i18n::translate("Store", "okunamıyor (%1)").arg(file.errorString());
         return Check::Unusable;
     }
     return readStateBytes(bytes, state, problem) ? Check::Usable : Check::Unusable;
@@ -58,28 +60,28 @@ Check checkFile(const QString& path, QJsonValue* state, QString* problem) {
 
 bool readStateBytes(const QByteArray& bytes, QJsonValue* state, QString* problem) {
     if (bytes.isEmpty()) {
-        *problem = QStringLiteral("it is empty");
+        *problem = i18n::translate("Store", "boş");
         return false;
     }
     QJsonParseError error;
     const QJsonDocument doc = core::readJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        *problem = QStringLiteral("it is damaged");
+        *problem = i18n::translate("Store", "bozuk");
         return false;
     }
     const QJsonObject envelope = doc.object();
     if (envelope.value(QLatin1String("format")) != QJsonValue(QLatin1String(kStateFormat))) {
-        *problem = QStringLiteral("it is not a saved bout");
+        *problem = i18n::translate("Store", "kayıtlı bir maç değil");
         return false;
     }
     const QJsonValue version = envelope.value(QLatin1String("version"));
     if (!version.isDouble() || version.toDouble() != kStateVersion) {
-        *problem = QStringLiteral("it was saved by another version of the program");
+        *problem = i18n::translate("Store", "programın başka bir sürümüyle kaydedilmiş");
         return false;
     }
     const QJsonValue value = envelope.value(QLatin1String("state"));
     if (!value.isObject() && !value.isNull()) {
-        *problem = QStringLiteral("it holds no bout");
+        *problem = i18n::translate("Store", "içinde maç yok");
         return false;
     }
     *state = value;
@@ -115,13 +117,14 @@ LoadResult setStateAside(const QString& folder, const QString& problem) {
     result.setAsidePath = disk::renameAside(path, QStringLiteral("damaged"), &why);
     if (!result.setAsidePath.isEmpty()) {
         result.outcome = LoadResult::Outcome::SetAside;
-        result.message = QStringLiteral("The saved bout could not be restored (%1); it was kept as %2.")
+        result.message = i18n::translate("Store", "Kayıtlı maç geri yüklenemedi (%1); %2 olarak saklandı.")
                              .arg(problem, QDir::toNativeSeparators(result.setAsidePath));
     } else {
         result.outcome = LoadResult::Outcome::CouldNotSetAside;
         result.message =
-            QStringLiteral("The saved bout could not be restored (%1) nor moved aside (%2); the bout will "
-                           "not be saved until %3 is moved away.")
+            i18n::translate("Store",
+                            "Kayıtlı maç geri yüklenemedi (%1) ve kenara alınamadı (%2); %3 kaldırılana "
+                            "dek maç kaydedilmeyecek.")
                 .arg(problem, why, QDir::toNativeSeparators(path));
     }
     return result;
@@ -134,7 +137,7 @@ namespace {
 bool writeEnvelope(const QString& folder, QByteArrayView state, QString* why) {
     QString reason;
     if (!disk::ensureFolder(folder, &reason)) {
-        setWhy(why, QStringLiteral("Cannot save the bout: %1").arg(reason));
+        setWhy(why, i18n::translate("Store", "Maç kaydedilemiyor: %1").arg(reason));
         return false;
     }
     const QString path = statePath(folder);
@@ -145,7 +148,7 @@ bool writeEnvelope(const QString& folder, QByteArrayView state, QString* why) {
     if (checkFile(path, &ignored, &problem) == Check::Unusable &&
         disk::renameAside(path, QStringLiteral("damaged"), &reason).isEmpty()) {
         setWhy(why,
-               QStringLiteral("Cannot save the bout: %1 is in the way (%2) and cannot be moved aside (%3)")
+               i18n::translate("Store", "Maç kaydedilemiyor: %1 yolda duruyor (%2) ve kenara alınamıyor (%3)")
                    .arg(QDir::toNativeSeparators(path), problem, reason));
         return false;
     }
@@ -166,8 +169,8 @@ bool writeEnvelope(const QString& folder, QByteArrayView state, QString* why) {
     bytes += "\n}\n";
 
     if (!disk::writeFileDurably(path, bytes, &reason)) {
-        setWhy(why,
-               QStringLiteral("Cannot save the bout in %1: %2").arg(QDir::toNativeSeparators(path), reason));
+        setWhy(why, i18n::translate("Store", "Maç %1 içine kaydedilemiyor: %2")
+                        .arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
     return true;
@@ -178,7 +181,7 @@ bool writeEnvelope(const QString& folder, QByteArrayView state, QString* why) {
 bool writeState(const QString& folder, const QJsonValue& state, QString* why) {
     if (state.isNull()) return clearState(folder, why);
     if (!state.isObject()) {
-        setWhy(why, QStringLiteral("Cannot save the bout: it is not an object"));
+        setWhy(why, i18n::translate("Store", "Maç kaydedilemiyor: bir nesne değil"));
         return false;
     }
     return writeEnvelope(folder, QJsonDocument(state.toObject()).toJson(QJsonDocument::Compact), why);
@@ -188,7 +191,7 @@ bool writeStateJson(const QString& folder, QByteArrayView stateJson, QString* wh
     // Spliced as it is, bytes that are not JSON would replace a good save with one that cannot
     // be read: checked in one pass, never read into objects.
     if (!isJsonObject(stateJson)) {
-        setWhy(why, QStringLiteral("Cannot save the bout: it is not a JSON object"));
+        setWhy(why, i18n::translate("Store", "Maç kaydedilemiyor: bir JSON nesnesi değil"));
         return false;
     }
     return writeEnvelope(folder, stateJson, why);

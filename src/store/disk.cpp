@@ -1,5 +1,7 @@
 #include "disk.h"
 
+#include "i18n/language.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -135,19 +137,19 @@ QString errnoText(int err) {
 
 bool syncFolder(const QString& folder, QString* why) {
     if (ops().syncFolder(QFile::encodeName(folder).constData()) == 0) return true;
-    setWhy(why, QStringLiteral("cannot sync the folder %1: %2").arg(folder, errnoText(errno)));
+    setWhy(why, i18n::translate("Store", "%1 klasörü diske işlenemiyor: %2").arg(folder, errnoText(errno)));
     return false;
 }
 
 bool ensureFolder(const QString& folder, QString* why) {
     if (folder.isEmpty()) {
-        setWhy(why, QStringLiteral("no folder for the program's data (is HOME set?)"));
+        setWhy(why, i18n::translate("Store", "programın verileri için klasör yok (HOME tanımlı mı?)"));
         return false;
     }
     const QFileInfo info(folder);
     if (info.isDir()) return true;
     if (info.exists() || info.isSymLink()) {
-        setWhy(why, QStringLiteral("%1 is not a folder").arg(folder));
+        setWhy(why, i18n::translate("Store", "%1 bir klasör değil").arg(folder));
         return false;
     }
     // The missing levels, outermost first.
@@ -162,12 +164,13 @@ bool ensureFolder(const QString& folder, QString* why) {
     }
     for (const QString& level : std::as_const(missing)) {
         if (ops().mkdir(QFile::encodeName(level).constData(), 0777) != 0 && errno != EEXIST) {
-            setWhy(why, QStringLiteral("cannot create the folder %1: %2").arg(level, errnoText(errno)));
+            setWhy(why,
+                   i18n::translate("Store", "%1 klasörü oluşturulamıyor: %2").arg(level, errnoText(errno)));
             return false;
         }
     }
     if (!QFileInfo(folder).isDir()) {
-        setWhy(why, QStringLiteral("cannot create the folder %1").arg(folder));
+        setWhy(why, i18n::translate("Store", "%1 klasörü oluşturulamıyor").arg(folder));
         return false;
     }
     // A new folder is only as durable as its name in its parent: a file synced into a folder
@@ -193,7 +196,7 @@ QString renameAside(const QString& path, const QString& tag, QString* why) {
             return {};
         }
     }
-    setWhy(why, QStringLiteral("too many files set aside already"));
+    setWhy(why, i18n::translate("Store", "kenara alınmış dosya zaten çok fazla"));
     return {};
 }
 
@@ -221,7 +224,8 @@ bool writeFileDurably(const QString& path, const QByteArray& bytes, QString* why
             if (fd >= 0 || errno != EEXIST) break;
         }
         if (fd < 0) {
-            setWhy(why, QStringLiteral("cannot create a file in %1: %2").arg(folder, errnoText(errno)));
+            setWhy(why, i18n::translate("Store", "%1 içinde dosya oluşturulamıyor: %2")
+                            .arg(folder, errnoText(errno)));
             return false;
         }
     }
@@ -240,11 +244,11 @@ bool writeFileDurably(const QString& path, const QByteArray& bytes, QString* why
         const ssize_t n = os.write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
         if (n == 0) errno = EIO;
-        if (n <= 0) return fail(QStringLiteral("cannot write the new file"));
+        if (n <= 0) return fail(i18n::translate("Store", "yeni dosya yazılamıyor"));
         done += n;
     }
     // Synced before it is named: a name that survives a power cut must not lead to lost data.
-    if (os.fdatasync(fd) != 0) return fail(QStringLiteral("cannot sync the new file"));
+    if (os.fdatasync(fd) != 0) return fail(i18n::translate("Store", "yeni dosya diske işlenemiyor"));
     if (temp.isEmpty()) {
         for (int attempt = 0; attempt < 16; ++attempt) {
             const QByteArray name = tempName(target);
@@ -254,13 +258,13 @@ bool writeFileDurably(const QString& path, const QByteArray& bytes, QString* why
             }
             if (errno != EEXIST) break;
         }
-        if (temp.isEmpty()) return fail(QStringLiteral("cannot name the new file"));
+        if (temp.isEmpty()) return fail(i18n::translate("Store", "yeni dosyaya ad verilemiyor"));
     }
     const int closed = os.close(fd);
     fd = -1;
-    if (closed != 0) return fail(QStringLiteral("cannot close the new file"));
+    if (closed != 0) return fail(i18n::translate("Store", "yeni dosya kapatılamıyor"));
     if (os.rename(temp.constData(), target.constData()) != 0)
-        return fail(QStringLiteral("cannot put the new file in place"));
+        return fail(i18n::translate("Store", "yeni dosya yerine konamıyor"));
     return syncFolder(folder, why);
 }
 

@@ -1,5 +1,7 @@
 #include "outbox.h"
 
+#include "i18n/language.h"
+
 #include "disk.h"
 #include "folder.h"
 
@@ -129,7 +131,9 @@ bool Outbox::open(QString* why) {
     QFile f(file);
     if (f.exists()) {
         if (f.size() > kMaxRead) {
-            setWhy(why, QStringLiteral("%1 is too large to read").arg(QDir::toNativeSeparators(file)));
+            setWhy(
+                why,
+                i18n::translate("Store", "%1 okunamayacak kadar büyük").arg(QDir::toNativeSeparators(file)));
             return false;
         }
         if (!f.open(QIODevice::ReadOnly)) {
@@ -145,7 +149,7 @@ bool Outbox::open(QString* why) {
         if (id.isEmpty()) {
             // Not ours, or damaged where it is never written twice: kept aside, a new one started.
             if (disk::renameAside(file, QStringLiteral("damaged"), &reason).isEmpty()) {
-                setWhy(why, QStringLiteral("%1 is damaged and cannot be moved aside (%2)")
+                setWhy(why, i18n::translate("Store", "%1 bozuk ve kenara alınamıyor (%2)")
                                 .arg(QDir::toNativeSeparators(file), reason));
                 return false;
             }
@@ -260,7 +264,7 @@ void Outbox::recover() {
 QList<Outbox::Entry> Outbox::add(const QStringList& header, const QStringList& fields,
                                  const ResultsLog::LineEnd& csv, QString* why) {
     if (m_fd < 0) {
-        setWhy(why, QStringLiteral("the outbox is not open"));
+        setWhy(why, i18n::translate("Store", "sonuç kuyruğu açık değil"));
         return {};
     }
     // The number is used up even when the write fails: a line that reached the disk anyway

@@ -1,5 +1,7 @@
 #include "resultsLog.h"
 
+#include "i18n/language.h"
+
 #include "disk.h"
 #include "folder.h"
 
@@ -209,25 +211,27 @@ bool ResultsLog::appendLine(const QByteArray& recordLine, QString* why) {
     const QString shown = QDir::toNativeSeparators(file);
     QString reason;
     if (!disk::ensureFolder(m_folder, &reason)) {
-        setWhy(why, QStringLiteral("Cannot log the result: %1").arg(reason));
+        setWhy(why, i18n::translate("Store", "Sonuç kaydedilemiyor: %1").arg(reason));
         return false;
     }
     disk::Ops& os = disk::ops();
     const int fd =
         os.open(QFile::encodeName(file).constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        setWhy(why, QStringLiteral("Cannot log the result in %1: %2").arg(shown, disk::errnoText(errno)));
+        setWhy(
+            why,
+            i18n::translate("Store", "Sonuç %1 içine kaydedilemiyor: %2").arg(shown, disk::errnoText(errno)));
         return false;
     }
     auto fail = [&](const QString& what) {
         const int err = errno;
         os.close(fd);
-        setWhy(why,
-               QStringLiteral("Cannot log the result in %1: %2 (%3)").arg(shown, what, disk::errnoText(err)));
+        setWhy(why, i18n::translate("Store", "Sonuç %1 içine kaydedilemiyor: %2 (%3)")
+                        .arg(shown, what, disk::errnoText(err)));
         return false;
     };
     struct stat st;
-    if (::fstat(fd, &st) != 0) return fail(QStringLiteral("cannot read its size"));
+    if (::fstat(fd, &st) != 0) return fail(i18n::translate("Store", "boyutu okunamıyor"));
     m_setAside.clear();
 
     const bool knownEnd =
@@ -236,7 +240,7 @@ bool ResultsLog::appendLine(const QByteArray& recordLine, QString* why) {
         // A log with another header (an older program's columns) is kept as it is, aside.
         QByteArray first(qsizetype(qMin<qint64>(st.st_size, 64 * 1024)), '\0');
         const ssize_t n = ::pread(fd, first.data(), size_t(first.size()), 0);
-        if (n < 0) return fail(QStringLiteral("cannot read it"));
+        if (n < 0) return fail(i18n::translate("Store", "okunamıyor"));
         first.truncate(n);
         const qsizetype eol = first.indexOf('\n');
         if (eol >= 0 &&
@@ -245,9 +249,10 @@ bool ResultsLog::appendLine(const QByteArray& recordLine, QString* why) {
             QString reason;
             const QString aside = disk::renameAside(file, QStringLiteral("old"), &reason);
             if (aside.isEmpty()) {
-                setWhy(why, QStringLiteral("Cannot log the result: %1 has other columns and cannot be moved "
-                                           "aside (%2)")
-                                .arg(shown, reason));
+                setWhy(why,
+                       i18n::translate("Store", "Sonuç kaydedilemiyor: %1 başka sütunlar içeriyor ve kenara "
+                                                "alınamıyor (%2)")
+                           .arg(shown, reason));
                 return false;
             }
             m_end = {};
@@ -272,13 +277,13 @@ bool ResultsLog::appendLine(const QByteArray& recordLine, QString* why) {
             while (done < old.size()) {
                 const ssize_t n = ::pread(fd, old.data() + done, size_t(old.size() - done), done);
                 if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) return fail(QStringLiteral("cannot read it"));
+                if (n <= 0) return fail(i18n::translate("Store", "okunamıyor"));
                 done += n;
             }
         } else {
             old.resize(1);
             if (::pread(fd, old.data(), 1, st.st_size - 1) != 1)
-                return fail(QStringLiteral("cannot read it"));
+                return fail(i18n::translate("Store", "okunamıyor"));
         }
         // Cut inside a quoted field (an odd number of quotes so far): close it, or the next line
         // would be read as part of that field.
@@ -293,18 +298,20 @@ bool ResultsLog::appendLine(const QByteArray& recordLine, QString* why) {
         if (scanned && !old.contains('\n')) bytes += line(m_header) + kLineEnd;
     }
     bytes += recordLine + kLineEnd;
-    if (!writeAll(fd, bytes)) return fail(QStringLiteral("cannot write"));
-    if (os.fsync(fd) != 0) return fail(QStringLiteral("cannot sync"));
+    if (!writeAll(fd, bytes)) return fail(i18n::translate("Store", "yazılamıyor"));
+    if (os.fsync(fd) != 0) return fail(i18n::translate("Store", "diske işlenemiyor"));
     m_end = {st.st_size + bytes.size(), quint64(st.st_dev), quint64(st.st_ino)};
     if (os.close(fd) != 0) {
         m_end = {};
-        setWhy(why, QStringLiteral("Cannot log the result in %1: %2").arg(shown, disk::errnoText(errno)));
+        setWhy(
+            why,
+            i18n::translate("Store", "Sonuç %1 içine kaydedilemiyor: %2").arg(shown, disk::errnoText(errno)));
         return false;
     }
     // The file's name is durable only once the folder is synced. A new file needs it; so does
     // the first line of a run, since the run that made the file may have failed before its sync.
     if (!knownEnd && !disk::syncFolder(m_folder, &reason)) {
-        setWhy(why, QStringLiteral("Cannot log the result: %1").arg(reason));
+        setWhy(why, i18n::translate("Store", "Sonuç kaydedilemiyor: %1").arg(reason));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 // The tournament list's card: its line on the board, the two views that show it, its place in
 // the saved state and in the web view's state, and saves from before cards that still restore.
+#include "i18n/language.h"
 #include "rig.h"
 
 #include <QJsonDocument>
@@ -86,6 +87,13 @@ void TestCoreCard::title() {
     QFETCH(bool, empty);
     const Card c{number, category, redClub, {}};
     QCOMPARE(core::cardTitle(c), title);
+    QCOMPARE(core::cardTitleShown(c), title);
+    // In English the bout's word only: the kept title stays as it is.
+    i18n::use(QStringLiteral("en"));
+    const QString shownEn = core::cardTitleShown(c), keptEn = core::cardTitle(c);
+    i18n::use(QStringLiteral("tr"));
+    QCOMPARE(shownEn, QString(title).replace(QStringLiteral("MAÇ "), QStringLiteral("BOUT ")));
+    QCOMPARE(keptEn, title);
     QCOMPARE(c.isEmpty(), empty);
     QCOMPARE(c.club(Side::Kirmizi), redClub);
     QCOMPARE(c.club(Side::Mavi), QString());

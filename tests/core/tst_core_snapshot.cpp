@@ -1,5 +1,6 @@
 // The snapshot: equal bouts give equal snapshots, JSON carries one without loss, its bytes and the
 // web view's are Qt's to the byte, and nothing damaged is taken for a bout.
+#include "i18n/language.h"
 #include "randomSnapshot.h"
 #include "rig.h"
 
@@ -17,6 +18,7 @@ private slots:
     void bytesOfRandomSnapshots();
     void damagedJsonIsRefused_data();
     void damagedJsonIsRefused();
+    void damagedJsonToldInTheLanguage();
     void webState();
     void names_data();
     void names();
@@ -192,6 +194,26 @@ void TestCoreSnapshot::damagedJsonIsRefused() {
     QString why;
     QVERIFY(!core::Snapshot::fromJson(o, &why));
     QVERIFY(why.contains(keys.last()));
+}
+
+// What is wrong is told in the language in use, the key as it is in the file.
+void TestCoreSnapshot::damagedJsonToldInTheLanguage() {
+    Rig r;
+    r.start();
+    QJsonObject o = r.b.snapshot().toJson();
+    QJsonObject board = o[QStringLiteral("board")].toObject();
+    QJsonObject red = board[QStringLiteral("red")].toObject();
+    red[QStringLiteral("name")] = 3;
+    board[QStringLiteral("red")] = red;
+    o[QStringLiteral("board")] = board;
+    QString why, whyEn;
+    QVERIFY(!core::Snapshot::fromJson(o, &why));
+    i18n::use(QStringLiteral("en"));
+    const bool readInEnglish = core::Snapshot::fromJson(o, &whyEn).has_value();
+    i18n::use(QStringLiteral("tr"));
+    QVERIFY(!readInEnglish);
+    QCOMPARE(why, QStringLiteral("\"name\" bir metin değil"));
+    QCOMPARE(whyEn, QStringLiteral("\"name\" is not a text"));
 }
 
 void TestCoreSnapshot::webState() {

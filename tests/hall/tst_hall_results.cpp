@@ -3,6 +3,7 @@
 // its text guarded against formulas, and a disk that takes nothing.
 #include "../store/storeSupport.h"
 #include "hallview/hallResults.h"
+#include "i18n/language.h"
 #include "store/disk.h"
 #include "store/resultsLog.h"
 
@@ -101,6 +102,9 @@ Q_DECLARE_METATYPE(QList<Step>)
 class TestHallResults : public QObject {
     Q_OBJECT
 private slots:
+    // Its messages are checked in English (and in Turkish where said).
+    void initTestCase() { i18n::use(QStringLiteral("en")); }
+    void cleanupTestCase() { i18n::use(QStringLiteral("tr")); }
     void keptOnceByItsKey_data();
     void keptOnceByItsKey();
     void aFolderThatTakesNothing();

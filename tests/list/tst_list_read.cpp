@@ -1,6 +1,7 @@
 // Reading the organiser's draw: encodings, separators, quotes and line ends, the header's names,
 // rows that are left out and why, files that are no bout list at all, and the bounds on what a
 // file may hold.
+#include "i18n/language.h"
 #include "list/boutList.h"
 
 #include <QDir>
@@ -440,8 +441,14 @@ void TestListRead::rowLimit() {
     QVERIFY(r.list);
     r = list::readBoutList(bytes + "C;D\n");
     QVERIFY(!r.list);
-    QVERIFY2(r.error.contains(QStringLiteral("çok fazla satır var (en çok 100000 maç)")),
+    // The limit written as the language writes numbers.
+    QVERIFY2(r.error.contains(QStringLiteral("çok fazla satır var (en çok 100.000 maç)")),
              qPrintable(r.error));
+    i18n::use(QStringLiteral("en"));
+    const list::ReadResult english = list::readBoutList(bytes + "C;D\n");
+    i18n::use(QStringLiteral("tr"));
+    QVERIFY2(english.error.contains(QStringLiteral("there are too many rows (at most 100,000 bouts)")),
+             qPrintable(english.error));
 }
 
 void TestListRead::fromFile() {

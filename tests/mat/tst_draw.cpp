@@ -1,5 +1,6 @@
 // The tournament list on a mat: loading the file again over recorded results, list.json read
 // back, and the organiser's file written back with the results.
+#include "i18n/language.h"
 #include "mat/draw.h"
 
 #include <QTest>
@@ -138,35 +139,52 @@ void TestDraw::savedAndReadBack() {
     QCOMPARE(markBack->bouts.back().row.redName, withMark.bouts.back().row.redName);
 }
 
+// The reason is told in the language in use: English ("why") and Turkish ("whyTr").
 void TestDraw::damagedSavesRefused_data() {
     QTest::addColumn<QByteArray>("from");
     QTest::addColumn<QByteArray>("to");
     QTest::addColumn<QString>("why");
-    QTest::newRow("cut short") << QByteArray("\"bouts\"") << QByteArray("\"bou") << "damaged";
+    QTest::addColumn<QString>("whyTr");
+    QTest::newRow("cut short") << QByteArray("\"bouts\"") << QByteArray("\"bou") << "damaged"
+                               << "bozuk";
     QTest::newRow("another format") << QByteArray("plinthor-list") << QByteArray("plinthor-bout")
-                                    << "not a saved list";
-    QTest::newRow("a state nobody knows") << QByteArray("\"mat\"") << QByteArray("\"gone\"") << "state";
+                                    << "not a saved list"
+                                    << "kayıtlı bir liste değil";
+    QTest::newRow("a state nobody knows") << QByteArray("\"mat\"") << QByteArray("\"gone\"") << "state"
+                                          << "durumu bilinmiyor";
     QTest::newRow("a bout number out of range")
-        << QByteArray("\"number\": 3,") << QByteArray("\"number\": -3,") << "number";
+        << QByteArray("\"number\": 3,") << QByteArray("\"number\": -3,") << "number"
+        << "number, 1 ile";
     QTest::newRow("a bout number beyond any integer")
-        << QByteArray("\"number\": 3,") << QByteArray("\"number\": 1e300,") << "number";
+        << QByteArray("\"number\": 3,") << QByteArray("\"number\": 1e300,") << "number"
+        << "number, 1 ile";
     QTest::newRow("a score beyond any integer")
-        << QByteArray("\"redScore\": 5,") << QByteArray("\"redScore\": -1e300,") << "redScore";
+        << QByteArray("\"redScore\": 5,") << QByteArray("\"redScore\": -1e300,") << "redScore"
+        << "redScore";
     QTest::newRow("a winner nobody knows")
-        << QByteArray("\"winner\": \"red\"") << QByteArray("\"winner\": \"green\"") << "winner";
-    QTest::newRow("a bout twice") << QByteArray("\"number\": 3,") << QByteArray("\"number\": 1,") << "twice";
+        << QByteArray("\"winner\": \"red\"") << QByteArray("\"winner\": \"green\"") << "winner"
+        << "galip";
+    QTest::newRow("a bout twice") << QByteArray("\"number\": 3,") << QByteArray("\"number\": 1,") << "twice"
+                                  << "iki kez";
 }
 
 void TestDraw::damagedSavesRefused() {
     QFETCH(QByteArray, from);
     QFETCH(QByteArray, to);
     QFETCH(QString, why);
+    QFETCH(QString, whyTr);
     QByteArray json = played().toJson();
     QVERIFY2(json.contains(from), json.constData());
     json.replace(json.indexOf(from), from.size(), to);
     QString reason;
-    QVERIFY(!Draw::fromJson(json, &reason));
+    i18n::use(QStringLiteral("en"));
+    const bool readInEnglish = Draw::fromJson(json, &reason).has_value();
+    i18n::use(QStringLiteral("tr"));
+    QVERIFY(!readInEnglish);
     QVERIFY2(reason.contains(why), qPrintable(reason));
+    QString reasonTr;
+    QVERIFY(!Draw::fromJson(json, &reasonTr));
+    QVERIFY2(reasonTr.contains(whyTr), qPrintable(reasonTr));
 }
 
 void TestDraw::exportKeepsTheOrganisersColumns() {

@@ -1,4 +1,5 @@
 // The saved bout on disk: the round trip, damaged files set aside intact, and the folder.
+#include "i18n/language.h"
 #include "store/boutFile.h"
 #include "store/folder.h"
 #include "store/journal.h"
@@ -28,6 +29,9 @@ using Outcome = store::LoadResult::Outcome;
 class TestStoreBout : public QObject {
     Q_OBJECT
 private slots:
+    // Its messages are checked in English (and in Turkish where said).
+    void initTestCase() { i18n::use(QStringLiteral("en")); }
+    void cleanupTestCase() { i18n::use(QStringLiteral("tr")); }
     void dataFolderFollowsXdg();
     void roundTrip();
     void clearedLeavesNothing();
@@ -206,6 +210,12 @@ void TestStoreBout::stateBytesSplicedAsTheyAre() {
         QVERIFY(QDateTime::fromString(envelope.value("saved").toString(), Qt::ISODate).isValid());
     } else {
         QVERIFY2(why.contains("not a JSON object"), qPrintable(why));
+        QString whyTr;
+        i18n::use(QStringLiteral("tr"));
+        const bool takenInTurkish = store::writeStateJson(dir.path(), state, &whyTr);
+        i18n::use(QStringLiteral("en"));
+        QVERIFY(!takenInTurkish);
+        QVERIFY2(whyTr.contains(QStringLiteral("bir JSON nesnesi değil")), qPrintable(whyTr));
         QCOMPARE(loaded.state, sampleState()); // the last good save is kept
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),

@@ -1,4 +1,5 @@
 // The worker that saves the bout: newest state wins, failures are reported once and recovered.
+#include "i18n/language.h"
 #include "store/boutFile.h"
 #include "store/stateWriter.h"
 #include "storeSupport.h"
@@ -20,6 +21,9 @@ using Outcome = store::LoadResult::Outcome;
 class TestStoreWriter : public QObject {
     Q_OBJECT
 private slots:
+    // Its messages are checked in English (and in Turkish where said).
+    void initTestCase() { i18n::use(QStringLiteral("en")); }
+    void cleanupTestCase() { i18n::use(QStringLiteral("tr")); }
     void savesAndClears();
     void newestWinsDuringASlowWrite_data();
     void newestWinsDuringASlowWrite();
