@@ -319,7 +319,7 @@
     <name>Mat</name>
     <message>
         <source>Kesilen maç geri yüklendi: sürdürmek için D E V A M</source>
-        <translation>The interrupted bout was restored: C O N T I N U E to go on</translation>
+        <translation>The interrupted bout was restored: R E S U M E to go on</translation>
     </message>
     <message>
         <source>Bildirilmemiş sonuç geri yüklendi</source>

@@ -2,6 +2,8 @@
 
 #include "i18n/language.h"
 
+#include <QRegularExpression>
+
 namespace core {
 
 bool Card::isEmpty() const {
@@ -29,6 +31,14 @@ QString cardTitle(const Card& c) {
 
 QString cardTitleShown(const Card& c) {
     return titleWith(c, i18n::translate("Core", "MAÇ %1"));
+}
+
+QString cardTitleShown(const QString& kept) {
+    // The number is the kept line's last part: "MAÇ 12" alone or after " · ".
+    static const QRegularExpression bout(QStringLiteral("(^| · )MAÇ ([0-9]+)$"));
+    const QRegularExpressionMatch m = bout.match(kept);
+    if (!m.hasMatch()) return kept;
+    return kept.left(m.capturedStart(2) - 4) + i18n::translate("Core", "MAÇ %1").arg(m.captured(2));
 }
 
 QString sideKey(Side s) {

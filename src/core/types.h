@@ -113,6 +113,9 @@ QString cardTitle(const Card& c);
 // The same line in the language in use ("… · BOUT 12"), for a window only: cardTitle()'s is
 // the one kept in the saved bout and sent to the web view, in every language the same.
 QString cardTitleShown(const Card& c);
+// A kept line (a view's title, read back from a saved bout too) in the language in use: only its
+// bout number's word changes, the category stays as the list has it.
+QString cardTitleShown(const QString& kept);
 
 // A bout that ended, or a winner declared: what the results log keeps beside the snapshot.
 struct Result {

@@ -168,8 +168,9 @@ void TScoreDisplay::showView(const core::View& v) {
     setShown(PanelEkSaat, v.extraShown);
     setCaption(PanelEkSaat, v.extra);
     // Without a card nothing of it is drawn: the board is the board as it always was.
+    const QString title = core::cardTitleShown(v.title);
     for (const auto& [label, text] :
-         {std::pair{LabelBaslik, &v.title}, std::pair{LabelKirmiziKulup, &v.kirmizi.club},
+         {std::pair{LabelBaslik, &title}, std::pair{LabelKirmiziKulup, &v.kirmizi.club},
           std::pair{LabelMaviKulup, &v.mavi.club}}) {
         setCaption(label, *text);
         setShown(label, !text->isEmpty());

@@ -43,6 +43,8 @@ class TestCoreCard : public QObject {
 private slots:
     void title_data();
     void title();
+    void shownFromKept_data();
+    void shownFromKept();
     void bothViewsAtOnce();
     void keptThroughResetsAndBouts();
     void savedAndRestored_data();
@@ -91,12 +93,45 @@ void TestCoreCard::title() {
     // In English the bout's word only: the kept title stays as it is.
     i18n::use(QStringLiteral("en"));
     const QString shownEn = core::cardTitleShown(c), keptEn = core::cardTitle(c);
+    // The windows show a view's kept line (one read back from a saved bout too) the same way.
+    const QString shownFromKeptEn = core::cardTitleShown(keptEn);
     i18n::use(QStringLiteral("tr"));
+    QCOMPARE(shownFromKeptEn, shownEn);
+    QCOMPARE(core::cardTitleShown(title), title);
     QCOMPARE(shownEn, QString(title).replace(QStringLiteral("MAÇ "), QStringLiteral("BOUT ")));
     QCOMPARE(keptEn, title);
     QCOMPARE(c.isEmpty(), empty);
     QCOMPARE(c.club(Side::Kirmizi), redClub);
     QCOMPARE(c.club(Side::Mavi), QString());
+}
+
+// Only the bout's own word at the end changes: a category that reads like one stays as the list
+// has it.
+void TestCoreCard::shownFromKept_data() {
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("english");
+    QTest::newRow("number") << "MAÇ 7"
+                            << "BOUT 7";
+    QTest::newRow("category and number") << "KUMİTE · MAÇ 7"
+                                         << "KUMİTE · BOUT 7";
+    QTest::newRow("category ending like a bout") << "KIZLAR MAÇ 7"
+                                                 << "KIZLAR MAÇ 7";
+    QTest::newRow("category with a bout inside, then the number") << "MAÇ 1 · FİNAL · MAÇ 2"
+                                                                  << "MAÇ 1 · FİNAL · BOUT 2";
+    QTest::newRow("category alone, with the separator") << "A · MAÇ X"
+                                                        << "A · MAÇ X";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestCoreCard::shownFromKept() {
+    QFETCH(QString, kept);
+    QFETCH(QString, english);
+    i18n::use(QStringLiteral("en"));
+    const QString shown = core::cardTitleShown(kept);
+    i18n::use(QStringLiteral("tr"));
+    QCOMPARE(shown, english);
+    QCOMPARE(core::cardTitleShown(kept), kept);
 }
 
 // One change: the scoreboard and the preview both have the card at once, though the preview
