@@ -425,7 +425,7 @@ void TestFit::board() {
     checkName(b.LabelMaviSporcu, {b.PanelSenshuMavi, b.PanelMaviPuan, b.PanelGalipMavi}, full);
     QVERIFY(qAbs(stageScale(b.Panel2) - expectedScale(size)) < 1e-9);
     if (card) {
-        QCOMPARE(b.LabelBaslik->caption(), core::cardTitle(kCards[names]));
+        QCOMPARE(b.LabelBaslik->caption(), core::cardTitleShown(kCards[names]));
         QCOMPARE(b.LabelKirmiziKulup->caption(), kCards[names].redClub);
         QCOMPARE(b.LabelMaviKulup->caption(), kCards[names].blueClub);
         const auto scaled = [&](int px) { return qMax(1, qRound(px * expectedScale(size))); };
@@ -553,7 +553,7 @@ void TestFit::preview() {
     QCOMPARE(shown(c->LabelKirmiziKulup), card);
     QCOMPARE(shown(c->LabelMaviKulup), card);
     if (card) {
-        QCOMPARE(c->LabelBaslik->caption(), core::cardTitle(kCards[names]));
+        QCOMPARE(c->LabelBaslik->caption(), core::cardTitleShown(kCards[names]));
         checkName(c->LabelBaslik, {c->PanelSenshuKirmizi, c->PanelKirmiziPuan, c->PanelGalipKirmizi}, 17);
         checkName(c->LabelKirmiziKulup, {c->PanelSenshuKirmizi, c->PanelKirmiziPuan, c->PanelGalipKirmizi},
                   21);
