@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -148,6 +149,8 @@ private slots:
     void brokerFieldsChecked();
     void languageChoice_data();
     void languageChoice();
+    void builtInOrganisationInItsLanguage_data();
+    void builtInOrganisationInItsLanguage();
 };
 
 void TestSettings::keptInTheConfigurationFolder() {
@@ -627,6 +630,48 @@ void TestSettings::languageChoice() {
     // Nothing changes language until the next start.
     QCOMPARE(c->BitBtn24->caption(), before);
     QCOMPARE(i18n::current(), QStringLiteral("tr"));
+}
+
+// The built-in name is the program's own word: shown in the language in use, and kept as it was
+// when the dialog closes without a change to it; a name the hall typed stays as typed.
+void TestSettings::builtInOrganisationInItsLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("shown");
+    const QString builtIn = hall::Settings::defaultOrganisation();
+    QTest::newRow("tr built-in") << "tr" << builtIn << builtIn;
+    QTest::newRow("en built-in") << "en" << builtIn << "Tournament organising committee";
+    QTest::newRow("en typed") << "en"
+                              << "Konya"
+                              << "Konya";
+    // Typed by a hall in English: its own name, kept as typed even in Turkish.
+    QTest::newRow("tr typed like the English one") << "tr"
+                                                   << "Tournament organising committee"
+                                                   << "Tournament organising committee";
+}
+
+void TestSettings::builtInOrganisationInItsLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, kept);
+    QFETCH(QString, shown);
+    hall::Settings s;
+    s.organisation = kept;
+    QVERIFY(hall::save(s));
+    i18n::use(language);
+    const auto back = qScopeGuard([] { i18n::use(QStringLiteral("tr")); });
+    Console c;
+    c->startWithSettings({});
+    c->show();
+    QCOMPARE(c->StatusBar1->panelText(kPanelKurum), shown);
+    c->openSettingsDialog();
+    SettingsDialog* d = openedDialog(c);
+    QVERIFY(d);
+    QCOMPARE(d->organisationEdit->text(), shown);
+    d->portEdit->setText(QString::number(freePort())); // another change, so that the dialog saves
+    d->okButton->click();
+    QVERIFY2(!d->isVisible(), qPrintable(d->message()));
+    QCOMPARE(hall::loadSaved().organisation, kept);
+    QCOMPARE(c->StatusBar1->panelText(kPanelKurum), shown);
 }
 
 int main(int argc, char** argv) {

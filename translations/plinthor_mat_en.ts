@@ -557,6 +557,10 @@
         <source>Ayarlar kaydedilemedi: %1</source>
         <translation>The settings could not be saved: %1</translation>
     </message>
+    <message>
+        <source>Turnuva organizasyon komitesi</source>
+        <translation>Tournament organising committee</translation>
+    </message>
 </context>
 <context>
     <name>Store</name>

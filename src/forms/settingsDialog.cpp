@@ -43,7 +43,7 @@ SettingsDialog::SettingsDialog(const hall::Settings& current, QWidget* parent)
     setObjectName(QStringLiteral("settingsDialog"));
     setWindowTitle(tr("Ayarlar"));
 
-    organisationEdit = new QLineEdit(current.organisation, this);
+    organisationEdit = new QLineEdit(hall::shownOrganisation(current.organisation), this);
     organisationEdit->setObjectName(QStringLiteral("organisationEdit"));
 
     const auto pictureRow = [this](Which which, QLabel*& view, QLabel*& name, QPushButton*& button) {
@@ -192,7 +192,7 @@ void SettingsDialog::showPicture(Which which) {
 
 hall::Settings SettingsDialog::settings() const {
     hall::Settings s = m_settings;
-    s.organisation = organisationEdit->text().trimmed();
+    s.organisation = hall::keptOrganisation(organisationEdit->text().trimmed());
     s.boardScreen = screenBox->currentData().toInt();
     bool ok = false;
     const uint port = portEdit->text().trimmed().toUInt(&ok);
@@ -241,7 +241,7 @@ void SettingsDialog::restoreDefaults() {
     const hall::Settings d;
     m_settings.emblem = d.emblem;
     m_settings.logo = d.logo;
-    organisationEdit->setText(d.organisation);
+    organisationEdit->setText(hall::shownOrganisation(d.organisation));
     fillScreens(d.boardScreen);
     portEdit->clear();
     leadRuleBox->setChecked(d.leadRule);

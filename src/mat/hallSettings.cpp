@@ -68,6 +68,16 @@ bool ownerOnly(const QString& path, QString* why) {
 
 } // namespace
 
+QString shownOrganisation(const QString& kept) {
+    if (kept != Settings::defaultOrganisation()) return kept;
+    return i18n::translate("Mat", "Turnuva organizasyon komitesi");
+}
+
+QString keptOrganisation(const QString& shown) {
+    return shown == shownOrganisation(Settings::defaultOrganisation()) ? Settings::defaultOrganisation()
+                                                                       : shown;
+}
+
 void setSettingsFile(const QString& path) {
     fileOverride() = path;
 }

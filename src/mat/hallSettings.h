@@ -57,6 +57,11 @@ struct Overrides {
     std::optional<QString> matName;
 };
 
+// The organisation's name as the windows show it: the built-in name in the language in use, any
+// other as the hall typed it. keptOrganisation() turns the shown built-in name back into the kept one.
+QString shownOrganisation(const QString& kept);
+QString keptOrganisation(const QString& shown);
+
 // Tests keep their settings in a file of their own; empty is the user's configuration folder.
 void setSettingsFile(const QString& path);
 // The file the settings are kept in.

@@ -110,7 +110,7 @@ Mat::Mat(QObject* parent)
     m_bout.onCue = [this](core::Cue c) { emit cue(c); };
     m_bout.onTimer = [this](core::TimerId id, core::TimerOp op) { emit timer(id, op); };
     m_bout.onResult = [this](const core::Result& r) { logResult(r); };
-    m_notes[int(Note::Organisation)] = m_settings.organisation;
+    m_notes[int(Note::Organisation)] = hall::shownOrganisation(m_settings.organisation);
 }
 
 Mat::~Mat() {
@@ -743,7 +743,7 @@ void Mat::startWithSettings(const hall::Settings& saved, const hall::Overrides& 
 void Mat::applySettings(const hall::Settings& s) {
     m_settings = s;
     m_bout.setLeadRule(s.leadRule);
-    setNote(Note::Organisation, s.organisation, QString());
+    setNote(Note::Organisation, hall::shownOrganisation(s.organisation), QString());
     if (m_web) m_web->setPictures(webPng(s.emblem), webPng(s.logo));
     // A server already on the port keeps its clients.
     if (!s.webPort) {
