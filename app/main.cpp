@@ -80,11 +80,10 @@ private:
 
 // The hall's view: no windows, no display needed. The broker's user, password and CA file come
 // from the settings file, as a mat's do; the hall's files are in a folder of their own.
-int runHall(int argc, char* argv[], const cli::Options& options) {
+int runHall(int argc, char* argv[], const cli::Options& options, const hall::Settings& saved) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("PLINTHOR"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PLINTHOR_VERSION));
-    const hall::Settings saved = hall::loadSaved();
     hall::HallOptions o;
     o.link.broker = *options.broker;
     o.link.user = saved.brokerUser;
@@ -124,8 +123,10 @@ int main(int argc, char* argv[]) {
     platform::installCrashHandlers();
     // The list given at start, read with the command line; let go once it is loaded.
     std::shared_ptr<const list::ReadResult> listRead;
+    // Read once: the language, the hall's broker account, the pictures to decode ahead.
+    const hall::Settings saved = hall::loadSaved();
     // The language first: the command line's own messages are in it too.
-    i18n::use(i18n::choose(hall::loadSaved().language));
+    i18n::use(i18n::choose(saved.language));
     {
         QStringList args;
         for (int i = 0; i < argc; ++i)
@@ -137,7 +138,7 @@ int main(int argc, char* argv[]) {
             return exit->code;
         }
         cli::Options& options = std::get<cli::Options>(parsed);
-        if (options.hall) return runHall(argc, argv, options);
+        if (options.hall) return runHall(argc, argv, options, saved);
         listRead = std::move(options.list);
         cli::setOptions(options);
     }
@@ -145,12 +146,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     platform::traceStart("QApplication made (platform plugin, display connection)");
     platform::trackInputForCrashReports();
-    {
-        // The built-in pictures the windows will show first are decoded meanwhile, on threads of
-        // their own; a hall's own pictures are read with the settings.
-        const hall::Settings saved = hall::loadSaved();
-        pictures::decodeAhead(saved.emblem.path.isEmpty(), saved.logo.path.isEmpty());
-    }
+    // The built-in pictures the windows will show first are decoded meanwhile, on threads of
+    // their own; a hall's own pictures are read with the settings.
+    pictures::decodeAhead(saved.emblem.path.isEmpty(), saved.logo.path.isEmpty());
     QApplication::setApplicationName(QStringLiteral("PLINTHOR"));
     QApplication::setApplicationVersion(QStringLiteral(PLINTHOR_VERSION));
     // Under Wayland the windows find their desktop entry, and so their icon, by this name.

@@ -1,7 +1,6 @@
 #include "language.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QMutex>
 #include <QPointer>
