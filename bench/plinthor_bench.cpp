@@ -4,7 +4,8 @@
 //
 //   plinthor_bench [--quick] [--runs N] [--bout-seconds S] [--pauses N] [--ops N]
 //                  [--idle-seconds S] [--startups N] [--platforms offscreen|x|all] [--seed N]
-//                  [--explain-late] [--only startup,operations,ticks,idle,bouts,core,saves,web,attack]
+//                  [--explain-late]
+//                  [--only startup,pixels,operations,ticks,idle,bouts,core,saves,web,attack]
 //   plinthor_bench --save-bout-in FOLDER
 //
 // --only runs some parts, for a diagnosis: the table then lacks the others' rows.
@@ -14,6 +15,8 @@
 //
 // It runs itself once per platform (offscreen, and X as well when DISPLAY is set) with --child,
 // and gathers what the runs print ("R key value..." lines) into the table.
+#include "pixelBout.h"
+
 #include "core/bout.h"
 #include "forms/formMain.h"
 #include "forms/formScoreboard.h"
@@ -110,6 +113,13 @@ double percentile(std::vector<double> v, double p) {
 
 double worst(const std::vector<double>& v) {
     return v.empty() ? NAN : *std::max_element(v.begin(), v.end());
+}
+
+QString joined(const std::vector<double>& v) {
+    QStringList l;
+    for (double x : v)
+        l << QString::number(x, 'f', 2);
+    return l.join(QLatin1Char('/'));
 }
 
 // Resident memory of a process, in MB.
@@ -362,6 +372,8 @@ private:
     void setUp();
     void startUp();
     double startOnce(const QProcessEnvironment& env, double* rss);
+    // A bout of the real program timed by the board's pixels (X only).
+    void pixelBouts();
     // What one Start click makes: snapshots, saves and web publishes, from the mat's counts.
     void startClickCounts();
     // With saving off first, a fifth as many, for comparison; then as the program runs.
@@ -390,6 +402,7 @@ private:
     std::unique_ptr<TfrmMain> m_form;
     QTemporaryDir m_keepDir; // the console keeps its bout here, as the program does in its data folder
     int m_errors = 0;
+    bool m_failed = false; // a part could not be measured
     double m_rssStart = 0;
     double m_rssOps0 = 0; // before the first operations
 };
@@ -540,6 +553,44 @@ void Child::startUp() {
     out("start_ms", valid(restored));
     out("start_fresh_ms", valid(fresh));
     out("app_rss_mb", valid(rss));
+}
+
+// A 30 s bout with two pauses on the real program, started, paused and resumed by keys through
+// the X server, and timed by the colour of the board's clock on the screen.
+void Child::pixelBouts() {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2) {
+        info(QStringLiteral("a bout timed by its pixels: skipped, the X screen has one monitor"));
+        return;
+    }
+    QTemporaryDir home;
+    pixels::Options p;
+    p.program = QStringLiteral(PLINTHOR_APP);
+    p.env = QProcessEnvironment::systemEnvironment();
+    p.env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    p.env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    p.board = screens[1]->geometry();
+    p.boutSeconds = m_o.quick ? 3 : 30;
+    p.runs = m_o.quick ? 1 : std::max(3, m_o.runs);
+    p.longestPause = m_o.longestPause;
+    p.seed = m_o.seed;
+    const pixels::Result r = pixels::timeBouts(p);
+    std::vector<double> error, start, pause;
+    for (const pixels::Bout& b : r.bouts) {
+        error.push_back(std::abs(b.runningMs - 1000.0 * p.boutSeconds));
+        start.insert(start.end(), b.startMs.begin(), b.startMs.end());
+        pause.insert(pause.end(), b.pauseMs.begin(), b.pauseMs.end());
+        std::fprintf(
+            stderr, "plinthor_bench:   shown running %.3f ms; start keys to pixels %s ms; pause keys %s ms\n",
+            b.runningMs, qPrintable(joined(b.startMs)), qPrintable(joined(b.pauseMs)));
+    }
+    if (!r.error.isEmpty()) {
+        info(QStringLiteral("a bout timed by its pixels: %1").arg(r.error));
+        m_failed = true;
+    }
+    out("px_bout_ms", error);
+    if (!start.empty()) out("px_start_ms", {median(start)});
+    if (!pause.empty()) out("px_pause_ms", {median(pause)});
 }
 
 void Child::startBout(int seconds) {
@@ -1248,9 +1299,16 @@ int Child::run() {
     info(QStringLiteral("load average at end of %1: %2").arg(QGuiApplication::platformName(), loadAverage()));
     if (m_errors) info(QStringLiteral("%1 error boxes were shown").arg(m_errors));
     m_form.reset();
+    // Last, with the benchmark's own windows gone from the screen, and its large reads of the
+    // screen after every memory figure.
+    if (part("pixels") && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        std::fprintf(stderr, "plinthor_bench: a bout timed by its pixels\n");
+        settle(200);
+        pixelBouts();
+    }
     platform::setSoundOutput(nullptr);
     platform::setErrorSink({});
-    return 0;
+    return m_failed ? 1 : 0;
 }
 
 // ---- The parent: runs the platforms and prints the table ------------------------------------
@@ -1263,6 +1321,7 @@ struct Row {
     double limit; // a figure at or under it meets the target; none when negative
     int decimals;
     bool exact = false; // every figure must equal the limit
+    bool xOnly = false; // measured on a real X screen only
 };
 
 using Results = std::map<std::string, std::vector<double>>;
@@ -1357,6 +1416,19 @@ int runParent(const Options& o, const QStringList& args) {
          3},
         {"startdelay_idle", "start click to clock running",
          "from the click on the start button to the timer's start", "–", -1, 3},
+        {"px_bout_ms", "a bout timed by its pixels",
+         QStringLiteral(
+             "a %1 s bout with two pauses on the real program, started, paused and resumed by "
+             "keys through the X server (XTEST); how far the running time its board's clock shows "
+             "on the screen (from each change to yellow or red to the next to white) is off %1.000 s; "
+             "%2 bouts")
+             .arg(o.quick ? 3 : 30)
+             .arg(o.quick ? 1 : std::max(3, o.runs)),
+         "≤ 5 ms", 5, 3, false, true},
+        {"px_start_ms", "start key to the board's clock",
+         "the same bouts: from a start or resume key to the running colour on the screen (median)", "–", -1,
+         2},
+        {"px_pause_ms", "pause key to the board's clock", "the same, from a pause key to white", "–", -1, 2},
         {"op_px_p99", "operation to pixels p99",
          QStringLiteral("point click until the scoreboard (1920×1080) and preview repainted, saving on (the "
                         "console keeps its bout in a temporary folder); p99 of each of %1 segments")
@@ -1475,7 +1547,8 @@ int runParent(const Options& o, const QStringList& args) {
             const std::vector<double> v = results[p][r.key];
             const double m = median(v), w = worst(v);
             line += QStringLiteral(" %1 | %2 |").arg(fmt(m, r.decimals), fmt(w, r.decimals));
-            if (v.empty() && r.limit >= 0) rc = 1; // a part of the run is missing
+            if (v.empty() && r.limit >= 0 && !(r.xOnly && p != QLatin1String("x")))
+                rc = 1; // a part of the run is missing
             if (!v.empty()) {
                 any = true;
                 met =
