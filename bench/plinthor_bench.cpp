@@ -404,7 +404,8 @@ private:
     int m_errors = 0;
     bool m_failed = false; // a part could not be measured
     double m_rssStart = 0;
-    double m_rssOps0 = 0; // before the first operations
+    double m_rssOps0 = 0;     // before the first operations
+    double m_rssFirstUse = 0; // after the first pass over every operation
 };
 
 void Child::out(const char* key, const std::vector<double>& values) {
@@ -663,10 +664,12 @@ void Child::operations(bool saving) {
     int missed = 0;
 
     settle(50);
-    const double rss0 = saving ? m_rssOps0 : rssMb(0);
-    if (!saving) m_rssOps0 = rss0;
+    if (!saving) m_rssOps0 = rssMb(0);
     for (int i = 0; i < ops; ++i) {
         if (i == ops / 10) rssAfterWarmUp = rssMb(0);
+        // The first press of each button fills caches that stay: the style's picture of a pressed
+        // button of its size, and the glyphs of its new caption.
+        if (!saving && i == int(cycle.size())) m_rssFirstUse = rssMb(0);
         const Op& op = cycle[size_t(i) % cycle.size()];
         if (!op.point) {
             click(op.button, op.ctrl);
@@ -705,7 +708,8 @@ void Child::operations(bool saving) {
     }
     out("op_px_p99", p99);
     out("op_px_med", med);
-    out("growth_mb", {rss1 - rss0});
+    out("first_use_mb", {m_rssFirstUse - m_rssOps0});
+    out("growth_mb", {rss1 - m_rssFirstUse});
     out("growth_late_mb", {rss1 - rssAfterWarmUp});
     endBout();
 }
@@ -1512,9 +1516,13 @@ int runParent(const Options& o, const QStringList& args) {
          "< 60 MB", 60, 1},
         {"app_rss_mb", "memory of the program after start-up",
          "the same, of the real program (console as designed, real sound output)", "< 60 MB", 60, 1},
+        {"first_use_mb", "memory of the first use of every button",
+         "resident memory after one pass over every operation − before it: the style's picture of each "
+         "button size pressed, the glyphs of the new captions (caches that stay, bounded)",
+         "–", -1, 2},
         {"growth_mb", "memory growth",
-         QStringLiteral(
-             "resident memory after %1 operations with saving off, then %2 with it on − after start-up")
+         QStringLiteral("resident memory after %1 operations with saving off, then %2 with it on − after "
+                        "that first pass")
              .arg(std::max(48, o.ops / 5))
              .arg(o.ops),
          "< 1 MB", 1, 2},
