@@ -162,6 +162,7 @@ int main(int argc, char* argv[]) {
         const cli::Options& options = cli::options();
         frmMain.startWithSettings(overridesOf(options));
         platform::traceStart("settings read and applied");
+        frmMain.paintBoardAfterConsole();
         mat.keepBoutsIn(store::dataFolder());
         platform::traceStart("saved bout read, writer started");
         QString listError;

@@ -24,6 +24,8 @@ private slots:
     void unwritableFolder();
     void resultsAreLogged();
     void oneClickOneChange();
+    void boardPaintsAfterTheConsoleAtStart_data();
+    void boardPaintsAfterTheConsoleAtStart();
 };
 
 namespace {
@@ -36,6 +38,34 @@ bool activateOther(QWidget& other) {
         QCoreApplication::processEvents();
     return QApplication::activeWindow() == &other;
 }
+
+// Which window painted, in order: "console" or "board" for each paint of an element of theirs.
+class PaintOrder : public QObject {
+public:
+    PaintOrder(QWidget& console, QWidget& board)
+        : m_console(console)
+        , m_board(board) {
+        for (QWidget* w : console.findChildren<QWidget*>())
+            w->installEventFilter(this);
+        for (QWidget* w : board.findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
+    QStringList order;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            const QWidget* window = static_cast<QWidget*>(o)->window();
+            const QString which = window == &m_board ? QStringLiteral("board") : QStringLiteral("console");
+            if (order.isEmpty() || order.last() != which) order << which;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_console;
+    QWidget& m_board;
+};
 
 void endBout(Console& c, const QString& how) {
     if (how == QLatin1String("clock")) {
@@ -326,3 +356,43 @@ void TestKeep::oneClickOneChange() {
 
 QTEST_MAIN(TestKeep)
 #include "tst_keep.moc"
+
+// At the program's start a bout brought back makes the scoreboard before the console is on the
+// screen: the board paints once the console has, and never stays unpainted if the console is
+// not shown.
+void TestKeep::boardPaintsAfterTheConsoleAtStart_data() {
+    QTest::addColumn<bool>("consoleShown");
+    QTest::newRow("console shown") << true;
+    QTest::newRow("console never shown") << false;
+}
+
+void TestKeep::boardPaintsAfterTheConsoleAtStart() {
+    QFETCH(bool, consoleShown);
+    QTemporaryDir dir;
+    {
+        Console a;
+        a->mat().keepBoutsIn(dir.path());
+        a.activate();
+        a.startBout();
+        a.click(a->BitBtnKirmiziIppon);
+        a->mat().flushSaved();
+    }
+    Console b;
+    b->paintBoardAfterConsole();
+    b->mat().keepBoutsIn(dir.path());
+    QVERIFY(b->frmScoreboard);
+    QVERIFY(!b.board().updatesEnabled());
+    PaintOrder paints(*b, b.board());
+    if (consoleShown) {
+        b->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*b));
+        // Right after the console's first paint, not half a second later.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(b.board().updatesEnabled());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(b.board().updatesEnabled(), 2000);
+    if (!b.board().isVisible()) return; // one monitor: the board waits for the second
+    QTRY_VERIFY(paints.order.contains(QStringLiteral("board")));
+    if (consoleShown) QCOMPARE(paints.order.first(), QStringLiteral("console"));
+}

@@ -13,8 +13,12 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QTimer>
+#include <QWindow>
+
 #include <QGuiApplication>
 #include <QScreen>
+#include <functional>
 
 namespace {
 
@@ -137,6 +141,51 @@ bool TfrmMain::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+namespace {
+// Calls `exposed` once the window is first on the screen, after that expose's paint.
+class FirstExpose : public QObject {
+public:
+    FirstExpose(QWindow* w, std::function<void()> exposed)
+        : QObject(w)
+        , m_exposed(std::move(exposed)) {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed()) {
+            o->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_exposed();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_exposed;
+};
+} // namespace
+
+void TfrmMain::paintBoardAfterConsole() {
+    m_boardAfterConsole = true;
+}
+
+void TfrmMain::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (m_boardAfterConsole && !m_consoleExposure && windowHandle())
+        m_consoleExposure = new FirstExpose(windowHandle(), [this] {
+            m_consoleExposure = nullptr;
+            releaseBoard();
+        });
+}
+
+void TfrmMain::releaseBoard() {
+    m_boardAfterConsole = false;
+    if (frmScoreboard && !frmScoreboard->updatesEnabled()) frmScoreboard->setUpdatesEnabled(true);
+}
+
 void TfrmMain::closeEvent(QCloseEvent* e) {
     platform::guard([this] { FormClose(); });
     QWidget::closeEvent(e);
@@ -177,6 +226,10 @@ void TfrmMain::createScoreboard() {
     platform::traceStart("scoreboard to be made");
     frmScoreboard = new TfrmScoreboard();
     platform::traceStart("scoreboard made");
+    if (m_boardAfterConsole) {
+        frmScoreboard->setUpdatesEnabled(false);
+        QTimer::singleShot(500, this, [this] { releaseBoard(); });
+    }
     // The close key only hides it: the mat's flag follows.
     frmScoreboard->onClosed = [this] { m_mat.boardHidden(); };
     const bool present = boardMonitorPresent();

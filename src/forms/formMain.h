@@ -178,8 +178,14 @@ public:
     // The settings dialog (F9, or a double click on the status bar); its Tamam saves and applies.
     void openSettingsDialog();
 
+    // For the program's start: a scoreboard made before the console is on the screen (a bout
+    // brought back) paints once the console has painted, or half a second after it was made,
+    // so that its first paint, the larger of the two, does not keep the operator waiting.
+    void paintBoardAfterConsole();
+
 protected:
     bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
@@ -212,4 +218,7 @@ private:
     qint64 m_declaredWhileInactiveMs = -1;
     qint64 m_settingsClosedMs = -1; // the dialog's closing gives the activation back: no reset
     QString m_organisationTip;      // the settings' keys, and why a saved picture is missing
+    bool m_boardAfterConsole = false;
+    QObject* m_consoleExposure = nullptr; // watches the console's window for its first expose
+    void releaseBoard();
 };
