@@ -13,7 +13,7 @@ packages=(
   qt6-httpserver-dev qt6-websockets-dev chromium
   mosquitto mosquitto-clients libmosquitto-dev openssl
   clang libclang-rt-14-dev
-  libx11-dev libxext-dev libxtst-dev
+  libx11-dev libxext-dev libxtst-dev zlib1g-dev
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
 )
 missing=()

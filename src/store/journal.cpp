@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QJsonDocument>
 
-#include <array>
 #include <fcntl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace store {
 
@@ -20,22 +20,11 @@ const QByteArray kMagic = QByteArrayLiteral("PLINTHOR-JOURNAL 2");
 const QByteArray kMagicV1 = QByteArrayLiteral("PLINTHOR-JOURNAL 1");
 constexpr qint64 kMaxJournal = 1 << 20;
 
-// CRC-32 (IEEE 802.3, as zlib computes it).
+// CRC-32 (IEEE 802.3), zlib's own: several bytes a step, where the byte-wise table took a tenth
+// of the GUI thread's save.
 quint32 crc32(const QByteArray& bytes) {
-    static const auto table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int k = 0; k < 8; ++k)
-                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    quint32 c = 0xFFFFFFFFu;
-    for (const char b : bytes)
-        c = table[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return quint32(::crc32_z(::crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()),
+                             size_t(bytes.size())));
 }
 } // namespace
 
@@ -58,7 +47,9 @@ Journal::~Journal() {
 bool Journal::write(qint64 seq, const QByteArray& json) {
     if (m_fd < 0) return false;
     // One buffer, one write: the header carries the length and a checksum of what follows.
-    QByteArray all = kMagic;
+    QByteArray all;
+    all.reserve(kMagic.size() + 48 + json.size());
+    all += kMagic;
     all += ' ' + QByteArray::number(seq) + ' ' + QByteArray::number(json.size()) + ' ' +
            QByteArray::number(crc32(json)) + '\n';
     all += json;
