@@ -6,6 +6,7 @@
 #include "scoreDisplay.h"
 #include "vcl/timer.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -219,6 +220,6 @@ private:
     qint64 m_settingsClosedMs = -1; // the dialog's closing gives the activation back: no reset
     QString m_organisationTip;      // the settings' keys, and why a saved picture is missing
     bool m_boardAfterConsole = false;
-    QObject* m_consoleExposure = nullptr; // watches the console's window for its first expose
+    QPointer<QObject> m_consoleExposure; // watches the console's window for its first expose
     void releaseBoard();
 };
