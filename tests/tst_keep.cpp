@@ -354,9 +354,6 @@ void TestKeep::oneClickOneChange() {
     QVERIFY(c.bout().board().kirmizi.winner);
 }
 
-QTEST_MAIN(TestKeep)
-#include "tst_keep.moc"
-
 // At the program's start a bout brought back makes the scoreboard before the console is on the
 // screen: the board paints once the console has, and never stays unpainted if the console is
 // not shown.
@@ -396,3 +393,6 @@ void TestKeep::boardPaintsAfterTheConsoleAtStart() {
     QTRY_VERIFY(paints.order.contains(QStringLiteral("board")));
     if (consoleShown) QCOMPARE(paints.order.first(), QStringLiteral("console"));
 }
+
+QTEST_MAIN(TestKeep)
+#include "tst_keep.moc"

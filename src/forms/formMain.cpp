@@ -13,11 +13,11 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <functional>
 
 namespace {
