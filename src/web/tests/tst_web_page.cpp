@@ -520,8 +520,11 @@ private slots:
             if (!browserProcess.waitForFinished(10'000)) browserProcess.kill();
         });
         {
+            // A browser's first start on a fresh profile can take long on a busy machine.
             QSignalSpy drawn(server.get(), &BoardServer::frameDrawn);
-            QVERIFY(drawn.wait(20'000));
+            if (!drawn.wait(60'000))
+                QFAIL(qPrintable("no drawing reported; the browser said: " +
+                                 QString::fromLocal8Bit(browserProcess.readAll().right(2000))));
             QCOMPARE(drawn.first().first().toLongLong(), 1);
         }
         server.reset();
