@@ -18,8 +18,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <functional>
-
 namespace {
 
 template <class Button> void bind(Button* b, TfrmMain* f, void (TfrmMain::*handler)()) {
@@ -141,44 +139,22 @@ bool TfrmMain::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-namespace {
-// Calls `exposed` once the window is first on the screen, after that expose's paint.
-class FirstExpose : public QObject {
-public:
-    FirstExpose(QWindow* w, std::function<void()> exposed)
-        : QObject(w)
-        , m_exposed(std::move(exposed)) {
-        w->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed()) {
-            o->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                m_exposed();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_exposed;
-};
-} // namespace
-
 void TfrmMain::paintBoardAfterConsole() {
     m_boardAfterConsole = true;
 }
 
 void TfrmMain::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (m_boardAfterConsole && !m_consoleExposure && windowHandle())
-        m_consoleExposure = new FirstExpose(windowHandle(), [this] {
-            m_consoleExposure = nullptr;
-            releaseBoard();
-        });
+    // The expose reaches the console's window, not its widget.
+    if (m_boardAfterConsole && windowHandle()) windowHandle()->installEventFilter(this);
+}
+
+bool TfrmMain::eventFilter(QObject* o, QEvent* e) {
+    if (o == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        o->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { releaseBoard(); }); // after that expose's paint
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TfrmMain::releaseBoard() {

@@ -6,7 +6,6 @@
 #include "scoreDisplay.h"
 #include "vcl/timer.h"
 
-#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -187,6 +186,7 @@ public:
 protected:
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
@@ -220,6 +220,5 @@ private:
     qint64 m_settingsClosedMs = -1; // the dialog's closing gives the activation back: no reset
     QString m_organisationTip;      // the settings' keys, and why a saved picture is missing
     bool m_boardAfterConsole = false;
-    QPointer<QObject> m_consoleExposure; // watches the console's window for its first expose
     void releaseBoard();
 };
