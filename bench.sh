@@ -10,8 +10,14 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/setup.sh"
 cd "${BUILD_DIR:-$root/build}"
+# A desktop session's runtime folder is private and in memory (tmpfs), and the program keeps its
+# journal there: without one, the benchmark makes one in /dev/shm.
 if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
-  export XDG_RUNTIME_DIR=/tmp/plinthor-bench-runtime
+  if [[ -d /dev/shm ]]; then
+    export XDG_RUNTIME_DIR="/dev/shm/plinthor-bench-runtime-$(id -u)"
+  else
+    export XDG_RUNTIME_DIR=/tmp/plinthor-bench-runtime
+  fi
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 fi
 hall=(./bench/hall/plinthor_hall_bench --hall)

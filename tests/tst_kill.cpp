@@ -5,10 +5,12 @@
 
 #include "store/journal.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -22,6 +24,7 @@ QByteArray runAndKill(const QStringList& args, const QByteArray& upMarker, qint6
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), qEnvironmentVariable("XDG_RUNTIME_DIR"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start(QStringLiteral(PLINTHOR_KEEP_DRIVER), args);
@@ -47,11 +50,27 @@ QByteArray runAndKill(const QStringList& args, const QByteArray& upMarker, qint6
 class TestKill : public QObject {
     Q_OBJECT
 private slots:
+    void killedAtRandomMoments_data();
     void killedAtRandomMoments();
     void listKeptThroughKills();
 };
 
+// The journal in the data folder, and in memory as on a desktop, whose runtime folder is there.
+void TestKill::killedAtRandomMoments_data() {
+    QTest::addColumn<bool>("memory");
+    QTest::newRow("journal in the data folder") << false;
+    QTest::newRow("journal in memory") << true;
+}
+
 void TestKill::killedAtRandomMoments() {
+    QFETCH(bool, memory);
+    QTemporaryDir runtime(QStringLiteral("/dev/shm/plinthor-test-XXXXXX"));
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const auto putBack = qScopeGuard([&runtimeBefore] { qputenv("XDG_RUNTIME_DIR", runtimeBefore); });
+    if (memory) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString memoryFolder = store::Journal::memoryFolder();
+    if (memory && memoryFolder.isEmpty()) QSKIP("no folder in memory here");
+    QCOMPARE(memoryFolder.isEmpty(), !memory);
     const int kills = qEnvironmentVariableIntValue("PLINTHOR_KILLS") > 0
                           ? qEnvironmentVariableIntValue("PLINTHOR_KILLS")
                           : 24;
@@ -68,7 +87,7 @@ void TestKill::killedAtRandomMoments() {
         }
         QVERIFY2(!last.isEmpty(), "the program showed nothing before it was killed");
 
-        const auto journal = store::Journal::read(dir.path());
+        const auto journal = store::Journal::read(dir.path(), memoryFolder);
         QVERIFY2(journal, "the journal did not survive the kill");
         const qint64 shownSeq = last.value(QStringLiteral("seq")).toInteger(-1);
         QVERIFY2(journal->seq >= shownSeq, "a state the program showed is missing from its journal");
@@ -104,6 +123,7 @@ void TestKill::killedAtRandomMoments() {
           "journaling an action and showing it",
           kills, restored, aheadOfShown);
     QVERIFY(restored > 0);
+    QCOMPARE(QFileInfo::exists(store::Journal::path(dir.path())), !memory);
 }
 
 // A day's list played by the script: after every kill the restarted program has the list with

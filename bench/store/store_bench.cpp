@@ -168,7 +168,9 @@ int main(int argc, char* argv[]) {
     // What the GUI thread pays per save, and how old the newest state on disk is when a write
     // ends. The old way's bytes and the web view's state are timed beside it, off the path.
     {
-        store::Journal journal(folder);
+        // The journal where the program keeps it: in memory under a desktop's runtime folder.
+        store::Journal journal(folder, store::Journal::memoryFolder());
+        store::Journal fileJournal(folder);
         store::StateWriter writer(folder);
         QElapsedTimer clock;
         clock.start();
@@ -180,7 +182,8 @@ int main(int argc, char* argv[]) {
             std::lock_guard lock(mutex);
             lagMs.push_back(double(clock.nsecsElapsed() - handedNs[seq]) / 1e6);
         });
-        std::vector<double> snapshotUs, bytesUs, journalUs, saveUs, totalUs, oldBytesUs, webUs, oldWebUs;
+        std::vector<double> snapshotUs, bytesUs, journalUs, saveUs, totalUs, oldBytesUs, webUs, oldWebUs,
+            fileJournalUs;
         const int ticks = burstSeconds * 10;
         for (int n = 0; n < ticks; ++n) {
             console.tick();
@@ -212,6 +215,8 @@ int main(int argc, char* argv[]) {
             const qint64 u2 = clock.nsecsElapsed();
             const QByteArray oldWeb = compact(core::webState(s));
             const qint64 u3 = clock.nsecsElapsed();
+            fileJournal.write(seq, bytes);
+            fileJournalUs.push_back(double(clock.nsecsElapsed() - u3) / 1e3);
             oldBytesUs.push_back(double(u1 - u0) / 1e3);
             webUs.push_back(double(u2 - u1) / 1e3);
             oldWebUs.push_back(double(u3 - u2) / 1e3);
@@ -224,10 +229,12 @@ int main(int argc, char* argv[]) {
         writer.flush();
         row("the mat's save, 10 a second: snapshot()", summarise(snapshotUs), "us", "");
         row("  the state's bytes (mat::savedStateJson)", summarise(bytesUs), "us", "");
-        row("  the journal's write", summarise(journalUs), "us", "");
+        row(journal.inMemory() ? "  the journal's write, in memory" : "  the journal's write, bout.journal",
+            summarise(journalUs), "us", "");
         row("  save(bytes): the hand-over", summarise(saveUs), "us", "");
         row("  GUI thread in all", summarise(totalUs), "us", "p99 < 100 us, max < 2 ms (a frame: 16 ms)");
         row("the same bytes by QJsonObject, QJsonDocument", summarise(oldBytesUs), "us", "comparison");
+        row("the journal's write to bout.journal", summarise(fileJournalUs), "us", "comparison");
         row("the web view's state (core::webStateJson)", summarise(webUs), "us", "");
         row("  the same by QJsonObject, QJsonDocument", summarise(oldWebUs), "us", "comparison");
         std::lock_guard lock(mutex);

@@ -374,9 +374,10 @@ void Mat::keepBoutsIn(const QString& folder) {
         candidates.append({loaded.state.value(QStringLiteral("seq")).toInteger(-1), loaded.state, true});
     // A journal cut short in its header can pair a newer number with an older entry, whose
     // checksum holds: the state carries its own number, and the two must agree.
-    const auto j = store::Journal::read(folder);
-    if (j && j->state.value(QStringLiteral("seq")).toInteger(-1) == j->seq)
-        candidates.append({j->seq, j->state, false});
+    const QString memory = store::Journal::memoryFolder();
+    for (const store::Journal::Entry& j : store::Journal::entries(folder, memory))
+        if (j.state.value(QStringLiteral("seq")).toInteger(-1) == j.seq)
+            candidates.append({j.seq, j.state, false});
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& x, const Candidate& y) { return x.seq > y.seq; });
     for (const Candidate& c : candidates) {
@@ -399,7 +400,7 @@ void Mat::keepBoutsIn(const QString& folder) {
         }
         break;
     }
-    m_journal = std::make_unique<store::Journal>(folder);
+    m_journal = std::make_unique<store::Journal>(folder, memory);
     // Only now: the restore itself must not be saved half done over the file it came from.
     m_writer = std::make_unique<store::StateWriter>(folder);
     m_log = std::make_unique<store::ResultsLog>(folder);

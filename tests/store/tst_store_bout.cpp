@@ -20,6 +20,7 @@
 #include <optional>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,9 +52,18 @@ private slots:
     void folderInPlaceOfTheFolder();
     void journalVersions_data();
     void journalVersions();
+    void journalMemoryOnlyWhenPrivateAndInMemory_data();
+    void journalMemoryOnlyWhenPrivateAndInMemory();
+    void journalInMemory();
 };
 
 namespace {
+
+// A folder in memory (tmpfs), as a desktop's runtime folder is.
+bool inMemory(const QString& folder) {
+    struct statfs fs {};
+    return ::statfs(QFile::encodeName(folder).constData(), &fs) == 0 && fs.f_type == 0x01021994;
+}
 
 QJsonObject sampleState() {
     QJsonObject core;
@@ -512,6 +522,117 @@ void TestStoreBout::journalVersions() {
         QCOMPARE(entry->seq, 7);
         QCOMPARE(QJsonDocument(entry->state).toJson(QJsonDocument::Compact), state);
     }
+}
+
+// The runtime folder holds the journal only when nobody else can read it and it is in memory.
+void TestStoreBout::journalMemoryOnlyWhenPrivateAndInMemory_data() {
+    QTest::addColumn<QString>("runtime"); // "-" for unset; "memory" and "disk" for a new folder there
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("used");
+    QTest::newRow("in memory, 0700") << "memory" << 0700 << true;
+    QTest::newRow("in memory, 0755") << "memory" << 0755 << false;
+    QTest::newRow("on disk, 0700") << "disk" << 0700 << false;
+    QTest::newRow("a file in memory") << "file" << 0600 << false;
+    QTest::newRow("relative") << "plinthor-runtime" << 0 << false;
+    QTest::newRow("unset") << "-" << 0 << false;
+}
+
+void TestStoreBout::journalMemoryOnlyWhenPrivateAndInMemory() {
+    QFETCH(QString, runtime);
+    QFETCH(int, mode);
+    QFETCH(bool, used);
+    if (!inMemory(QStringLiteral("/dev/shm"))) QSKIP("/dev/shm is not in memory here");
+    QTemporaryDir shm(QStringLiteral("/dev/shm/plinthor-test-XXXXXX"));
+    QTemporaryDir disk(QDir::currentPath() + QStringLiteral("/runtime-XXXXXX"));
+    if (runtime == QLatin1String("disk") && inMemory(disk.path()))
+        QSKIP("the build folder is in memory here");
+    QString folder = runtime;
+    if (runtime == QLatin1String("memory")) folder = shm.path();
+    if (runtime == QLatin1String("disk")) folder = disk.path();
+    if (runtime == QLatin1String("file")) {
+        folder = shm.filePath(QStringLiteral("runtime"));
+        QVERIFY(writeAll(folder, "x"));
+    }
+    if (mode) QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime == QLatin1String("-"))
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+    const QString memory = store::Journal::memoryFolder();
+    qputenv("XDG_RUNTIME_DIR", before);
+    QCOMPARE(memory, used ? folder + QStringLiteral("/plinthor") : QString());
+}
+
+// The journal in memory: two files written in turn, so that a copy cut short by a kill leaves the
+// entry before it whole; a restart writes over the older one; an entry larger than the files
+// grows them; and a data folder made again does not find the journal of the one removed.
+void TestStoreBout::journalInMemory() {
+    if (!inMemory(QStringLiteral("/dev/shm"))) QSKIP("/dev/shm is not in memory here");
+    QTemporaryDir shm(QStringLiteral("/dev/shm/plinthor-test-XXXXXX"));
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString memory = shm.filePath(QStringLiteral("plinthor"));
+    const auto state = [](qint64 seq, const QString& name = QStringLiteral("Ali")) {
+        return QJsonDocument(QJsonObject{{"boxes", QJsonObject{{"red", name}}}, {"seq", seq}})
+            .toJson(QJsonDocument::Compact);
+    };
+    const auto seqs = [&] {
+        QList<qint64> all;
+        for (const store::Journal::Entry& e : store::Journal::entries(data, memory))
+            all << e.seq;
+        return all;
+    };
+    {
+        store::Journal j(data, memory);
+        QVERIFY(j.inMemory());
+        QVERIFY(j.write(1, state(1)));
+        QVERIFY(j.write(2, state(2)));
+    }
+    QVERIFY(!QFileInfo::exists(store::Journal::path(data)));
+    QCOMPARE(seqs(), (QList<qint64>{2, 1}));
+    QCOMPARE(QJsonDocument(store::Journal::read(data, memory)->state).toJson(QJsonDocument::Compact),
+             state(2));
+    // Read without the memory folder, the data folder has no journal.
+    QVERIFY(!store::Journal::read(data));
+
+    // Killed in the middle of the copy of entry 2: entry 1 is read.
+    const QStringList files = store::Journal::memoryPaths(data, memory);
+    QCOMPARE(files.size(), 2);
+    const QString newest = store::Journal::parse(readAll(files[0]))->seq == 2 ? files[0] : files[1];
+    QByteArray torn = readAll(newest);
+    torn[torn.indexOf("Ali") + 1] = 'x';
+    QVERIFY(writeAll(newest, torn));
+    QCOMPARE(seqs(), (QList<qint64>{1}));
+
+    // Restarts write over the torn entry, then over the older one: the newest stays whole.
+    {
+        store::Journal j(data, memory);
+        QVERIFY(j.write(3, state(3)));
+        QCOMPARE(seqs(), (QList<qint64>{3, 1}));
+        QVERIFY(j.write(4, state(4)));
+        QCOMPARE(seqs(), (QList<qint64>{4, 3}));
+    }
+    {
+        store::Journal j(data, memory);
+        QVERIFY(j.write(5, state(5)));
+        QCOMPARE(seqs(), (QList<qint64>{5, 4}));
+        // Larger than a file in memory: it grows, and what comes after reads back too.
+        const QString longName(300 * 1024, QChar(0x15f));
+        QVERIFY(j.write(6, state(6, longName)));
+        QCOMPARE(store::Journal::read(data, memory)->state.value("boxes").toObject().value("red").toString(),
+                 longName);
+        QVERIFY(j.write(7, state(7)));
+        QCOMPARE(seqs(), (QList<qint64>{7, 6}));
+        QVERIFY(j.inMemory());
+    }
+    QVERIFY(!QFileInfo::exists(store::Journal::path(data)));
+
+    // The data folder removed and made again: the journal in memory was the old folder's.
+    QVERIFY(QDir(data).removeRecursively());
+    QVERIFY(QDir().mkpath(data));
+    QVERIFY(store::Journal::memoryPaths(data, memory) != files);
+    QCOMPARE(seqs(), QList<qint64>{});
 }
 
 #include "tst_store_bout.moc"
