@@ -21,10 +21,18 @@ char* escaped(char* out, char16_t u) {
 
 } // namespace
 
+void JsonWriter::grow(std::size_t n) {
+    const qsizetype used = m_p - m_begin;
+    m_out.resize(qMax(2 * m_out.size(), used + qsizetype(n)));
+    m_begin = m_out.data();
+    m_p = m_begin + used;
+    m_end = m_begin + m_out.size();
+}
+
 void JsonWriter::key(QStringView k) {
     separate();
     quoted(k);
-    m_out.append(':');
+    put(':');
 }
 
 void JsonWriter::string(QStringView s) {
@@ -34,26 +42,26 @@ void JsonWriter::string(QStringView s) {
 
 void JsonWriter::integer(qint64 n) {
     separate();
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    m_out.append(digits, qsizetype(end - digits));
+    room(24);
+    m_p = std::to_chars(m_p, m_end, n).ptr;
 }
 
 void JsonWriter::boolean(bool b) {
     separate();
-    if (b)
-        m_out.append("true", 4);
-    else
-        m_out.append("false", 5);
+    room(5);
+    if (b) {
+        std::memcpy(m_p, "true", 4);
+        m_p += 4;
+    } else {
+        std::memcpy(m_p, "false", 5);
+        m_p += 5;
+    }
 }
 
-// Written in place: room for the worst case first (six bytes a code unit, as in \u001f or a lone
-// surrogate), then cut to what was written.
+// Room for the worst case first: six bytes a code unit, as in \u001f or a lone surrogate.
 void JsonWriter::quoted(QStringView s) {
-    const qsizetype start = m_out.size();
-    m_out.resize(start + 2 + 6 * s.size());
-    char* const begin = m_out.data();
-    char* out = begin + start;
+    room(2 + 6 * std::size_t(s.size()));
+    char* out = m_p;
     *out++ = '"';
     const char16_t* p = s.utf16();
     const char16_t* const end = p + s.size();
@@ -111,7 +119,7 @@ void JsonWriter::quoted(QStringView s) {
         }
     }
     *out++ = '"';
-    m_out.resize(out - begin);
+    m_p = out;
 }
 
 } // namespace core

@@ -20,29 +20,40 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace core {
 
 class JsonWriter {
 public:
-    explicit JsonWriter(qsizetype reserve = 1024) { m_out.reserve(reserve); }
+    // Room for `reserve` bytes first: a state written within it is written with no call into Qt.
+    explicit JsonWriter(qsizetype reserve = 1024) {
+        m_out.resize(qMax<qsizetype>(reserve, 16));
+        m_begin = m_p = m_out.data();
+        m_end = m_begin + m_out.size();
+    }
 
     void beginObject() {
         separate();
-        m_out.append('{');
+        put('{');
     }
-    void endObject() { m_out.append('}'); }
+    void endObject() { put('}'); }
     void beginArray() {
         separate();
-        m_out.append('[');
+        put('[');
     }
-    void endArray() { m_out.append(']'); }
+    void endArray() { put(']'); }
 
     // A member's key as a literal: ASCII with nothing to escape.
     template <std::size_t N> void key(const char (&literal)[N]) {
         separate();
-        m_out.append('"').append(literal, qsizetype(N - 1)).append("\":", 2);
+        room(N + 2);
+        *m_p++ = '"';
+        std::memcpy(m_p, literal, N - 1);
+        m_p += N - 1;
+        *m_p++ = '"';
+        *m_p++ = ':';
     }
     // Any key, escaped as a string is.
     void key(QStringView k);
@@ -52,18 +63,33 @@ public:
     void boolean(bool b);
 
     // The bytes so far; the writer is empty afterwards.
-    QByteArray take() { return std::move(m_out); }
+    QByteArray take() {
+        m_out.resize(m_p - m_begin);
+        m_begin = m_p = m_end = nullptr;
+        return std::move(m_out);
+    }
 
 private:
     // A comma before a key or a value unless it opens its object or array, or follows its key.
     void separate() {
-        if (m_out.isEmpty()) return;
-        const char last = m_out.constData()[m_out.size() - 1];
-        if (last != '{' && last != '[' && last != ':') m_out.append(',');
+        if (m_p == m_begin) return;
+        const char last = m_p[-1];
+        if (last != '{' && last != '[' && last != ':') put(',');
     }
+    void put(char c) {
+        room(1);
+        *m_p++ = c;
+    }
+    void room(std::size_t n) {
+        if (std::size_t(m_end - m_p) < n) grow(n);
+    }
+    void grow(std::size_t n);
     void quoted(QStringView s);
 
-    QByteArray m_out;
+    QByteArray m_out; // written up to m_p, sized to its room
+    char* m_begin = nullptr;
+    char* m_p = nullptr;
+    char* m_end = nullptr;
 };
 
 } // namespace core
