@@ -11,6 +11,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStyleOptionButton>
@@ -355,6 +356,8 @@ private slots:
     void cardTakesOnlyItsOwnPixels();
     void consoleCaptions_data();
     void consoleCaptions();
+    void captionChangeLeavesNoTrace_data();
+    void captionChangeLeavesNoTrace();
 };
 
 void TestFit::board_data() {
@@ -881,4 +884,71 @@ void TestFit::consoleCaptions() {
 }
 
 QTEST_MAIN(TestFit)
+// A clock's new caption repaints only the columns its old and new texts cover: what the window
+// shows afterwards is what a repaint of the whole panel shows, whether the text keeps its width,
+// narrows, widens, appears or goes.
+void TestFit::captionChangeLeavesNoTrace_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("partial"); // fewer columns than the panel's are drawn again
+    QTest::newRow("a second") << "01:30"
+                              << "01:29" << true;
+    QTest::newRow("narrower") << "10:00"
+                              << "9:59" << true;
+    QTest::newRow("wider") << "9:59"
+                           << "10:00" << true;
+    QTest::newRow("tenths") << "00:00.1"
+                            << "00:00.0" << true;
+    QTest::newRow("appears") << ""
+                             << "03:00" << true;
+    QTest::newRow("goes") << "03:00"
+                          << "" << true;
+}
+
+void TestFit::captionChangeLeavesNoTrace() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, partial);
+    Console c;
+    c.activate();
+    TfrmScoreboard& b = c.board();
+    b.show();
+    c->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&b));
+    QVERIFY(QTest::qWaitForWindowExposed(c.form.get()));
+    // The board's clock, and the console's copy of it.
+    for (Panel* clock : {b.PanelMacSaat, c->PanelMacSaat}) {
+        const QString what = clock->window()->objectName() + QLatin1Char(' ') + clock->objectName();
+        QVERIFY2(clock->isVisible(), qPrintable(what));
+        QRegion painted;
+        struct Watch : QObject {
+            QRegion* painted;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) *painted += static_cast<QPaintEvent*>(e)->region();
+                return false;
+            }
+        } watch;
+        watch.painted = &painted;
+        clock->installEventFilter(&watch);
+        const auto shown = [clock] {
+            QWidget* w = clock->window();
+            const QPoint at = clock->mapTo(w, QPoint(0, 0));
+            return w->screen()
+                ->grabWindow(w->winId(), at.x(), at.y(), clock->width(), clock->height())
+                .toImage();
+        };
+        clock->setCaption(from);
+        clock->repaint();
+        painted = QRegion();
+        clock->setCaption(to);
+        QTRY_VERIFY2(!painted.isEmpty(), qPrintable(what));
+        QVERIFY2((painted.boundingRect().width() < clock->width()) == partial, qPrintable(what));
+        const QImage after = shown();
+        clock->repaint();
+        QCOMPARE(shown(), after);
+        QVERIFY2(after != QImage(), qPrintable(what));
+        clock->removeEventFilter(&watch);
+    }
+}
+
 #include "tst_fit.moc"

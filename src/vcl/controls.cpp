@@ -62,8 +62,23 @@ Panel::Panel(QWidget* parent)
 
 void Panel::setCaption(const QString& text) {
     if (text == m_caption) return;
+    const QRect before = captionColumns(m_caption);
     m_caption = text;
-    update();
+    update(before | captionColumns(text));
+}
+
+// The columns of the panel that `caption` inks as paintEvent draws it, or the whole panel when
+// that is not plain text. A clock's tick draws again only what its old and new texts cover: on a
+// board the size of a hall's screen the rest of the panel is most of its pixels.
+QRect Panel::captionColumns(const QString& caption) const {
+    if (caption.isEmpty()) return {};
+    if (m_glyph != Glyph::Text) return rect();
+    const QFontMetricsF fm(font());
+    const qreal x = qRound((width() - fm.horizontalAdvance(caption)) / 2);
+    const QRectF ink = fm.boundingRect(caption).translated(x, 0);
+    // Anti-aliasing reaches a pixel past the ink.
+    const int left = qFloor(ink.left()) - 2, right = qCeil(ink.right()) + 2;
+    return QRect(QPoint(left, 0), QPoint(right, height() - 1)) & rect();
 }
 
 void Panel::setFontColor(const QColor& c) {

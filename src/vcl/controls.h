@@ -47,6 +47,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    QRect captionColumns(const QString& caption) const;
+
     QString m_caption;
     QColor m_fontColor;
     std::optional<QColor> m_fill;
