@@ -911,13 +911,17 @@ void TestFit::captionChangeLeavesNoTrace() {
     QFETCH(bool, partial);
     Console c;
     c.activate();
-    TfrmScoreboard& b = c.board();
-    b.show();
     c->show();
-    QVERIFY(QTest::qWaitForWindowExposed(&b));
     QVERIFY(QTest::qWaitForWindowExposed(c.form.get()));
-    // The board's clock, and the console's copy of it.
-    for (Panel* clock : {b.PanelMacSaat, c->PanelMacSaat}) {
+    // The console's copy of the clock, and the board's on its own monitor.
+    QList<Panel*> clocks{c->PanelMacSaat};
+    if (QGuiApplication::screens().size() > 1) {
+        TfrmScoreboard& b = c.board();
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        clocks << b.PanelMacSaat;
+    }
+    for (Panel* clock : clocks) {
         const QString what = clock->window()->objectName() + QLatin1Char(' ') + clock->objectName();
         QVERIFY2(clock->isVisible(), qPrintable(what));
         QRegion painted;
