@@ -185,6 +185,10 @@ public:
     }
 
     std::function<bool(const GuardedSocket*)> isWebSocket;
+    // Taken once, when the connection comes: a full server looks at every connection for each
+    // newcomer, and a flood brings hundreds a second.
+    QHostAddress device; // the peer's address, an IPv4 peer of a dual-stack socket as IPv4
+    QString key;         // peerKey() of the peer's address and port
 
 private:
     void countRequestBytes() {
@@ -268,9 +272,11 @@ protected:
             delete socket;
             return;
         }
+        socket->device = device(socket->peerAddress());
+        socket->key = peerKey(socket->peerAddress(), socket->peerPort());
         const QPointer<BoardServer> board(m_board);
         socket->isWebSocket = [board](const GuardedSocket* s) {
-            return board && board->m_clientPeers.contains(peerKey(s->peerAddress(), s->peerPort()));
+            return board && board->m_clientPeers.contains(s->key);
         };
         addPendingConnection(socket);
     }
@@ -300,7 +306,7 @@ private:
         unfinished.reserve(all->inOrder.size());
         for (GuardedSocket* s : all->inOrder)
             if (s->unfinished()) {
-                unfinished.emplace_back(s, device(s->peerAddress()));
+                unfinished.emplace_back(s, s->device);
                 ++held[unfinished.back().second];
             }
         QHostAddress heaviest = own;
