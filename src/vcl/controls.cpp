@@ -62,9 +62,21 @@ Panel::Panel(QWidget* parent)
 
 void Panel::setCaption(const QString& text) {
     if (text == m_caption) return;
-    const QRect before = captionColumns(m_caption);
+    const QRect before = m_columns ? *m_columns : captionColumns(m_caption);
     m_caption = text;
-    update(before | captionColumns(text));
+    m_columns = captionColumns(text);
+    update(before | *m_columns);
+}
+
+// What the caption's columns were measured with has changed.
+void Panel::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) m_columns.reset();
+    QWidget::changeEvent(e);
+}
+
+void Panel::resizeEvent(QResizeEvent* e) {
+    m_columns.reset();
+    QWidget::resizeEvent(e);
 }
 
 // The columns of the panel that `caption` inks as paintEvent draws it, or the whole panel when

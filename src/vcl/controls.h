@@ -38,18 +38,24 @@ public:
     void setFontColor(const QColor& c);
     std::optional<QColor> fill() const { return m_fill; }
     void setFill(std::optional<QColor> c);
-    void setGlyph(Glyph g) { m_glyph = g; }
+    void setGlyph(Glyph g) {
+        m_glyph = g;
+        m_columns.reset();
+    }
     Glyph glyph() const { return m_glyph; }
     // A raised bevel and a border inside it, in pixels each.
     void setBevel(int bevel, int border);
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     QRect captionColumns(const QString& caption) const;
 
     QString m_caption;
+    std::optional<QRect> m_columns; // captionColumns(m_caption), once measured
     QColor m_fontColor;
     std::optional<QColor> m_fill;
     Glyph m_glyph = Glyph::Text;
