@@ -11,19 +11,22 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/setup.sh"
 cd "${BUILD_DIR:-$root/build}"
 # A desktop session's runtime folder is private and in memory (tmpfs), and the program keeps its
-# journal there: without one, the benchmark makes one in /dev/shm.
+# journal there: without one, the benchmark makes one in /dev/shm for this run and removes it
+# after, with the journals of every mat the run started.
 if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
   if [[ -d /dev/shm ]]; then
-    export XDG_RUNTIME_DIR="/dev/shm/plinthor-bench-runtime-$(id -u)"
+    XDG_RUNTIME_DIR="$(mktemp -d /dev/shm/plinthor-bench-XXXXXX)"
   else
-    export XDG_RUNTIME_DIR=/tmp/plinthor-bench-runtime
+    XDG_RUNTIME_DIR="$(mktemp -d /tmp/plinthor-bench-XXXXXX)"
   fi
-  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
 hall=(./bench/hall/plinthor_hall_bench --hall)
 if [[ "${1:-}" == "--hall" ]]; then
   shift
-  exec "${hall[@]}" "$@"
+  "${hall[@]}" "$@"
+  exit
 fi
 echo "load average before the run: $(cut -d' ' -f1-3 /proc/loadavg) (figures taken above ~1 are not representative)"
 rc=0
