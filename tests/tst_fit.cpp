@@ -890,25 +890,23 @@ QTEST_MAIN(TestFit)
 void TestFit::captionChangeLeavesNoTrace_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::addColumn<bool>("partial"); // fewer columns than the panel's are drawn again
     QTest::newRow("a second") << "01:30"
-                              << "01:29" << true;
+                              << "01:29";
     QTest::newRow("narrower") << "10:00"
-                              << "9:59" << true;
+                              << "9:59";
     QTest::newRow("wider") << "9:59"
-                           << "10:00" << true;
+                           << "10:00";
     QTest::newRow("tenths") << "00:00.1"
-                            << "00:00.0" << true;
+                            << "00:00.0";
     QTest::newRow("appears") << ""
-                             << "03:00" << true;
+                             << "03:00";
     QTest::newRow("goes") << "03:00"
-                          << "" << true;
+                          << "";
 }
 
 void TestFit::captionChangeLeavesNoTrace() {
     QFETCH(QString, from);
     QFETCH(QString, to);
-    QFETCH(bool, partial);
     Console c;
     c.activate();
     c->show();
@@ -946,7 +944,8 @@ void TestFit::captionChangeLeavesNoTrace() {
         painted = QRegion();
         clock->setCaption(to);
         QTRY_VERIFY2(!painted.isEmpty(), qPrintable(what));
-        QVERIFY2((painted.boundingRect().width() < clock->width()) == partial, qPrintable(what));
+        // Fewer columns than the panel's are drawn again.
+        QVERIFY2(painted.boundingRect().width() < clock->width(), qPrintable(what));
         const QImage after = shown();
         clock->repaint();
         QCOMPARE(shown(), after);
