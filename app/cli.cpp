@@ -217,6 +217,25 @@ std::variant<Options, Exit> parse(const QStringList& args) {
     return result;
 }
 
+QString folderInUseLine(const QString& folder, bool hall) {
+    return (hall ? i18n::translate(
+                       "Cli", "%1: salonun klasörü %2 başka bir PLINTHOR salonu tarafından kullanılıyor\n")
+                 : i18n::translate("Cli", "%1: veri klasörü %2 başka bir PLINTHOR tarafından kullanılıyor\n"))
+        .arg(kProgram, folder);
+}
+
+QString folderInUseBox(const QString& folder) {
+    return i18n::translate("Cli", "Veri klasörü kullanımda:\n%1\n\nBu klasörde başka bir PLINTHOR çalışıyor. "
+                                  "Açık olan pencereyi kullanın; ikinci bir kopya hiçbir dosyaya dokunmadan "
+                                  "kapanır.")
+        .arg(folder);
+}
+
+QString folderNotLockedLine(const QString& folder, const QString& why) {
+    return i18n::translate("Cli", "%1: %2 klasörü kilitlenemedi (%3); ikinci bir kopyaya karşı korunmuyor\n")
+        .arg(kProgram, folder, why);
+}
+
 const Options& options() {
     return stored();
 }

@@ -35,6 +35,15 @@ struct Exit {
     QString err;
 };
 
+// The exit status of a start refused because another program has its data folder.
+inline constexpr int kFolderInUse = 3;
+
+// That refusal: one line for standard error, and the dialog's text.
+QString folderInUseLine(const QString& folder, bool hall);
+QString folderInUseBox(const QString& folder);
+// The lock could not be made: the start goes on, with this line on standard error.
+QString folderNotLockedLine(const QString& folder, const QString& why);
+
 // `args` as the program received them, its own name first.
 std::variant<Options, Exit> parse(const QStringList& args);
 

@@ -7,9 +7,11 @@
 #include "mat/mat.h"
 #include "overrides.h"
 #include "platform/crash.h"
+#include "platform/errors.h"
 #include "platform/sound.h"
 #include "platform/startTrace.h"
 #include "store/folder.h"
+#include "store/folderLock.h"
 #include "web/boardserver.h"
 
 #include <QApplication>
@@ -76,6 +78,26 @@ private:
     bool m_boardPainted = false;
 };
 
+// The folder for this process alone, taken before anything reads or writes it. False when
+// another program has it: the refusal is on standard error (and, for a mat, in an error box),
+// and the start ends with cli::kFolderInUse having touched no file.
+bool holdFolder(const store::FolderLock& lock, bool hall) {
+    switch (lock.outcome()) {
+    case store::FolderLock::Outcome::Held:
+        return true;
+    case store::FolderLock::Outcome::Failed:
+        // Most likely a folder that cannot be written, which the mat shows as it runs: a
+        // tournament is better served by a running mat than by a refused start.
+        std::fputs(qPrintable(cli::folderNotLockedLine(lock.folder(), lock.why())), stderr);
+        return true;
+    case store::FolderLock::Outcome::InUse:
+        break;
+    }
+    std::fputs(qPrintable(cli::folderInUseLine(lock.folder(), hall)), stderr);
+    if (!hall) platform::showError(cli::folderInUseBox(lock.folder()));
+    return false;
+}
+
 } // namespace
 
 // The hall's view: no windows, no display needed. The broker's user, password and CA file come
@@ -92,6 +114,8 @@ int runHall(int argc, char* argv[], const cli::Options& options, const hall::Set
     o.bind = options.webBind;
     o.webPort = *options.webPort;
     o.folder = store::dataFolder() + QStringLiteral("/hall");
+    const store::FolderLock lock(o.folder);
+    if (!holdFolder(lock, true)) return cli::kFolderInUse;
     hall::HallService service(o);
     QString why;
     if (!service.start(&why)) {
@@ -145,12 +169,22 @@ int main(int argc, char* argv[]) {
     platform::traceStart("command line read");
     QApplication app(argc, argv);
     platform::traceStart("QApplication made (platform plugin, display connection)");
+    QApplication::setApplicationName(QStringLiteral("PLINTHOR"));
+    QApplication::setApplicationVersion(QStringLiteral(PLINTHOR_VERSION));
+    // With PLINTHOR_ERROR_BOXES=stdout the error boxes are lines on standard output instead,
+    // for runs without anyone at the screen (the tests' second starts).
+    if (qgetenv("PLINTHOR_ERROR_BOXES") == "stdout")
+        platform::setErrorSink([](const QString& message) {
+            std::printf("error box: %s\n",
+                        qPrintable(QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+            std::fflush(stdout);
+        });
+    const store::FolderLock lock(store::dataFolder());
+    if (!holdFolder(lock, false)) return cli::kFolderInUse;
     platform::trackInputForCrashReports();
     // The built-in pictures the windows will show first are decoded meanwhile, on threads of
     // their own; a hall's own pictures are read with the settings.
     pictures::decodeAhead(saved.emblem.path.isEmpty(), saved.logo.path.isEmpty());
-    QApplication::setApplicationName(QStringLiteral("PLINTHOR"));
-    QApplication::setApplicationVersion(QStringLiteral(PLINTHOR_VERSION));
     // Under Wayland the windows find their desktop entry, and so their icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.plinthor.Plinthor"));
     int rc = 0;

@@ -125,6 +125,34 @@
         <translation>PLINTHOR hall: %1, broker %2, files in %3
 </translation>
     </message>
+    <message>
+        <source>%1: salonun klasörü %2 başka bir PLINTHOR salonu tarafından kullanılıyor
+</source>
+        <translation>%1: the hall's folder %2 is in use by another PLINTHOR hall
+</translation>
+    </message>
+    <message>
+        <source>%1: veri klasörü %2 başka bir PLINTHOR tarafından kullanılıyor
+</source>
+        <translation>%1: the data folder %2 is in use by another PLINTHOR
+</translation>
+    </message>
+    <message>
+        <source>Veri klasörü kullanımda:
+%1
+
+Bu klasörde başka bir PLINTHOR çalışıyor. Açık olan pencereyi kullanın; ikinci bir kopya hiçbir dosyaya dokunmadan kapanır.</source>
+        <translation>The data folder is in use:
+%1
+
+Another PLINTHOR is running on this folder. Use the window that is open; a second copy closes without touching any file.</translation>
+    </message>
+    <message>
+        <source>%1: %2 klasörü kilitlenemedi (%3); ikinci bir kopyaya karşı korunmuyor
+</source>
+        <translation>%1: the folder %2 could not be locked (%3); it is not guarded against a second copy
+</translation>
+    </message>
 </context>
 <context>
     <name>Core</name>
