@@ -128,7 +128,7 @@
     <message>
         <source>%1: salonun klasörü %2 başka bir PLINTHOR salonu tarafından kullanılıyor
 </source>
-        <translation>%1: the hall's folder %2 is in use by another PLINTHOR hall
+        <translation>%1: the hall&apos;s folder %2 is in use by another PLINTHOR hall
 </translation>
     </message>
     <message>
