@@ -249,6 +249,18 @@
         <source>Salon CA dosyası okunamıyor: %1</source>
         <translation>The hall CA file cannot be read: %1</translation>
     </message>
+    <message>
+        <source>Sonuç sonraki maça kadar kalsın</source>
+        <translation>Keep the result until the next bout</translation>
+    </message>
+    <message>
+        <source>Listesiz maçlarda da ilan edilen sonuç, konsol yeniden etkin olunca silinmez; sonraki maç başlayınca veya Scoreboard Temizle ile gider.</source>
+        <translation>Without a list too, a declared result is not wiped when the console is activated again; it goes when the next bout starts or with Scoreboard Temizle.</translation>
+    </message>
+    <message>
+        <source>Sonuç</source>
+        <translation>Result</translation>
+    </message>
 </context>
 <context>
     <name>TfrmList</name>

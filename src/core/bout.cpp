@@ -107,6 +107,7 @@ void Bout::restore(const Snapshot& s) {
     SkorDuzenle = s.skorDuzenle;
     m_displayCreated = s.displayCreated;
     m_resultPending = s.resultPending;
+    m_resultDeclared = false;
     m_endedBy = s.endedBy;
     m_durationSet = s.durationSet;
     m_secondsRun = s.secondsRun;
@@ -169,6 +170,7 @@ void Bout::IsimGonder(Side side, const QString& name) {
 void Bout::ResetAllThings(const QString& kirmiziAdi, const QString& maviAdi, qint32 sureMac, qint32 sureEk) {
     Change c(*this);
     m_resultPending = false;
+    m_resultDeclared = false;
     Puan_Kirmizi = Puan_Mavi = Ceza_Kirmizi = Ceza_Mavi = 0;
     Senshu_Kirmizi = Senshu_Mavi = false;
     Sure_Mac = sureMac;
@@ -313,6 +315,7 @@ void Bout::VR(Side taraf) {
 
 void Bout::declared(std::optional<Side> winner, Decision how) {
     m_resultPending = false;
+    m_resultDeclared = true;
     if (onResult)
         onResult(Result{true, winner, how, m_endedBy, m_durationSet, qint64(m_secondsRun) * kSaniyeMs});
 }

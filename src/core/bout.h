@@ -41,6 +41,8 @@ public:
     // The activation of the console resets the bout only between bouts: not during one, and
     // not over a result that waits for its winner to be declared.
     bool activationResets() const { return !Mac_DevamEdiyor && !m_resultPending; }
+    // A winner declared and still on the board: the next reset takes it off.
+    bool resultDeclared() const { return m_resultDeclared; }
     Snapshot snapshot() const;
     // Carries on a saved bout: paused where the audience last saw it, the extra time stopped.
     void restore(const Snapshot& s);
@@ -151,6 +153,7 @@ private:
     Phase m_ek = Phase::Rest;
     int m_depth = 0;
     bool m_resultPending = false;
+    bool m_resultDeclared = false;
     EndedBy m_endingBy = EndedBy::Clock; // how the bout that is ending now ends
     bool m_leadRule = false;
     EndedBy m_endedBy = EndedBy::None;

@@ -71,6 +71,10 @@ SettingsDialog::SettingsDialog(const hall::Settings& current, QWidget* parent)
 
     leadRuleBox = new QCheckBox(tr("8 puan fark maçı bitirir"), this);
     leadRuleBox->setObjectName(QStringLiteral("leadRuleBox"));
+    keepResultBox = new QCheckBox(tr("Sonuç sonraki maça kadar kalsın"), this);
+    keepResultBox->setObjectName(QStringLiteral("keepResultBox"));
+    keepResultBox->setToolTip(tr("Listesiz maçlarda da ilan edilen sonuç, konsol yeniden etkin olunca "
+                                 "silinmez; sonraki maç başlayınca veya Scoreboard Temizle ile gider."));
 
     // The language: empty follows the system's. It is chosen once, before any window is made,
     // so a change shows at the next start.
@@ -120,6 +124,7 @@ SettingsDialog::SettingsDialog(const hall::Settings& current, QWidget* parent)
     form->addRow(tr("Skor tablosu ekranı"), screenBox);
     form->addRow(tr("Web portu (boş: kapalı)"), portEdit);
     form->addRow(tr("Kural"), leadRuleBox);
+    form->addRow(tr("Sonuç"), keepResultBox);
     form->addRow(tr("Dil"), languageBox);
     form->addRow(QString(), languageNote);
     form->addRow(tr("Salon sunucusu (boş: kapalı)"), brokerEdit);
@@ -152,6 +157,7 @@ SettingsDialog::SettingsDialog(const hall::Settings& current, QWidget* parent)
     fillScreens(current.boardScreen);
     portEdit->setText(current.webPort ? QString::number(*current.webPort) : QString());
     leadRuleBox->setChecked(current.leadRule);
+    keepResultBox->setChecked(current.keepResult);
     // A saved code the program does not speak (an older or newer program's) shows as the system's.
     languageBox->setCurrentIndex(qMax(0, languageBox->findData(current.language)));
     connect(languageBox, &QComboBox::currentIndexChanged, this,
@@ -198,6 +204,7 @@ hall::Settings SettingsDialog::settings() const {
     const uint port = portEdit->text().trimmed().toUInt(&ok);
     s.webPort = ok && port >= 1 && port <= 65535 ? std::optional<quint16>(quint16(port)) : std::nullopt;
     s.leadRule = leadRuleBox->isChecked();
+    s.keepResult = keepResultBox->isChecked();
     // A saved code this program does not speak stays saved (for the program that does) until
     // the operator chooses a language.
     const QString language = languageBox->currentData().toString();
@@ -245,6 +252,7 @@ void SettingsDialog::restoreDefaults() {
     fillScreens(d.boardScreen);
     portEdit->clear();
     leadRuleBox->setChecked(d.leadRule);
+    keepResultBox->setChecked(d.keepResult);
     m_settings.language = d.language;
     languageBox->setCurrentIndex(languageBox->findData(d.language));
     for (QLineEdit* e : {brokerEdit, brokerPortEdit, matEdit, brokerUserEdit, brokerPasswordEdit, caFileEdit})

@@ -33,6 +33,8 @@ public:
     QComboBox* screenBox = nullptr;
     QLineEdit* portEdit = nullptr;
     QCheckBox* leadRuleBox = nullptr; // the 8-point rule
+    // A declared result stays until the next bout.
+    QCheckBox* keepResultBox = nullptr;
     QComboBox* languageBox = nullptr; // the program's language, from the next start
     QLabel* languageNote = nullptr;   // says so once the operator changed it
     QLineEdit* brokerEdit = nullptr;  // the hall's broker: host name or address

@@ -35,6 +35,7 @@ const QString kLogo = QStringLiteral("logo");
 const QString kBoardScreen = QStringLiteral("boardScreen");
 const QString kWebPort = QStringLiteral("webPort");
 const QString kLeadRule = QStringLiteral("eightPointLead");
+const QString kKeepResult = QStringLiteral("keepResultUntilNextBout");
 const QString kLanguage = QStringLiteral("language");
 const QString kBrokerHost = QStringLiteral("broker/host");
 const QString kBrokerPort = QStringLiteral("broker/port");
@@ -99,6 +100,7 @@ Settings loadSaved() {
     const uint n = port.toUInt(&ok);
     if (ok && n >= 1 && n <= 65535) r.webPort = quint16(n);
     r.leadRule = s->value(kLeadRule, false).toBool();
+    r.keepResult = s->value(kKeepResult, false).toBool();
     r.language = s->value(kLanguage).toString();
     // A value that is no host or no mat name (edited by hand) is left unset: no link.
     const QString host = s->value(kBrokerHost).toString();
@@ -121,6 +123,7 @@ bool save(const Settings& settings, QString* why) {
     s->setValue(kBoardScreen, settings.boardScreen);
     s->setValue(kWebPort, settings.webPort ? QString::number(*settings.webPort) : QString());
     s->setValue(kLeadRule, settings.leadRule);
+    s->setValue(kKeepResult, settings.keepResult);
     s->setValue(kLanguage, settings.language);
     s->setValue(kBrokerHost, settings.brokerHost);
     s->setValue(kBrokerPort, settings.brokerPort ? QString::number(*settings.brokerPort) : QString());
@@ -142,6 +145,7 @@ Settings toSave(const Settings& saved, const Settings& shown, const Settings& ch
     if (chosen.boardScreen != shown.boardScreen) r.boardScreen = chosen.boardScreen;
     if (chosen.webPort != shown.webPort) r.webPort = chosen.webPort;
     if (chosen.leadRule != shown.leadRule) r.leadRule = chosen.leadRule;
+    if (chosen.keepResult != shown.keepResult) r.keepResult = chosen.keepResult;
     if (chosen.language != shown.language) r.language = chosen.language;
     // Host and port are one address: the command line gives both.
     if (chosen.brokerHost != shown.brokerHost || chosen.brokerPort != shown.brokerPort) {

@@ -34,6 +34,8 @@ struct Settings {
     int boardScreen = 1;
     std::optional<quint16> webPort;
     bool leadRule = false; // a lead of 8 ends the bout
+    // Without a list too, a declared result stays until the next bout (not wiped by an activation).
+    bool keepResult = false;
     // The program's language ("tr", "en"); empty follows the system's. Takes effect at the next start.
     QString language;
     // The hall's broker: no link without a host and a mat name (see hall/contract.h).

@@ -194,7 +194,7 @@ void Mat::saveInputs() {
 // ---- The operator's actions ----------------------------------------------------------------
 
 void Mat::activate() {
-    if (!m_bout.activationResets()) return;
+    if (!m_bout.activationResets() || keepsDeclaredResult()) return;
     const QString texts = m_inputs.boutMinutes + QChar(0) + m_inputs.boutSeconds + QChar(0) +
                           m_inputs.extraMinutes + QChar(0) + m_inputs.extraSeconds;
     qint32 mac = 0;
@@ -210,6 +210,13 @@ void Mat::activate() {
         throw;
     }
     m_bout.ResetAllThings(m_inputs.red, m_inputs.blue, mac, ek);
+}
+
+// A list's bout keeps its declared result until the next bout is called, the board cleared or a
+// bout started: the audience and the hall must not lose it to a window closing. Without a list,
+// only when the hall asks for it.
+bool Mat::keepsDeclaredResult() const {
+    return m_bout.resultDeclared() && (m_bout.card().number > 0 || m_settings.keepResult);
 }
 
 void Mat::setCard(const core::Card& card) {

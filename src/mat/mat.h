@@ -91,6 +91,9 @@ public:
     // What the saved state holds now (the bout's snapshot and the boxes), read back from the
     // bytes the mat saves.
     QJsonObject savedState() const;
+    // Whether an activation leaves the declared result on the board: always for a bout of the
+    // list, and without a list when the hall's settings say so.
+    bool keepsDeclaredResult() const;
 
     // ---- The operator's inputs --------------------------------------------------------------
     void setInput(Input which, const QString& text);
@@ -98,6 +101,7 @@ public:
     // ---- The operator's actions, one change each ---------------------------------------------
     // The console activated by the operator: outside a bout, and not over a result nobody has
     // declared, the board is reset to the boxes. A bad duration is reported once per text.
+    // A declared result stays (see keepsDeclaredResult).
     void activate();
     void sendName(core::Side side);        // ">"
     void toggleBoard(bool monitorPresent); // "Scoreboard Aç / Kapa"

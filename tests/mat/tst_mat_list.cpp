@@ -66,6 +66,8 @@ private slots:
     void loadAgainWithAConflict();
     void badFilesChangeNothing();
     void resultsWithoutADataFolder();
+    void declaredResultStays_data();
+    void declaredResultStays();
 };
 
 void TestMatList::boutsFromTheListFoughtAndKept() {
@@ -250,6 +252,89 @@ void TestMatList::resultsWithoutADataFolder() {
     QCOMPARE(m.draw().bouts[0].state, BoutState::Done);
     QCOMPARE(m.draw().bouts[0].result->winner, std::optional<Side>(Side::Mavi));
     QVERIFY(!QFile::exists(dir.filePath("list.json")));
+}
+
+enum class Origin { List, ListCleared, Boxes };
+enum class Ending { NextBout, Clear, Start };
+
+void TestMatList::declaredResultStays_data() {
+    QTest::addColumn<Origin>("origin");
+    QTest::addColumn<bool>("keepSetting");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<Ending>("ending");
+    QTest::newRow("list: the next bout") << Origin::List << false << true << Ending::NextBout;
+    QTest::newRow("list: cleared") << Origin::List << false << true << Ending::Clear;
+    QTest::newRow("list: a new start") << Origin::List << false << true << Ending::Start;
+    QTest::newRow("list, setting on") << Origin::List << true << true << Ending::NextBout;
+    QTest::newRow("no list") << Origin::Boxes << false << false << Ending::Start;
+    QTest::newRow("no list, setting on: a new start") << Origin::Boxes << true << true << Ending::Start;
+    QTest::newRow("no list, setting on: cleared") << Origin::Boxes << true << true << Ending::Clear;
+    // A list loaded, but its bout taken off the mat: the bout is the boxes'.
+    QTest::newRow("list's bout cleared away") << Origin::ListCleared << false << false << Ending::Start;
+    QTest::newRow("list's bout cleared away, setting on")
+        << Origin::ListCleared << true << true << Ending::NextBout;
+}
+
+// After the declaration, the console's activation leaves the result on the board, the preview,
+// the web view and the hall's state, or resets it to the boxes as it always has.
+void TestMatList::declaredResultStays() {
+    QFETCH(Origin, origin);
+    QFETCH(bool, keepSetting);
+    QFETCH(bool, kept);
+    QFETCH(Ending, ending);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("d.csv"), kList));
+    Rig r(dir.filePath("data"));
+    hall::Settings s;
+    s.keepResult = keepSetting;
+    r.m.applySettings(s);
+    if (origin != Origin::Boxes) QVERIFY(r.m.loadList(dir.filePath("d.csv")).error.isEmpty());
+    if (origin == Origin::List) QVERIFY(r.m.loadNextBout());
+    if (origin == Origin::ListCleared) {
+        QVERIFY(r.m.loadNextBout());
+        r.m.clearBoard();
+    }
+    r.m.setInput(mat::Input::BoutMinutes, QStringLiteral("00"));
+    r.m.setInput(mat::Input::BoutSeconds, QStringLiteral("04"));
+    r.m.startPause(true);
+    r.m.point(Side::Mavi, Award::Wazaari, false);
+    r.runOut();
+    r.m.activate(); // the result waits to be declared: nothing wipes it
+    QCOMPARE(r.m.bout().Puan_Mavi, 2);
+    r.m.declareWinner();
+    QVERIFY(r.m.bout().board().mavi.winner);
+    const QByteArray declared = r.m.webStateJson();
+    const core::View board = r.m.bout().board();
+    for (int i = 0; i < 3; ++i)
+        r.m.activate();
+    QCOMPARE(r.m.webStateJson() == declared, kept);
+    QCOMPARE(r.m.bout().board() == board, kept);
+    QCOMPARE(r.m.bout().preview() == board, kept);
+    QCOMPARE(r.m.bout().Puan_Mavi, kept ? 2 : 0);
+    QCOMPARE(r.m.bout().Sure_Mac, kept ? 0 : 4);
+    QCOMPARE(r.m.savedState().value("snapshot").toObject().value("totalBlue").toInt(-1), kept ? 2 : 0);
+    if (!kept) return;
+    // What takes the result off.
+    QString why;
+    switch (ending) {
+    case Ending::NextBout:
+        QVERIFY2(r.m.loadNextBout(&why), qPrintable(why));
+        QVERIFY(r.m.bout().card().number > 0);
+        break;
+    case Ending::Clear:
+        r.m.clearBoard();
+        QVERIFY(r.m.bout().card().isEmpty());
+        break;
+    case Ending::Start:
+        r.m.startPause(true);
+        QVERIFY(r.m.bout().Mac_DevamEdiyor);
+        r.m.startPause(true); // paused: the next activation leaves a paused bout alone as ever
+        break;
+    }
+    QCOMPARE(r.m.bout().Puan_Mavi, 0);
+    QVERIFY(!r.m.bout().board().mavi.winner);
+    QVERIFY(!r.m.bout().resultDeclared());
+    QVERIFY(r.m.webStateJson() != declared);
 }
 
 QTEST_GUILESS_MAIN(TestMatList)
