@@ -26,18 +26,6 @@ private slots:
 
 namespace {
 
-// Enters text into a box as the operator does: typed key by key when a keyboard can type it,
-// otherwise pasted from the clipboard.
-bool enter(QLineEdit* box, const QString& text) {
-    box->selectAll();
-    bool typable = text.size() <= 64 && !text.isEmpty();
-    for (QChar ch : text)
-        typable = typable && ch.isPrint() && !ch.isSurrogate();
-    if (typable) return typeKeys(box, text);
-    pasteOver(box, text);
-    return true;
-}
-
 // A score on the board before the bad input: it must survive it.
 void scoreSomething(Console& c) {
     c->ChkSkorDuzenle->setChecked(true);
@@ -56,73 +44,77 @@ void verifyScoreKept(Console& c) {
     QCOMPARE(c.board().PanelMaviPuan->caption(), QStringLiteral("1"));
 }
 
-const QString kInvalid = QStringLiteral("'%1' is not a valid integer value");
-const QString kNegative = QStringLiteral("'%1' is not a valid duration: it must not be negative");
+const QString kInvalid = QStringLiteral("%1: '%2' geçerli bir tam sayı değil");
+
+QString boxName(const QString& box) {
+    return QStringLiteral("%1 (%2)").arg(
+        box.startsWith(QStringLiteral("Mac")) ? QStringLiteral("Maç süresi") : QStringLiteral("Ek süre"),
+        box.endsWith(QStringLiteral("Dakika")) ? QStringLiteral("dakika") : QStringLiteral("saniye"));
+}
 
 } // namespace
 
 void TestBadInput::durationText_data() {
-    QTest::addColumn<QString>("box"); // the bout's other box holds "00", the extra time's its default
+    QTest::addColumn<QString>(
+        "box"); // holds "02" before; the bout's other box "00", the extra time's its default
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("seconds"); // the duration taken, or -1
+    QTest::addColumn<bool>(
+        "pasted"); // over the selected text; otherwise typed key by key into the emptied box
+    QTest::addColumn<QString>("held"); // what the box then holds
+    QTest::addColumn<int>("seconds");  // the duration taken, or -1
     QTest::addColumn<QString>("error");
     const QString zeros(10000, QLatin1Char('0'));
-    auto ok = [](const char* name, const char* box, const QString& text, int seconds) {
-        QTest::newRow(name) << box << text << seconds << QString();
+    auto ok = [](const char* name, const char* box, const QString& text, bool pasted, const QString& held,
+                 int seconds) {
+        QTest::newRow(name) << box << text << pasted << held << seconds << QString();
     };
-    auto bad = [](const char* name, const char* box, const QString& text, const QString& message) {
-        QTest::newRow(name) << box << text << -1 << message.arg(quotedAsInMessages(text));
+    auto bad = [](const char* name, const char* box, const QString& text, bool pasted, const QString& held) {
+        QTest::newRow(name) << box << text << pasted << held << -1
+                            << kInvalid.arg(boxName(QString::fromLatin1(box)), quotedAsInMessages(held));
     };
-    // Every form of the integer syntax.
-    ok("one digit", "MacDakika", "7", 420);
-    ok("seconds", "MacSaniye", "45", 45);
-    ok("leading blanks", "MacDakika", "   2", 120);
-    ok("plus sign", "MacDakika", "+1", 60);
-    ok("minus zero", "MacDakika", "-0", 0);
-    ok("dollar hex", "MacSaniye", "$2D", 45);
-    ok("0x hex", "MacSaniye", "0x1e", 30);
-    ok("0X hex", "MacSaniye", "0X0A", 10);
-    ok("signed hex", "MacSaniye", "+$F", 15);
-    ok("many leading zeros", "MacDakika", "0000000000000000000002", 120);
-    ok("10,000 characters of leading zeros", "MacDakika", zeros + "3", 180);
-    ok("10,000 blanks before", "MacDakika", QString(9999, QLatin1Char(' ')) + "1", 60);
-    ok("longest bout", "MacDakika", "35791394", 2147483640);
-    ok("hex extra time", "EkDakika", "$1", 70);
-    // Slips of the hand.
-    bad("blank", "MacDakika", " ", kInvalid);
-    bad("plus alone", "MacDakika", "+", kInvalid);
-    bad("minus alone", "MacSaniye", "-", kInvalid);
-    bad("both signs", "MacDakika", "+-1", kInvalid);
-    bad("two minus signs", "MacDakika", "--1", kInvalid);
-    bad("sign then blank", "MacDakika", "- 1", kInvalid);
-    bad("0x alone", "MacSaniye", "0x", kInvalid);
-    bad("blank inside", "MacDakika", "1 0", kInvalid);
-    bad("blank after", "MacSaniye", "10 ", kInvalid);
-    bad("tab before", "MacDakika", "\t5", kInvalid);
-    bad("no-break space before", "MacDakika", QString::fromUtf8("\u00A05"), kInvalid);
-    bad("NUL after", "MacDakika", QString(QLatin1Char('5')) + QChar(0), kInvalid);
-    bad("newline after", "MacSaniye", "30\n", kInvalid);
-    bad("decimal comma", "MacDakika", "1,5", kInvalid);
-    bad("exponent", "MacDakika", "1e2", kInvalid);
-    bad("hex without its prefix", "MacSaniye", "1F", kInvalid);
-    bad("not a hex digit", "MacSaniye", "0x1G", kInvalid);
-    bad("devanagari digit", "MacDakika", QString::fromUtf8("३"), kInvalid);
-    bad("superscript two", "MacDakika", QString::fromUtf8("²"), kInvalid);
-    bad("mathematical bold digit", "MacDakika", QString::fromUtf8("𝟑"), kInvalid);
-    bad("hex past 32 bits", "MacSaniye", "$100000000", kInvalid);
-    bad("10,000 nines", "MacDakika", QString(10000, QLatin1Char('9')), kInvalid);
-    bad("10,000 letters", "MacSaniye", QString(10000, QLatin1Char('x')), kInvalid);
-    bad("3 and 9,999 blanks", "MacDakika", "3" + QString(9999, QLatin1Char(' ')), kInvalid);
-    bad("40 characters, quoted whole", "MacSaniye", QString(39, QLatin1Char('0')) + "z", kInvalid);
-    bad("41 characters, quoted in part", "MacSaniye", QString(40, QLatin1Char('0')) + "z", kInvalid);
-    bad("10,000 characters, negative", "MacDakika", "-" + zeros.left(9998) + "1", kNegative);
-    bad("all hex bits", "MacDakika", "$FFFFFFFF", kNegative);
-    bad("hex sign bit", "MacSaniye", "0x80000000", kNegative);
-    bad("smallest integer", "MacDakika", "-2147483648", kNegative);
-    bad("extra time letters", "EkSaniye", "on", kInvalid);
+    constexpr bool typed = false, pasted = true;
+    // Digits go in as they are.
+    ok("one digit", "MacDakika", "7", typed, "7", 420);
+    ok("seconds", "MacSaniye", "45", typed, "45", 45);
+    ok("longest bout", "MacDakika", "35791394", typed, "35791394", 2147483640);
+    ok("pasted digits", "EkDakika", "01", pasted, "01", 70);
+    ok("10,000 characters of leading zeros", "MacDakika", zeros + "3", pasted, zeros + "3", 180);
+    // Typed: every key that is not a digit is refused, the digits stay.
+    ok("leading blanks", "MacDakika", "   2", typed, "2", 120);
+    ok("plus sign", "MacDakika", "+1", typed, "1", 60);
+    ok("minus sign", "MacSaniye", "-5", typed, "5", 5);
+    ok("dollar hex", "MacSaniye", "$2D", typed, "2", 2);
+    ok("0x hex", "MacSaniye", "0x1e", typed, "01", 1);
+    ok("decimal comma", "MacDakika", "1,5", typed, "15", 900);
+    ok("letter O for zero", "MacSaniye", "3O", typed, "3", 3);
+    bad("letters only", "EkSaniye", "on", typed, "");
+    bad("a blank only", "MacDakika", " ", typed, "");
+    // Pasted: the white space a spreadsheet's cell brings goes, anything else is refused whole.
+    ok("a cell's line end", "MacSaniye", "30\n", pasted, "30", 30);
+    ok("tab before", "MacDakika", "\t5", pasted, "5", 300);
+    ok("no-break space before", "MacDakika", QString::fromUtf8("\u00A05"), pasted, "5", 300);
+    ok("10,000 blanks before", "MacDakika", QString(9999, QLatin1Char(' ')) + "1", pasted, "1", 60);
+    ok("blank inside", "MacDakika", "1 0", pasted, "10", 600);
+    ok("pasted letters", "MacDakika", "1e2", pasted, "02", 120);
+    ok("pasted negative", "MacDakika", "-1", pasted, "02", 120);
+    ok("pasted hex", "MacSaniye", "$2D", pasted, "02", 2);
+    ok("pasted time", "MacDakika", "2:30", pasted, "02", 120);
+    ok("NUL after", "MacDakika", QString(QLatin1Char('5')) + QChar(0), pasted, "02", 120);
+    ok("devanagari digit", "MacDakika", QString::fromUtf8("३"), pasted, "02", 120);
+    ok("superscript two", "MacDakika", QString::fromUtf8("²"), pasted, "02", 120);
+    ok("mathematical bold digit", "MacDakika", QString::fromUtf8("𝟑"), pasted, "02", 120);
+    ok("10,000 letters", "MacSaniye", QString(10000, QLatin1Char('x')), pasted, "02", 2);
+    ok("extra time letters", "EkSaniye", "on", pasted, "02", 2);
+    // What the digits alone cannot make right.
+    bad("pasted nothing", "MacSaniye", QString(), pasted, "");
+    bad("40 nines, quoted whole", "MacSaniye", QString(40, QLatin1Char('9')), pasted,
+        QString(40, QLatin1Char('9')));
+    bad("10,000 nines, quoted in part", "MacDakika", QString(10000, QLatin1Char('9')), pasted,
+        QString(10000, QLatin1Char('9')));
     QTest::newRow("one second too long")
         << "MacSaniye"
-        << "08" << -1 << "'35791394:08' is not a valid duration: it is too long to count in seconds";
+        << "08" << typed << "08" << -1
+        << "Maç süresi: '35791394:08' geçerli bir süre değil: saniye olarak sayılamayacak kadar uzun";
 }
 
 // Through the real boxes and buttons: the bout clock's boxes by its start, the extra time's by
@@ -130,6 +122,8 @@ void TestBadInput::durationText_data() {
 void TestBadInput::durationText() {
     QFETCH(QString, box);
     QFETCH(QString, text);
+    QFETCH(bool, pasted);
+    QFETCH(QString, held);
     QFETCH(int, seconds);
     QFETCH(QString, error);
     Console c;
@@ -141,8 +135,14 @@ void TestBadInput::durationText() {
         c->ComboBoxMacDakika->setText(QStringLiteral("35791394"));
     auto* combo = c->findChild<vcl::ComboBox*>(QStringLiteral("ComboBox") + box);
     QVERIFY(combo);
-    QVERIFY(enter(combo->lineEdit(), text));
-    QCOMPARE(combo->text(), text); // the box holds exactly what was entered
+    combo->setText(QStringLiteral("02"));
+    if (pasted) {
+        pasteOver(combo->lineEdit(), text);
+    } else {
+        combo->lineEdit()->clear();
+        QVERIFY(typeKeys(combo->lineEdit(), text));
+    }
+    QCOMPARE(combo->text(), held);
     const bool bout = box.startsWith(QStringLiteral("Mac"));
     c.click(bout ? c->BitBtnBaslatDurdur : c->BitBtnEkSureBaslatDurdur);
 
@@ -201,7 +201,7 @@ void TestBadInput::longTextErrorBoxFitsTheScreen() {
     QTimer::singleShot(0, watch);
     c.click(c->BitBtnBaslatDurdur);
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(text, QStringLiteral("'%1' is not a valid integer value")
+    QCOMPARE(text, QStringLiteral("Maç süresi (dakika): '%1' geçerli bir tam sayı değil")
                        .arg(quotedAsInMessages(QString(10000, QLatin1Char('x')))));
     QVERIFY2(widest != INT_MIN && widest <= 0, qPrintable(QString::number(widest)));
     const QSize screen = QGuiApplication::primaryScreen()->size();

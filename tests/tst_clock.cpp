@@ -359,19 +359,20 @@ void TestClock::badDurationsLoseNothing_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("not a number") << "MacDakika"
                                   << "abc"
-                                  << "'abc' is not a valid integer value";
+                                  << "Maç süresi (dakika): 'abc' geçerli bir tam sayı değil";
     QTest::newRow("empty seconds") << "MacSaniye"
                                    << ""
-                                   << "'' is not a valid integer value";
+                                   << "Maç süresi (saniye): '' geçerli bir tam sayı değil";
     QTest::newRow("negative") << "MacDakika"
                               << "-1"
-                              << "'-1' is not a valid duration: it must not be negative";
-    QTest::newRow("too long") << "MacDakika"
-                              << "40000000"
-                              << "'40000000:00' is not a valid duration: it is too long to count in seconds";
+                              << "Maç süresi (dakika): '-1' geçerli bir süre değil: eksi olamaz";
+    QTest::newRow("too long")
+        << "MacDakika"
+        << "40000000"
+        << "Maç süresi: '40000000:00' geçerli bir süre değil: saniye olarak sayılamayacak kadar uzun";
     QTest::newRow("bad extra time") << "EkSaniye"
                                     << "1O"
-                                    << "'1O' is not a valid integer value";
+                                    << "Ek süre (saniye): '1O' geçerli bir tam sayı değil";
 }
 
 void TestClock::badDurationsLoseNothing() {

@@ -26,6 +26,8 @@ private slots:
     void startButtonThroughABout();
     void namesUnchanged_data();
     void namesUnchanged();
+    void durationMessage_data();
+    void durationMessage();
 };
 
 void TestLanguage::captions_data() {
@@ -156,6 +158,50 @@ void TestLanguage::namesUnchanged() {
     c->mat().refreshPreview();
     QCOMPARE(c->LabelMaviSporcu->caption(), name);
     QCOMPARE(c->mat().bout().board().mavi.name, name);
+}
+
+void TestLanguage::durationMessage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("tr bout minutes") << "tr"
+                                     << "MacDakika" << QString()
+                                     << "Maç süresi (dakika): '' geçerli bir tam sayı değil";
+    QTest::newRow("en bout minutes") << "en"
+                                     << "MacDakika" << QString()
+                                     << "Bout time (minutes): '' is not a valid integer value";
+    QTest::newRow("en bout seconds") << "en"
+                                     << "MacSaniye" << QString()
+                                     << "Bout time (seconds): '' is not a valid integer value";
+    QTest::newRow("en extra minutes")
+        << "en"
+        << "EkDakika" << QString() << "Extra time (minutes): '' is not a valid integer value";
+    QTest::newRow("en extra seconds")
+        << "en"
+        << "EkSaniye" << QString() << "Extra time (seconds): '' is not a valid integer value";
+    QTest::newRow("en too long")
+        << "en"
+        << "MacDakika"
+        << "99999999"
+        << "Bout time: '99999999:00' is not a valid duration: it is too long to count in "
+           "seconds";
+}
+
+// A duration the start cannot take is named by its box, in the console's language.
+void TestLanguage::durationMessage() {
+    QFETCH(QString, language);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    const InLanguage inLanguage(language);
+    Console c;
+    c.activate();
+    auto* combo = c->findChild<vcl::ComboBox*>(QStringLiteral("ComboBox") + box);
+    QVERIFY(combo);
+    pasteOver(combo->lineEdit(), text);
+    c.click(box.startsWith(QStringLiteral("Mac")) ? c->BitBtnBaslatDurdur : c->BitBtnEkSureBaslatDurdur);
+    QCOMPARE(c.errors, QStringList{message});
 }
 
 QTEST_MAIN(TestLanguage)

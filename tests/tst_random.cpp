@@ -23,6 +23,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <tuple>
 
 using namespace vcl;
 
@@ -60,19 +61,24 @@ struct Judged {
     QStringList acceptable; // any one of these messages is right (the boxes may be read in either order)
 };
 
-Judged judgeDuration(const QString& minutes, const QString& seconds) {
+Judged judgeDuration(const QString& minutes, const QString& seconds, bool extra) {
     Judged j;
+    const QString clock = extra ? QStringLiteral("Ek süre") : QStringLiteral("Maç süresi");
     const auto m = oracleInt(minutes), s = oracleInt(seconds);
-    for (const auto& [text, v] : {std::pair{minutes, m}, std::pair{seconds, s}}) {
+    for (const auto& [text, v, unit] : {std::tuple{minutes, m, QStringLiteral("dakika")},
+                                        std::tuple{seconds, s, QStringLiteral("saniye")}}) {
+        const QString box = QStringLiteral("%1 (%2)").arg(clock, unit);
         if (!v)
-            j.acceptable << QStringLiteral("'%1' is not a valid integer value").arg(quotedAsInMessages(text));
+            j.acceptable
+                << QStringLiteral("%1: '%2' geçerli bir tam sayı değil").arg(box, quotedAsInMessages(text));
         else if (*v < 0)
-            j.acceptable << QStringLiteral("'%1' is not a valid duration: it must not be negative")
-                                .arg(quotedAsInMessages(text));
+            j.acceptable << QStringLiteral("%1: '%2' geçerli bir süre değil: eksi olamaz")
+                                .arg(box, quotedAsInMessages(text));
     }
     if (j.acceptable.isEmpty() && qint64(*m) * 60 + *s > std::numeric_limits<qint32>::max())
-        j.acceptable << QStringLiteral("'%1:%2' is not a valid duration: it is too long to count in seconds")
-                            .arg(quotedAsInMessages(minutes), quotedAsInMessages(seconds));
+        j.acceptable << QStringLiteral(
+                            "%1: '%2:%3' geçerli bir süre değil: saniye olarak sayılamayacak kadar uzun")
+                            .arg(clock, quotedAsInMessages(minutes), quotedAsInMessages(seconds));
     j.valid = j.acceptable.isEmpty();
     return j;
 }
@@ -770,8 +776,8 @@ void Run::check(const Step& s, const Before& was) {
     expect(
         newErrors.size() <= 1,
         QStringLiteral("%1 error boxes for one action: %2").arg(newErrors.size()).arg(newErrors.join(" | ")));
-    const Judged mac = judgeDuration(boxesBefore[0], boxesBefore[1]);
-    const Judged ek = judgeDuration(boxesBefore[2], boxesBefore[3]);
+    const Judged mac = judgeDuration(boxesBefore[0], boxesBefore[1], false);
+    const Judged ek = judgeDuration(boxesBefore[2], boxesBefore[3], true);
     if (!newErrors.isEmpty()) {
         const QString& e = newErrors.first();
         expect(mac.acceptable.contains(e) || ek.acceptable.contains(e),

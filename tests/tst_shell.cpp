@@ -236,7 +236,7 @@ void TestShell::handlerErrorIsShownAndTheProgramGoesOn() {
     c.click(c->BitBtnKirmiziYuko);
     c->ComboBoxMacSaniye->setText(QStringLiteral("3O"));
     c.click(c->BitBtnBaslatDurdur);
-    QCOMPARE(c.errors, QStringList{QStringLiteral("'3O' is not a valid integer value")});
+    QCOMPARE(c.errors, QStringList{QStringLiteral("Maç süresi (saniye): '3O' geçerli bir tam sayı değil")});
     // Nothing was cleared and the clock is at rest.
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 1);
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
@@ -271,7 +271,7 @@ void TestShell::badDurationOnActivationIsReportedOnce() {
     c.activate();
     c.activate(); // given back by the closing error box
     c.activate();
-    QCOMPARE(c.errors, QStringList{QStringLiteral("'' is not a valid integer value")});
+    QCOMPARE(c.errors, QStringList{QStringLiteral("Ek süre (saniye): '' geçerli bir tam sayı değil")});
     QCOMPARE(c->mat().bout().Puan_Mavi, 3); // nothing cleared
     c->ComboBoxEkSaniye->setText(QStringLiteral("-5"));
     c.activate();

@@ -589,6 +589,42 @@ Another PLINTHOR is running on this folder. Use the window that is open; a secon
         <source>Turnuva organizasyon komitesi</source>
         <translation>Tournament organising committee</translation>
     </message>
+    <message>
+        <source>Maç süresi (dakika)</source>
+        <translation>Bout time (minutes)</translation>
+    </message>
+    <message>
+        <source>Maç süresi (saniye)</source>
+        <translation>Bout time (seconds)</translation>
+    </message>
+    <message>
+        <source>Ek süre (dakika)</source>
+        <translation>Extra time (minutes)</translation>
+    </message>
+    <message>
+        <source>Ek süre (saniye)</source>
+        <translation>Extra time (seconds)</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; geçerli bir tam sayı değil</source>
+        <translation>%1: &apos;%2&apos; is not a valid integer value</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; geçerli bir süre değil: eksi olamaz</source>
+        <translation>%1: &apos;%2&apos; is not a valid duration: it must not be negative</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2:%3&apos; geçerli bir süre değil: saniye olarak sayılamayacak kadar uzun</source>
+        <translation>%1: &apos;%2:%3&apos; is not a valid duration: it is too long to count in seconds</translation>
+    </message>
+    <message>
+        <source>Ek süre</source>
+        <translation>Extra time</translation>
+    </message>
+    <message>
+        <source>Maç süresi</source>
+        <translation>Bout time</translation>
+    </message>
 </context>
 <context>
     <name>Store</name>

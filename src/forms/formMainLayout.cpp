@@ -7,6 +7,7 @@
 #include "vcl/colors.h"
 
 #include <QCoreApplication>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -89,9 +90,35 @@ SpeedButton* speedButton(QWidget* parent, const char* name, QRect r, const QStri
     return b;
 }
 
+// A duration box takes the digits 0 to 9 only, typed or pasted: the white space a spreadsheet's
+// cell brings is dropped, anything else is refused whole and the box keeps its text.
+class Digits final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        int before = 0; // white space dropped before the cursor
+        QString kept;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if (c.isSpace()) {
+                before += i < pos ? 1 : 0;
+                continue;
+            }
+            if (c < u'0' || c > u'9') return Invalid;
+            kept += c;
+        }
+        if (kept.size() != input.size()) {
+            input = kept;
+            pos -= before;
+        }
+        return Acceptable;
+    }
+};
+
 ComboBox* comboBox(QWidget* parent, const char* name, QRect r, const QStringList& items,
                    const QString& text) {
     auto* c = control<ComboBox>(parent, name, r);
+    c->setValidator(new Digits(c));
     c->addItems(items);
     c->setText(text);
     return c;

@@ -31,12 +31,33 @@ using core::Side;
 
 namespace {
 
+// A duration box's name in a message, so that the operator knows which box to put right.
+QString boxName(Input which) {
+    switch (which) {
+    case Input::BoutMinutes:
+        return i18n::translate("Mat", "Maç süresi (dakika)");
+    case Input::BoutSeconds:
+        return i18n::translate("Mat", "Maç süresi (saniye)");
+    case Input::ExtraMinutes:
+        return i18n::translate("Mat", "Ek süre (dakika)");
+    default:
+        break;
+    }
+    return i18n::translate("Mat", "Ek süre (saniye)");
+}
+
 // One duration box: a whole number that is not negative.
-qint64 durationPart(const QString& text) {
-    const int v = core::StrToInt(text);
+qint64 durationPart(const QString& text, Input which) {
+    int v = 0;
+    try {
+        v = core::StrToInt(text);
+    } catch (const core::ConvertError&) {
+        throw core::ConvertError(i18n::translate("Mat", "%1: '%2' geçerli bir tam sayı değil")
+                                     .arg(boxName(which), core::quotedInMessage(text)));
+    }
     if (v < 0)
-        throw core::ConvertError(QStringLiteral("'%1' is not a valid duration: it must not be negative")
-                                     .arg(core::quotedInMessage(text)));
+        throw core::ConvertError(i18n::translate("Mat", "%1: '%2' geçerli bir süre değil: eksi olamaz")
+                                     .arg(boxName(which), core::quotedInMessage(text)));
     return v;
 }
 
@@ -76,12 +97,15 @@ constexpr std::pair<QStringView, Input> kBoxKeys[] = {{u"blue", Input::Blue},
 
 } // namespace
 
-qint32 duration(const QString& minutes, const QString& seconds) {
-    const qint64 total = durationPart(minutes) * 60 + durationPart(seconds);
+qint32 duration(const QString& minutes, const QString& seconds, bool extra) {
+    const qint64 total = durationPart(minutes, extra ? Input::ExtraMinutes : Input::BoutMinutes) * 60 +
+                         durationPart(seconds, extra ? Input::ExtraSeconds : Input::BoutSeconds);
     if (total > std::numeric_limits<qint32>::max())
         throw core::ConvertError(
-            QStringLiteral("'%1:%2' is not a valid duration: it is too long to count in seconds")
-                .arg(core::quotedInMessage(minutes), core::quotedInMessage(seconds)));
+            i18n::translate("Mat",
+                            "%1: '%2:%3' geçerli bir süre değil: saniye olarak sayılamayacak kadar uzun")
+                .arg(extra ? i18n::translate("Mat", "Ek süre") : i18n::translate("Mat", "Maç süresi"),
+                     core::quotedInMessage(minutes), core::quotedInMessage(seconds)));
     return qint32(total);
 }
 
@@ -129,7 +153,7 @@ qint32 Mat::boutDuration() const {
 }
 
 qint32 Mat::extraDuration() const {
-    return duration(m_inputs.extraMinutes, m_inputs.extraSeconds);
+    return duration(m_inputs.extraMinutes, m_inputs.extraSeconds, true);
 }
 
 QString Mat::note(Note which) const {

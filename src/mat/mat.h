@@ -56,8 +56,9 @@ struct Counts {
     bool operator==(const Counts&) const = default;
 };
 
-// A duration box pair ("03", "00") in seconds; throws core::ConvertError on a bad text.
-qint32 duration(const QString& minutes, const QString& seconds);
+// A duration box pair ("03", "00") in seconds; throws core::ConvertError on a bad text, with
+// the box's name, in the program's language.
+qint32 duration(const QString& minutes, const QString& seconds, bool extra = false);
 
 // The saved state as the journal and the state writer take it: the compact JSON of
 // {"boxes": {...}, "seq": seq, "snapshot": {...}}, byte for byte what QJsonDocument makes of it.
