@@ -155,19 +155,27 @@ public:
         m_deadline.setSingleShot(true);
         connect(&m_deadline, &QTimer::timeout, this, [this] { giveUp(); });
         connect(this, &QTcpSocket::readyRead, this, &GuardedSocket::countRequestBytes);
-        connect(this, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        // Counted only while connected: a connection that is gone frees its slot at once, not at
+        // its deferred deletion, which comes after the rest of an accept batch.
+        connect(this, &QTcpSocket::disconnected, this, [this] {
+            forget();
+            deleteLater();
+        });
         m_deadline.start(limits.requestTimeoutMs);
     }
 
     // Counted here rather than through signals: the HTTP server disconnects every signal of a
     // connection it hands over to a WebSocket.
-    ~GuardedSocket() override { std::erase(m_all->inOrder, this); }
+    ~GuardedSocket() override { forget(); }
+
+    void forget() { std::erase(m_all->inOrder, this); }
 
     // Not a live client: a request still owed, or a connection kept open between requests.
     bool unfinished() const { return !m_upgraded && !(isWebSocket && isWebSocket(this)); }
 
     // Makes room for another peer's connection.
     void giveWay() {
+        forget();
         abort();
         deleteLater();
     }
@@ -175,7 +183,15 @@ public:
     // A complete request was answered: the next one starts with a fresh budget.
     void answered() {
         m_requestBytes = 0;
+        m_requestLine.clear();
         m_deadline.start(m_limits.requestTimeoutMs);
+    }
+
+    // Whether the request being answered came as HTTP/1.0, which Qt's server does not tell.
+    bool http10() const {
+        static const QRegularExpression version(QStringLiteral("HTTP/1\\.0\\s*$"));
+        const qsizetype end = m_requestLine.indexOf('\n');
+        return version.match(QString::fromLatin1(m_requestLine.left(end))).hasMatch();
     }
 
     // Handed over to a WebSocket, which keeps its own bounds.
@@ -193,7 +209,14 @@ public:
 private:
     void countRequestBytes() {
         // Runs before the server's own reader: what is available now is what just came in.
-        m_requestBytes += bytesAvailable();
+        const qint64 fresh = bytesAvailable();
+        m_requestBytes += fresh;
+        // The request line, kept until it is whole (empty lines before it are allowed).
+        if (!m_requestLine.contains('\n') && m_requestLine.size() < 8 * 1024) {
+            m_requestLine += peek(qMin<qint64>(fresh, 8 * 1024));
+            while (m_requestLine.startsWith("\r\n") || m_requestLine.startsWith('\n'))
+                m_requestLine.remove(0, m_requestLine.startsWith('\n') ? 1 : 2);
+        }
         if (m_requestBytes > m_limits.maxRequestBytes) {
             // Nobody reads this request any further; answering and closing are left to the
             // event loop, as the server's reader is still in this signal's call chain.
@@ -240,6 +263,7 @@ private:
             upgraded();
             return;
         }
+        forget();
         abort();
         deleteLater();
     }
@@ -248,6 +272,7 @@ private:
     std::shared_ptr<Connections> m_all;
     QTimer m_deadline;
     qint64 m_requestBytes = 0;
+    QByteArray m_requestLine; // the start of the request being read
     bool m_upgraded = false;
     bool m_refused = false;
 };
@@ -351,8 +376,40 @@ public:
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
-        if (auto* guarded = dynamic_cast<GuardedSocket*>(socket)) guarded->answered();
+        auto* guarded = dynamic_cast<GuardedSocket*>(socket);
+        // HTTP/1.1 keeps a connection unless the request says "close"; HTTP/1.0 closes it unless
+        // the request says "keep-alive". A client that reads to the end of the connection would
+        // otherwise wait for the idle limit, holding a slot.
+        const bool http10 = guarded && guarded->http10();
+        bool close = false, keepAlive = false;
+        for (const QByteArray& token : request.value("connection").split(',')) {
+            close = close || token.trimmed().compare("close", Qt::CaseInsensitive) == 0;
+            keepAlive = keepAlive || token.trimmed().compare("keep-alive", Qt::CaseInsensitive) == 0;
+        }
+        close = close || (http10 && !keepAlive);
+        if (guarded) guarded->answered();
         QHttpServerResponder responder = makeResponder(request, socket);
+        const auto sayConnection = [&] {
+            if (close)
+                responder.writeHeader("Connection", "close");
+            else if (http10)
+                responder.writeHeader("Connection", "keep-alive");
+        };
+        const auto done = [&] {
+            // Queued: the server's reader is still in this call. The answer goes out first.
+            if (close)
+                QMetaObject::invokeMethod(socket, &QAbstractSocket::disconnectFromHost, Qt::QueuedConnection);
+            return true;
+        };
+        // An answer without a body.
+        const auto answer = [&](Status status, const QByteArray& allow = {}) {
+            responder.writeStatusLine(status);
+            if (!allow.isEmpty()) responder.writeHeader("Allow", allow);
+            sayConnection();
+            responder.writeHeader("Content-Length", "0");
+            responder.writeBody(QByteArray());
+            return done();
+        };
         const QString path = request.url().path(QUrl::FullyDecoded);
         const auto method = request.method();
         const bool head = method == QHttpServerRequest::Method::Head;
@@ -392,15 +449,13 @@ protected:
             body = {m_board->m_layout, "application/json; charset=utf-8"};
         } else if (rest == QLatin1String(kLivePath)) {
             // A plain request on the WebSocket's path.
-            responder.write(Status::UpgradeRequired);
-            return true;
+            return answer(Status::UpgradeRequired);
         } else if (const auto own = board.pictures.constFind(rest); own != board.pictures.constEnd()) {
             body = {*own, "image/png"};
         } else {
             const auto it = assets().constFind(asset);
             if (it == assets().constEnd()) {
-                responder.write(Status::NotFound);
-                return true;
+                return answer(Status::NotFound);
             }
             body = *it;
             if (body.type.startsWith("text/html")) {
@@ -409,16 +464,16 @@ protected:
             }
         }
         if (method != QHttpServerRequest::Method::Get && !head) {
-            responder.write({{"Allow", "GET, HEAD"}}, Status::MethodNotAllowed);
-            return true;
+            return answer(Status::MethodNotAllowed, "GET, HEAD");
         }
         responder.writeStatusLine(Status::Ok);
         responder.writeHeaders({{"Content-Type", body.type},
                                 {"Content-Length", QByteArray::number(body.bytes.size())},
                                 {"Cache-Control", cache}});
         if (!code.isEmpty()) responder.writeHeader("Content-Language", code.toLatin1());
+        sayConnection();
         responder.writeBody(head ? QByteArray() : body.bytes);
-        return true;
+        return done();
     }
 
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override {

@@ -17,6 +17,12 @@
 #include <QTimer>
 #include <QWebSocket>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using web::BoardServer;
 
 namespace {
@@ -709,6 +715,64 @@ private slots:
             QCOMPARE(w->state(), QAbstractSocket::ConnectedState);
     }
 
+    void floodInOneAcceptBatch() {
+        // Connections that come together are accepted in one go, before any deferred deletion:
+        // one given way must free its slot at once, or the next newcomer passes the limit.
+        BoardServer::Limits limits = quickLimits();
+        limits.maxConnections = 8;
+        limits.requestTimeoutMs = 60'000;
+        server->setLimits(limits);
+        struct Raw {
+            int fd;
+            QString from;
+        };
+        std::vector<Raw> raw;
+        auto closeAll = qScopeGuard([&] {
+            for (const Raw& r : raw)
+                ::close(r.fd);
+        });
+        // Blocking connects: the system completes them without the server's event loop.
+        const auto open = [&](const QString& from) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in own{};
+            own.sin_family = AF_INET;
+            ::inet_pton(AF_INET, qPrintable(from), &own.sin_addr);
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(server->port());
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            const bool ok = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&own), sizeof own) == 0 &&
+                            ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+            if (fd >= 0) raw.push_back({fd, from});
+            return ok;
+        };
+        for (int i = 0; i < limits.maxConnections; ++i)
+            QVERIFY(open(QStringLiteral("127.0.0.2")));
+        QTRY_COMPARE(server->connectionCount(), limits.maxConnections);
+        const QStringList newcomers{"127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6", "127.0.0.7"};
+        for (int round = 0; round < 2; ++round)
+            for (const QString& from : newcomers)
+                QVERIFY(open(from));
+        QTest::qWait(300);
+        // What the clients see: a connection the server let go is closed (its end read or reset).
+        QHash<QString, int> stillOpen;
+        int total = 0;
+        for (const Raw& r : raw) {
+            char sink[512];
+            ssize_t n;
+            while ((n = ::recv(r.fd, sink, sizeof sink, MSG_DONTWAIT)) > 0) {
+            }
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                ++stillOpen[r.from];
+                ++total;
+            }
+        }
+        QVERIFY2(total <= limits.maxConnections, QByteArray::number(total).constData());
+        QVERIFY(server->connectionCount() <= limits.maxConnections);
+        for (const QString& from : newcomers)
+            QVERIFY2(stillOpen.value(from) >= 1, qPrintable(from));
+    }
+
     void badInput_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("status"); // 0: any error or a closed connection
@@ -794,6 +858,73 @@ private slots:
         bad.clear();
         nam.clearConnectionCache();
         QTRY_COMPARE(server->connectionCount(), 1); // the live client's alone
+    }
+
+    void connectionKeptOrClosed_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("1.1 plain") << QByteArray("GET /state HTTP/1.1\r\nHost: x\r\n\r\n") << false;
+        QTest::newRow("1.1 close") << QByteArray(
+                                          "GET /state HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+                                   << true;
+        QTest::newRow("1.1 close among tokens")
+            << QByteArray("GET /state HTTP/1.1\r\nHost: x\r\nconnection: TE, Close\r\nTE: trailers\r\n\r\n")
+            << true;
+        QTest::newRow("1.1 keep-alive")
+            << QByteArray("GET /state HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\n") << false;
+        QTest::newRow("1.0 plain") << QByteArray("GET /state HTTP/1.0\r\n\r\n") << true;
+        QTest::newRow("1.0 keep-alive")
+            << QByteArray("GET /state HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n") << false;
+        // "close" wins where an old client asks for both.
+        QTest::newRow("1.0 keep-alive and close")
+            << QByteArray("GET /state HTTP/1.0\r\nConnection: keep-alive, close\r\n\r\n") << true;
+        QTest::newRow("1.1 close, not found")
+            << QByteArray("GET /nothing HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n") << true;
+        QTest::newRow("1.0 not allowed")
+            << QByteArray("POST /state HTTP/1.0\r\nContent-Length: 0\r\n\r\n") << true;
+        QTest::newRow("1.1 head, close")
+            << QByteArray("HEAD / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n") << true;
+    }
+
+    void connectionKeptOrClosed() {
+        QFETCH(QByteArray, request);
+        QFETCH(bool, closes);
+        BoardServer::Limits limits = quickLimits();
+        limits.requestTimeoutMs = 10'000; // the idle limit must not be what closes it
+        server->setLimits(limits);
+        server->publish(boutState(3));
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, server->port());
+        QVERIFY(s.waitForConnected(3000));
+        s.write(request);
+        // A client that reads to the end of the connection.
+        QByteArray got;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < (closes ? 3000 : 500) && s.state() == QAbstractSocket::ConnectedState) {
+            QTest::qWait(10);
+            got += s.readAll();
+        }
+        got += s.readAll();
+        QVERIFY2(got.startsWith("HTTP/1.1 "), got.constData());
+        const int end = got.indexOf("\r\n\r\n");
+        QVERIFY(end > 0);
+        const QByteArray head = got.left(end).toLower();
+        if (request.startsWith("GET /state"))
+            QCOMPARE(got.mid(end + 4), QJsonDocument(boutState(3)).toJson(QJsonDocument::Compact));
+        if (closes) {
+            QCOMPARE(s.state(), QAbstractSocket::UnconnectedState);
+            QVERIFY2(t.elapsed() < 2000, QByteArray::number(t.elapsed()).constData());
+            QVERIFY(head.contains("\r\nconnection: close"));
+            QTRY_COMPARE(server->connectionCount(), 0);
+        } else {
+            // Still open, and a second request on it is answered.
+            QCOMPARE(s.state(), QAbstractSocket::ConnectedState);
+            QVERIFY(!head.contains("connection: close"));
+            s.write("GET /state HTTP/1.1\r\nHost: x\r\n\r\n");
+            QTRY_VERIFY(s.bytesAvailable() > 0 || s.waitForReadyRead(100));
+            QVERIFY(s.readAll().startsWith("HTTP/1.1 200"));
+        }
     }
 
     void slowRequestIsCutOff() {
