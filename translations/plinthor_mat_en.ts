@@ -287,10 +287,6 @@ Another PLINTHOR is running on this folder. Use the window that is open; a secon
         <translation>Blue&apos;s name is empty</translation>
     </message>
     <message>
-        <source>süre “%1” okunamadı (dk:ss, saniye 00–59, sıfırdan büyük)</source>
-        <translation>duration “%1” cannot be read (mm:ss, seconds 00–59, more than zero)</translation>
-    </message>
-    <message>
         <source>maç numarası “%1” geçersiz (1–%2 arası bir sayı olmalı)</source>
         <translation>bout number “%1” is not valid (it must be a number from 1 to %2)</translation>
     </message>
@@ -341,6 +337,14 @@ Another PLINTHOR is running on this folder. Use the window that is open; a secon
     <message>
         <source>UTF-8 değil, Windows-1254 (Türkçe) olarak da okunamıyor: 0x%1 baytı tanımsız (satır %2).</source>
         <translation>it is not UTF-8 and cannot be read as Windows-1254 (Turkish) either: byte 0x%1 is undefined (line %2).</translation>
+    </message>
+    <message>
+        <source>süre “%1” okunamadı (dakika: 2, 2:30, 00:02:30 ya da 2,5; sıfırdan büyük, 100 dakikadan kısa)</source>
+        <translation>duration “%1” cannot be read (minutes: 2, 2:30, 00:02:30 or 2.5; more than zero, under 100 minutes)</translation>
+    </message>
+    <message>
+        <source>süre “%1” okunamadı: tam saniye değil</source>
+        <translation>duration “%1” cannot be read: not whole seconds</translation>
     </message>
 </context>
 <context>

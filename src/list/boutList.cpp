@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 
 namespace list {
@@ -234,17 +235,50 @@ std::optional<int> boutNumber(const QString& cell) {
     return n;
 }
 
-// m:ss or mm:ss, seconds 00 to 59; a bout of no time cannot be run.
-std::optional<qint32> durationSeconds(const QString& cell) {
+// The longest bout a file may give: what two digits of minutes hold.
+constexpr qint32 kMaxDurationSeconds = 99 * 60 + 59;
+
+// A duration cell's seconds.
+struct Duration {
+    qint32 seconds = 0;
+    bool wholeSeconds = true; // decimal minutes that come to a part of a second are not
+};
+
+// Whole minutes ("2"), m:ss or mm:ss, a spreadsheet's time h:mm:ss or hh:mm:ss ("00:02:00"), or
+// decimal minutes with a point or a comma ("2,5" is 2:30). Seconds and minutes after a colon are
+// two digits, 00 to 59; a bout of no time cannot be run, nor one of 100 minutes or more.
+std::optional<Duration> durationSeconds(const QString& cell) {
     const QString s = cell.trimmed();
-    const qsizetype colon = s.indexOf(u':');
-    if (colon < 1 || colon > 2) return std::nullopt;
-    const QStringView minutes = QStringView(s).first(colon);
-    const QStringView seconds = QStringView(s).sliced(colon + 1);
-    if (!asciiDigits(minutes) || seconds.size() != 2 || !asciiDigits(seconds)) return std::nullopt;
-    const int m = minutes.toInt(), sec = seconds.toInt();
-    if (sec > 59 || m * 60 + sec == 0) return std::nullopt;
-    return m * 60 + sec;
+    const QStringView v(s);
+    const auto inRange = [](qint64 total) -> std::optional<Duration> {
+        if (total < 1 || total > kMaxDurationSeconds) return std::nullopt;
+        return Duration{qint32(total), true};
+    };
+    const auto twoDigits = [](QStringView part) {
+        return part.size() == 2 && asciiDigits(part) && part.toInt() < 60;
+    };
+    const auto upToTwo = [](QStringView part) { return part.size() <= 2 && asciiDigits(part); };
+    if (upToTwo(v)) return inRange(v.toInt() * 60);
+
+    const QList<QStringView> parts = v.split(u':');
+    if (parts.size() == 2 && upToTwo(parts[0]) && twoDigits(parts[1]))
+        return inRange(parts[0].toInt() * 60 + parts[1].toInt());
+    if (parts.size() == 3 && upToTwo(parts[0]) && twoDigits(parts[1]) && twoDigits(parts[2]))
+        return inRange(qint64(parts[0].toInt()) * 3600 + parts[1].toInt() * 60 + parts[2].toInt());
+    if (parts.size() != 1) return std::nullopt;
+
+    const qsizetype mark = std::max(v.indexOf(u'.'), v.indexOf(u','));
+    if (mark < 1) return std::nullopt;
+    const QStringView whole = v.first(mark), fraction = v.sliced(mark + 1);
+    constexpr qsizetype kFractionDigits = 9; // 60 times what nine digits hold still fits
+    if (!upToTwo(whole) || !asciiDigits(fraction) || fraction.size() > kFractionDigits) return std::nullopt;
+    qint64 scale = 1;
+    for (qsizetype i = 0; i < fraction.size(); ++i)
+        scale *= 10;
+    const qint64 sixtieths = fraction.toLongLong() * 60; // the fraction's seconds, times `scale`
+    auto d = inRange(whole.toInt() * 60 + sixtieths / scale);
+    if (d) d->wholeSeconds = sixtieths % scale == 0;
+    return d;
 }
 
 QString cell(const QStringList& fields, int column) {
@@ -395,11 +429,17 @@ ReadResult readBoutList(const QByteArray& bytes) {
 
         const QString duration = cell(fields, col.duration);
         if (!duration.trimmed().isEmpty()) {
-            row.durationSeconds = durationSeconds(duration);
-            if (!row.durationSeconds)
+            const auto d = durationSeconds(duration);
+            if (!d)
                 c.reasons << i18n::translate("List",
-                                             "süre “%1” okunamadı (dk:ss, saniye 00–59, sıfırdan büyük)")
+                                             "süre “%1” okunamadı (dakika: 2, 2:30, 00:02:30 ya da 2,5; "
+                                             "sıfırdan büyük, 100 dakikadan kısa)")
                                  .arg(shown(duration));
+            else if (!d->wholeSeconds)
+                c.reasons
+                    << i18n::translate("List", "süre “%1” okunamadı: tam saniye değil").arg(shown(duration));
+            else
+                row.durationSeconds = d->seconds;
         }
         const QString number = cell(fields, col.number);
         row.number = position;

@@ -277,9 +277,11 @@ void TestListRead::badRows_data() {
                                  << "maç numarası “0” geçersiz";
     QTest::newRow("number taken by the first row") << "1;Ali;Can;;x"
                                                    << "maç numarası 1 daha önce var (satır 2)";
-    QTest::newRow("every reason at once") << "1x;;Can;9:99;x"
-                                          << "Kırmızı adı boş; süre “9:99” okunamadı (dk:ss, saniye 00–59, "
-                                             "sıfırdan büyük); maç numarası “1x” geçersiz";
+    QTest::newRow("every reason at once")
+        << "1x;;Can;9:99;x"
+        << "Kırmızı adı boş; süre “9:99” okunamadı (dakika: 2, 2:30, 00:02:30 ya "
+           "da 2,5; sıfırdan büyük, 100 dakikadan kısa); maç numarası “1x” "
+           "geçersiz";
 }
 
 // The bad row comes after a row with a quoted line break, so it is on the file's line 4; the rows
@@ -338,34 +340,72 @@ void TestListRead::numbers() {
 
 void TestListRead::durations_data() {
     QTest::addColumn<QString>("cell");
-    QTest::addColumn<int>("seconds"); // 0: none given; -1: the row is left out
-    QTest::newRow("m:ss") << "2:00" << 120;
-    QTest::newRow("mm:ss") << "02:30" << 150;
-    QTest::newRow("under a minute") << "0:59" << 59;
-    QTest::newRow("the longest") << "99:59" << 5999;
-    QTest::newRow("spaces around") << " 3:00 " << 180;
-    QTest::newRow("empty") << "" << 0;
-    QTest::newRow("seconds 60") << "1:60" << -1;
-    QTest::newRow("seconds 75") << "3:75" << -1;
-    QTest::newRow("one digit of seconds") << "3:5" << -1;
-    QTest::newRow("three digits of minutes") << "100:00" << -1;
-    QTest::newRow("no colon") << "3" << -1;
-    QTest::newRow("hours") << "0:03:00" << -1;
-    QTest::newRow("nothing before the colon") << ":30" << -1;
-    QTest::newRow("no time at all") << "0:00" << -1;
-    QTest::newRow("negative") << "-1:00" << -1;
-    QTest::newRow("letters") << "abc" << -1;
-    QTest::newRow("digits of another script") << "٣:٠٠" << -1;
+    QTest::addColumn<int>("seconds");    // 0: none given; -1: the row is left out
+    QTest::addColumn<QString>("reason"); // part of the row's problem
+    const QString unread = QStringLiteral("okunamadı (dakika");
+    const QString notWhole = QStringLiteral("okunamadı: tam saniye değil");
+    auto ok = [](const char* name, const QString& cell, int seconds) {
+        QTest::newRow(name) << cell << seconds << QString();
+    };
+    auto bad = [](const char* name, const QString& cell, const QString& reason) {
+        QTest::newRow(name) << cell << -1 << reason;
+    };
+    ok("m:ss", "2:00", 120);
+    ok("mm:ss", "02:30", 150);
+    ok("under a minute", "0:59", 59);
+    ok("the longest", "99:59", 5999);
+    ok("spaces around", " 3:00 ", 180);
+    ok("empty", "", 0);
+    ok("whole minutes", "2", 120);
+    ok("two digits of whole minutes", "10", 600);
+    ok("whole minutes with a leading zero", "03", 180);
+    ok("a spreadsheet's time", "00:02:00", 120);
+    ok("hours of one digit", "0:03:00", 180);
+    ok("a spreadsheet's time with seconds", "00:01:45", 105);
+    ok("an hour and more", "01:39:59", 5999);
+    ok("decimal comma", "2,5", 150);
+    ok("decimal point", "1.25", 75);
+    ok("a tenth of a minute", "2.1", 126);
+    ok("decimal zeros", "3,000", 180);
+    ok("under a minute, decimal", "0,5", 30);
+    bad("seconds 60", "1:60", unread);
+    bad("seconds 75", "3:75", unread);
+    bad("one digit of seconds", "3:5", unread);
+    bad("three digits of minutes", "100:00", unread);
+    bad("three digits of whole minutes", "100", unread);
+    bad("whole minutes zero", "0", unread);
+    bad("minutes past 59 in a time", "00:60:00", unread);
+    bad("100 minutes in a time", "01:40:00", unread);
+    bad("three digits of hours", "000:02:00", unread);
+    bad("four parts", "0:00:02:00", unread);
+    bad("nothing before the colon", ":30", unread);
+    bad("no time at all", "0:00", unread);
+    bad("no time at all in a time", "00:00:00", unread);
+    bad("negative", "-1:00", unread);
+    bad("negative whole minutes", "-2", unread);
+    bad("letters", "abc", unread);
+    bad("a unit after", "2 dk", unread);
+    bad("digits of another script", "٣:٠٠", unread);
+    bad("a fraction that gives no whole second", "2,01", notWhole);
+    bad("a third of a minute", "1.333", notWhole);
+    bad("nothing after the comma", "2,", unread);
+    bad("nothing before the point", ".5", unread);
+    bad("two marks", "2,5.0", unread);
+    bad("a decimal time", "2:30,5", unread);
+    bad("ten digits of a fraction", "1.5000000000", unread);
+    bad("a fraction of no time", "0,001", unread);
+    bad("100 minutes, decimal", "100,0", unread);
 }
 
 void TestListRead::durations() {
     QFETCH(QString, cell);
     QFETCH(int, seconds);
+    QFETCH(QString, reason);
     const ReadResult r = list::readBoutList(("Kırmızı;Mavi;Süre\nA;B;" + cell + "\n").toUtf8());
     QVERIFY2(r.list, qPrintable(r.error));
     if (seconds < 0) {
         QCOMPARE(r.list->rows.size(), size_t(0));
-        compareProblems(r, {"2|süre “" + cell.trimmed() + "” okunamadı"});
+        compareProblems(r, {"2|süre “" + cell.trimmed() + "” " + reason});
     } else {
         QCOMPARE(r.list->rows.size(), size_t(1));
         QCOMPARE(r.list->rows[0].durationSeconds.value_or(0), seconds);
