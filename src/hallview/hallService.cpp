@@ -69,6 +69,7 @@ bool HallService::start(QString* why) {
         if (why) *why = reason;
         return false;
     }
+    store::disk::removeStaleTemporaries(m_options.folder, {QStringLiteral("hall.id")});
     const QString id = sessionId(m_options.folder, &reason);
     if (id.isEmpty()) {
         if (why) *why = reason;

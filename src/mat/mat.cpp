@@ -9,6 +9,7 @@
 #include "list/boutList.h"
 #include "store/boutFile.h"
 #include "store/disk.h"
+#include "store/folder.h"
 #include "store/journal.h"
 #include "store/outbox.h"
 #include "store/resultsLog.h"
@@ -30,6 +31,8 @@ namespace mat {
 using core::Side;
 
 namespace {
+
+constexpr const char* kListFileName = "list.json";
 
 // A duration box's name in a message, so that the operator knows which box to put right.
 QString boxName(Input which) {
@@ -391,6 +394,10 @@ QJsonObject Mat::savedState() const {
 
 void Mat::keepBoutsIn(const QString& folder) {
     m_folder = folder;
+    // What a crash left half written is of no use: the files it was to replace are whole.
+    store::disk::removeStaleTemporaries(folder,
+                                        {QLatin1String(store::kStateFileName), QLatin1String(kListFileName),
+                                         QLatin1String(store::Outbox::kFileName)});
     const store::LoadResult loaded = store::loadState(folder);
     if (!loaded.message.isEmpty()) setNote(Note::Keeping, loaded.message, loaded.message);
     const auto keepingNote = [this](const QString& text) { setNote(Note::Keeping, text, text); };
@@ -544,7 +551,6 @@ void Mat::logResult(const core::Result& r) {
 // ---- The tournament list -------------------------------------------------------------------
 
 namespace {
-constexpr const char* kListFileName = "list.json";
 constexpr qint64 kMaxListJson = 64 * 1024 * 1024;
 } // namespace
 

@@ -4,13 +4,17 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -266,6 +270,51 @@ bool writeFileDurably(const QString& path, const QByteArray& bytes, QString* why
     if (os.rename(temp.constData(), target.constData()) != 0)
         return fail(i18n::translate("Store", "yeni dosya yerine konamıyor"));
     return syncFolder(folder, why);
+}
+
+QDateTime processStart() {
+    // The 22nd field of /proc/self/stat: clock ticks from the boot to the start, on the clock
+    // that CLOCK_BOOTTIME reads; the wall clock's time at the boot is not trusted (it moves
+    // when the clock is set).
+    char buf[1024];
+    const int fd = ::open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+    const ssize_t n = fd >= 0 ? ::read(fd, buf, sizeof buf - 1) : -1;
+    if (fd >= 0) ::close(fd);
+    timespec now{};
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    if (n > 0 && perSecond > 0 && ::clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+        const QByteArray line(buf, n);
+        // The fields after the command's name, which may hold spaces and parentheses.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        bool ok = false;
+        const qint64 ticks = fields.size() > 19 ? fields.at(19).toLongLong(&ok) : 0;
+        if (ok) {
+            const qint64 ageMs =
+                qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000 - ticks * 1000 / perSecond;
+            // A tick's worth earlier: the start is never taken for later than it was.
+            return QDateTime::currentDateTime().addMSecs(-std::max<qint64>(0, ageMs) - 1000 / perSecond - 1);
+        }
+    }
+    return QDateTime::currentDateTime();
+}
+
+int removeStaleTemporaries(const QString& folder, const QStringList& names, const QDateTime& before) {
+    if (folder.isEmpty() || names.isEmpty()) return 0;
+    QStringList escaped;
+    for (const QString& name : names)
+        escaped << QRegularExpression::escape(name);
+    // Exactly as tempName() makes them.
+    const QRegularExpression ours(
+        QStringLiteral("^(%1)\\.[A-Za-z0-9]{6}$").arg(escaped.join(QLatin1Char('|'))));
+    int removed = 0;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !ours.match(entry.fileName()).hasMatch()) continue;
+        if (entry.lastModified() >= before) continue;
+        if (ops().unlink(QFile::encodeName(entry.filePath()).constData()) == 0) ++removed;
+    }
+    if (removed) syncFolder(folder);
+    return removed;
 }
 
 } // namespace store::disk

@@ -3,7 +3,9 @@
 // replace what is already there, and files replaced whole. Every step that changes the disk goes
 // through one seam, Ops, so that a test can record the steps and cut the power between them.
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <sys/types.h>
 
@@ -54,6 +56,16 @@ QString renameAside(const QString& path, const QString& tag, QString* why = null
 // Replaces `path` with `bytes` atomically and durably (a new file, synced, renamed over the old
 // one, the folder synced). False, with why, on any failure; what was there before stays.
 bool writeFileDurably(const QString& path, const QByteArray& bytes, QString* why = nullptr);
+
+// When this process started (to the second, rounded down); the current time if the system
+// does not say.
+QDateTime processStart();
+
+// Removes what a crash in the middle of writeFileDurably() left in `folder`: files named
+// "<name>.XXXXXX" (six letters or digits) for a `name` in `names`, last changed before `before`
+// (a file of a program still writing it is newer). Returns how many were removed.
+int removeStaleTemporaries(const QString& folder, const QStringList& names,
+                           const QDateTime& before = processStart());
 
 // strerror text for errno, in one line.
 QString errnoText(int err);

@@ -4,6 +4,7 @@
 #include "mat/mat.h"
 #include "web/boardserver.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
@@ -87,6 +88,7 @@ private slots:
     void wholeBoutKeptLoggedServedAndRestored();
     void oneActionOneChange();
     void badDurationChangesNothing();
+    void crashLeftoversRemovedAtStart();
 };
 
 void TestMat::wholeBoutKeptLoggedServedAndRestored() {
@@ -246,6 +248,51 @@ void TestMat::badDurationChangesNothing() {
     QVERIFY(!refused([&] { r.m.activate(); }));
     r.m.setInput(mat::Input::BoutSeconds, QStringLiteral("y"));
     QVERIFY(refused([&] { r.m.activate(); }));
+}
+
+// A crash in the middle of a save leaves its new file under a temporary name: the next start
+// removes those of its own files that are older than itself, and nothing else.
+void TestMat::crashLeftoversRemovedAtStart() {
+    QTemporaryDir dir;
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-3600);
+    const QDateTime after = QDateTime::currentDateTime().addSecs(3600);
+    struct Row {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Row rows[] = {
+        {"bout.json.a1B2c3", true, true},
+        {"list.json.ZZZZZZ", true, true},
+        {"hall-outbox.jsonl.000000", true, true},
+        {"bout.json.a1B2c3", false, false},  // newer than the program: someone is writing it
+        {"bout.json.a1B2c", true, false},    // five characters
+        {"bout.json.a1B2c3d", true, false},  // seven
+        {"bout.json.a1-2c3", true, false},   // not a letter or digit
+        {"results.csv.a1B2c3", true, false}, // not a file we replace whole
+        {"notes.json.a1B2c3", true, false},  // not ours
+        {"xbout.json.a1B2c3", true, false},  // not ours either
+        {"bout.json.damaged-20261217-101010", true, false},
+    };
+    QDir folder(dir.path());
+    QVERIFY(folder.mkdir(QStringLiteral("new")));
+    QDir fresh(folder.filePath(QStringLiteral("new")));
+    for (const Row& row : rows) {
+        // The one newer file goes to a folder of its own: its name is the same as an old one's.
+        const QString path = (row.old ? folder : fresh).filePath(QLatin1String(row.name));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(row.name);
+        QVERIFY(f.flush()); // a write after the time would set it again
+        QVERIFY(f.setFileTime(row.old ? before : after, QFileDevice::FileModificationTime));
+    }
+    Rig r;
+    r.m.keepBoutsIn(dir.path());
+    Rig n;
+    n.m.keepBoutsIn(fresh.path());
+    for (const Row& row : rows)
+        QVERIFY2(QFile::exists((row.old ? folder : fresh).filePath(QLatin1String(row.name))) == !row.removed,
+                 row.name);
 }
 
 QTEST_GUILESS_MAIN(TestMat)
