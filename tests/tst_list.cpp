@@ -4,8 +4,10 @@
 #include "forms/formList.h"
 #include "support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -44,6 +46,7 @@ private slots:
     void refusalsAreShown();
     void boutKeysWorkInTheListWindow();
     void f5AsksForTheFileWhenThereIsNoList();
+    void loadReportStays();
 };
 
 void TestList::nextBoutOntoTheMat() {
@@ -152,6 +155,52 @@ void TestList::f5AsksForTheFileWhenThereIsNoList() {
     // The clock keeps its keys while the dialog is open: it is no modal loop.
     key(&*c, Qt::Key_Space);
     QVERIFY(c.bout().Mac_DevamEdiyor);
+}
+
+// The report of the last load tells what it did, and stays after a save and a restart.
+void TestList::loadReportStays() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("draw.csv");
+    QFile f(path);
+    const QByteArray withBadRow = kList + "9;KIZ YILDIZLAR -48 KG;;;;;\r\n";
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(withBadRow) == withBadRow.size());
+    f.close();
+    const QString report =
+        QStringLiteral("0 maç eklendi, 0 güncellendi, 2 sonuçlu ya da minderdeki maç korundu, 0 "
+                       "maç çıkarıldı, 0 çakışma.\nSatır 4 atlandı: Kırmızı adı boş; Mavi adı boş");
+    {
+        Console c;
+        c->mat().keepBoutsIn(dir.filePath("data"));
+        c.activate();
+        c->listLoaded(c->mat().loadList(path));
+        QVERIFY(c->frmList);
+        QVERIFY2(c->frmList->messages->toPlainText().startsWith(QStringLiteral("2 maç eklendi")),
+                 qPrintable(c->frmList->messages->toPlainText()));
+        // Bout 7 declared, bout 8 on the mat: the file loaded again keeps both.
+        key(&*c, Qt::Key_F7);
+        c.click(c->BitBtnBaslatDurdur);
+        c.click(c->BitBtnKirmiziIppon);
+        c.click(c->BitBtn24, true);
+        c.click(c->BitBtn25);
+        key(&*c, Qt::Key_F7);
+        QCOMPARE(c.bout().card().number, 8);
+        c->frmList->loadFile(path);
+        QCOMPARE(c->frmList->messages->toPlainText(), report);
+        c->frmList->exportTo(dir.filePath("out.csv"));
+        QCOMPARE(c->frmList->messages->toPlainText(),
+                 QStringLiteral("Sonuçlar kaydedildi: %1\n")
+                         .arg(QDir::toNativeSeparators(dir.filePath("out.csv"))) +
+                     report);
+        QVERIFY2(c.errors.isEmpty(), qPrintable(c.errors.join('\n')));
+    }
+    Console again;
+    again->mat().keepBoutsIn(dir.filePath("data"));
+    again.activate();
+    key(&*again, Qt::Key_F5);
+    QVERIFY(again->frmList && again->frmList->isVisible());
+    // The counts and the lines left out; the reasons were in the language of the load.
+    QCOMPARE(again->frmList->messages->toPlainText(),
+             report.left(report.indexOf(QStringLiteral(": Kırmızı"))) + QStringLiteral("."));
 }
 
 QTEST_MAIN(TestList)

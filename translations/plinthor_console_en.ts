@@ -329,10 +329,6 @@
         <translation>Not loaded: %1</translation>
     </message>
     <message>
-        <source>%1 maç eklendi, %2 güncellendi, %3 sonuçlu maç korundu, %4 maç çıkarıldı, %5 çakışma.</source>
-        <translation>Bouts added: %1, updated: %2, kept with their results: %3, removed: %4; conflicts: %5.</translation>
-    </message>
-    <message>
         <source>Satır %1 atlandı: %2</source>
         <translation>Line %1 skipped: %2</translation>
     </message>
@@ -366,6 +362,14 @@
             <numerusform>%1 · %n bout, %2 done</numerusform>
             <numerusform>%1 · %n bouts, %2 done</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 maç eklendi, %2 güncellendi, %3 sonuçlu ya da minderdeki maç korundu, %4 maç çıkarıldı, %5 çakışma.</source>
+        <translation>Bouts added: %1, updated: %2, kept with a result or on the mat: %3, removed: %4; conflicts: %5.</translation>
+    </message>
+    <message>
+        <source>Satır %1 atlandı.</source>
+        <translation>Line %1 left out.</translation>
     </message>
 </context>
 <context>

@@ -629,6 +629,14 @@ Another PLINTHOR is running on this folder. Use the window that is open; a secon
         <source>Maç süresi</source>
         <translation>Bout time</translation>
     </message>
+    <message>
+        <source>refused bir liste değil</source>
+        <translation>refused is not a list</translation>
+    </message>
+    <message>
+        <source>dosyanın okunmayan satırları sırasında değil</source>
+        <translation>the file&apos;s rows that were not read are out of order</translation>
+    </message>
 </context>
 <context>
     <name>Store</name>

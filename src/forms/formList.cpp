@@ -116,20 +116,32 @@ void TfrmList::loadFile(const QString& path) {
 }
 
 void TfrmList::showLoad(const mat::Mat::ListLoad& load) {
+    m_note = load.error.isEmpty() ? QString() : tr("Yüklenmedi: %1").arg(load.error);
+    showReport();
+}
+
+// The last load's report is kept with the list, so that it outlives a save and a restart; the
+// window's own last word (a load refused, the results saved) goes above it.
+void TfrmList::showReport() {
     QStringList lines;
-    if (!load.error.isEmpty()) {
-        lines << tr("Yüklenmedi: %1").arg(load.error);
-    } else {
-        lines << tr("%1 maç eklendi, %2 güncellendi, %3 sonuçlu maç korundu, %4 maç çıkarıldı, %5 çakışma.")
-                     .arg(load.added)
-                     .arg(load.updated)
-                     .arg(load.kept)
-                     .arg(load.removed)
-                     .arg(load.conflicts);
-        for (const list::Problem& p : load.problems)
-            lines << tr("Satır %1 atlandı: %2").arg(p.line).arg(p.reason);
+    if (!m_note.isEmpty()) lines << m_note;
+    const mat::Draw& d = m_mat.draw();
+    if (d.lastLoad) {
+        const mat::LoadReport& r = *d.lastLoad;
+        lines << tr("%1 maç eklendi, %2 güncellendi, %3 sonuçlu ya da minderdeki maç korundu, %4 maç "
+                    "çıkarıldı, "
+                    "%5 çakışma.")
+                     .arg(r.added)
+                     .arg(r.updated)
+                     .arg(r.kept)
+                     .arg(r.removed)
+                     .arg(r.conflicts);
     }
-    messages->setPlainText(lines.join(QLatin1Char('\n')));
+    for (const mat::RefusedRow& p : d.refused)
+        lines << (p.reason.isEmpty() ? tr("Satır %1 atlandı.").arg(p.line)
+                                     : tr("Satır %1 atlandı: %2").arg(p.line).arg(p.reason));
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (messages->toPlainText() != text) messages->setPlainText(text);
 }
 
 void TfrmList::loadSelected() {
@@ -162,7 +174,8 @@ void TfrmList::exportTo(const QString& path) {
         throw core::Error(tr("Sonuçlar listenin kendi dosyasının üstüne yazılmaz: başka bir ad seçin."));
     QString why;
     if (!m_mat.exportResults(path, &why)) throw core::Error(tr("Sonuçlar kaydedilemedi: %1").arg(why));
-    messages->setPlainText(tr("Sonuçlar kaydedildi: %1").arg(QDir::toNativeSeparators(path)));
+    m_note = tr("Sonuçlar kaydedildi: %1").arg(QDir::toNativeSeparators(path));
+    showReport();
 }
 
 void TfrmList::refresh() {
@@ -207,4 +220,5 @@ void TfrmList::refresh() {
     keepButton->setEnabled(conflict);
     takeButton->setEnabled(conflict);
     loadButton->setEnabled(i >= 0);
+    showReport();
 }

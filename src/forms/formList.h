@@ -37,6 +37,8 @@ public:
     void refresh();
 
 private:
+    void showReport();
+    QString m_note; // the window's last word over the report
     int selectedBout() const;
     void loadSelected();
     void exportResults();

@@ -485,10 +485,28 @@ ReadResult readBoutList(const QByteArray& bytes) {
         if (c.reasons.isEmpty())
             list.rows.push_back(std::move(c.row));
         else
-            result.problems.append({c.row.line, c.reasons.join(QStringLiteral("; "))});
+            result.problems.append({c.row.line, c.reasons.join(QStringLiteral("; ")), std::move(c.row.fields),
+                                    int(list.rows.size())});
     }
     result.list = std::move(list);
     return result;
+}
+
+QString csvLine(const QStringList& fields, QChar separator, const QList<bool>& isText) {
+    QString out;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i) out += separator;
+        QString f = fields[i];
+        // What a spreadsheet would run as a formula is shown as text.
+        static const QString risky = QStringLiteral("=+-@\t\r");
+        if (i < isText.size() && isText[i] && !f.isEmpty() && risky.contains(f.front())) f.prepend(u'\'');
+        if (f.contains(separator) || f.contains(u'"') || f.contains(u'\r') || f.contains(u'\n')) {
+            f.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+            f = u'"' + f + u'"';
+        }
+        out += f;
+    }
+    return out;
 }
 
 ReadResult readBoutListFile(const QString& path) {

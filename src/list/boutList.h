@@ -58,6 +58,8 @@ struct BoutList {
 struct Problem {
     int line = 0;
     QString reason;
+    QStringList fields; // every field as read, so that the row can be written back as it was
+    int position = 0;   // how many of the list's rows come before it in the file
 };
 
 // Either a list (maybe with problems) or an error (for the operator, in Turkish), never both.
@@ -72,5 +74,10 @@ ReadResult readBoutList(const QByteArray& bytes);
 ReadResult readBoutListFile(const QString& path);
 
 QString encodingName(Encoding encoding);
+
+// One line of the file's own dialect, without its line end: fields quoted as RFC 4180 where the
+// separator, a quote or a line break is in them; text columns (isText) are guarded against
+// spreadsheet formulas as results.csv is.
+QString csvLine(const QStringList& fields, QChar separator, const QList<bool>& isText);
 
 } // namespace list

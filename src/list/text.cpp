@@ -2,6 +2,8 @@
 
 #include "i18n/language.h"
 
+#include <QHash>
+
 namespace list {
 
 namespace {
@@ -151,6 +153,25 @@ DecodedText decodeText(const QByteArray& bytes) {
         out[i] = c;
     }
     return d;
+}
+
+QByteArray encodeText(const QString& text, Encoding encoding, bool bom) {
+    if (encoding == Encoding::Utf8) return (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+    static const QHash<char16_t, char> high = [] {
+        QHash<char16_t, char> h;
+        for (int b = 0x80; b < 0x100; ++b)
+            if (kWindows1254[b] != kUndefined) h.insert(kWindows1254[b], char(b));
+        return h;
+    }();
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            out += char(c.unicode());
+        else
+            out += high.value(c.unicode(), '?');
+    }
+    return out;
 }
 
 } // namespace list

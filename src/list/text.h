@@ -18,4 +18,8 @@ struct DecodedText {
 
 DecodedText decodeText(const QByteArray& bytes);
 
+// Text to the bytes of a file read as `encoding`, with the byte-order mark when it had one.
+// A character that Windows-1254 does not have becomes "?".
+QByteArray encodeText(const QString& text, Encoding encoding, bool bom);
+
 } // namespace list

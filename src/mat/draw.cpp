@@ -3,7 +3,7 @@
 #include "i18n/language.h"
 
 #include "core/jsonReader.h"
-#include "store/resultsLog.h"
+#include "list/text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -166,6 +166,13 @@ QByteArray Draw::toJson() const {
         if (b.conflict) o.insert("conflict", rowJson(*b.conflict));
         rows.append(o);
     }
+    // Both are new since the first lists: a reader that does not know them reads the rest. A
+    // refused row's reason is in the operator's language, and list.json is the same in every
+    // language: the reason stays in memory only.
+    QJsonArray refusedRows;
+    for (const RefusedRow& r : refused)
+        refusedRows.append(
+            QJsonObject{{"line", r.line}, {"position", r.position}, {"fields", strings(r.fields)}});
     const QJsonObject c{{"number", columns.number},     {"category", columns.category},
                         {"redName", columns.redName},   {"redClub", columns.redClub},
                         {"blueName", columns.blueName}, {"blueClub", columns.blueClub},
@@ -180,7 +187,15 @@ QByteArray Draw::toJson() const {
                           {"crlf", crlf},
                           {"columns", c},
                           {"bouts", rows}};
-    return QJsonDocument(all).toJson(QJsonDocument::Indented);
+    QJsonObject out = all;
+    if (!refused.empty()) out.insert("refused", refusedRows);
+    if (lastLoad)
+        out.insert("lastLoad", QJsonObject{{"added", lastLoad->added},
+                                           {"updated", lastLoad->updated},
+                                           {"kept", lastLoad->kept},
+                                           {"removed", lastLoad->removed},
+                                           {"conflicts", lastLoad->conflicts}});
+    return QJsonDocument(out).toJson(QJsonDocument::Indented);
 }
 
 std::optional<Draw> Draw::fromJson(const QByteArray& bytes, QString* why) {
@@ -252,6 +267,32 @@ std::optional<Draw> Draw::fromJson(const QByteArray& bytes, QString* why) {
                 rd.fail(i18n::translate("Mat", "iki maç birden minderde"));
             d.bouts.push_back(std::move(bout));
         }
+        // Missing in a list saved before they were kept: no rows left out, no report.
+        if (rd.ok() && o.contains("refused")) {
+            if (!o.value("refused").isArray()) rd.fail(i18n::translate("Mat", "refused bir liste değil"));
+            for (const QJsonValue& v : o.value("refused").toArray()) {
+                if (!rd.ok()) break;
+                const QJsonObject r = v.toObject();
+                RefusedRow row;
+                row.line = rd.integer(r, "line", 0, std::numeric_limits<int>::max());
+                row.position = rd.integer(r, "position", 0, int(d.bouts.size()));
+                row.fields = rd.stringList(r.value("fields"), "fields");
+                if (rd.ok() && !d.refused.empty() && row.position < d.refused.back().position)
+                    rd.fail(i18n::translate("Mat", "dosyanın okunmayan satırları sırasında değil"));
+                d.refused.push_back(std::move(row));
+            }
+        }
+        if (rd.ok() && o.contains("lastLoad")) {
+            const QJsonObject l = o.value("lastLoad").toObject();
+            constexpr int kMost = 2 * list::kMaxRows;
+            LoadReport report;
+            report.added = rd.integer(l, "added", 0, kMost);
+            report.updated = rd.integer(l, "updated", 0, kMost);
+            report.kept = rd.integer(l, "kept", 0, kMost);
+            report.removed = rd.integer(l, "removed", 0, kMost);
+            report.conflicts = rd.integer(l, "conflicts", 0, kMost);
+            d.lastLoad = report;
+        }
     }
     if (!rd.ok()) {
         if (why) *why = rd.why;
@@ -267,35 +308,49 @@ QStringList Draw::resultColumns() {
 }
 
 QByteArray Draw::exportCsv() const {
-    const QByteArray lineEnd("\r\n");
+    const QString lineEnd = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     // The results start after the widest row, so that they stay in their columns.
     qsizetype width = header.size();
     for (const DrawBout& b : bouts)
         width = qMax(width, b.row.fields.size());
-    QStringList head = header;
-    while (head.size() < width)
-        head << QString();
-    QList<bool> text(width, true);
-    text += QList<bool>{false, true, false, false, false, false, false};
-    QByteArray out("\xEF\xBB\xBF");
-    out += store::ResultsLog::line(head + resultColumns(), text) + lineEnd;
-    for (const DrawBout& b : bouts) {
-        QStringList fields = b.row.fields;
+    for (const RefusedRow& r : refused)
+        width = qMax(width, r.fields.size());
+    const auto padded = [width](QStringList fields) {
         while (fields.size() < width)
             fields << QString();
+        return fields;
+    };
+    QList<bool> text(width, true);
+    text += QList<bool>{false, true, false, false, false, false, false};
+    QString out = list::csvLine(padded(header) + resultColumns(), separator, text) + lineEnd;
+    size_t next = 0; // the next refused row to write, in the file's order
+    const auto refusedUpTo = [&](size_t position) {
+        for (; next < refused.size() && size_t(refused[next].position) <= position; ++next) {
+            QStringList fields = padded(refused[next].fields);
+            fields << QStringLiteral("not read");
+            while (fields.size() < width + resultColumns().size())
+                fields << QString();
+            out += list::csvLine(fields, separator, text) + lineEnd;
+        }
+    };
+    for (size_t i = 0; i < bouts.size(); ++i) {
+        refusedUpTo(i);
+        const DrawBout& b = bouts[i];
         const BoutResult* r = b.result ? &*b.result : nullptr;
+        QStringList fields = padded(b.row.fields);
         fields << QString::fromLatin1(stateKey(b.state)) << winnerName(b)
                << (r && r->winner ? core::sideName(*r->winner) : QString())
                << (r ? QString::number(r->redScore) : QString())
                << (r ? QString::number(r->blueScore) : QString())
                << (r ? core::decisionName(r->decision) : QString())
                << (r ? r->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
-        out += store::ResultsLog::line(fields, text) + lineEnd;
+        out += list::csvLine(fields, separator, text) + lineEnd;
     }
-    return out;
+    refusedUpTo(std::numeric_limits<size_t>::max());
+    return list::encodeText(out, encoding, encoding == list::Encoding::Utf8 && hasBom);
 }
 
-Draw drawFromList(const list::BoutList& l, const QString& source) {
+Draw drawFromList(const list::BoutList& l, const QString& source, const QList<list::Problem>& problems) {
     Draw d;
     d.source = source;
     d.header = l.header;
@@ -306,19 +361,18 @@ Draw drawFromList(const list::BoutList& l, const QString& source) {
     d.columns = l.columns;
     for (const list::BoutRow& r : l.rows)
         d.bouts.push_back(DrawBout{r, BoutState::Waiting, {}, {}});
+    for (const list::Problem& p : problems)
+        d.refused.push_back(RefusedRow{p.line, p.position, p.reason, p.fields});
     return d;
 }
 
-Merge mergeDraw(const Draw& old, const list::BoutList& fresh, const QString& source) {
+Merge mergeDraw(const Draw& old, const list::BoutList& fresh, const QString& source,
+                const QList<list::Problem>& problems) {
     Merge m;
-    m.draw = drawFromList(fresh, source);
-    if (!old.hasRecorded()) {
-        m.added = int(m.draw.bouts.size());
-        return m;
-    }
+    m.draw = drawFromList(fresh, source, problems);
     const bool numbered =
         std::all_of(fresh.rows.begin(), fresh.rows.end(), [](const list::BoutRow& r) { return r.numbered; });
-    if (!numbered) {
+    if (old.hasRecorded() && !numbered) {
         m.error = i18n::translate("Mat", "Bu dosyada maç numarası yok: kaydedilmiş sonuçların üstüne "
                                          "yüklenemez. Liste değişmedi.");
         return m;
@@ -343,7 +397,7 @@ Merge mergeDraw(const Draw& old, const list::BoutList& fresh, const QString& sou
             b.state = was.state;
             b.result = was.result;
             b.conflict.reset();
-            ++m.updated;
+            ++(was.result || was.state != BoutState::Waiting ? m.kept : m.updated);
         }
     }
     for (size_t i = 0; i < old.bouts.size(); ++i) {
@@ -356,6 +410,7 @@ Merge mergeDraw(const Draw& old, const list::BoutList& fresh, const QString& sou
             ++m.removed;
         }
     }
+    m.draw.lastLoad = LoadReport{m.added, m.updated, m.kept, m.removed, m.conflicts};
     return m;
 }
 

@@ -34,6 +34,22 @@ struct DrawBout {
     std::optional<list::BoutRow> conflict;
 };
 
+// A row of the organiser's file that could not be used, kept so that their file is written
+// back whole.
+struct RefusedRow {
+    int line = 0;
+    int position = 0;   // how many of the file's bouts come before it; they lead the list
+    QString reason;     // for the operator; not kept in list.json, so empty after a restart
+    QStringList fields; // as read
+    bool operator==(const RefusedRow&) const = default;
+};
+
+// What the last load did, for the list window.
+struct LoadReport {
+    int added = 0, updated = 0, kept = 0, removed = 0, conflicts = 0;
+    bool operator==(const LoadReport&) const = default;
+};
+
 struct Draw {
     QString source; // the file it was last loaded from
     QStringList header;
@@ -43,6 +59,8 @@ struct Draw {
     bool crlf = true;
     list::Columns columns;
     std::vector<DrawBout> bouts;
+    std::vector<RefusedRow> refused;    // the last load's, in the file's order
+    std::optional<LoadReport> lastLoad; // none in a list saved before the report was kept
 
     bool isEmpty() const { return bouts.empty(); }
     int find(int number) const; // the index, or -1
@@ -54,17 +72,21 @@ struct Draw {
     QByteArray toJson() const;
     static std::optional<Draw> fromJson(const QByteArray& bytes, QString* why = nullptr);
 
-    // The organiser's columns, each field as read, with the results as columns after them; in
-    // the results log's dialect (UTF-8 with its mark, commas, CR LF, formulas guarded).
+    // The organiser's file, every row of it as read (a row that could not be used marked "not
+    // read"), with the results as columns after theirs; in the file's own encoding, byte-order
+    // mark, separator and line ends, formulas guarded as in results.csv.
     QByteArray exportCsv() const;
     static QStringList resultColumns();
 };
 
-// A list as the file gives it, nothing played.
-Draw drawFromList(const list::BoutList& l, const QString& source);
+// A list as the file gives it, nothing played; `problems` are its rows that could not be used.
+Draw drawFromList(const list::BoutList& l, const QString& source, const QList<list::Problem>& problems = {});
 
 struct Merge {
     Draw draw;
+    // Added: new in the file; updated: waiting, and following the file; kept: a result (or the
+    // bout on the mat) carried over, in the file or not; removed: waiting, gone from the file;
+    // conflicts: a result kept beside the file's other names.
     int added = 0, updated = 0, kept = 0, removed = 0, conflicts = 0;
     QString error; // for the operator; the old draw stands when set
 };
@@ -72,7 +94,9 @@ struct Merge {
 // The file loaded again over `old`: every recorded result and the bout on the mat are kept
 // (matched by bout number) even when the file no longer has them; new rows are added; a
 // recorded bout whose names the file changed becomes a conflict. Waiting rows follow the file.
-Merge mergeDraw(const Draw& old, const list::BoutList& fresh, const QString& source);
+// The counts go into the new draw's lastLoad.
+Merge mergeDraw(const Draw& old, const list::BoutList& fresh, const QString& source,
+                const QList<list::Problem>& problems = {});
 
 // How a bout of the list shows in the list window: "bekliyor", "minderde", "AKA 7 - 4".
 QString stateText(const DrawBout& b);

@@ -565,7 +565,7 @@ Mat::ListLoad Mat::loadList(const list::ReadResult& read, const QString& path) {
         return out;
     }
     out.problems = read.problems;
-    const Merge m = mergeDraw(m_draw, *read.list, QFileInfo(path).absoluteFilePath());
+    const Merge m = mergeDraw(m_draw, *read.list, QFileInfo(path).absoluteFilePath(), read.problems);
     if (!m.error.isEmpty()) {
         out.error = m.error;
         return out;

@@ -125,16 +125,19 @@ void TestMatList::boutsFromTheListFoughtAndKept() {
     QCOMPARE(again.m.bout().card().number, 12);
     QCOMPARE(again.m.bout().board().kirmizi.name, QStringLiteral("CAN ŞEN"));
 
-    // Written back: the organiser's columns, then the results.
+    // Written back in the file's dialect (UTF-8 without a mark, semicolons, CR LF): the
+    // organiser's columns, then the results.
     QString why;
     const QString out = dir.filePath("sonuclar.csv");
     QVERIFY2(again.m.exportResults(out, &why), qPrintable(why));
-    const QStringList lines = QString::fromUtf8(readFile(out)).split("\r\n", Qt::SkipEmptyParts);
+    const QByteArray written = readFile(out);
+    QVERIFY(!written.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(written).split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 4);
-    QVERIFY2(lines[1].startsWith("11,ERKEK BÜYÜKLER -60 KG,ALİ YILMAZ,ANKARA SK,VELİ KAYA,İZMİR "
-                                 "SK,0:05,done,VELİ KAYA,blue,0,2,score,"),
+    QVERIFY2(lines[1].startsWith("11;ERKEK BÜYÜKLER -60 KG;ALİ YILMAZ;ANKARA SK;VELİ KAYA;İZMİR "
+                                 "SK;0:05;done;VELİ KAYA;blue;0;2;score;"),
              qPrintable(lines[1]));
-    QVERIFY2(lines[2].contains(",mat,"), qPrintable(lines[2]));
+    QVERIFY2(lines[2].contains(";mat;"), qPrintable(lines[2]));
 }
 
 void TestMatList::protectedLikeAnActivation() {
