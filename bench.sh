@@ -20,7 +20,27 @@ if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
     XDG_RUNTIME_DIR="$(mktemp -d /tmp/plinthor-bench-XXXXXX)"
   fi
   export XDG_RUNTIME_DIR
-  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+  bench_runtime="$XDG_RUNTIME_DIR"
+  trap 'rm -rf "$bench_runtime"' EXIT
+fi
+# A hall's machine plays its cues through PulseAudio: without a sound server, the benchmark
+# starts one of its own with a null sink for this run (the packages are the benchmark's alone).
+bench_packages=(pulseaudio pulseaudio-utils sox)
+missing=()
+for p in "${bench_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo_cmd=()
+  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  { "${sudo_cmd[@]}" apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } ||
+    echo "bench.sh: no ${missing[*]}: the cues are not measured"
+fi
+if command -v pulseaudio >/dev/null && ! pactl info >/dev/null 2>&1; then
+  pulseaudio --daemonize=yes --exit-idle-time=-1 -n --load="module-null-sink sink_name=hall" \
+    --load=module-native-protocol-unix 2>/dev/null || echo "bench.sh: PulseAudio did not start"
+  trap 'pulseaudio --kill 2>/dev/null; rm -rf "${bench_runtime:-}"' EXIT
 fi
 hall=(./bench/hall/plinthor_hall_bench --hall)
 if [[ "${1:-}" == "--hall" ]]; then

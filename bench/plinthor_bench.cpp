@@ -238,6 +238,19 @@ class LoggingApplication : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* o, QEvent* e) override {
+        if (cueTiming && m_depth == 0) {
+            cueSeen = changeSeen = false;
+            ++m_depth;
+            const qint64 t0 = monoNs();
+            const bool r = QApplication::notify(o, e);
+            const qint64 t1 = monoNs();
+            --m_depth;
+            if (cueSeen)
+                cueEventsMs.push_back(double(t1 - t0) / 1e6);
+            else if (changeSeen)
+                plainEventsMs.push_back(double(t1 - t0) / 1e6);
+            return r;
+        }
         if (!logging || m_depth > 0) return QApplication::notify(o, e);
         const char* receiver = o->metaObject()->className(); // before the event may delete it
         const int type = int(e->type());
@@ -262,6 +275,10 @@ public:
         return v;
     }
     static inline bool logging = false;
+    // With cueTiming: the GUI thread's time for each outermost event that played a cue, and for
+    // each that changed the bout without one.
+    static inline bool cueTiming = false, cueSeen = false, changeSeen = false;
+    static inline std::vector<double> cueEventsMs, plainEventsMs;
     std::array<Delivered, 8192> ring{};
     long count = 0;
 
@@ -385,6 +402,7 @@ private:
     void saveCost();
     void webCost();
     void attackCost();
+    void cueCost();
     void startBout(int seconds);
     void endBout();
     struct Bout {
@@ -953,6 +971,70 @@ void Child::bouts() {
     }
 }
 
+// Cues played on the machine's sound device, as the program plays them: each made ready after
+// the first paint, then short bouts started at 00:16, paused and started again, through 00:15 to
+// the end. The GUI thread's time for each event that plays a cue (a start, a pause, the 00:15
+// tick, the last tick) against that for each tick without one. Skipped without a device.
+void Child::cueCost() {
+    platform::setSoundOutput(platform::makeQtSoundOutput());
+    m_form->prepareCues();
+    settle(1500); // the device found and the files decoded, on the sound's thread
+    if (!platform::soundOutput().available()) {
+        info(QStringLiteral("cues: no audio device, not measured"));
+        platform::setSoundOutput(nullptr);
+        auto silent = std::make_unique<SilentSound>();
+        m_sound = silent.get();
+        platform::setSoundOutput(std::move(silent));
+        return;
+    }
+    TfrmMain& f = *m_form;
+    const auto cueConn =
+        QObject::connect(m_mat.get(), &mat::Mat::cue, [] { LoggingApplication::cueSeen = true; });
+    const auto changeConn =
+        QObject::connect(m_mat.get(), &mat::Mat::changed, [] { LoggingApplication::changeSeen = true; });
+    LoggingApplication::cueEventsMs.clear();
+    LoggingApplication::plainEventsMs.clear();
+    const int rounds = m_o.quick ? 1 : 6;
+    // The clicks come from timers, each as one event of its own, as the operator's would.
+    const auto clickAfter = [this](int ms) {
+        QEventLoop wait;
+        QTimer::singleShot(ms, Qt::PreciseTimer, &wait, [this, &wait] {
+            m_form->BitBtnBaslatDurdur->click();
+            wait.quit();
+        });
+        wait.exec();
+    };
+    LoggingApplication::cueTiming = true;
+    for (int r = 0; r < rounds; ++r) {
+        f.ComboBoxMacDakika->setText(QStringLiteral("00"));
+        f.ComboBoxMacSaniye->setText(QStringLiteral("16"));
+        clickAfter(300); // start
+        clickAfter(400); // pause
+        clickAfter(300); // start again
+        const qint64 end = monoNs() + 25'000'000'000;
+        while (f.mat().bout().Mac_DevamEdiyor && monoNs() < end)
+            idle(100);
+        idle(800); // the last cue plays out
+    }
+    LoggingApplication::cueTiming = false;
+    QObject::disconnect(cueConn);
+    QObject::disconnect(changeConn);
+    const std::vector<double>& cue = LoggingApplication::cueEventsMs;
+    const std::vector<double>& plain = LoggingApplication::plainEventsMs;
+    std::fprintf(
+        stderr,
+        "plinthor_bench:   %zu events with a cue: p50 %.3f, p99 %.3f, max %.3f ms; %zu without: p50 %.3f, "
+        "p99 %.3f, max %.3f ms\n",
+        cue.size(), percentile(cue, 50), percentile(cue, 99), worst(cue), plain.size(), percentile(plain, 50),
+        percentile(plain, 99), worst(plain));
+    out("cue_event_p99", {percentile(cue, 99)});
+    out("cue_plain_p99", {percentile(plain, 99)});
+    out("cue_extra_p99", {percentile(cue, 99) - percentile(plain, 99)});
+    auto silent = std::make_unique<SilentSound>();
+    m_sound = silent.get();
+    platform::setSoundOutput(std::move(silent));
+}
+
 // CPU of the whole process while a bout runs untouched.
 void Child::idleCost(const char* key) {
     std::vector<double> pct;
@@ -1300,6 +1382,11 @@ int Child::run() {
         std::fprintf(stderr, "plinthor_bench: web view under attack\n");
         attackCost();
     }
+    // The sound device is the same whatever draws: measured once.
+    if (part("cues") && QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        std::fprintf(stderr, "plinthor_bench: cues on the sound device\n");
+        cueCost();
+    }
     info(QStringLiteral("load average at end of %1: %2").arg(QGuiApplication::platformName(), loadAverage()));
     if (m_errors) info(QStringLiteral("%1 error boxes were shown").arg(m_errors));
     m_form.reset();
@@ -1324,8 +1411,9 @@ struct Row {
     QString target;
     double limit; // a figure at or under it meets the target; none when negative
     int decimals;
-    bool exact = false; // every figure must equal the limit
-    bool xOnly = false; // measured on a real X screen only
+    bool exact = false;     // every figure must equal the limit
+    bool xOnly = false;     // measured on a real X screen only
+    bool audioOnly = false; // measured only where there is a sound device
 };
 
 using Results = std::map<std::string, std::vector<double>>;
@@ -1490,6 +1578,14 @@ int runParent(const Options& o, const QStringList& args) {
         {"attack_live", "live client under attack",
          "a WebSocket client of the visitor follows that bout (1: yes)", "1", 1, 0, true},
         {"jit_attack", "tick jitter p99 under attack", "that bout's ticks", "< 4 ms", 4, 3},
+        {"cue_event_p99", "event playing a cue, p99",
+         "GUI thread's time for a start, a pause, the 00:15 and the last tick, each playing its cue on the "
+         "sound device (PulseAudio); offscreen",
+         "–", -1, 3, false, false, true},
+        {"cue_plain_p99", "tick without a cue, p99", "the same bouts' other ticks", "–", -1, 3, false, false,
+         true},
+        {"cue_extra_p99", "a cue's cost to the clock", "event playing a cue p99 − tick without a cue p99",
+         "< 1 ms", 1, 3, false, false, true},
         {"tick_allocs_logic", "allocations per tick, logic", "heap allocations in the tick handler (median)",
          "–", -1, 0},
         {"tick_allocs_paint", "allocations per tick, repaint",
@@ -1555,7 +1651,7 @@ int runParent(const Options& o, const QStringList& args) {
             const std::vector<double> v = results[p][r.key];
             const double m = median(v), w = worst(v);
             line += QStringLiteral(" %1 | %2 |").arg(fmt(m, r.decimals), fmt(w, r.decimals));
-            if (v.empty() && r.limit >= 0 && !(r.xOnly && p != QLatin1String("x")))
+            if (v.empty() && r.limit >= 0 && !(r.xOnly && p != QLatin1String("x")) && !r.audioOnly)
                 rc = 1; // a part of the run is missing
             if (!v.empty()) {
                 any = true;

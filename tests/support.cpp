@@ -14,6 +14,12 @@ void RecordingSound::play(const QString& path) {
     if (played) played->append(QFileInfo(path).fileName());
 }
 
+void RecordingSound::prepare(const QStringList& paths) {
+    if (!prepared) return;
+    for (const QString& path : paths)
+        prepared->append(QFileInfo(path).fileName());
+}
+
 namespace {
 qint64 g_now = 0;
 }

@@ -22,7 +22,9 @@ class RecordingSound : public platform::SoundOutput {
 public:
     bool available() const override { return m_available; }
     void play(const QString& path) override;
-    QStringList* played = nullptr; // file names, in order
+    void prepare(const QStringList& paths) override;
+    QStringList* played = nullptr;   // file names, in order
+    QStringList* prepared = nullptr; // file names made ready
     bool m_available = true;
 };
 

@@ -17,6 +17,7 @@ private slots:
     void cuesAreFoundFromAnyWorkingFolder();
     void noAudioDeviceIsToldOnce();
     void realOutputStartsWithoutAudio();
+    void cuesReadyOnceTheConsoleHasPainted();
 };
 
 void TestSound::missingCueIsSilent() {
@@ -92,11 +93,40 @@ void TestSound::noAudioDeviceIsToldOnce() {
 void TestSound::realOutputStartsWithoutAudio() {
     auto out = platform::makeQtSoundOutput();
     QVERIFY(out);
-    // Whatever the machine has, playing returns and nothing breaks.
+    // Whatever the machine has, preparing and playing return and nothing breaks.
+    out->prepare({platform::soundFolder() + QStringLiteral("baslat.wav"),
+                  platform::soundFolder() + QStringLiteral("durdur.wav")});
     out->play(platform::soundFolder() + QStringLiteral("baslat.wav"));
     out->play(platform::soundFolder() + QStringLiteral("durdur.wav"));
     QTest::qWait(50);
     out.reset();
+}
+
+// Every cue there is gets ready when the console has first painted, not on the way to it and not
+// at its first use; a missing or broken one is left out.
+void TestSound::cuesReadyOnceTheConsoleHasPainted() {
+    CueFile buzzer(QStringLiteral("buzzer.wav"));
+    QVERIFY(buzzer.remove());
+    CueFile winner(QStringLiteral("kazanan.wav"));
+    QVERIFY(winner.write("not a wave file"));
+    Console c;
+    QStringList prepared;
+    auto out = std::make_unique<RecordingSound>();
+    out->played = &c.sounds;
+    out->prepared = &prepared;
+    platform::setSoundOutput(std::move(out));
+    c->show();
+    QVERIFY(prepared.isEmpty()); // not on the way to the first paint
+    QVERIFY(QTest::qWaitForWindowExposed(&*c));
+    QTRY_COMPARE(prepared, (QStringList{QStringLiteral("baslat.wav"), QStringLiteral("durdur.wav"),
+                                        QStringLiteral("buzzertwice.wav")}));
+    QVERIFY(c.sounds.isEmpty());
+    // Once only: hiding and showing again prepares nothing more.
+    c->hide();
+    c->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&*c));
+    QTest::qWait(50);
+    QCOMPARE(prepared.size(), 3);
 }
 
 QTEST_MAIN(TestSound)

@@ -146,13 +146,18 @@ void TfrmMain::paintBoardAfterConsole() {
 void TfrmMain::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     // The expose reaches the console's window, not its widget.
-    if (m_boardAfterConsole && windowHandle()) windowHandle()->installEventFilter(this);
+    if (!m_exposed && windowHandle()) windowHandle()->installEventFilter(this);
 }
 
 bool TfrmMain::eventFilter(QObject* o, QEvent* e) {
-    if (o == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    if (o == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed() && !m_exposed) {
         o->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { releaseBoard(); }); // after that expose's paint
+        m_exposed = true;
+        // After that expose's paint: the start is not made slower by what can wait.
+        QTimer::singleShot(0, this, [this] {
+            releaseBoard();
+            prepareCues();
+        });
     }
     return QWidget::eventFilter(o, e);
 }

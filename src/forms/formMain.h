@@ -163,6 +163,7 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void PlaySound(const QString& waveFile);
+    void prepareCues();
 
     // ---- The tournament list (formMainList.cpp): between bouts only -------------------------
     void BitBtnMacListesiClick(); // shows the list, asking for its file when there is none
@@ -220,5 +221,6 @@ private:
     qint64 m_settingsClosedMs = -1; // the dialog's closing gives the activation back: no reset
     QString m_organisationTip;      // the settings' keys, and why a saved picture is missing
     bool m_boardAfterConsole = false;
+    bool m_exposed = false; // the console's window was exposed once
     void releaseBoard();
 };

@@ -46,6 +46,18 @@ void TfrmMain::PlaySound(const QString& waveFile) {
     out.play(path);
 }
 
+// Every cue made ready on the sound's own thread once the console has painted, so that the
+// first of each costs the clock nothing.
+void TfrmMain::prepareCues() {
+    QStringList paths;
+    for (const core::Cue cue : {core::Cue::Baslat, core::Cue::Durdur, core::Cue::Buzzer,
+                                core::Cue::BuzzerTwice, core::Cue::Kazanan}) {
+        const QString path = platform::soundFolder() + core::cueFile(cue);
+        if (QFileInfo::exists(path) && platform::checkWaveFile(path).isEmpty()) paths << path;
+    }
+    platform::soundOutput().prepare(paths);
+}
+
 // Without an audio device the bout runs silently; the operator is told once, in the status bar.
 void TfrmMain::noteNoSound() {
     if (m_noSoundNoted) return;

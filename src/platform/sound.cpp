@@ -9,37 +9,101 @@
 #include <QHash>
 #include <QMediaDevices>
 #include <QSoundEffect>
+#include <QThread>
 #include <QUrl>
 #include <QtEndian>
+
+#include <atomic>
 
 namespace platform {
 namespace {
 
+// Lives on the sound's thread: every Qt Multimedia object is made, used and deleted there.
+class Player : public QObject {
+public:
+    explicit Player(std::atomic<int>* device)
+        : m_device(device) {}
+
+    ~Player() override { qDeleteAll(m_effects); }
+
+    void findDevice() {
+        if (m_device->load() != kUnknown) return;
+        m_device->store(QMediaDevices::audioOutputs().isEmpty() ? kNone : kPresent);
+    }
+
+    void load(const QStringList& paths) {
+        findDevice();
+        for (const QString& path : paths)
+            effect(path);
+    }
+
+    void play(const QString& path) {
+        findDevice();
+        if (m_device->load() != kPresent) return;
+        if (m_current) m_current->stop();
+        m_current = effect(path);
+        m_current->play(); // starts once loaded
+    }
+
+    static constexpr int kUnknown = 0, kPresent = 1, kNone = 2;
+
+private:
+    // Loaded once, then reused for every later cue of the same file.
+    QSoundEffect* effect(const QString& path) {
+        QSoundEffect*& e = m_effects[path];
+        if (!e && m_device->load() == kPresent) {
+            e = new QSoundEffect;
+            e->setSource(QUrl::fromLocalFile(path));
+        }
+        return e;
+    }
+
+    std::atomic<int>* m_device;
+    QHash<QString, QSoundEffect*> m_effects;
+    QSoundEffect* m_current = nullptr;
+};
+
 class QtSoundOutput : public SoundOutput {
 public:
     QtSoundOutput()
-        : m_available(!QMediaDevices::audioOutputs().isEmpty()) {}
-
-    bool available() const override { return m_available; }
-
-    void play(const QString& path) override {
-        if (!m_available) return;
-        if (m_current) m_current->stop();
-        QSoundEffect*& effect = m_effects[path];
-        if (!effect) { // loaded once, then reused for every later cue of the same file
-            effect = new QSoundEffect;
-            effect->setSource(QUrl::fromLocalFile(path));
-        }
-        m_current = effect;
-        effect->play(); // starts once loaded; returns at once
+        : m_player(new Player(&m_device)) {
+        m_thread.setObjectName(QStringLiteral("sound"));
+        m_player->moveToThread(&m_thread);
+        m_thread.start(QThread::HighPriority);
+        post([](Player& p) { p.findDevice(); });
     }
 
-    ~QtSoundOutput() override { qDeleteAll(m_effects); }
+    ~QtSoundOutput() override {
+        // Its objects go on their own thread, before that thread ends.
+        Player* player = m_player;
+        QMetaObject::invokeMethod(
+            player, [player] { delete player; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    // Until the device is found, a cue is handed over and dropped there if there is none.
+    bool available() const override { return m_device.load() != Player::kNone; }
+
+    void play(const QString& path) override {
+        if (m_device.load() == Player::kNone) return;
+        post([path](Player& p) { p.play(path); });
+    }
+
+    void prepare(const QStringList& paths) override {
+        post([paths](Player& p) { p.load(paths); });
+    }
 
 private:
-    bool m_available;
-    QHash<QString, QSoundEffect*> m_effects;
-    QSoundEffect* m_current = nullptr;
+    template <typename F> void post(F&& f) {
+        Player* player = m_player;
+        QMetaObject::invokeMethod(
+            player, [player, f = std::forward<F>(f)] { f(*player); }, Qt::QueuedConnection);
+    }
+
+    std::atomic<int> m_device{Player::kUnknown};
+    QThread m_thread;
+    Player* m_player;
 };
 
 std::unique_ptr<SoundOutput>& current() {

@@ -2,6 +2,7 @@
 // Sound output: plays one wave file at a time, returns at once, and a new cue replaces one
 // that still plays.
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -13,9 +14,13 @@ public:
     // False when there is no audio device: cues are then skipped.
     virtual bool available() const = 0;
     virtual void play(const QString& path) = 0;
+    // Makes the cues ready before they are first needed (the device found, each file decoded),
+    // away from the caller's thread; returns at once.
+    virtual void prepare(const QStringList& paths) { (void)paths; }
 };
 
-// Qt Multimedia playback; the default output.
+// Qt Multimedia playback on a thread of its own: finding the device, opening its stream and
+// decoding a file never hold up the GUI thread. The default output.
 std::unique_ptr<SoundOutput> makeQtSoundOutput();
 
 SoundOutput& soundOutput();
