@@ -25,6 +25,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -122,6 +126,34 @@ SettingsDialog* openedDialog(Console& c) {
     return c->findChild<SettingsDialog*>();
 }
 
+// What the code under test writes to stderr meanwhile, read back from a file in its place.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        m_file.open();
+        m_saved = ::dup(2);
+        ::dup2(m_file.handle(), 2);
+    }
+    ~StderrCapture() { restore(); }
+    QString text() {
+        restore();
+        m_file.seek(0);
+        return QString::fromUtf8(m_file.readAll());
+    }
+
+private:
+    void restore() {
+        if (m_saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
 void removeSettings() {
     QFile::remove(hall::settingsFile());
 }
@@ -142,6 +174,8 @@ private slots:
     void refusedPictures();
     void defaultsRestore();
     void badPortKeepsTheDialog();
+    void portInUseIsNamed_data();
+    void portInUseIsNamed();
     void commandLineWins_data();
     void commandLineWins();
     void brokerKeptForItsOwnerOnly();
@@ -384,6 +418,59 @@ void TestSettings::badPortKeepsTheDialog() {
     QVERIFY(!d->isVisible());
     QCOMPARE(hall::load().organisation, QStringLiteral("Sivas"));
     QCOMPARE(hall::load().webPort, std::nullopt);
+}
+
+void TestSettings::portInUseIsNamed_data() {
+    QTest::addColumn<bool>("fromDialog"); // else the command line's --web-port
+    QTest::newRow("command line") << false;
+    QTest::newRow("settings dialog") << true;
+}
+
+// A port another program holds: the status bar and the terminal name it, and the dialog says so.
+void TestSettings::portInUseIsNamed() {
+    QFETCH(bool, fromDialog);
+    QTcpServer holder;
+    QVERIFY(holder.listen(QHostAddress::Any, 0));
+    const quint16 port = holder.serverPort();
+    const QString number = QString::number(port);
+    Console c;
+    StderrCapture err;
+    if (fromDialog) {
+        c->startWithSettings({});
+        c->show();
+        c->openSettingsDialog();
+        SettingsDialog* d = openedDialog(c);
+        QVERIFY(d);
+        d->portEdit->setText(number);
+        d->okButton->click();
+        QCOMPARE(c.errors.size(), qsizetype(1));
+        QVERIFY2(c.errors.first().contains(number), qPrintable(c.errors.first()));
+    } else {
+        hall::Overrides o;
+        o.webPort = port;
+        c->startWithSettings(o);
+    }
+    const QString printed = err.text();
+    QVERIFY(!c->mat().webServer());
+    const QString panel = c->StatusBar1->panelText(kPanelWeb);
+    QCOMPARE(panel, QStringLiteral("Web: %1 portu kullanımda").arg(port));
+    const auto panels = c->StatusBar1->findChildren<QLabel*>();
+    QVERIFY(panels.size() > kPanelWeb);
+    QVERIFY(panels[kPanelWeb]->toolTip().contains(number));
+    const QStringList lines = printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.filter(number).size(), qsizetype(1));
+    QVERIFY2(lines.filter(number).first().startsWith(QLatin1String("plinthor: ")), qPrintable(printed));
+    // The port free again: the next choice takes it, and the panel shows the address.
+    holder.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed dialog
+    c->openSettingsDialog();
+    SettingsDialog* d = openedDialog(c);
+    QVERIFY(d);
+    d->portEdit->setText(number);
+    d->okButton->click();
+    QVERIFY(c->mat().webServer());
+    QVERIFY2(c->StatusBar1->panelText(kPanelWeb).endsWith(QStringLiteral(":%1/").arg(port)),
+             qPrintable(c->StatusBar1->panelText(kPanelWeb)));
 }
 
 void TestSettings::commandLineWins_data() {

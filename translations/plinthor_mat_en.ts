@@ -410,10 +410,6 @@ Another PLINTHOR is running on this folder. Use the window that is open; a secon
         <translation>The bout list could not be read (%1); it was kept as %2</translation>
     </message>
     <message>
-        <source>Web: kapalı</source>
-        <translation>Web: off</translation>
-    </message>
-    <message>
         <source>Skor tablosu tarayıcıda: %1</source>
         <translation>Scoreboard in the browser: %1</translation>
     </message>
@@ -476,10 +472,6 @@ Another PLINTHOR is running on this folder. Use the window that is open; a secon
     <message>
         <source>Salon sunucusuna bağlanmak için Ayarlar&apos;da minder adını girin.</source>
         <translation>Enter the mat&apos;s name in Settings to connect to the hall&apos;s broker.</translation>
-    </message>
-    <message>
-        <source>Web görünümü %1 portunda açılamadı.</source>
-        <translation>The web view could not be opened on port %1.</translation>
     </message>
     <message>
         <source>%1 bir metin değil</source>
@@ -636,6 +628,22 @@ Another PLINTHOR is running on this folder. Use the window that is open; a secon
     <message>
         <source>dosyanın okunmayan satırları sırasında değil</source>
         <translation>the file&apos;s rows that were not read are out of order</translation>
+    </message>
+    <message>
+        <source>Web: %1 portu kullanımda</source>
+        <translation>Web: port %1 in use</translation>
+    </message>
+    <message>
+        <source>Web: %1 portu açılamadı</source>
+        <translation>Web: port %1 cannot be opened</translation>
+    </message>
+    <message>
+        <source>Web görünümü %1 portunda açılamadı: %2</source>
+        <translation>The web view could not be opened on port %1: %2</translation>
+    </message>
+    <message>
+        <source>port başka bir program tarafından kullanılıyor</source>
+        <translation>another program is using the port</translation>
     </message>
 </context>
 <context>

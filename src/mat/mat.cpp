@@ -24,6 +24,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace mat {
@@ -758,9 +759,21 @@ bool Mat::serveWeb(const QHostAddress& address, quint16 port, QString* why) {
     m_webBind = address;
     auto server = std::make_unique<web::BoardServer>();
     QString error;
-    if (!server->listen(address, port, &error)) {
-        setNote(Note::Web, QCoreApplication::translate("Mat", "Web: kapalı"), error);
-        if (why) *why = error;
+    bool inUse = false;
+    if (!server->listen(address, port, &error, &inUse)) {
+        // Named on the status bar and on the terminal: a second copy on the same port, or any
+        // other program there, is then plain to see.
+        const QString text = inUse ? QCoreApplication::translate("Mat", "Web: %1 portu kullanımda").arg(port)
+                                   : QCoreApplication::translate("Mat", "Web: %1 portu açılamadı").arg(port);
+        const QString detail = QCoreApplication::translate("Mat", "Web görünümü %1 portunda açılamadı: %2")
+                                   .arg(port)
+                                   .arg(inUse ? QCoreApplication::translate(
+                                                    "Mat", "port başka bir program tarafından kullanılıyor")
+                                              : error);
+        setNote(Note::Web, text, detail);
+        std::fprintf(stderr, "plinthor: %s\n", qPrintable(detail));
+        std::fflush(stderr);
+        if (why) *why = detail;
         return false;
     }
     m_web = std::move(server);
@@ -921,8 +934,7 @@ void Mat::chooseSettings(const hall::Settings& chosen) {
     if (hall::save(toSave, &why)) m_savedSettings = toSave;
     applySettings(chosen);
     if (chosen.webPort && (!m_web || m_web->port() != *chosen.webPort))
-        why += (why.isEmpty() ? QString() : QStringLiteral("\n")) +
-               QCoreApplication::translate("Mat", "Web görünümü %1 portunda açılamadı.").arg(*chosen.webPort);
+        why += (why.isEmpty() ? QString() : QStringLiteral("\n")) + m_noteTips[int(Note::Web)];
     if (!why.isEmpty()) throw core::Error(why);
 }
 

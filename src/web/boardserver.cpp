@@ -581,7 +581,8 @@ void BoardServer::setLayout(const QByteArray& json) {
     m_layout = json;
 }
 
-bool BoardServer::listen(const QHostAddress& address, quint16 port, QString* error) {
+bool BoardServer::listen(const QHostAddress& address, quint16 port, QString* error, bool* inUse) {
+    if (inUse) *inUse = false;
     if (m_listener) {
         if (error) *error = QStringLiteral("already listening on port %1").arg(this->port());
         return false;
@@ -589,6 +590,7 @@ bool BoardServer::listen(const QHostAddress& address, quint16 port, QString* err
     auto listener = std::make_unique<Listener>(this);
     if (!listener->listen(address, port)) {
         if (error) *error = listener->errorString();
+        if (inUse) *inUse = listener->serverError() == QAbstractSocket::AddressInUseError;
         return false;
     }
     m_address = address;

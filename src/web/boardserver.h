@@ -39,8 +39,9 @@ public:
     void setLimits(const Limits& limits);
     const Limits& limits() const { return m_limits; }
 
-    // QHostAddress::Any for every interface; port 0 picks a free one. Once per server.
-    bool listen(const QHostAddress& address, quint16 port, QString* error = nullptr);
+    // QHostAddress::Any for every interface; port 0 picks a free one. Once per server. `inUse`
+    // tells a port another program holds from any other failure.
+    bool listen(const QHostAddress& address, quint16 port, QString* error = nullptr, bool* inUse = nullptr);
     quint16 port() const;
     // What to type into a browser on another machine, e.g. "http://192.168.1.20:8080/".
     QString addressText() const;
