@@ -2,7 +2,9 @@
 // the console's fixed parts, and what grab() shows.
 #include "support.h"
 
+#include "forms/formList.h"
 #include "forms/pictures.h"
+#include "platform/monitors.h"
 #include "vcl/colors.h"
 #include "vcl/placement.h"
 
@@ -106,6 +108,9 @@ private slots:
     void consoleResized_data();
     void consoleResized();
     void consoleFixedParts();
+    void listWindowBeside_data();
+    void listWindowBeside();
+    void listWindowOpensBesideTheConsole();
     void durationBoxes_data();
     void durationBoxes();
     void tabOrder();
@@ -938,6 +943,69 @@ void TestLayout::panelsLieOverTheirBand() {
         }
         QVERIFY(panelSeen);
     }
+}
+
+// The list window's place beside the console: where it fits beside, and where it must cover some
+// of the console, the least of it, never on the audience's monitor while there is another.
+void TestLayout::listWindowBeside_data() {
+    QTest::addColumn<QList<QRect>>("monitors");
+    QTest::addColumn<int>("audience");
+    QTest::addColumn<QRect>("console");
+    QTest::addColumn<QPoint>("expected");
+    const QRect wide(0, 0, 2560, 1440), a(0, 0, 1280, 1024), b(1280, 0, 1920, 1080);
+    const QSize console(1212, 779);
+    QTest::newRow("fits on the right")
+        << QList<QRect>{wide} << -1 << QRect({0, 0}, console) << QPoint(1212, 0);
+    QTest::newRow("fits on the left")
+        << QList<QRect>{wide} << -1 << QRect({1348, 40}, console) << QPoint(488, 40);
+    QTest::newRow("fits below") << QList<QRect>{QRect(0, 0, 1920, 1440)} << -1 << QRect({0, 0}, console)
+                                << QPoint(0, 779);
+    // Nothing fits beside: the corner that covers 792 x 275 of the console.
+    QTest::newRow("one monitor") << QList<QRect>{a} << -1 << QRect({0, 0}, console) << QPoint(420, 504);
+    QTest::newRow("two, the board on the second")
+        << QList<QRect>{a, b} << 1 << QRect({0, 0}, console) << QPoint(420, 504);
+    // Where the rule for the monitor and the rule for covering point different ways: the
+    // audience's monitor stays free although the window would cover nothing there.
+    QTest::newRow("two, no board") << QList<QRect>{a, b} << -1 << QRect({0, 0}, console) << QPoint(1280, 0);
+    QTest::newRow("console on the second, the board on the first")
+        << QList<QRect>{a, b} << 0 << QRect({1280, 0}, console) << QPoint(2340, 560);
+}
+
+void TestLayout::listWindowBeside() {
+    QFETCH(QList<QRect>, monitors);
+    QFETCH(int, audience);
+    QFETCH(QRect, console);
+    QFETCH(QPoint, expected);
+    QCOMPARE(TfrmList::placeBeside(console, {860, 520}, monitors, audience), expected);
+}
+
+// The real window: on the console's monitor, covering no more of the console than any place
+// there could (every place tried), and off the scoreboard's monitor.
+void TestLayout::listWindowOpensBesideTheConsole() {
+    Console c;
+    c->show();
+    c.activate();
+    c->showList();
+    QVERIFY(c->frmList && c->frmList->isVisible());
+    const QRect list = c->frmList->frameGeometry(), console = c->frameGeometry();
+    const QList<QRect> monitors = platform::monitors();
+    QVERIFY(monitors.first().contains(console));
+    QVERIFY2(monitors.first().contains(list),
+             qPrintable(QStringLiteral("%1,%2").arg(list.x()).arg(list.y())));
+    if (twoMonitors()) QVERIFY(!list.intersects(monitors.at(1)));
+    const auto covered = [&console](const QRect& r) {
+        const QRect common = r & console;
+        return qint64(common.width()) * common.height();
+    };
+    const QRect m = monitors.first();
+    qint64 least = std::numeric_limits<qint64>::max();
+    for (int y = m.top(); y + list.height() <= m.bottom() + 1; ++y)
+        for (int x = m.left(); x + list.width() <= m.right() + 1; ++x)
+            least = std::min(least, covered(QRect({x, y}, list.size())));
+    QCOMPARE(covered(list), least);
+    // Less than the old place over the preview.
+    QVERIFY(covered(list) <
+            covered(QRect(c->Panel1->mapToGlobal(QPoint(40, c->Panel1->height() + 20)), list.size())));
 }
 
 QTEST_MAIN(TestLayout)

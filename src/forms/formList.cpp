@@ -13,6 +13,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 QString durationText(const std::optional<qint32>& s) {
@@ -221,4 +224,52 @@ void TfrmList::refresh() {
     takeButton->setEnabled(conflict);
     loadButton->setEnabled(i >= 0);
     showReport();
+}
+
+QPoint TfrmList::placeBeside(const QRect& console, QSize size, const QList<QRect>& monitors, int audience) {
+    if (monitors.isEmpty()) return console.topLeft();
+    // The console's monitor: the one holding its centre, else the one it overlaps most.
+    qsizetype own = 0;
+    qint64 most = -1;
+    for (qsizetype i = 0; i < monitors.size(); ++i) {
+        const QRect common = monitors[i] & console;
+        const qint64 area = monitors[i].contains(console.center()) ? std::numeric_limits<qint64>::max()
+                                                                   : qint64(common.width()) * common.height();
+        if (area > most) {
+            most = area;
+            own = i;
+        }
+    }
+    QList<qsizetype> order{own};
+    for (qsizetype i = 0; i < monitors.size(); ++i)
+        if (i != own && (i != audience || monitors.size() == 1)) order << i;
+    if (own == audience && order.size() > 1) order.removeFirst();
+    const int w = size.width(), h = size.height();
+    // Right, left, below and above first; then every corner the covered area can be least at.
+    const QList<QPoint> sides{{console.right() + 1, console.top()},
+                              {console.left() - w, console.top()},
+                              {console.left(), console.bottom() + 1},
+                              {console.left(), console.top() - h}};
+    QPoint best = console.topLeft();
+    qint64 least = std::numeric_limits<qint64>::max();
+    for (const qsizetype i : order) {
+        const QRect& m = monitors[i];
+        QList<QPoint> candidates = sides;
+        for (const int x : {console.left() - w, console.right() + 1, console.left(), console.right() + 1 - w,
+                            m.left(), m.right() + 1 - w})
+            for (const int y : {console.top() - h, console.bottom() + 1, console.top(),
+                                console.bottom() + 1 - h, m.top(), m.bottom() + 1 - h})
+                candidates << QPoint(x, y);
+        for (const QPoint& p : candidates) {
+            const QPoint at(std::max(m.left(), std::min(p.x(), m.right() + 1 - w)),
+                            std::max(m.top(), std::min(p.y(), m.bottom() + 1 - h)));
+            const QRect covered = QRect(at, size) & console;
+            const qint64 area = qint64(covered.width()) * covered.height();
+            if (area < least) {
+                least = area;
+                best = at;
+            }
+        }
+    }
+    return best;
 }

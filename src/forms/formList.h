@@ -36,6 +36,11 @@ public:
     void showLoad(const mat::Mat::ListLoad& load);
     void refresh();
 
+    // Where a window of `size` (its frame) opens beside the console's frame: on the console's
+    // monitor when it fits beside it, else wherever it covers the least of the console; never on
+    // the monitor `audience` (the scoreboard's, -1 for none) while there is another.
+    static QPoint placeBeside(const QRect& console, QSize size, const QList<QRect>& monitors, int audience);
+
 private:
     void showReport();
     QString m_note; // the window's last word over the report

@@ -4,12 +4,19 @@
 #include "formMain.h"
 
 #include "core/convert.h"
+#include "platform/monitors.h"
 
 void TfrmMain::showList() {
     if (!frmList) {
         frmList = new TfrmList(m_mat, this);
-        // Over the preview, clear of the console's buttons and name boxes.
-        frmList->move(Panel1->mapToGlobal(QPoint(40, Panel1->height() + 20)));
+        // Beside the console, off the audience's monitor; its frame is not known before it is
+        // shown, and is taken to be the console's.
+        const QRect console = frameGeometry();
+        const QSize frame = console.size() - geometry().size();
+        const QList<QRect> monitors = platform::monitors();
+        const int board = m_mat.settings().boardScreen;
+        frmList->move(TfrmList::placeBeside(console, frmList->size() + frame, monitors,
+                                            board < monitors.size() ? board : -1));
     }
     frmList->show();
     frmList->raise();
