@@ -31,5 +31,13 @@
         <source>PLINTHOR yayın şeridi</source>
         <translation>PLINTHOR overlay</translation>
     </message>
+    <message>
+        <source>Salon sunucusuna bağlantı yok</source>
+        <translation>No connection to the hall&apos;s broker</translation>
+    </message>
+    <message>
+        <source>Minder bağlı değil</source>
+        <translation>Mat not connected</translation>
+    </message>
 </context>
 </TS>

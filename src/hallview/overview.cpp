@@ -133,7 +133,9 @@ QStringList Overview::mats() const {
 
 QByteArray Overview::stateJson() const {
     // Spliced from the states' bytes, which were checked as they came: nothing is parsed again.
-    QByteArray out("{\"mats\":{");
+    QByteArray out("{");
+    if (!m_broker.isEmpty()) out += "\"broker\":\"" + m_broker.toLatin1() + "\",";
+    out += "\"mats\":{";
     bool firstMat = true;
     for (const QString& name : mats()) {
         const Mat& m = m_mats[name];
@@ -145,6 +147,12 @@ QByteArray Overview::stateJson() const {
     }
     out += "}}";
     return out;
+}
+
+void Overview::setBroker(const QString& state) {
+    if (state == m_broker) return;
+    m_broker = state;
+    showSoon();
 }
 
 void Overview::showSoon() {

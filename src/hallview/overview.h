@@ -44,7 +44,12 @@ public:
     };
     const Counts& counts() const { return m_counts; }
 
-    // {"mats": {"<mat>": {<its /state>, "online": true}, ...}}, mats with a state only.
+    // The hall's own link to the broker ("connected", "down"...): the pages say why every card is
+    // an old state while it is not connected. Empty (the start) leaves it out.
+    void setBroker(const QString& state);
+
+    // {"broker": "connected", "mats": {"<mat>": {<its /state>, "online": true}, ...}}, mats with a
+    // state only; "broker" once it is known.
     QByteArray stateJson() const;
     QStringList mats() const;
 
@@ -71,6 +76,7 @@ private:
     Counts m_counts;
     QTimer m_coalesce;
     qint64 m_lastShownMs = -kCoalesceMs;
+    QString m_broker;
 };
 
 } // namespace hall

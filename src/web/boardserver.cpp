@@ -89,6 +89,8 @@ constexpr Word kWords[] = {
     {"noMats", QT_TRANSLATE_NOOP("Web", "Henüz mat yok")},
     {"hallTitle", QT_TRANSLATE_NOOP("Web", "PLINTHOR — Salon")},
     {"overlayTitle", QT_TRANSLATE_NOOP("Web", "PLINTHOR yayın şeridi")},
+    {"brokerDown", QT_TRANSLATE_NOOP("Web", "Salon sunucusuna bağlantı yok")},
+    {"matOffline", QT_TRANSLATE_NOOP("Web", "Minder bağlı değil")},
 };
 
 // A page's HTML with its markers filled in: {{lang}} the language's code, {{words}} every word

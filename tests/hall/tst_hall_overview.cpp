@@ -131,6 +131,24 @@ private slots:
         QCOMPARE(view->counts().ignored, 0);
     }
 
+    // The hall's own link to the broker goes with the mats, for the page to say why every card
+    // is an old state; before it is known, the state is as it was.
+    void brokerWithTheMats() {
+        sendState(QStringLiteral("A"), 1);
+        send(QStringLiteral("A"), Topic::Online, "true");
+        QTRY_COMPARE(hallState().value("mats").toObject().keys(), QStringList{QStringLiteral("A")});
+        QVERIFY(view->stateJson().startsWith("{\"mats\":{"));
+        const QJsonObject mats = hallState().value("mats").toObject();
+        view->setBroker(QStringLiteral("down"));
+        QVERIFY(view->stateJson().startsWith("{\"broker\":\"down\",\"mats\":{"));
+        QCOMPARE(hallState().value("mats").toObject(), mats);
+        QTRY_COMPARE(QJsonDocument::fromJson(get(QStringLiteral("/state")).second).object().value("broker"),
+                     QJsonValue(QStringLiteral("down")));
+        view->setBroker(QStringLiteral("connected"));
+        QTRY_COMPARE(QJsonDocument::fromJson(get(QStringLiteral("/state")).second).object().value("broker"),
+                     QJsonValue(QStringLiteral("connected")));
+    }
+
     void onlineAndPicturesBeforeTheState() {
         // A restarted hall gets the retained messages in any order.
         send(QStringLiteral("A"), Topic::Logo, png('l'));

@@ -359,6 +359,103 @@
     pre.textContent = JSON.stringify(out);
   }
 
+  // ---- The board on a phone held upright -----------------------------------------------------
+  // A window taller than wide gets an arrangement of its own, PW wide and as tall as the window's
+  // shape (PH_LEAST at least): the card's line on top, each side in a block of its own (name,
+  // club, marks and score, the lamps), the clocks below. Each text line shrinks to fit down to
+  // its least size, and past that is cut with an ellipsis: at 390 x 844 names are drawn at 24 px
+  // at least, clubs and the card's line at 16, scores at 150 and the clock at 64.
+
+  const PW = 390, PH_LEAST = 700;
+  const UPRIGHT_TOP = 44, UPRIGHT_CLOCKS = 200;
+
+  function uprightPlaces(h) {
+    const sideH = Math.floor((h - UPRIGHT_TOP - UPRIGHT_CLOCKS) / 2);
+    const side = (y) => {
+      const middle = { y: y + 84, h: sideH - 84 - 56 };
+      return {
+        band: { x: 0, y: y, w: PW, h: sideH },
+        name: { x: 16, y: y + 8, w: PW - 28, h: 40, font: 32, least: 24, bold: true },
+        club: { x: 16, y: y + 52, w: PW - 28, h: 26, font: 20, least: 16, bold: false },
+        senshu: { x: 16, y: middle.y, w: 44, h: middle.h, font: 64 },
+        winner: { x: 62, y: middle.y, w: 56, h: middle.h, font: 64 },
+        vr: { x: 122, y: middle.y + Math.floor((middle.h - 44) / 2), w: 60, h: 44, font: 28 },
+        score: { x: 190, y: middle.y, w: PW - 190 - 12, h: middle.h, font: Math.min(150, middle.h) },
+        lamps: { x: 16, y: y + sideH - 48, w: PW - 28, h: 40, font: 22 },
+      };
+    };
+    const clocks = h - UPRIGHT_CLOCKS;
+    return {
+      title: { x: 12, y: 8, w: PW - 24, h: 30, font: 22, least: 16, bold: true },
+      red: side(UPRIGHT_TOP),
+      blue: side(UPRIGHT_TOP + sideH),
+      clock: { x: 10, y: clocks + 4, w: PW - 20, h: 126, font: 110, least: 64 },
+      extra: { x: 10, y: clocks + 132, w: PW - 20, h: 64, font: 52, least: 32 },
+    };
+  }
+
+  // One line in its box: its font shrinks to fit down to its least, then it is cut.
+  function uprightLine(r, text, face, colour) {
+    let px = r.font;
+    const width = (t) => {
+      ctx.font = font(face, px, r.bold);
+      return Math.ceil(ctx.measureText(t).width);
+    };
+    while (px > r.least && width(text) > r.w) --px;
+    let shown = text;
+    while (shown.length > 0 && width(shown === text ? text : shown + "\u2026") > r.w) shown = shown.slice(0, -1);
+    if (shown !== text) shown += "\u2026";
+    labelText(r, shown, font(face, px, r.bold), colour, r);
+  }
+
+  // A clock centred in its box, its font shrunk to the box's width.
+  function uprightClock(r, text, colour) {
+    ctx.font = font(FACE.clock, r.font, false);
+    const px = Math.max(r.least, Math.min(r.font, Math.floor((r.font * r.w) / Math.max(1, ctx.measureText(text).width))));
+    panelText(r, text, font(FACE.clock, px, false), colour, null);
+  }
+
+  function drawUprightSide(el, fill, colour, s) {
+    ctx.fillStyle = fill;
+    ctx.fillRect(el.band.x, el.band.y, el.band.w, el.band.h);
+    ctx.fillStyle = colour;
+    ctx.fillRect(el.band.x, el.band.y, 6, el.band.h);
+    uprightLine(el.name, str(s.name, "..."), FACE.arial, colour);
+    const club = str(s.club, "");
+    if (club) uprightLine(el.club, club, FACE.arial, colour);
+    const level = Number(s.penalty) || 0;
+    const gap = 8, lampW = Math.floor((el.lamps.w - 4 * gap) / 5);
+    CAPTIONS.forEach((text, i) => {
+      const r = { x: el.lamps.x + i * (lampW + gap), y: el.lamps.y, w: lampW, h: el.lamps.h };
+      const lit = lampLit(level, i + 1);
+      if (lit) lamp(r, colour);
+      else {
+        ctx.strokeStyle = "rgba(255,255,255,0.3)";
+        ctx.lineWidth = 1;
+        ctx.strokeRect(r.x + 0.5, r.y + 0.5, r.w - 1, r.h - 1);
+      }
+      panelText(r, text, font(FACE.cooper, el.lamps.font, false), lit ? TEXT : "rgba(255,255,255,0.35)", null);
+    });
+    if (s.senshu) panelText(el.senshu, "o", font(FACE.arial, el.senshu.font, false), colour, null);
+    if (s.winner) flag(el.winner, el.winner.font, colour);
+    if (s.vr) panelText(el.vr, "VR", font(FACE.tahoma, el.vr.font, false), "rgb(0,0,0)", colour);
+    panelText(el.score, str(s.score, "0"), font(FACE.impact, el.score.font, false), colour, null);
+  }
+
+  function drawUpright(state) {
+    const at = uprightPlaces(stageH);
+    ctx.fillStyle = "rgb(0,0,0)";
+    ctx.fillRect(0, 0, stageW, stageH);
+    const title = cardTitle(state.bout);
+    if (title) uprightLine(at.title, title, FACE.arial, WHITE);
+    drawUprightSide(at.red, FILL.red, RED, state.red || {});
+    drawUprightSide(at.blue, FILL.blue, AQUA, state.blue || {});
+    const clock = state.clock || {};
+    uprightClock(at.clock, str(clock.text, "00:00"), clockColour(state));
+    const extra = state.extra || {};
+    if (extra.shown) uprightClock(at.extra, str(extra.text, "00:00"), CLOCK_COLOURS.yellow);
+  }
+
   // ---- The strip for a video stream ------------------------------------------------------------
   // The strip has an arrangement of its own, which the scoreboard window has not: it stays here.
 
@@ -425,9 +522,18 @@
 
   // ---- Fitting the stage into the window, letterboxed -----------------------------------------
 
-  const stageW = view === "overlay" ? SW : W, stageH = view === "overlay" ? SH : H;
+  let stageW = view === "overlay" ? SW : W, stageH = view === "overlay" ? SH : H;
+  let upright = false;
 
   function fit() {
+    upright = view !== "overlay" && window.innerHeight > window.innerWidth;
+    if (upright) {
+      stageW = PW;
+      stageH = Math.max(PH_LEAST, Math.floor((PW * window.innerHeight) / Math.max(1, window.innerWidth)));
+    } else if (view !== "overlay") {
+      stageW = W;
+      stageH = H;
+    }
     const scale = Math.min(window.innerWidth / stageW, window.innerHeight / stageH);
     const cssW = Math.round(stageW * scale), cssH = Math.round(stageH * scale);
     const dpr = window.devicePixelRatio || 1;
@@ -440,7 +546,7 @@
     canvas.width = Math.round(cssW * dpr);
     canvas.height = Math.round(cssH * dpr);
     ctx.setTransform(canvas.width / stageW, 0, 0, canvas.height / stageH, 0, 0);
-    if (board && params.get("places") === "1") reportPlaces();
+    if (board && !upright && params.get("places") === "1") reportPlaces();
     draw();
   }
 
@@ -451,6 +557,7 @@
 
   function draw() {
     if (view === "overlay") drawOverlay(state);
+    else if (board && upright) drawUpright(state);
     else if (board) drawBoard(state);
   }
 

@@ -52,6 +52,8 @@
 
   function show(state) {
     const mats = state && typeof state.mats === "object" && state.mats ? state.mats : {};
+    // Without a word from the hall about its broker, the broker is taken to be there.
+    const brokerUp = !(state && typeof state.broker === "string") || state.broker === "connected";
     const names = Object.keys(mats).sort((a, b) => a.localeCompare(b, undefined, { numeric: true }));
     for (const [name, card] of cards)
       if (!(name in mats)) {
@@ -62,7 +64,10 @@
       const m = mats[name] && typeof mats[name] === "object" ? mats[name] : {};
       const card = cardFor(name);
       if (list.children[i] !== card) list.insertBefore(card, list.children[i] || null);
+      // Dimmed, with the reason in words: a state the hall no longer hears is an old one.
       card.classList.toggle("offline", m.online !== true);
+      card.classList.toggle("dim", !brokerUp || m.online !== true);
+      text(card.querySelector(".head .why"), !brokerUp ? WORDS.brokerDown : m.online !== true ? WORDS.matOffline : "");
       text(card.querySelector(".head .name"), name);
       const bout = m.bout && typeof m.bout === "object" ? m.bout : {};
       text(card.querySelector(".head .card"),
@@ -82,7 +87,39 @@
            next ? [(next.red || {}).name, (next.blue || {}).name].filter(Boolean).join(" – ") : "");
     });
     empty.hidden = names.length > 0;
+    fill();
   }
+
+  // ---- Every mat on the screen at once, as large as it takes ----------------------------------
+  // A card is CARD_W x CARD_H of its font size; the columns that give the largest font win. Below
+  // LEAST px (a phone, many mats) the font stays LEAST and the page scrolls.
+
+  const CARD_W = 21, CARD_H = 12.6, GAP = 10, LEAST = 16;
+
+  function fill() {
+    const n = list.children.length;
+    if (n === 0) return;
+    const style = getComputedStyle(document.body);
+    const W = document.documentElement.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const H = window.innerHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    let best = { px: 0, columns: 1, rowH: 0 };
+    for (let columns = 1; columns <= n; ++columns) {
+      const rows = Math.ceil(n / columns);
+      const cellW = (W - (columns - 1) * GAP) / columns, cellH = (H - (rows - 1) * GAP) / rows;
+      const px = Math.min(cellW / CARD_W, cellH / CARD_H);
+      if (px > best.px) best = { px: px, columns: columns, rowH: cellH };
+    }
+    if (best.px < LEAST) {
+      const columns = Math.max(1, Math.floor((W + GAP) / (CARD_W * LEAST + GAP)));
+      const px = Math.max(LEAST, Math.min((W - (columns - 1) * GAP) / columns / CARD_W, 2 * LEAST));
+      best = { px: px, columns: columns, rowH: CARD_H * px };
+    }
+    list.style.fontSize = best.px.toFixed(2) + "px";
+    list.style.gridTemplateColumns = "repeat(" + best.columns + ", minmax(0, 1fr))";
+    list.style.gridAutoRows = Math.floor(best.rowH) + "px";
+  }
+
+  window.addEventListener("resize", fill);
 
   function fnv1a(bytes) {
     let h = 0x811c9dc5;

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <vector>
 
 using web::BoardServer;
 
@@ -80,6 +82,39 @@ std::pair<int, int> inkSpan(const QImage& img, const QRect& r, const std::functi
             span.second = x;
         }
     return span;
+}
+
+// The bounding boxes of the 4-connected regions of pixels that pass a test, each of at least
+// 200 pixels (text and edges of other colours leave specks).
+QList<QRect> regions(const QImage& img, const std::function<bool(QRgb)>& test) {
+    const int w = img.width(), h = img.height();
+    std::vector<char> seen(size_t(w) * size_t(h), 0);
+    QList<QRect> out;
+    std::vector<QPoint> stack;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (seen[size_t(y) * w + x] || !test(img.pixel(x, y))) continue;
+            QRect box(x, y, 1, 1);
+            int n = 0;
+            stack.assign(1, QPoint(x, y));
+            seen[size_t(y) * w + x] = 1;
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                ++n;
+                box |= QRect(p, QSize(1, 1));
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint q = p + d;
+                    if (q.x() < 0 || q.y() < 0 || q.x() >= w || q.y() >= h) continue;
+                    char& s = seen[size_t(q.y()) * w + q.x()];
+                    if (s || !test(img.pixel(q))) continue;
+                    s = 1;
+                    stack.push_back(q);
+                }
+            }
+            if (n >= 200) out << box;
+        }
+    return out;
 }
 
 // How wide a line is in one of the page's faces, as Qt measures it from the same file.
@@ -158,13 +193,22 @@ class TestWebPage : public QObject {
     }
 
     // The page's document once its script has run, as Chromium prints it.
-    QString dom(quint16 at, const QString& path) {
+    QString dom(quint16 at, const QString& path, QSize window = {}) {
         QTemporaryDir profile;
         QProcess p;
-        p.start(browser, {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                          "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                          "--user-data-dir=" + profile.path(), "--virtual-time-budget=3000", "--dump-dom",
-                          QStringLiteral("http://127.0.0.1:%1%2").arg(at).arg(path)});
+        QStringList args{"--headless",
+                         "--no-sandbox",
+                         "--disable-gpu",
+                         "--no-first-run",
+                         "--disable-background-networking",
+                         "--disable-component-update",
+                         "--disable-sync",
+                         "--user-data-dir=" + profile.path(),
+                         "--virtual-time-budget=3000",
+                         "--dump-dom"};
+        if (window.isValid())
+            args << QStringLiteral("--window-size=%1,%2").arg(window.width()).arg(window.height());
+        p.start(browser, args << QStringLiteral("http://127.0.0.1:%1%2").arg(at).arg(path));
         if (!p.waitForStarted(10'000)) return {};
         QElapsedTimer t;
         t.start();
@@ -268,6 +312,76 @@ private slots:
         // A lit lamp is still where it belongs, scaled.
         const double s = 1024.0 / 1920.0;
         QVERIFY(isRed(img.pixel(qRound(140 * s), 96 + qRound((1 + 163 + 119 + 48) * s))));
+    }
+
+    // A phone held upright: an arrangement of its own that fills the window, each line drawn at
+    // least at its size in CSS pixels (names 24, clubs and the card's line 16, scores 96, the
+    // clock 64): its capitals at least 0.7 of that high, inside its place, a long line cut there.
+    void uprightOnAPhone() {
+        QJsonObject state = scripted(2, 5, "white");
+        QJsonObject red = state.value("red").toObject(), blue = state.value("blue").toObject();
+        red.insert("name", QStringLiteral("AYŞEGÜL KARATAŞOĞLU YILDIRIMHAN"));
+        red.insert("club", QStringLiteral("İSTANBUL BÜYÜKŞEHİR BELEDİYESİ GENÇLİK VE SPOR KULÜBÜ"));
+        blue.insert("club", QStringLiteral("IĞDIR SK"));
+        state.insert("red", red);
+        state.insert("blue", blue);
+        state.insert("bout",
+                     QJsonObject{{"number", 12}, {"category", QStringLiteral("ERKEK BÜYÜKLER -60 KG")}});
+        server->publish(state);
+        const QSize window(390, 844);
+        const QImage img = shoot(QStringLiteral("/"), window, QStringLiteral("board-upright"));
+        QCOMPARE(img.size(), window);
+        // The places at 390 x 844: the card's line, each side's block of 300 rows from 44 and 344,
+        // the clocks in the last 200.
+        struct Line {
+            const char* what;
+            QRect place;
+            int least;                     // CSS pixels
+            std::function<bool(QRgb)> ink; // its colour
+        };
+        const Line lines[] = {
+            {"card", {12, 8, 366, 30}, 16, isWhite},          {"red name", {16, 52, 362, 40}, 24, isRed},
+            {"red club", {16, 96, 362, 26}, 16, isRed},       {"red score", {190, 128, 188, 160}, 96, isRed},
+            {"blue name", {16, 352, 362, 40}, 24, isAqua},    {"blue club", {16, 396, 362, 26}, 16, isAqua},
+            {"blue score", {190, 428, 188, 160}, 96, isAqua}, {"clock", {10, 648, 370, 126}, 64, isWhite}};
+        for (const Line& line : lines) {
+            const QRect& box = line.place;
+            int top = -1, bottom = -1;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                if (count(img, QRect(box.left(), y, box.width(), 1), line.ink) > 0) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+            QVERIFY2(top >= 0 && bottom - top + 1 >= 0.7 * line.least,
+                     qPrintable(QStringLiteral("%1: rows %2 to %3").arg(line.what).arg(top).arg(bottom)));
+            // Nothing of it above, below or past its place: a long line is cut, not run off.
+            for (const QRect& around :
+                 {QRect(box.left(), box.top() - 3, box.width(), 3),
+                  QRect(box.left(), box.bottom() + 1, box.width(), 3),
+                  QRect(box.right() + 1, box.top(), window.width() - box.right() - 1, box.height())})
+                QVERIFY2(count(img, around, line.ink) == 0, line.what);
+        }
+        // The sides fill the window's width: their bands beside the lines, the lamps below them.
+        QVERIFY2(near(img.pixel(385, 120), 37, 18, 18, 3), qPrintable(rgb(img.pixel(385, 120))));
+        QVERIFY2(near(img.pixel(385, 420), 0, 0, 100, 3), qPrintable(rgb(img.pixel(385, 420))));
+        const int redLamps = 44 + 300 - 48 + 4, blueLamps = redLamps + 300;
+        for (int k = 0; k < 5; ++k) {
+            const int x = 16 + k * 74 + 33;
+            QCOMPARE(isRed(img.pixel(x, redLamps)), k < 2); // level 2: C1 and C2
+            QVERIFY(isAqua(img.pixel(x, blueLamps)));       // level 5: all five
+        }
+    }
+
+    // Turned sideways the phone shows the board as a TV does: the upright arrangement is for a
+    // window taller than wide only.
+    void sidewaysPhoneShowsTheBoard() {
+        server->publish(scripted(2, 5, "white"));
+        const QImage img = shoot(QStringLiteral("/"), {844, 390}, QStringLiteral("board-sideways"));
+        QCOMPARE(img.size(), QSize(844, 390));
+        // 16:9 at 390 high is 693 wide, centred: black margins at both edges, and the red band
+        // where the board's (1200, 250) falls.
+        QVERIFY(near(img.pixel(0, 100), 0, 0, 0, 3) && near(img.pixel(843, 100), 0, 0, 0, 3));
+        QVERIFY2(near(img.pixel(508, 90), 37, 18, 18, 3), qPrintable(rgb(img.pixel(508, 90))));
     }
 
     void overlayOnTransparency() {
@@ -607,6 +721,119 @@ private slots:
                        [](QRgb p) { return qRed(p) > 40 || qGreen(p) > 40 || qBlue(p) > 40; }),
                  0);
         QVERIFY(!near(img.pixel(window.width() / 2, window.height() / 2), 255, 140, 0)); // live
+    }
+
+    // The overview fills the screen: every mat at once on a 1920 x 1080 TV, two cards as large as
+    // the screen takes, sixteen each still whole and at least 16 px to the letter.
+    void hallFillsTheScreen_data() {
+        QTest::addColumn<int>("mats");
+        QTest::newRow("2 mats") << 2;
+        QTest::newRow("16 mats") << 16;
+    }
+
+    void hallFillsTheScreen() {
+        QFETCH(int, mats);
+        BoardServer hallServer;
+        hallServer.setFrontPage(QStringLiteral("hall"));
+        QVERIFY(hallServer.listen(QHostAddress::LocalHost, 0));
+        QJsonObject all;
+        for (int i = 1; i <= mats; ++i) {
+            QJsonObject m = scripted(0, 0, "white");
+            QJsonObject red = m.value("red").toObject();
+            red.insert("winner", false); // its outline would part the red row
+            m.insert("red", red);
+            m.insert("online", true);
+            all.insert(QStringLiteral("Tatami_%1").arg(i), m);
+        }
+        hallServer.publish(QJsonObject{{"broker", "connected"}, {"mats", all}});
+        const quint16 saved = port;
+        port = hallServer.port();
+        const QSize window(1920, 1080);
+        const QImage img = shoot(QStringLiteral("/"), window, QStringLiteral("hall-fill-%1").arg(mats));
+        port = saved;
+        QCOMPARE(img.size(), window);
+        const auto brightRed = [](QRgb p) { return qRed(p) > 240 && qGreen(p) < 20 && qBlue(p) < 20; };
+        const auto brightBlue = [](QRgb p) { return qBlue(p) > 240 && qRed(p) < 20 && qGreen(p) < 20; };
+        QRect spanned;
+        for (const auto& [colour, test] :
+             {std::pair<const char*, std::function<bool(QRgb)>>{"red", brightRed}, {"blue", brightBlue}}) {
+            // The rows themselves, not the holes of their letters.
+            QList<QRect> blocks = regions(img, test);
+            blocks.removeIf([](const QRect& b) { return b.width() < 200; });
+            QVERIFY2(blocks.size() == mats,
+                     qPrintable(QStringLiteral("%1 %2 rows").arg(blocks.size()).arg(colour)));
+            for (const QRect& b : blocks) {
+                // Whole: clear of the window's edges; a side's row 3.8 of a card's 12.6 font sizes.
+                QVERIFY(b.left() > 0 && b.top() > 0 && b.right() < window.width() - 1 &&
+                        b.bottom() < window.height() - 1);
+                QVERIFY2(b.height() >= 3.8 * 16, qPrintable(QString::number(b.height())));
+                spanned |= b;
+            }
+            if (mats == 2)
+                for (const QRect& b : blocks)
+                    QVERIFY2(b.width() > 900 && b.height() > 250,
+                             qPrintable(QStringLiteral("%1 x %2").arg(b.width()).arg(b.height())));
+        }
+        // The cards take the screen: their rows from edge to edge, and (a foot below the blue
+        // row, 2.8 of 12.6) down to the last card.
+        QVERIFY2(spanned.width() > 0.95 * window.width(), qPrintable(QString::number(spanned.width())));
+        QVERIFY2(spanned.bottom() > 0.75 * window.height(), qPrintable(QString::number(spanned.bottom())));
+    }
+
+    // A dim card says why, in the page's language: the hall's broker gone (every card), or the
+    // mat gone (its card only).
+    void hallSaysWhyCardsAreDim_data() {
+        QTest::addColumn<QString>("broker");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("onlineWhy");
+        QTest::addColumn<QString>("offlineWhy");
+        QTest::newRow("broker down tr") << "down"
+                                        << "tr"
+                                        << "brokerDown"
+                                        << "brokerDown";
+        QTest::newRow("broker down en") << "down"
+                                        << "en"
+                                        << "brokerDown"
+                                        << "brokerDown";
+        QTest::newRow("broker connecting") << "connecting"
+                                           << "en"
+                                           << "brokerDown"
+                                           << "brokerDown";
+        QTest::newRow("broker connected") << "connected"
+                                          << "tr"
+                                          << ""
+                                          << "matOffline";
+        QTest::newRow("broker connected en") << "connected"
+                                             << "en"
+                                             << ""
+                                             << "matOffline";
+    }
+
+    void hallSaysWhyCardsAreDim() {
+        QFETCH(QString, broker);
+        QFETCH(QString, lang);
+        QFETCH(QString, onlineWhy);
+        QFETCH(QString, offlineWhy);
+        BoardServer hallServer;
+        hallServer.setFrontPage(QStringLiteral("hall"));
+        QVERIFY(hallServer.listen(QHostAddress::LocalHost, 0));
+        QJsonObject up = scripted(0, 0, "white"), gone = scripted(0, 0, "white");
+        up.insert("online", true);
+        gone.insert("online", false);
+        hallServer.publish(QJsonObject{{"broker", broker}, {"mats", QJsonObject{{"A", up}, {"B", gone}}}});
+        const QString page = dom(hallServer.port(), QStringLiteral("/?lang=") + lang);
+        const QHash<QString, QString> words = BoardServer::pageWords(lang);
+        QVERIFY(!words.value("brokerDown").isEmpty() && !words.value("matOffline").isEmpty());
+        QVERIFY(words.value("brokerDown") != words.value("matOffline"));
+        const auto why = [&](const char* mat) {
+            const qsizetype card = page.indexOf(QStringLiteral("href=\"/mats/%1").arg(QLatin1String(mat)));
+            const qsizetype at = page.indexOf(QLatin1String("<span class=\"why\">"), card);
+            if (card < 0 || at < 0) return QStringLiteral("?");
+            const qsizetype from = at + 18;
+            return page.mid(from, page.indexOf(QLatin1String("</span>"), from) - from);
+        };
+        QCOMPARE(why("A"), words.value(onlineWhy).toHtmlEscaped());
+        QCOMPARE(why("B"), words.value(offlineWhy).toHtmlEscaped());
     }
 
     // The overview in the language asked or the program's: its title, its empty note, each
