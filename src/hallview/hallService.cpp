@@ -1,6 +1,7 @@
 #include "hallService.h"
 
 #include "core/boardLayout.h"
+#include "declaredResults.h"
 #include "store/disk.h"
 #include "web/boardserver.h"
 
@@ -55,6 +56,9 @@ HallService::HallService(const HallOptions& options, QObject* parent)
                           [this] { return statusJson(); });
     m_server->setDocument(QStringLiteral("/results.csv"), "text/csv; charset=utf-8",
                           [this] { return m_results ? m_results->csv() : QByteArray(); });
+    // The same file for people: one line per bout, its declared result.
+    m_server->setDocument(QStringLiteral("/results-declared.csv"), "text/csv; charset=utf-8",
+                          [this] { return m_results ? declaredOnly(m_results->csv()) : QByteArray(); });
     m_retry.setInterval(5000);
     connect(&m_retry, &QTimer::timeout, this, &HallService::retryFailed);
 }
@@ -84,6 +88,7 @@ bool HallService::start(QString* why) {
     m_link = std::make_unique<HallLink>(m_options.link, QStringLiteral("plinthor-hall-") + id);
     connect(m_link.get(), &HallLink::message, m_overview.get(), &Overview::receive);
     connect(m_link.get(), &HallLink::stateChanged, this, &HallService::linkStateChanged);
+    m_overview->setBroker(stateName(m_link->state()));
     return true;
 }
 
@@ -117,6 +122,7 @@ void HallService::retryFailed() {
 }
 
 void HallService::linkStateChanged() {
+    m_overview->setBroker(stateName(m_link->state()));
     qInfo("PLINTHOR hall: broker %s (%s)", qPrintable(stateName(m_link->state())),
           qPrintable(m_link->detail()));
 }

@@ -2,6 +2,7 @@
 // it comes, across restarts and a power cut in the middle of a line; its columns taken by name,
 // its text guarded against formulas, and a disk that takes nothing.
 #include "../store/storeSupport.h"
+#include "hallview/declaredResults.h"
 #include "hallview/hallResults.h"
 #include "i18n/language.h"
 #include "store/disk.h"
@@ -109,6 +110,8 @@ private slots:
     void keptOnceByItsKey();
     void aFolderThatTakesNothing();
     void aSyncThatFails();
+    void declaredOnePerBout_data();
+    void declaredOnePerBout();
 };
 
 void TestHallResults::keptOnceByItsKey_data() {
@@ -314,6 +317,93 @@ void TestHallResults::aSyncThatFails() {
     QCOMPARE(HallResults(dir.path()).keep(a2), Outcome::Known);
     QCOMPARE(storetest::parseCsv(results.csv()),
              (QList<QStringList>{HallResults::header(), rowOf(a1), rowOf(a2)}));
+}
+
+namespace {
+
+// A line of a bout: `event` "end" or "declared", its number ("" without a list) and names.
+ResultMessage boutLine(const QString& mat, qint64 seq, const char* event, const QString& bout,
+                       const QString& red, const QString& folder = kFolder) {
+    ResultMessage r = result(mat, seq, red, folder);
+    r.fields[1] = QLatin1String(event);
+    r.fields[19] = QLatin1String(event) == QLatin1String("end") ? QStringLiteral("Süre") : QString();
+    r.fields[20] = bout;
+    return r;
+}
+
+} // namespace
+
+using Kept = QList<std::pair<QString, qint64>>; // (mat, its number) of each line, in order
+Q_DECLARE_METATYPE(Kept)
+Q_DECLARE_METATYPE(QList<ResultMessage>)
+
+void TestHallResults::declaredOnePerBout_data() {
+    QTest::addColumn<QList<ResultMessage>>("lines"); // in the order the hall gets them
+    QTest::addColumn<Kept>("kept");
+    const QString a = QStringLiteral("Tatami_1"), b = QStringLiteral("Tatami_2");
+    const QString ali = QStringLiteral("ALİ YILMAZ"), can = QStringLiteral("CAN EREN"),
+                  aka = QStringLiteral("AKA");
+    QTest::newRow("an end and its declaration")
+        << QList<ResultMessage>{boutLine(a, 1, "end", "1", ali), boutLine(a, 2, "declared", "1", ali)}
+        << Kept{{a, 2}};
+    QTest::newRow("declared again: the correction only")
+        << QList<ResultMessage>{boutLine(a, 1, "end", "1", ali), boutLine(a, 2, "declared", "1", ali),
+                                boutLine(a, 3, "declared", "1", ali)}
+        << Kept{{a, 3}};
+    QTest::newRow("two mats between each other")
+        << QList<ResultMessage>{boutLine(a, 1, "end", "1", ali), boutLine(b, 1, "end", "1", can),
+                                boutLine(b, 2, "declared", "1", can), boutLine(a, 2, "declared", "1", ali),
+                                boutLine(a, 3, "declared", "1", ali)}
+        << Kept{{b, 2}, {a, 3}};
+    // Without a list the numbers are empty and the names the same: an end between is a new bout.
+    QTest::newRow("no list, two bouts")
+        << QList<ResultMessage>{boutLine(a, 1, "end", "", aka), boutLine(a, 2, "declared", "", aka),
+                                boutLine(a, 3, "end", "", aka), boutLine(a, 4, "declared", "", aka)}
+        << Kept{{a, 2}, {a, 4}};
+    QTest::newRow("declared without an end, the next bout too")
+        << QList<ResultMessage>{boutLine(a, 1, "declared", "1", ali), boutLine(a, 2, "declared", "2", can)}
+        << Kept{{a, 1}, {a, 2}};
+    QTest::newRow("the same number from another data folder")
+        << QList<ResultMessage>{boutLine(a, 1, "declared", "1", ali),
+                                boutLine(a, 1, "declared", "1", ali,
+                                         QStringLiteral("1111aaaa2222bbbb3333cccc4444dddd"))}
+        << Kept{{a, 1}, {a, 1}};
+    // Delivered out of order: the mat's numbers decide which declaration came last.
+    QTest::newRow("the correction delivered first")
+        << QList<ResultMessage>{boutLine(a, 3, "declared", "1", ali), boutLine(a, 2, "declared", "1", ali)}
+        << Kept{{a, 3}};
+    QTest::newRow("ends only") << QList<ResultMessage>{boutLine(a, 1, "end", "1", ali)} << Kept{};
+}
+
+// The results for people: one line per bout, the declared result, the bytes as the whole file
+// has them (quoting and guards); the whole file itself unchanged by it.
+void TestHallResults::declaredOnePerBout() {
+    QFETCH(QList<ResultMessage>, lines);
+    QFETCH(Kept, kept);
+    QTemporaryDir dir;
+    HallResults results(dir.path());
+    for (ResultMessage r : lines) {
+        r.fields[15] = QStringLiteral("=AKA"); // a guard, kept as the whole file has it
+        QCOMPARE(results.keep(r), Outcome::Kept);
+    }
+    const QByteArray whole = results.csv();
+    const QByteArray declared = hall::declaredOnly(whole);
+    QCOMPARE(results.csv(), whole);
+    QVERIFY(declared.startsWith("\xEF\xBB\xBF"));
+    const QList<QStringList> rows = storetest::parseCsv(declared);
+    QCOMPARE(rows.value(0), HallResults::header());
+    Kept got;
+    const qsizetype last = HallResults::header().size() - 1;
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        got.append({rows[i][0], rows[i][last].toLongLong()});
+        QCOMPARE(rows[i][2], QStringLiteral("declared"));
+        QCOMPARE(rows[i][16], QStringLiteral("'=AKA"));
+    }
+    QCOMPARE(got, kept);
+    // Each line's bytes, line end and all, are a line of the whole file.
+    const QList<QByteArray> wholeLines = whole.mid(3).split('\n');
+    for (const QByteArray& line : declared.mid(3).split('\n'))
+        QVERIFY2(line.isEmpty() || wholeLines.contains(line), line.constData());
 }
 
 QTEST_GUILESS_MAIN(TestHallResults)
