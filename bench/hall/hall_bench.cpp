@@ -3,8 +3,9 @@
 //    (the same state's bytes), a live broker and one that hangs (the link must cost the same
 //    whatever the broker does);
 //  - how long a change takes to reach a subscriber through the broker;
-//  - how long after a killed broker comes back the mat's queued result is acknowledged;
-//  - how long a backlog of results takes to go out once the broker is there.
+//  - how long after a killed broker comes back the mat's queued result is in the hall's file
+//    (the hall's receipt back at the mat);
+//  - how long a backlog of results takes to reach the hall once the broker is there.
 // Prints a table with the medians and the slowest; never fails on a timing.
 //
 //   plinthor_hall_bench [--quick]
@@ -18,6 +19,7 @@
 #include "hall_mats.h"
 
 #include "hall/matLink.h"
+#include "hallview/hallService.h"
 #include "mat/mat.h"
 
 #include <QCoreApplication>
@@ -174,7 +176,20 @@ int main(int argc, char* argv[]) {
         row("a change until a subscriber has it", "ms", statsOf(ms), int(ms.size()));
     }
 
-    // A killed broker back on its folder: until the result queued meanwhile is acknowledged.
+    // The hall, here: a result leaves a mat only once the hall has it.
+    QTemporaryDir hallFolder;
+    hall::HallOptions hallOptions;
+    hallOptions.link.broker = {QStringLiteral("127.0.0.1"), broker.port()};
+    hallOptions.bind = QHostAddress::LocalHost;
+    hallOptions.webPort = brokertest::freePort();
+    hallOptions.folder = hallFolder.path();
+    hall::HallService hallService(hallOptions);
+    if (!hallService.start(&why)) {
+        std::fprintf(stderr, "plinthor_hall_bench: %s\n", qPrintable(why));
+        return 1;
+    }
+
+    // A killed broker back on its folder: until the result queued meanwhile is at the hall.
     {
         QTemporaryDir dir;
         mat::Mat m;
@@ -194,10 +209,10 @@ int main(int argc, char* argv[]) {
             t.start();
             if (waitFor([&] { return m.hallWaiting() == 0; }, 10000)) ms.push_back(double(t.elapsed()));
         }
-        row("broker back after a kill: queued result acknowledged", "ms", statsOf(ms), int(ms.size()));
+        row("broker back after a kill: queued result at the hall", "ms", statsOf(ms), int(ms.size()));
     }
 
-    // A backlog: results logged while the broker was down, all out once it is there.
+    // A backlog: results logged while the broker was down, all at the hall once it is there.
     {
         QTemporaryDir dir;
         broker.kill();

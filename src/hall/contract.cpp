@@ -212,4 +212,98 @@ std::optional<ResultMessage> parseResult(const QByteArray& payload) {
     return r;
 }
 
+bool Held::covers(qint64 n) const {
+    if (n >= 1 && n <= seq) return true;
+    for (const auto& [from, to] : runs)
+        if (n >= from && n <= to) return true;
+    return false;
+}
+
+namespace {
+const QByteArray kHallRoot = "plinthor/v1/hall/";
+const QByteArray kHeldName = "/held";
+} // namespace
+
+QByteArray heldTopic(const QString& mat) {
+    return kHallRoot + mat.toUtf8() + kHeldName;
+}
+
+std::optional<QString> matOfHeldTopic(const QByteArray& topic) {
+    if (!topic.startsWith(kHallRoot) || !topic.endsWith(kHeldName)) return std::nullopt;
+    const QString mat =
+        QString::fromUtf8(topic.mid(kHallRoot.size(), topic.size() - kHallRoot.size() - kHeldName.size()));
+    if (!isValidMatName(mat)) return std::nullopt;
+    return mat;
+}
+
+QByteArray heldPayload(const QList<Held>& held) {
+    QJsonArray folders;
+    for (const Held& h : held) {
+        QJsonArray runs;
+        for (const auto& [from, to] : h.runs)
+            runs.append(QJsonArray{from, to});
+        folders.append(QJsonObject{{QStringLiteral("folder"), h.folder},
+                                   {QStringLiteral("seq"), h.seq},
+                                   {QStringLiteral("runs"), runs}});
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("held"), folders}}).toJson(QJsonDocument::Compact);
+}
+
+namespace {
+// A whole number from `least` up that a double holds exactly.
+std::optional<qint64> wholeOf(const QJsonValue& v, qint64 least) {
+    if (!v.isDouble() || v.toDouble() != double(v.toInteger(-1)) || v.toInteger(-1) < least)
+        return std::nullopt;
+    return v.toInteger();
+}
+} // namespace
+
+std::optional<QList<Held>> parseHeld(const QByteArray& payload) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(payload, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+    const QJsonValue folders = doc.object().value(QStringLiteral("held"));
+    if (!folders.isArray()) return std::nullopt;
+    QList<Held> out;
+    for (const QJsonValue& f : folders.toArray()) {
+        const QJsonObject o = f.toObject();
+        Held h;
+        h.folder = o.value(QStringLiteral("folder")).toString();
+        const auto seq = wholeOf(o.value(QStringLiteral("seq")), 0);
+        if (!matchesWhole(folderPattern(), h.folder) || !seq) return std::nullopt;
+        h.seq = *seq;
+        const QJsonValue runs = o.value(QStringLiteral("runs"));
+        if (!runs.isUndefined() && !runs.isArray()) return std::nullopt;
+        qint64 last = h.seq + 1; // each run above the last, with a gap
+        for (const QJsonValue& r : runs.toArray()) {
+            const QJsonArray pair = r.toArray();
+            const auto from = wholeOf(pair.at(0), 1);
+            const auto to = wholeOf(pair.at(1), 1);
+            if (pair.size() != 2 || !from || !to || *from > *to || *from <= last) return std::nullopt;
+            h.runs.append({*from, *to});
+            last = *to + 1;
+        }
+        if (h.runs.size() > kMaxHeldRuns) return std::nullopt;
+        out.append(h);
+    }
+    return out;
+}
+
+Held heldOf(const QString& folder, const QList<qint64>& seqs) {
+    Held h;
+    h.folder = folder;
+    for (const qint64 n : seqs) {
+        if (n < 1) continue;
+        if (h.runs.isEmpty() && n == h.seq + 1)
+            h.seq = n;
+        else if (!h.runs.isEmpty() && n == h.runs.last().second + 1)
+            h.runs.last().second = n;
+        else if (h.runs.size() < kMaxHeldRuns)
+            h.runs.append({n, n});
+        else
+            break;
+    }
+    return h;
+}
+
 } // namespace hall

@@ -9,11 +9,15 @@
 //   plinthor/v1/mats/<mat>/online   true / false; retained, QoS 1; false is also the last will
 //   plinthor/v1/mats/<mat>/results  one results.csv line as JSON; QoS 1, not retained, at least
 //                                   once: keep it once by (folder, seq)
+//   plinthor/v1/hall/<mat>/held     the hall's receipt: which of the mat's results are in its
+//                                   file; retained, QoS 1, written by the hall only
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace hall {
 
@@ -77,5 +81,28 @@ struct ResultMessage {
 QByteArray resultPayload(const ResultMessage& r);
 // Nothing for a payload that is not a whole, sensible result message.
 std::optional<ResultMessage> parseResult(const QByteArray& payload);
+
+// What the hall holds of one data folder of a mat: every result from 1 up to `seq` (0: not the
+// first), and further runs above it [from, to] in ascending order, none touching `seq`.
+// A result leaves a mat's outbox only once the hall's receipt covers it: the broker's
+// acknowledgement is not the hall's.
+struct Held {
+    QString folder;
+    qint64 seq = 0;
+    QList<std::pair<qint64, qint64>> runs;
+    bool covers(qint64 n) const;
+    bool operator==(const Held&) const = default;
+};
+inline constexpr int kMaxHeldRuns = 64; // more are left out: their results are only sent again
+// "plinthor/v1/hall/<mat>/held"; what a mat subscribes to and the hall writes.
+QByteArray heldTopic(const QString& mat);
+// The mat a receipt's topic names; nothing for any other topic.
+std::optional<QString> matOfHeldTopic(const QByteArray& topic);
+// {"held":[{"folder":"…","seq":12,"runs":[[15,17]]},…]}: one entry per data folder.
+QByteArray heldPayload(const QList<Held>& held);
+// Nothing for a payload that is not a whole, sensible receipt.
+std::optional<QList<Held>> parseHeld(const QByteArray& payload);
+// The receipt of a folder from a set of the results held: `seqs` ascending, each once.
+Held heldOf(const QString& folder, const QList<qint64>& seqs);
 
 } // namespace hall

@@ -49,6 +49,15 @@ HallLink::~HallLink() {
     m_shared->finished.wait_for(lock, std::chrono::seconds(2), [&] { return m_shared->done; });
 }
 
+void HallLink::setHeld(const QString& mat, const QList<Held>& held) {
+    const QByteArray payload = heldPayload(held);
+    std::lock_guard lock(m_shared->mutex);
+    QByteArray& kept = m_shared->held[mat];
+    if (kept == payload) return;
+    kept = payload;
+    m_shared->heldDue.insert(mat);
+}
+
 void HallLink::report(const std::shared_ptr<Shared>& shared, State s, const QString& detail) {
     // Worker thread: the state travels to the hall's thread as a queued call.
     std::lock_guard lock(shared->mutex);
@@ -84,6 +93,28 @@ bool HallLink::allHandled(const std::shared_ptr<Shared>& s) {
     return s->handled == s->handedOn;
 }
 
+int HallLink::publishHeld(const std::shared_ptr<Shared>& s, mosquitto* mosq) {
+    std::map<QString, QByteArray> due;
+    {
+        std::lock_guard lock(s->mutex);
+        for (const QString& mat : s->heldDue)
+            due[mat] = s->held[mat];
+        s->heldDue.clear();
+    }
+    for (const auto& [mat, payload] : due) {
+        const QByteArray name = heldTopic(mat);
+        const int rc = mosquitto_publish(mosq, nullptr, name.constData(), int(payload.size()),
+                                         payload.constData(), kQos, true);
+        if (rc != MOSQ_ERR_SUCCESS) {
+            // Sent again at the next connection, with every other.
+            std::lock_guard lock(s->mutex);
+            s->heldDue.insert(mat);
+            return rc;
+        }
+    }
+    return MOSQ_ERR_SUCCESS;
+}
+
 void HallLink::run(std::shared_ptr<Shared> s, LinkConfig c, QByteArray clientId) {
     const auto finish = qScopeGuard([&] {
         std::lock_guard lock(s->mutex);
@@ -102,6 +133,7 @@ void HallLink::run(std::shared_ptr<Shared> s, LinkConfig c, QByteArray clientId)
     }
     const QString where = QStringLiteral("%1:%2").arg(c.broker.host).arg(c.port());
     bool refused = false;
+    bool active = false; // the broker took this connection
     context.connected = [&](int rc) {
         if (rc != 0) {
             refused = true;
@@ -115,6 +147,13 @@ void HallLink::run(std::shared_ptr<Shared> s, LinkConfig c, QByteArray clientId)
         for (const Topic t : kTopics)
             mosquitto_subscribe(mosq, nullptr, topic(QStringLiteral("+"), t).constData(),
                                 t == Topic::Results ? kQos : 0);
+        {
+            // Every receipt again: the broker may have lost them, and a mat waits for them.
+            std::lock_guard lock(s->mutex);
+            for (const auto& [mat, payload] : s->held)
+                s->heldDue.insert(mat);
+        }
+        active = true;
         report(s, State::Connected, where);
     };
     context.received = [&](const mosquitto_message* m) {
@@ -148,12 +187,14 @@ void HallLink::run(std::shared_ptr<Shared> s, LinkConfig c, QByteArray clientId)
     report(s, State::Connecting, where);
     while (!stopping()) {
         refused = false;
+        active = false;
         // Name look-up and connecting wait here, on this thread only.
         int rc = mosquitto_connect(mosq, c.broker.host.toUtf8().constData(), c.port(), 10);
         while (rc == MOSQ_ERR_SUCCESS && !refused && !stopping()) {
             // libmosquitto acknowledges a result (PUBACK) as it reads it, before the hall has
             // written it: sent now, a crash before the write would lose it. The acknowledgements
             // wait until every message read has been handled on the hall's thread.
+            if (rc == MOSQ_ERR_SUCCESS && active) rc = publishHeld(s, mosq);
             const bool handled = allHandled(s);
             pollfd p{mosquitto_socket(mosq),
                      short(POLLIN | (handled && mosquitto_want_write(mosq) ? POLLOUT : 0)), 0};

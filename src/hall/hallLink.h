@@ -1,6 +1,8 @@
 #pragma once
 // The hall's link to the broker: it subscribes to every mat's messages and hands each one to
-// the hall's thread in the order the broker delivered it. It publishes nothing.
+// the hall's thread in the order the broker delivered it. It publishes one thing: each mat's
+// receipt (contract.h, Held), retained, again at every connection, since a broker that
+// forgot has none.
 //
 // The session is kept by the broker (a fixed client id, no clean start): results a mat sends
 // while the hall is stopped wait at the broker and come when it is back. A message is taken
@@ -14,9 +16,13 @@
 
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
+
+struct mosquitto;
 
 namespace hall {
 
@@ -32,6 +38,9 @@ public:
 
     State state() const { return m_state; }
     QString detail() const { return m_detail; } // why, for the status; never the password
+
+    // The mat's receipt as it is now; the newest is published, soon and at every connection.
+    void setHeld(const QString& mat, const QList<Held>& held);
 
 signals:
     void message(const QByteArray& topic, const QByteArray& payload);
@@ -49,11 +58,15 @@ private:
         quint64 handedOn = 0, handled = 0;
         bool stop = false;
         bool done = false;
+        std::map<QString, QByteArray> held; // each mat's receipt
+        std::set<QString> heldDue;          // to publish
+
         HallLink* owner = nullptr; // set and cleared on the hall's thread, read under the mutex
     };
     static void run(std::shared_ptr<Shared> s, LinkConfig config, QByteArray clientId);
     static void report(const std::shared_ptr<Shared>& s, State state, const QString& detail);
     static bool allHandled(const std::shared_ptr<Shared>& s);
+    static int publishHeld(const std::shared_ptr<Shared>& s, mosquitto* mosq);
     void drain();
 
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();

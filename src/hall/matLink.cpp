@@ -48,7 +48,11 @@ quint16 LinkConfig::port() const {
 }
 
 MatLink::Timing MatLink::timing() {
-    return {};
+    Timing t;
+    bool ok = false;
+    const int resend = qEnvironmentVariableIntValue("PLINTHOR_HALL_RESEND_MS", &ok);
+    if (ok && resend >= 100) t.resendMs = qMin(resend, t.maxResendMs);
+    return t;
 }
 
 // What the GUI thread hands over and the worker takes, under one mutex held only for copies.
@@ -69,7 +73,7 @@ struct MatLink::Shared {
     bool woken = false; // a byte is in the pipe already
 
     int wakeRead = -1, wakeWrite = -1;
-    std::atomic<qint64> statesHanded{0}, statesSent{0}, connections{0};
+    std::atomic<qint64> statesHanded{0}, statesSent{0}, connections{0}, resultsSent{0};
     std::shared_ptr<Shared> previous; // a link this one replaces, until it has said goodbye
 
     ~Shared() {
@@ -91,8 +95,10 @@ public:
 private:
     struct Entry {
         QueuedResult result;
-        bool sent = false;
-        bool acked = false;
+        bool sent = false;      // on this connection
+        bool brokerHas = false; // the broker acknowledged it: the hall's receipt is awaited
+        qint64 resendAt = 0;    // then, if the receipt still lags
+        int waitMs = 0;         // before the next sending again
     };
 
     void takeMail();
@@ -100,6 +106,9 @@ private:
     void fail(State state, const QString& detail, int retryMs = -1);
     void closeClient();
     void sendWhatIsDue();
+    void resendLagging();
+    void dropHeld();
+    void receipt(const QList<Held>& held);
     bool publish(Topic t, const QByteArray& payload, int* mid);
     void serviceSocket(short revents);
     int waitMs() const;
@@ -113,6 +122,10 @@ private:
     static void onPublish(mosquitto*, void* self, int mid, int reason, const mosquitto_property*) {
         static_cast<Worker*>(self)->published(mid, reason);
     }
+    static void onMessage(mosquitto*, void* self, const mosquitto_message* m, const mosquitto_property*) {
+        static_cast<Worker*>(self)->received(m);
+    }
+    void received(const mosquitto_message* m);
     void connected(int rc);
     void published(int mid, int reason);
     void reportConnected();
@@ -147,6 +160,9 @@ private:
     std::deque<Entry> m_results;
     std::map<int, std::pair<QString, qint64>> m_resultMids;
     int m_inFlight = 0;
+    // The hall's newest receipt, by folder; kept over reconnections, as a broker that forgot
+    // has none to give until the hall writes it again.
+    std::map<QString, Held> m_held;
 };
 
 void MatLink::Worker::run() {
@@ -178,7 +194,10 @@ void MatLink::Worker::run() {
                                       .arg(m_s->config.port())
                                       .arg(m_t.answerTimeoutMs / 1000));
         }
-        if (m_mosq && m_connected && !m_stopping && !m_rejected) sendWhatIsDue();
+        if (m_mosq && m_connected && !m_stopping && !m_rejected) {
+            resendLagging();
+            sendWhatIsDue();
+        }
 
         pollfd fds[2] = {{m_s->wakeRead, POLLIN, 0}, {-1, 0, 0}};
         const int sock = m_mosq ? mosquitto_socket(m_mosq) : -1;
@@ -216,6 +235,9 @@ int MatLink::Worker::waitMs() const {
     if (m_mosq && !m_connected) until = qMin(until, m_attemptStart + m_t.answerTimeoutMs);
     if (m_mosq && m_rejected) until = qMin(until, m_rejectedAt + m_t.notAllowedRetryMs);
     if (m_stopping && m_offlineMid >= 0) until = qMin(until, m_stopDeadline);
+    if (m_connected)
+        for (const Entry& e : m_results)
+            if (e.brokerHas) until = qMin(until, e.resendAt);
     return int(qBound<qint64>(0, until - now, 1000LL));
 }
 
@@ -239,9 +261,10 @@ void MatLink::Worker::takeMail() {
         bool known = false;
         for (const Entry& e : m_results)
             known = known || (e.result.folder == r.folder && e.result.seq == r.seq);
-        if (!known) m_results.push_back({r, false, false});
+        if (!known) m_results.push_back({r, false, false, 0, m_t.resendMs});
     }
     m_s->results.clear();
+    dropHeld();
 }
 
 void MatLink::Worker::startConnecting() {
@@ -263,6 +286,7 @@ void MatLink::Worker::startConnecting() {
     mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
     mosquitto_connect_v5_callback_set(m_mosq, &Worker::onConnect);
     mosquitto_publish_v5_callback_set(m_mosq, &Worker::onPublish);
+    mosquitto_message_v5_callback_set(m_mosq, &Worker::onMessage);
     const QByteArray will = topic(c.mat, Topic::Online);
     int rc = mosquitto_will_set(m_mosq, will.constData(), int(qstrlen(kOffline)), kOffline, kQos, true);
     if (rc == MOSQ_ERR_SUCCESS && !c.user.isEmpty())
@@ -327,10 +351,14 @@ void MatLink::Worker::connected(int rc) {
     m_stateDirty = !m_state.isEmpty();
     m_stateMid = -1;
     m_picturesDirty = !m_emblem.isEmpty() || !m_logo.isEmpty();
-    for (Entry& e : m_results)
+    for (Entry& e : m_results) {
         e.sent = false;
+        e.brokerHas = false;
+    }
     m_resultMids.clear();
     m_inFlight = 0;
+    // The hall's receipt, retained: it comes at once when the broker has it.
+    mosquitto_subscribe_v5(m_mosq, nullptr, heldTopic(m_s->config.mat).constData(), kQos, 0, nullptr);
     if (!m_afterRejection) reportConnected();
 }
 
@@ -366,12 +394,42 @@ void MatLink::Worker::published(int mid, int reason) {
     m_resultMids.erase(it);
     --m_inFlight;
     if (refused) return; // stays queued: sent again on the next connection
+    // With the broker, not yet with the hall: kept until the hall's receipt covers it.
     for (Entry& e : m_results)
-        if (e.result.folder == folder && e.result.seq == seq) e.acked = true;
-    // Acknowledged in order from the front: what the mat may mark as sent.
+        if (e.result.folder == folder && e.result.seq == seq && e.sent) {
+            e.brokerHas = true;
+            e.resendAt = nowMs() + e.waitMs;
+        }
+}
+
+void MatLink::Worker::received(const mosquitto_message* m) {
+    if (!m->topic || QByteArray(m->topic) != heldTopic(m_s->config.mat)) return;
+    const auto held = parseHeld(QByteArray(static_cast<const char*>(m->payload), m->payloadlen));
+    if (held) receipt(*held);
+}
+
+// The hall is there and says what it has: the rest is due again soon, whatever it waited.
+void MatLink::Worker::receipt(const QList<Held>& held) {
+    m_held.clear();
+    for (const Held& h : held)
+        m_held[h.folder] = h;
+    const qint64 soon = nowMs() + m_t.resendMs;
+    for (Entry& e : m_results) {
+        e.waitMs = m_t.resendMs;
+        e.resendAt = qMin(e.resendAt, soon);
+    }
+    dropHeld();
+}
+
+// What the hall's receipt covers, in order from the front: what the mat may let go of.
+void MatLink::Worker::dropHeld() {
+    const auto covered = [this](const Entry& e) {
+        const auto it = m_held.find(e.result.folder);
+        return it != m_held.end() && it->second.covers(e.result.seq);
+    };
     QString ackFolder;
     qint64 ackSeq = 0;
-    while (!m_results.empty() && m_results.front().acked) {
+    while (!m_results.empty() && covered(m_results.front())) {
         ackFolder = m_results.front().result.folder;
         ackSeq = m_results.front().result.seq;
         m_results.pop_front();
@@ -381,6 +439,18 @@ void MatLink::Worker::published(int mid, int reason) {
         }
     }
     if (ackSeq > 0) reportAcked(ackFolder, ackSeq);
+}
+
+// A result the broker took long ago and the hall still lacks: the broker may have forgotten it,
+// or the hall's disk refused it. Sent again, each less often.
+void MatLink::Worker::resendLagging() {
+    const qint64 now = nowMs();
+    for (Entry& e : m_results) {
+        if (!e.brokerHas || now < e.resendAt) continue;
+        e.brokerHas = false;
+        e.sent = false;
+        e.waitMs = qMin(e.waitMs * 2, m_t.maxResendMs);
+    }
 }
 
 bool MatLink::Worker::publish(Topic t, const QByteArray& payload, int* mid) {
@@ -414,6 +484,7 @@ void MatLink::Worker::sendWhatIsDue() {
         e.sent = true;
         m_resultMids[mid] = {r.folder, r.seq};
         ++m_inFlight;
+        ++m_s->resultsSent;
     }
     if (m_picturesDirty) {
         if (!m_emblem.isEmpty() && !publish(Topic::Emblem, m_emblem, nullptr)) return;
@@ -548,7 +619,8 @@ void MatLink::queueResults(const QList<QueuedResult>& results) {
 }
 
 MatLink::Counts MatLink::counts() const {
-    return {m_shared->statesHanded.load(), m_shared->statesSent.load(), m_shared->connections.load()};
+    return {m_shared->statesHanded.load(), m_shared->statesSent.load(), m_shared->connections.load(),
+            m_shared->resultsSent.load()};
 }
 
 void MatLink::setStatus(const Status& s) {

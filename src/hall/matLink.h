@@ -1,6 +1,7 @@
 #pragma once
 // A mat's link to the hall's broker: it publishes the mat's state, pictures, presence and
-// results (see contract.h) and subscribes to nothing.
+// results (see contract.h) and subscribes to the hall's receipt for this mat only, which
+// touches nothing but the outbox: nothing received changes a bout.
 //
 // The bout never waits for the network: every call here hands its bytes to a worker thread of
 // the link's own and returns. Only that thread talks to libmosquitto, connecting (name look-up
@@ -30,7 +31,7 @@ struct LinkConfig {
     quint16 port() const;
 };
 
-// A result the broker has not acknowledged yet.
+// A result the hall does not have yet.
 struct QueuedResult {
     QString folder;
     qint64 seq = 0;
@@ -64,7 +65,13 @@ public:
         int keepAliveSeconds = 10;     // the broker declares the mat gone after 1.5 times this
         int stopWaitMs = 1000;         // for the broker to take "offline" at a clean stop
         int resultsInFlight = 16;      // results sent ahead of their acknowledgements
+        // A result the broker took and the hall's receipt does not cover after this long is sent
+        // again, then after twice as long, up to the maximum; a receipt (the hall is there)
+        // brings the wait back to the first.
+        int resendMs = 5000;
+        int maxResendMs = 300000;
     };
+    // The defaults; PLINTHOR_HALL_RESEND_MS in the environment sets the first resend's wait.
     static Timing timing();
 
     // Starts connecting at once, on the worker; after `previous` has said goodbye when there is
@@ -84,8 +91,9 @@ public:
     void publishState(const QByteArray& stateJson);
     // The PNG bytes of /emblem.png and /logo.png: sent on every connection and when they change.
     void setPictures(const QByteArray& emblemPng, const QByteArray& logoPng);
-    // Results to send, in the order of their seq; each is sent until the broker acknowledges it,
-    // again after every reconnection, so it may arrive twice.
+    // Results to send, in the order of their seq; each is kept until the hall's receipt covers
+    // it, sent again after every reconnection and whenever the receipt lags, so it may arrive
+    // more than once.
     void queueResults(const QList<QueuedResult>& results);
 
     Status status() const { return m_status; }
@@ -94,12 +102,13 @@ public:
         qint64 statesHanded = 0; // publishState calls
         qint64 statesSent = 0;   // states published to the broker
         qint64 connections = 0;  // accepted by the broker
+        qint64 resultsSent = 0;  // result messages published, again ones included
     };
     Counts counts() const;
 
 signals:
     void statusChanged();
-    // Every result of `folder` up to `seq` is with the broker.
+    // Every result of `folder` up to `seq` that was queued is in the hall's file.
     void acknowledged(const QString& folder, qint64 seq);
 
 private:

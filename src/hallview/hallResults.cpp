@@ -97,6 +97,24 @@ QString HallResults::keyOf(const QStringList& record) {
     return key(unguarded(record[0]), unguarded(record[last - 1]), seq);
 }
 
+void HallResults::remember(const QString& mat, const QString& folder, qint64 seq) {
+    QList<qint64>& seqs = m_seqs[mat][folder];
+    // Results come in order almost always: a sorted insert from the end.
+    qsizetype at = seqs.size();
+    while (at > 0 && seqs[at - 1] > seq)
+        --at;
+    if (at > 0 && seqs[at - 1] == seq) return;
+    seqs.insert(at, seq);
+}
+
+QList<Held> HallResults::held(const QString& mat) const {
+    QList<Held> out;
+    const auto folders = m_seqs.value(mat);
+    for (auto it = folders.begin(); it != folders.end(); ++it)
+        out.append(heldOf(it.key(), it.value()));
+    return out;
+}
+
 HallResults::HallResults(const QString& folder)
     : m_folder(folder) {
     readKeys();
@@ -122,7 +140,10 @@ void HallResults::readKeys() {
     const Parsed file = parse(f.readAll());
     for (const QStringList& r : file.records) {
         const QString k = keyOf(r);
-        if (!k.isEmpty()) m_keys.insert(k);
+        if (k.isEmpty() || m_keys.contains(k)) continue;
+        m_keys.insert(k);
+        const qsizetype last = r.size() - 1;
+        remember(unguarded(r[0]), unguarded(r[last - 1]), r[last].toLongLong());
     }
     // A line cut short after the header is ended before the next line goes in (closeCutLine);
     // a header cut short is written again by the log itself.
@@ -205,6 +226,7 @@ HallResults::Outcome HallResults::keep(const ResultMessage& r, QString* why) {
     QList<bool> text(fields.size(), true);
     if (!m_log->appendFields(fields, text, why)) return Outcome::Failed;
     m_keys.insert(k);
+    remember(r.mat, r.folder, r.seq);
     return Outcome::Kept;
 }
 

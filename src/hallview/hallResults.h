@@ -6,6 +6,8 @@
 // line, neither loses one nor writes one twice.
 #include "hall/contract.h"
 
+#include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,10 @@ public:
     // broker's next delivery tries again.
     Outcome keep(const ResultMessage& r, QString* why = nullptr);
     qsizetype size() const { return m_keys.size(); }
+    // The mat's receipt: what of each of its data folders is in the file, on the disk.
+    QList<Held> held(const QString& mat) const;
+    // The mats with a result in the file.
+    QStringList mats() const { return m_seqs.keys(); }
     // The file as /results.csv serves it: the header, then every whole line once, in the file's
     // order; what a power cut left of a line, or a line written again after a failed sync, is not.
     QByteArray csv() const;
@@ -44,6 +50,9 @@ private:
     QString m_folder;
     std::unique_ptr<store::ResultsLog> m_log;
     QSet<QString> m_keys;
+    // The same keys by mat and folder, in order: the receipts are made from them.
+    QHash<QString, QMap<QString, QList<qint64>>> m_seqs;
+    void remember(const QString& mat, const QString& folder, qint64 seq);
     // A last line the power cut short, found at the start: the file's size then, or -1.
     qint64 m_cutSize = -1;
     bool m_cutInQuotes = false;

@@ -87,8 +87,21 @@ bool HallService::start(QString* why) {
     }
     m_link = std::make_unique<HallLink>(m_options.link, QStringLiteral("plinthor-hall-") + id);
     connect(m_link.get(), &HallLink::message, m_overview.get(), &Overview::receive);
+    // A mat the hall sees for the first time this run hears from it at once, even of nothing:
+    // a receipt tells it the hall is there, and it sends what the hall lacks without waiting.
+    connect(m_link.get(), &HallLink::message, this, [this](const QByteArray& topic) {
+        const auto parts = parseTopic(topic);
+        if (!parts || m_announced.contains(parts->mat) || !m_overview->mats().contains(parts->mat)) return;
+        m_announced.insert(parts->mat);
+        m_link->setHeld(parts->mat, m_results->held(parts->mat));
+    });
     connect(m_link.get(), &HallLink::stateChanged, this, &HallService::linkStateChanged);
     m_overview->setBroker(stateName(m_link->state()));
+    // What the file holds already: each mat lets go of it.
+    for (const QString& mat : m_results->mats()) {
+        m_announced.insert(mat);
+        m_link->setHeld(mat, m_results->held(mat));
+    }
     return true;
 }
 
@@ -97,14 +110,19 @@ void HallService::keep(const ResultMessage& r) {
     switch (m_results->keep(r, &why)) {
     case HallResults::Outcome::Kept:
         ++m_kept;
+        // On the disk now: the mat may let go of it.
+        if (m_link) m_link->setHeld(r.mat, m_results->held(r.mat));
         break;
     case HallResults::Outcome::Known:
         ++m_known;
         break;
     case HallResults::Outcome::Failed:
-        // The broker counts it delivered: it stays here until the disk takes it.
+        // Not in the receipt: the mat keeps it and sends it again. Kept here too, to be written
+        // as soon as the disk takes it.
         m_lastError = why;
         qWarning("PLINTHOR hall: %s", qPrintable(why));
+        for (const ResultMessage& f : std::as_const(m_failed))
+            if (f.mat == r.mat && f.folder == r.folder && f.seq == r.seq) return;
         m_failed << r;
         if (!m_retry.isActive()) m_retry.start();
         break;

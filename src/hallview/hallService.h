@@ -7,6 +7,7 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 
 #include <memory>
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<HallResults> m_results;
     std::unique_ptr<HallLink> m_link;
     QList<ResultMessage> m_failed; // results the disk did not take yet: tried again
+    QSet<QString> m_announced;     // mats given their receipt this run
     QTimer m_retry;
     QString m_lastError;
     qint64 m_kept = 0, m_known = 0;

@@ -84,7 +84,7 @@ public:
     web::BoardServer* webServer() const { return m_web.get(); }
     // The link to the hall's broker: there with a broker and a mat name set.
     hall::MatLink* hallLink() const { return m_link.get(); }
-    // Results logged and not yet acknowledged by the broker.
+    // Results logged and not yet in the hall's file, as its receipt says.
     int hallWaiting() const;
     Counts counts() const { return m_counts; }
     // The number of the newest state handed to the journal.

@@ -70,7 +70,7 @@ QByteArray entryLine(const Outbox::Entry& e) {
 }
 
 QByteArray ackLine(qint64 seq) {
-    return compact({{QStringLiteral("acked"), seq}});
+    return compact({{QStringLiteral("held"), seq}});
 }
 
 std::optional<Outbox::Entry> entryOf(const QJsonObject& o) {
@@ -162,8 +162,8 @@ bool Outbox::open(QString* why) {
             const QJsonObject o = QJsonDocument::fromJson(lines[i]).object();
             if (lines[i].isEmpty()) continue;
             ++lineCount;
-            if (o.contains(QStringLiteral("acked"))) {
-                m_acked = qMax(m_acked, o.value(QStringLiteral("acked")).toInteger(0));
+            if (o.contains(QStringLiteral("held"))) {
+                m_acked = qMax(m_acked, o.value(QStringLiteral("held")).toInteger(0));
             } else if (const auto e = entryOf(o); e && e->seq > m_lastSeq) {
                 m_lastSeq = e->seq;
                 m_last = *e;

@@ -1,15 +1,16 @@
 #pragma once
-// The results on their way to the hall's broker, kept in the data folder (hall-outbox.jsonl)
-// until the broker has acknowledged them: a broker down for an hour, a restart or a power cut
-// loses none.
+// The results on their way to the hall, kept in the data folder (hall-outbox.jsonl) until the
+// hall says it has them in its file: a broker down for an hour or one that forgot what it
+// acknowledged, a restart or a power cut loses none.
 //
 // One JSON object per line, appended: first the folder's id, made once at random; then each
 // result as it was logged, with its seq (counting the folder's results from 1) and where its
-// line ends in results.csv; and "acknowledged through n" marks. A result is appended and synced
-// after its results.csv line and before it is sent; the marks are not synced, since a lost one
-// only sends its results again. A power cut between the results.csv line and the outbox line is
-// mended when the outbox is opened: results.csv lines logged after the last one queued are
-// queued then. A line cut short by a power cut is skipped.
+// line ends in results.csv; and "held through n" marks, the hall's receipts ("acked" marks of
+// an older program, the broker's, are not the hall's and are read as nothing). A result is appended and
+// synced after its results.csv line and before it is sent; the marks are not synced, since a lost one only
+// sends its results again. A power cut between the results.csv line and the outbox line is mended when the
+// outbox is opened: results.csv lines logged after the last one queued are queued then. A line cut short by a
+// power cut is skipped.
 #include "resultsLog.h"
 
 #include <QList>
@@ -51,7 +52,7 @@ public:
     // tried again first by the next call, and the next open() finds it in results.csv.
     QList<Entry> add(const QStringList& header, const QStringList& fields, const ResultsLog::LineEnd& csv,
                      QString* why = nullptr);
-    // Every result up to `seq` is with the broker.
+    // Every result up to `seq` is in the hall's file.
     void acknowledge(qint64 seq);
 
     const QList<Entry>& pending() const { return m_pending; }

@@ -105,6 +105,9 @@ std::optional<TlsFiles> makeTlsFiles(const QString& folder, QString* why) {
 
 // ---- Broker ---------------------------------------------------------------------------------
 
+Broker::Broker()
+    : Broker(Options()) {}
+
 Broker::Broker(const Options& options)
     : m_options(options)
     , m_port(freePort()) {}
@@ -128,10 +131,14 @@ bool Broker::writeConfig(QString* why) {
     conf += "listener " + QByteArray::number(m_port) + " 127.0.0.1\n";
     // As root the broker would become the "mosquitto" user, who cannot write our folder.
     if (::geteuid() == 0) conf += "user root\n";
-    conf += "persistence true\n";
-    conf += "autosave_on_changes true\n";
-    conf += "autosave_interval 1\n";
-    conf += "persistence_location " + QFile::encodeName(m_dir.path()) + "/\n";
+    if (m_options.persistence) {
+        conf += "persistence true\n";
+        conf += "autosave_on_changes true\n";
+        conf += "autosave_interval 1\n";
+        conf += "persistence_location " + QFile::encodeName(m_dir.path()) + "/\n";
+    } else {
+        conf += "persistence false\n";
+    }
     conf += "log_dest file " + QFile::encodeName(d.filePath(QStringLiteral("broker.log"))) + "\n";
     conf += "log_type all\n";
     if (m_options.users.isEmpty()) {

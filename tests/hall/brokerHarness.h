@@ -44,11 +44,15 @@ public:
         QString acl;                 // the text of an acl_file; empty: every user may do everything
         std::optional<TlsFiles> tls; // the listener speaks TLS only
         QByteArray extra;            // more lines of mosquitto.conf, e.g. limits
+        // False: a broker that keeps nothing over a crash (sessions, queued messages, retained).
+        bool persistence = true;
     };
-    // The broker saves its persistence file after every change (autosave_on_changes), so that a
-    // kill loses no subscription and no queued message; the hall's broker is set up the same.
+    // With persistence, the broker saves its persistence file after every change
+    // (autosave_on_changes), so that a kill loses no subscription and no queued message; the
+    // hall's broker is set up the same.
 
-    explicit Broker(const Options& options = {});
+    Broker();
+    explicit Broker(const Options& options);
     ~Broker(); // killed if it still runs
 
     // Starts it and waits (at most five seconds) until it accepts connections.

@@ -27,6 +27,11 @@ private slots:
     void resultRoundTrip();
     void badResults_data();
     void badResults();
+    void receipts_data();
+    void receipts();
+    void receiptTopic();
+    void badReceipts_data();
+    void badReceipts();
 };
 
 void TestHallContract::matNames_data() {
@@ -208,6 +213,66 @@ void TestHallContract::badResults() {
     QFETCH(QByteArray, payload);
     const bool good = QJsonDocument::fromJson(payload).object().value(QStringLiteral("good")).toBool();
     QCOMPARE(hall::parseResult(payload).has_value(), good);
+}
+
+void TestHallContract::receipts_data() {
+    QTest::addColumn<QList<qint64>>("seqs");
+    QTest::addColumn<qint64>("through");
+    QTest::addColumn<QList<qint64>>("coveredToo"); // above `through`
+    QTest::newRow("nothing") << QList<qint64>{} << 0LL << QList<qint64>{};
+    QTest::newRow("all from 1") << QList<qint64>{1, 2, 3} << 3LL << QList<qint64>{};
+    // The first is missing: nothing is "all up to", though later ones are there.
+    QTest::newRow("1 missing") << QList<qint64>{2, 3, 5} << 0LL << QList<qint64>{2, 3, 5};
+    QTest::newRow("a gap") << QList<qint64>{1, 2, 4, 5, 7} << 2LL << QList<qint64>{4, 5, 7};
+}
+
+// A receipt made from what a hall holds covers exactly that, and reads back as it was written.
+void TestHallContract::receipts() {
+    QFETCH(QList<qint64>, seqs);
+    QFETCH(qint64, through);
+    QFETCH(QList<qint64>, coveredToo);
+    const hall::Held h = hall::heldOf(QStringLiteral("f1"), seqs);
+    QCOMPARE(h.seq, through);
+    for (qint64 n = 0; n <= 9; ++n)
+        QVERIFY2(h.covers(n) == (n >= 1 && (n <= through || coveredToo.contains(n))),
+                 qPrintable(QString::number(n)));
+    const hall::Held other = hall::heldOf(QStringLiteral("f2"), {1});
+    const QByteArray payload = hall::heldPayload({h, other});
+    QCOMPARE(hall::parseHeld(payload), std::optional<QList<hall::Held>>(QList<hall::Held>{h, other}));
+}
+
+void TestHallContract::receiptTopic() {
+    QCOMPARE(hall::heldTopic(QStringLiteral("Tatami_1")), QByteArray("plinthor/v1/hall/Tatami_1/held"));
+    QCOMPARE(hall::matOfHeldTopic("plinthor/v1/hall/Tatami_1/held"), std::optional<QString>("Tatami_1"));
+    QVERIFY(!hall::matOfHeldTopic("plinthor/v1/hall/Tatami 1/held"));
+    QVERIFY(!hall::matOfHeldTopic("plinthor/v1/mats/Tatami_1/held"));
+    // Not a topic a mat writes or the hall reads as a mat's.
+    QVERIFY(!hall::parseTopic(hall::heldTopic(QStringLiteral("Tatami_1"))));
+}
+
+void TestHallContract::badReceipts_data() {
+    QTest::addColumn<QByteArray>("payload");
+    const auto row = [](const char* name, const char* json) { QTest::newRow(name) << QByteArray(json); };
+    row("good, as the others are made from",
+        R"({"held":[{"folder":"f1","seq":3,"runs":[[5,6],[8,8]]}],"good":true})");
+    row("good without runs", R"({"held":[{"folder":"f1","seq":0}],"good":true})");
+    row("good, none", R"({"held":[],"good":true})");
+    row("a run touching seq", R"({"held":[{"folder":"f1","seq":3,"runs":[[4,6]]}]})");
+    row("runs out of order", R"({"held":[{"folder":"f1","seq":3,"runs":[[8,8],[5,6]]}]})");
+    row("a run backwards", R"({"held":[{"folder":"f1","seq":3,"runs":[[6,5]]}]})");
+    row("a run of one number", R"({"held":[{"folder":"f1","seq":3,"runs":[[5]]}]})");
+    row("seq negative", R"({"held":[{"folder":"f1","seq":-1}]})");
+    row("seq not whole", R"({"held":[{"folder":"f1","seq":1.5}]})");
+    row("a folder with a slash", R"({"held":[{"folder":"../f","seq":1}]})");
+    row("no folder", R"({"held":[{"seq":1}]})");
+    row("no list", R"({"held":{"folder":"f1","seq":1}})");
+    row("cut short", R"({"held":[{"folder":"f1","seq":1)");
+}
+
+void TestHallContract::badReceipts() {
+    QFETCH(QByteArray, payload);
+    const bool good = QJsonDocument::fromJson(payload).object().value(QStringLiteral("good")).toBool();
+    QCOMPARE(hall::parseHeld(payload).has_value(), good);
 }
 
 QTEST_APPLESS_MAIN(TestHallContract)

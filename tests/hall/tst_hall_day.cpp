@@ -8,7 +8,9 @@
 #include "../store/storeSupport.h"
 #include "hall/contract.h"
 #include "hall/hallLink.h"
+#include "hallview/hallService.h"
 #include "mat/hallSettings.h"
+#include "store/disk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,6 +25,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <memory>
 #include <sys/prctl.h>
@@ -33,6 +37,9 @@ namespace {
 
 // Bounds for a loaded machine; each wait ends as soon as its condition holds.
 constexpr int kWaitMs = 20000;
+// A mat sends a result again this soon when the hall's receipt lags: a day runs in seconds.
+constexpr const char* kResendMs = "300";
+const QByteArray kBound = QStringLiteral("Salon: bağlı").toUtf8();
 
 QPair<int, QByteArray> get(quint16 port, const QString& path) {
     QNetworkAccessManager net;
@@ -50,6 +57,7 @@ QProcessEnvironment environment(const QString& home) {
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("PLINTHOR_HALL_RESEND_MS"), QLatin1String(kResendMs));
     return env;
 }
 
@@ -115,6 +123,11 @@ public:
         return true;
     }
     void kill() { killNow(*m_p); }
+    // The hall's note as it is now, without waiting for a change.
+    QByteArray noteNow() {
+        readLine(0);
+        return m_note;
+    }
 
     int resultsLogged() const { return m_results; }
     QList<QStringList> csvLines() const {
@@ -286,6 +299,8 @@ class TestHallDay : public QObject {
             QVERIFY2(!own.isEmpty(), m->output().constData());
             QTRY_COMPARE_WITH_TIMEOUT(hall.matState(m->name()), own, kWaitMs);
             QTRY_COMPARE_WITH_TIMEOUT(hall.online(m->name()), QJsonValue(true), kWaitMs);
+            // The hall's receipt came: nothing waits on the mat.
+            QVERIFY2(m->waitNote(kBound), m->output().constData());
         }
         QCOMPARE(hall.status().value(QLatin1String("resultsInFile")).toInt(), int(expected.size()));
     }
@@ -337,6 +352,9 @@ private slots:
     void hallKilledAndStartedAgain();
     void hallPasswordRefused();
     void aResultInHandWhenTheHallDiesComesAgain();
+    void brokerThatForgetsKilled();
+    void hallStartedAfterTheFirstResults();
+    void hallDiskRefusesThenTheHallIsKilled();
 };
 
 // The broker crashes with both mats in a bout and comes back on its folder; the bouts end while
@@ -502,6 +520,148 @@ void TestHallDay::aResultInHandWhenTheHallDiesComesAgain() {
     QTRY_COMPARE_WITH_TIMEOUT(got.size(), 1, kWaitMs);
     QCOMPARE(got.constFirst().fields, mat.csvLines().constFirst());
     QCOMPARE(got.constFirst().seq, qint64(1));
+}
+
+// A broker that keeps nothing over a crash (persistence false), killed twice: once with results
+// waiting in it for a hall that is stopped, once with results on their way to a hall that runs.
+// The broker acknowledged them; the mats keep them until the hall's receipt covers them and
+// send them again. Each reaches the hall's file exactly once, with nobody doing anything.
+void TestHallDay::brokerThatForgetsKilled() {
+    Day d;
+    Broker::Options forgetting;
+    forgetting.persistence = false;
+    startDay(d, forgetting);
+    if (QTest::currentTestFailed()) return;
+    d.hall->kill();
+    QVERIFY(d.a->command("end"));
+    QVERIFY(d.b->command("end"));
+    QVERIFY(d.a->command("declare"));
+    // With the broker, not at the hall: the mats say so.
+    QVERIFY2(d.a->waitNote(kBound + " — 2 sonuç gönderiliyor"), d.a->output().constData());
+    QVERIFY2(d.b->waitNote(kBound + " — 1 sonuç gönderiliyor"), d.b->output().constData());
+    const QByteArray results = hall::topic(d.a->name(), hall::Topic::Results);
+    QTRY_VERIFY_WITH_TIMEOUT(logged(*d.broker, {"Received PUBLISH from plinthor-mat-Tatami_1", results}) >= 3,
+                             kWaitMs);
+    d.broker->kill();
+    QString why;
+    QVERIFY2(d.broker->start(&why), qPrintable(why));
+    QVERIFY(d.hall->start());
+    everythingAtTheHall(*d.hall, d.mats());
+    if (QTest::currentTestFailed()) return;
+
+    // Killed again as results go through it to the hall.
+    QVERIFY(d.a->command("end"));
+    QVERIFY(d.b->command("end"));
+    QVERIFY(d.b->command("declare"));
+    d.broker->kill();
+    QVERIFY2(d.broker->start(&why), qPrintable(why));
+    everythingAtTheHall(*d.hall, d.mats());
+}
+
+// The mats end bouts before the hall's very first start, with a broker that keeps nothing for
+// a hall it never saw; then the hall is stopped while more end. Every result is at the hall
+// once it runs, and the mats' status bars say until then that the hall lacks them.
+void TestHallDay::hallStartedAfterTheFirstResults() {
+    Broker::Options forgetting;
+    forgetting.persistence = false;
+    Broker broker(forgetting);
+    QString why;
+    QVERIFY2(broker.start(&why), qPrintable(why));
+    MatProcess a(QStringLiteral("Tatami_1"), broker.port());
+    MatProcess b(QStringLiteral("Tatami_2"), broker.port());
+    QVERIFY(a.start());
+    QVERIFY(b.start());
+    QVERIFY(a.command("end"));
+    QVERIFY(b.command("end"));
+    QVERIFY(a.command("declare"));
+    QVERIFY2(a.waitNote(kBound + " — 2 sonuç gönderiliyor"), a.output().constData());
+    QVERIFY2(b.waitNote(kBound + " — 1 sonuç gönderiliyor"), b.output().constData());
+    HallProcess hall(broker.port());
+    QVERIFY(hall.start());
+    everythingAtTheHall(hall, {&a, &b});
+    if (QTest::currentTestFailed()) return;
+
+    hall.kill();
+    QVERIFY(a.command("end"));
+    QVERIFY(b.command("end"));
+    QVERIFY2(a.waitNote(kBound + " — 1 sonuç gönderiliyor"), a.output().constData());
+    QVERIFY(hall.start());
+    everythingAtTheHall(hall, {&a, &b});
+}
+
+namespace {
+// A disk that takes no more writes while it is full.
+class FullDisk : public store::disk::Ops {
+public:
+    std::atomic<bool> full{false};
+    ssize_t write(int fd, const void* data, size_t size) override {
+        if (!full) return Ops::write(fd, data, size);
+        errno = ENOSPC;
+        return -1;
+    }
+};
+} // namespace
+
+// The hall's disk refuses two results, and the hall is killed before it recovers: they were
+// never in its receipt, so the mat still has them and sends them again to the hall that comes
+// back. Each is in the file exactly once. The hall runs here, for its disk to be the test's.
+void TestHallDay::hallDiskRefusesThenTheHallIsKilled() {
+    Broker broker;
+    QString why;
+    QVERIFY2(broker.start(&why), qPrintable(why));
+    QTemporaryDir folder;
+    hall::HallOptions options;
+    options.link.broker = {QStringLiteral("127.0.0.1"), broker.port()};
+    options.bind = QHostAddress::LocalHost;
+    options.webPort = brokertest::freePort();
+    options.folder = folder.path();
+    auto service = std::make_unique<hall::HallService>(options);
+    QVERIFY2(service->start(&why), qPrintable(why));
+    brokertest::Subscriber receipts(broker.port());
+    QTRY_VERIFY(receipts.subscribed());
+
+    MatProcess a(QStringLiteral("Tatami_1"), broker.port());
+    QVERIFY(a.start());
+    QVERIFY(a.command("end"));
+    QTRY_COMPARE_WITH_TIMEOUT(service->results().size(), 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(a.noteNow(), kBound, kWaitMs);
+
+    FullDisk disk;
+    store::disk::setOps(&disk);
+    disk.full = true;
+    QVERIFY(a.command("end"));
+    QVERIFY(a.command("declare"));
+    const auto waiting = [&] {
+        return QJsonDocument::fromJson(service->statusJson())
+            .object()
+            .value(QLatin1String("resultsWaitingForTheDisk"))
+            .toInt();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(waiting(), 2, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(a.noteNow(), kBound + " — 2 sonuç gönderiliyor", kWaitMs);
+    // The receipt stops at what is on the disk.
+    const auto held = receipts.last(hall::heldTopic(a.name()));
+    QVERIFY(held);
+    const auto parsed = hall::parseHeld(held->payload);
+    QVERIFY(parsed && parsed->size() == 1);
+    QCOMPARE(parsed->constFirst().seq, 1);
+    QVERIFY(parsed->constFirst().runs.isEmpty());
+
+    service.reset(); // the hall is gone with them in memory; the broker counted them delivered
+    store::disk::setOps(nullptr);
+    QCOMPARE(a.csvLines().size(), 3);
+    service = std::make_unique<hall::HallService>(options);
+    QVERIFY2(service->start(&why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(service->results().size(), 3, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(a.noteNow(), kBound, kWaitMs);
+    QList<QStringList> rows = storetest::parseCsv(service->results().csv());
+    QVERIFY(!rows.isEmpty());
+    rows.removeFirst();
+    QList<QStringList> expected;
+    const QList<QStringList> lines = a.csvLines();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        expected << QStringList{a.name()} + lines[i] + QStringList{a.folderId(), QString::number(i + 1)};
+    QCOMPARE(rows, expected);
 }
 
 QTEST_GUILESS_MAIN(TestHallDay)

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/prctl.h>
 
@@ -136,6 +137,35 @@ QList<QStringList> csvLines(const QString& folder) {
     return records;
 }
 
+// The hall's receipt for what `seen` holds of the mat's results, written as the hall writes it
+// (retained) by `user`; false when the broker did not take the connection.
+bool giveReceipt(quint16 port, const char* mat, const QList<hall::ResultMessage>& seen,
+                 const QString& user = {}, const QString& password = {}) {
+    QMap<QString, QList<qint64>> byFolder;
+    for (const hall::ResultMessage& r : seen)
+        if (!byFolder[r.folder].contains(r.seq)) byFolder[r.folder].append(r.seq);
+    QList<hall::Held> held;
+    for (auto it = byFolder.begin(); it != byFolder.end(); ++it) {
+        std::sort(it->begin(), it->end());
+        held << hall::heldOf(it.key(), *it);
+    }
+    QStringList args{"-h",
+                     "127.0.0.1",
+                     "-p",
+                     QString::number(port),
+                     "-q",
+                     "1",
+                     "-r",
+                     "-t",
+                     QString::fromUtf8(hall::heldTopic(QLatin1String(mat))),
+                     "-m",
+                     QString::fromUtf8(hall::heldPayload(held))};
+    if (!user.isEmpty()) args << "-u" << user << "-P" << password;
+    QProcess pub;
+    pub.start(QStringLiteral("mosquitto_pub"), args);
+    return pub.waitForFinished() && pub.exitStatus() == QProcess::NormalExit && pub.exitCode() == 0;
+}
+
 // The ACL file docs/hall.md gives: the code block after its "plinthor-acl" mark.
 QString aclOfTheDocs() {
     const QString doc = QString::fromUtf8(storetest::readAll(QStringLiteral(PLINTHOR_HALL_DOC)));
@@ -158,13 +188,13 @@ public:
     ~Driver() {
         if (m_p.state() != QProcess::NotRunning) kill();
     }
-    // Waits for a line of output that starts with `text`.
-    bool waitFor(const QByteArray& text, int ms = 10000) {
+    // Waits for a line of output that starts with `text` (or is it, when `exact`).
+    bool waitFor(const QByteArray& text, int ms = 10000, bool exact = false) {
         QElapsedTimer t;
         t.start();
         while (true) {
             for (const QByteArray& line : m_out.split('\n'))
-                if (line.startsWith(text)) return true;
+                if (exact ? line == text : line.startsWith(text)) return true;
             if (t.elapsed() > ms || m_p.state() == QProcess::NotRunning) return false;
             m_p.waitForReadyRead(20);
             m_out += m_p.readAllStandardOutput();
@@ -350,7 +380,10 @@ void TestHallLink::resultsWaitForTheBrokerThroughARestart() {
 
     QVERIFY2(broker.start(&why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(firstArrivals(resultsSeen(hallSide, "Tatami_4")).size() == 3, 10000);
-    QVERIFY2(b.waitFor("NOTE " + kBound.toUtf8()), b.output().constData());
+    // The broker has them, the hall has not said so: the mat keeps all three.
+    QVERIFY2(b.waitFor("NOTE " + kBound.toUtf8() + " — 3 sonuç gönderiliyor"), b.output().constData());
+    QVERIFY(giveReceipt(broker.port(), "Tatami_4", resultsSeen(hallSide, "Tatami_4")));
+    QVERIFY2(b.waitFor("NOTE " + kBound.toUtf8(), 10000, true), b.output().constData());
     const QList<hall::ResultMessage> got = resultsSeen(hallSide, "Tatami_4");
     QCOMPARE(firstArrivals(got), (QList<qint64>{1, 2, 3}));
     const QList<QStringList> lines = csvLines(dir.path());
@@ -365,7 +398,7 @@ void TestHallLink::resultsWaitForTheBrokerThroughARestart() {
     QCOMPARE(lines[1][1], QStringLiteral("declared"));
     QVERIFY(b.quit());
 
-    // All acknowledged: the outbox holds nothing more, under the same folder id.
+    // All at the hall: the outbox holds nothing more, under the same folder id.
     store::Outbox outbox(dir.path());
     QVERIFY(outbox.open());
     QCOMPARE(outbox.folderId(), got.constFirst().folder);
@@ -412,9 +445,13 @@ void TestHallLink::brokerKilledMidBout() {
     QCOMPARE(r.m.note(mat::Note::Hall), QStringLiteral("Salon: bağlantı yok — 1 sonuç bekliyor"));
 
     QVERIFY2(broker.start(&why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(firstArrivals(resultsSeen(hallSide, "Tatami_5")), QList<qint64>{1}, 5000);
+    // The broker's acknowledgement is not the hall's: the result stays until the hall's receipt.
+    QTRY_COMPARE(r.m.note(mat::Note::Hall), kBound + QStringLiteral(" — 1 sonuç gönderiliyor"));
+    QCOMPARE(r.m.hallWaiting(), 1);
+    QVERIFY(giveReceipt(broker.port(), "Tatami_5", resultsSeen(hallSide, "Tatami_5")));
     QTRY_VERIFY_WITH_TIMEOUT(r.m.hallWaiting() == 0, 5000);
     QTRY_COMPARE(r.m.note(mat::Note::Hall), kBound);
-    QTRY_COMPARE(firstArrivals(resultsSeen(hallSide, "Tatami_5")), QList<qint64>{1});
     QCOMPARE(resultsSeen(hallSide, "Tatami_5").constFirst().fields, csvLines(dir.path()).constFirst());
     QTRY_COMPARE(stateSeen(hallSide, "Tatami_5"), r.m.webStateJson());
 }
@@ -451,8 +488,11 @@ void TestHallLink::passwordRefused() {
 
     r.m.applySettings(linkedTo(broker.port(), QStringLiteral("Tatami_6"), QStringLiteral("Tatami_6"),
                                QStringLiteral("doğru-şifre")));
-    QTRY_COMPARE(r.m.note(mat::Note::Hall), kBound);
+    QTRY_COMPARE(r.m.note(mat::Note::Hall), kBound + QStringLiteral(" — 2 sonuç gönderiliyor"));
     QTRY_COMPARE(firstArrivals(resultsSeen(hallSide, "Tatami_6")), (QList<qint64>{1, 2}));
+    QVERIFY(giveReceipt(broker.port(), "Tatami_6", resultsSeen(hallSide, "Tatami_6"), QStringLiteral("hall"),
+                        QStringLiteral("salon")));
+    QTRY_COMPARE(r.m.note(mat::Note::Hall), kBound);
     QCOMPARE(r.m.hallWaiting(), 0);
 }
 
@@ -544,11 +584,29 @@ void TestHallLink::eachMatWritesUnderItsOwnNameOnly() {
     Subscriber hallSide(broker.port(), subscriber("hall", "ph"));
     QTRY_VERIFY(hallSide.subscribed());
 
+    QTemporaryDir oneDir;
     Rig one;
+    one.m.keepBoutsIn(oneDir.path());
     one.m.applySettings(linkedTo(broker.port(), QStringLiteral("Tatami_1"), QStringLiteral("Tatami_1"),
                                  QStringLiteral("p1")));
     QTRY_COMPARE(one.m.note(mat::Note::Hall), kBound);
     QTRY_COMPARE(stateSeen(hallSide, "Tatami_1"), one.m.webStateJson());
+
+    // The receipts: a mat may not write its own, nor a TV; the hall may, and the mat reads it.
+    one.boutEnded(QStringLiteral("KIRMIZI"));
+    QTRY_COMPARE(firstArrivals(resultsSeen(hallSide, "Tatami_1")), QList<qint64>{1});
+    QVERIFY(giveReceipt(broker.port(), "Tatami_1", resultsSeen(hallSide, "Tatami_1"),
+                        QStringLiteral("Tatami_1"), QStringLiteral("p1")));
+    QVERIFY(giveReceipt(broker.port(), "Tatami_1", resultsSeen(hallSide, "Tatami_1"), QStringLiteral("tv"),
+                        QStringLiteral("pt")));
+    QTRY_VERIFY(broker.log().count(QLatin1String("Denied PUBLISH")) >= 2);
+    QCOMPARE(one.m.hallWaiting(), 1);
+    QVERIFY(hallSide.on(hall::heldTopic(QStringLiteral("Tatami_1"))).isEmpty());
+    QVERIFY(giveReceipt(broker.port(), "Tatami_1", resultsSeen(hallSide, "Tatami_1"), QStringLiteral("hall"),
+                        QStringLiteral("ph")));
+    QTRY_COMPARE(one.m.hallWaiting(), 0);
+    QTRY_COMPARE(one.m.note(mat::Note::Hall), kBound);
+    QTRY_COMPARE(hallSide.on(hall::heldTopic(QStringLiteral("Tatami_1"))).size(), 1);
 
     // Mat 2 logged in with mat 1's user: it may not write under its own name. The broker says
     // so, the console shows it, and its result stays queued rather than counted as delivered.
