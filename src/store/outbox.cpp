@@ -54,19 +54,30 @@ QByteArray compact(const QJsonObject& o) {
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
-QByteArray idLine(const QString& id) {
-    return compact({{QStringLiteral("folder"), id}, {QStringLiteral("version"), 1}});
+// Device and inode numbers do not fit a JSON number exactly: kept as text.
+QJsonObject csvOf(const ResultsLog::LineEnd& at) {
+    return {{QStringLiteral("dev"), QString::number(at.device)},
+            {QStringLiteral("ino"), QString::number(at.inode)},
+            {QStringLiteral("end"), at.end}};
+}
+
+ResultsLog::LineEnd lineEndOf(const QJsonObject& csv) {
+    return {csv.value(QStringLiteral("dev")).toString().toULongLong(),
+            csv.value(QStringLiteral("ino")).toString().toULongLong(),
+            csv.value(QStringLiteral("end")).toInteger(-1)};
+}
+
+QByteArray idLine(const QString& id, const std::optional<ResultsLog::LineEnd>& start) {
+    QJsonObject o{{QStringLiteral("folder"), id}, {QStringLiteral("version"), 1}};
+    if (start) o.insert(QStringLiteral("csv"), csvOf(*start));
+    return compact(o);
 }
 
 QByteArray entryLine(const Outbox::Entry& e) {
-    // Device and inode numbers do not fit a JSON number exactly: kept as text.
-    const QJsonObject csv{{QStringLiteral("dev"), QString::number(e.csv.device)},
-                          {QStringLiteral("ino"), QString::number(e.csv.inode)},
-                          {QStringLiteral("end"), e.csv.end}};
     return compact({{QStringLiteral("seq"), e.seq},
                     {QStringLiteral("header"), array(e.header)},
                     {QStringLiteral("fields"), array(e.fields)},
-                    {QStringLiteral("csv"), csv}});
+                    {QStringLiteral("csv"), csvOf(e.csv)}});
 }
 
 QByteArray ackLine(qint64 seq) {
@@ -82,24 +93,30 @@ std::optional<Outbox::Entry> entryOf(const QJsonObject& o) {
         return std::nullopt;
     e.header = *header;
     e.fields = *fields;
-    const QJsonObject csv = o.value(QStringLiteral("csv")).toObject();
-    e.csv.device = csv.value(QStringLiteral("dev")).toString().toULongLong();
-    e.csv.inode = csv.value(QStringLiteral("ino")).toString().toULongLong();
-    e.csv.end = csv.value(QStringLiteral("end")).toInteger(-1);
+    e.csv = lineEndOf(o.value(QStringLiteral("csv")).toObject());
     return e;
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {
     qint64 done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n = disk::ops().write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0) {
             if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
             return false;
         }
         done += n;
     }
     return true;
+}
+
+// The outbox for appending, through the store's seam like every other write.
+int openForAppend(const QString& path) {
+    return disk::ops().open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC, 0);
 }
 
 bool isLogTime(const QString& text) {
@@ -114,7 +131,7 @@ Outbox::Outbox(const QString& folder)
     : m_folder(folder) {}
 
 Outbox::~Outbox() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd >= 0) disk::ops().close(m_fd);
 }
 
 QString Outbox::path() const {
@@ -156,6 +173,8 @@ bool Outbox::open(QString* why) {
             return open(why);
         }
         m_folderId = id;
+        if (head.value(QStringLiteral("csv")).isObject())
+            m_start = lineEndOf(head.value(QStringLiteral("csv")).toObject());
         QList<Entry> all;
         int lineCount = 0;
         for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -175,12 +194,20 @@ bool Outbox::open(QString* why) {
         m_dropped = lineCount - int(m_pending.size()) - 1;
     } else {
         m_folderId = QUuid::createUuid().toString(QUuid::Id128);
-        if (!disk::writeFileDurably(file, idLine(m_folderId) + '\n', &reason)) {
+        // Where results.csv ends now: what it takes from here on is the hall's, even a line a
+        // power cut keeps from reaching the outbox before the first one does.
+        struct stat st;
+        const QByteArray csvPath =
+            QFile::encodeName(QDir(m_folder).filePath(QLatin1String(kResultsFileName)));
+        m_start = ::stat(csvPath.constData(), &st) == 0
+                      ? ResultsLog::LineEnd{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size)}
+                      : ResultsLog::LineEnd{0, 0, 0};
+        if (!disk::writeFileDurably(file, idLine(m_folderId, m_start) + '\n', &reason)) {
             setWhy(why, reason);
             return false;
         }
     }
-    m_fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    m_fd = openForAppend(file);
     if (m_fd < 0) {
         setWhy(why, disk::errnoText(errno));
         return false;
@@ -191,7 +218,7 @@ bool Outbox::open(QString* why) {
 }
 
 bool Outbox::compact(QString* why) {
-    QByteArray bytes = idLine(m_folderId) + '\n';
+    QByteArray bytes = idLine(m_folderId, m_start) + '\n';
     // The newest result stays, acknowledged or not: it numbers the next one and marks where
     // results.csv was.
     if (m_last && m_last->seq <= m_acked) bytes += entryLine(*m_last) + '\n';
@@ -199,8 +226,8 @@ bool Outbox::compact(QString* why) {
         bytes += entryLine(e) + '\n';
     bytes += ackLine(m_acked) + '\n';
     if (!disk::writeFileDurably(path(), bytes, why)) return false;
-    ::close(m_fd);
-    m_fd = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    disk::ops().close(m_fd);
+    m_fd = openForAppend(path());
     m_endsClean = true;
     m_dropped = 0;
     return m_fd >= 0;
@@ -209,7 +236,9 @@ bool Outbox::compact(QString* why) {
 // Lines results.csv took after the newest result queued: a power cut came between the two, or
 // the mat had no broker for a while.
 void Outbox::recover() {
-    if (!m_last) return; // a first outbox: what was logged before the hall is not the hall's
+    // Nothing queued yet: after where results.csv ended when the outbox was made (what was
+    // logged before the hall is not the hall's). An older program's outbox does not say.
+    if (!m_last && !m_start) return;
     const QString csvPath = QDir(m_folder).filePath(QLatin1String(kResultsFileName));
     const int fd = ::open(QFile::encodeName(csvPath).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
@@ -234,12 +263,20 @@ void Outbox::recover() {
     if (eol < 0 || bytes.left(eol).chopped(bytes.left(eol).endsWith('\r') ? 1 : 0) != headLine) return;
     const QList<ResultsLog::Record> records = ResultsLog::records(bytes, eol + 1);
 
-    const Entry last = *m_last;
+    Entry last;
+    if (m_last)
+        last = *m_last;
+    else
+        last.csv = *m_start;
     QList<ResultsLog::Record> after;
     if (last.csv.device == quint64(st.st_dev) && last.csv.inode == quint64(st.st_ino) &&
         last.csv.end <= bytes.size()) {
         for (const ResultsLog::Record& r : records)
             if (r.start >= last.csv.end) after.append(r);
+    } else if (!m_last) {
+        // Not the log there was when the outbox was made (none, or set aside since): all of it
+        // came after.
+        after = records;
     } else {
         // Another file now (set aside and started again, or rewritten): after the newest result
         // queued if it is there, else by the time of day.
@@ -298,7 +335,7 @@ bool Outbox::appendLine(const QByteArray& line, bool sync, QString* why) {
         return false;
     }
     m_endsClean = true;
-    if (sync && ::fdatasync(m_fd) != 0) {
+    if (sync && disk::ops().fdatasync(m_fd) != 0) {
         setWhy(why, disk::errnoText(errno));
         return false;
     }

@@ -3,14 +3,15 @@
 // hall says it has them in its file: a broker down for an hour or one that forgot what it
 // acknowledged, a restart or a power cut loses none.
 //
-// One JSON object per line, appended: first the folder's id, made once at random; then each
-// result as it was logged, with its seq (counting the folder's results from 1) and where its
-// line ends in results.csv; and "held through n" marks, the hall's receipts ("acked" marks of
-// an older program, the broker's, are not the hall's and are read as nothing). A result is appended and
-// synced after its results.csv line and before it is sent; the marks are not synced, since a lost one only
-// sends its results again. A power cut between the results.csv line and the outbox line is mended when the
-// outbox is opened: results.csv lines logged after the last one queued are queued then. A line cut short by a
-// power cut is skipped.
+// One JSON object per line, appended: first the folder's id, made once at random, and where
+// results.csv ended then; then each result as it was logged, with its seq (counting the
+// folder's results from 1) and where its line ends in results.csv; and "held through n" marks,
+// the hall's receipts ("acked" marks of an older program, the broker's, are not the hall's and
+// are read as nothing). A result is appended and synced after its results.csv line and before
+// it is sent; the marks are not synced, since a lost one only sends its results again. A power
+// cut between the results.csv line and the outbox line is mended when the outbox is opened:
+// results.csv lines logged after the last one queued (or, before the first, after where it
+// ended when the outbox was made) are queued then. A line cut short by a power cut is skipped.
 #include "resultsLog.h"
 
 #include <QList>
@@ -74,6 +75,8 @@ private:
     qint64 m_lastSeq = 0;
     qint64 m_acked = 0;
     std::optional<Entry> m_last; // the newest result queued, acknowledged or not
+    // Where results.csv ended when the outbox was made; none in an older program's outbox.
+    std::optional<ResultsLog::LineEnd> m_start;
     QList<Entry> m_pending;
     QList<Entry> m_unwritten; // numbered, not yet on disk
     int m_dropped = 0;        // lines a compaction would leave out

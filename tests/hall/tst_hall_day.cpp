@@ -90,6 +90,7 @@ public:
         m_p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); }); // gone with the test
         QProcessEnvironment env = environment(m_dir.path());
+        if (!m_resendMs.isEmpty()) env.insert(QStringLiteral("PLINTHOR_HALL_RESEND_MS"), m_resendMs);
         if (!m_user.isEmpty()) {
             env.insert(QStringLiteral("PLINTHOR_MAT_USER"), m_user);
             env.insert(QStringLiteral("PLINTHOR_MAT_PASSWORD"), m_password);
@@ -123,6 +124,9 @@ public:
         return true;
     }
     void kill() { killNow(*m_p); }
+    // How long the mat waits for the hall's receipt before it sends a result again, from the
+    // next start.
+    void resendAfter(const QString& ms) { m_resendMs = ms; }
     // The hall's note as it is now, without waiting for a change.
     QByteArray noteNow() {
         readLine(0);
@@ -180,6 +184,7 @@ private:
     QString m_name;
     quint16 m_broker;
     QString m_user, m_password;
+    QString m_resendMs;
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_p;
     QList<QByteArray> m_lines;
@@ -492,6 +497,7 @@ void TestHallDay::aResultInHandWhenTheHallDiesComesAgain() {
         QTRY_VERIFY_WITH_TIMEOUT(logged(broker, {"Received SUBSCRIBE from " + id.toUtf8()}), kWaitMs);
     }
     MatProcess mat(QStringLiteral("Tatami_1"), broker.port());
+    mat.resendAfter(QStringLiteral("600000")); // no hall writes a receipt here: one copy only
     QVERIFY(mat.start());
     QVERIFY(mat.command("end"));
     const QByteArray results = hall::topic(mat.name(), hall::Topic::Results);

@@ -168,7 +168,9 @@ int Recorder::sync(int fd, bool data) {
         errno = m_failErrno;
         return -1;
     }
-    if ((m_plant == Plant::DataSyncBeforeRename && data) || (m_plant == Plant::ResultsSync && !data))
+    if ((m_plant == Plant::DataSyncBeforeRename && data) || (m_plant == Plant::ResultsSync && !data) ||
+        (m_plant == Plant::OutboxSync && it != m_open.end() &&
+         it->second.name.endsWith(QLatin1String("hall-outbox.jsonl"))))
         return 0;
     const int r = data ? Ops::fdatasync(fd) : Ops::fsync(fd);
     if (r == 0 && it != m_open.end()) add(Step(Kind::Sync, it->second.name, {}, it->second.file));

@@ -60,6 +60,7 @@ enum class Plant {
     ResultsSync,           // every fsync (the results log's, after each line)
     ResultsFolderSync,     // the folder sync that follows a sync of results.csv
     NewFolderSync,         // syncs of the folders above the data folder (a new folder's name)
+    OutboxSync,            // every sync of the hall's outbox (after each result it queues)
 };
 
 // The store's steps, done in `root` and recorded in the order they were done (from any thread).

@@ -1,18 +1,24 @@
-// A power cut after every step the store takes during a bout: the disk as the cut can leave it
-// (see powerCut.h), and the restore the program runs at start, on it. Nothing damaged is used,
-// the bout that comes back is the last one the writer had on disk or newer, every result line
-// the log had on disk is there whole, and the program starts and logs on.
+// A power cut after every step the store takes during a day with a list and a hall: the disk as
+// the cut can leave it (see powerCut.h), and the restore the program runs at start, on it.
+// Nothing damaged is used, the bout that comes back is the last one the writer had on disk or
+// newer, every result line the log had on disk is there whole, the list is one the mat saved and
+// no older than the one on the disk, every result reaches the hall exactly once, and the
+// program starts and logs on.
 #include "powerCut.h"
 #include "storeSupport.h"
 
+#include "hall/matLink.h"
 #include "mat/mat.h"
 #include "store/boutFile.h"
 #include "store/disk.h"
 #include "store/journal.h"
+#include "store/outbox.h"
 #include "store/resultsLog.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,18 +88,54 @@ Restored restoreIn(const QString& folder) {
 struct Recording {
     std::vector<Step> steps;
     QMap<qint64, QJsonObject> handed; // every state handed to the journal and the writer
+    QList<QByteArray> lists;          // every list.json the mat saved, in order
     QString problem;                  // the drive did not go as planned
 };
 
+// The mat's outbox as its bytes say: the folder id and each result queued, by seq.
+struct Queued {
+    QString folder;
+    QMap<qint64, QStringList> results;
+};
+Queued queuedIn(const QByteArray& outbox) {
+    Queued q;
+    const QList<QByteArray> lines = outbox.split('\n');
+    q.folder = QJsonDocument::fromJson(lines.value(0)).object().value(QStringLiteral("folder")).toString();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QJsonObject o = QJsonDocument::fromJson(lines[i]).object();
+        const qint64 seq = o.value(QStringLiteral("seq")).toInteger(0);
+        if (seq < 1) continue;
+        QStringList fields;
+        for (const QJsonValue& v : o.value(QStringLiteral("fields")).toArray())
+            fields << v.toString();
+        q.results[seq] = fields;
+    }
+    return q;
+}
+
+// A list of three bouts, as the organiser's spreadsheet gives it.
+const QByteArray kList = "Maç No;Kategori;Kırmızı;Kırmızı Kulüp;Mavi;Mavi Kulüp;Süre\r\n"
+                         "11;ERKEK BÜYÜKLER -60 KG;ALİ YILMAZ;ANKARA SK;VELİ KAYA;İZMİR SK;0:05\r\n"
+                         "12;ERKEK BÜYÜKLER -60 KG;CAN ŞEN;BURSA SK;CEM ÖZ;ANKARA SK;\r\n"
+                         "13;KIZ YILDIZLAR -48 KG;EDA AK;MUĞLA SK;ECE UZ;İZMİR SK;0:03\r\n";
+
 Recording record(const QString& root, Plant plant) {
     Recording out;
+    const QString listCsv = QFileInfo(root).dir().filePath(QStringLiteral("list.csv"));
+    if (!storetest::writeAll(listCsv, kList)) out.problem = QStringLiteral("cannot write the list");
     powercut::Recorder rec(root, plant, kData);
     store::disk::setOps(&rec);
     {
         Rig r;
+        // Linked to a hall whose broker is not there: every result waits in the outbox.
+        hall::Settings linked;
+        linked.brokerHost = QStringLiteral("127.0.0.1");
+        linked.brokerPort = 1;
+        linked.matName = QStringLiteral("Tatami_1");
+        r.m.applySettings(linked);
         const QString data = root + QLatin1Char('/') + kData;
         qint64 saves = 0;
-        QByteArray logged;
+        QByteArray logged, listed, queued;
         // One action of the operator. What it logged is marked as on the disk once it returns
         // (the writer held meanwhile, so that nothing it does comes first); with `flush`, the
         // state the writer has on disk once it says so.
@@ -104,6 +146,16 @@ Recording record(const QString& root, Plant plant) {
             const QByteArray log = storetest::readAll(data + QStringLiteral("/results.csv"));
             if (log != logged && rec.failedSyncs() == failed) rec.mark(QStringLiteral("results"), 0, log);
             logged = log;
+            // A list saved, and results queued for the hall (what the link may have sent by now).
+            const QByteArray list = storetest::readAll(data + QStringLiteral("/list.json"));
+            if (list != listed) {
+                rec.mark(QStringLiteral("list"), out.lists.size(), list);
+                out.lists << list;
+            }
+            listed = list;
+            const QByteArray box = storetest::readAll(data + QLatin1Char('/') + store::Outbox::kFileName);
+            if (box != queued) rec.mark(QStringLiteral("queued"), 0, box);
+            queued = box;
             rec.hold(false);
             const qint64 made = r.m.counts().saves - saves;
             saves = r.m.counts().saves;
@@ -120,6 +172,8 @@ Recording record(const QString& root, Plant plant) {
 
         act([&] { r.m.keepBoutsIn(data); }, true);
         act([&] { r.m.activate(); }, true);
+        act([&] { r.m.loadList(listCsv); }, true);
+        act([&] { r.m.loadNextBout(nullptr); }, true);
         type(mat::Input::Red, "AYŞE YILMAZ", false);
         type(mat::Input::Blue, "ZEYNEP ÇİFTÇİ", true);
         type(mat::Input::BoutMinutes, "00", false);
@@ -132,6 +186,10 @@ Recording record(const QString& root, Plant plant) {
             act([&] { r.tick(); }, false); // a burst: the writer takes the newest
         act([&] { r.m.endBout(true); }, true);
         act([&] { r.m.declareWinner(); }, true);
+        // The hall's receipt for the first result: the hall has it, whatever the mat's disk does.
+        const QString folder = queuedIn(queued).folder;
+        rec.mark(QStringLiteral("held"), 1);
+        act([&] { emit r.m.hallLink()->acknowledged(folder, 1); }, false);
         act([&] { r.m.clearBoard(); }, true);
         type(mat::Input::Red, "ALİ KARTAL", false);
         type(mat::Input::Blue, "CAN DEMİR", true);
@@ -144,6 +202,11 @@ Recording record(const QString& root, Plant plant) {
             out.problem = QStringLiteral("the full disk went unnoticed: ") + r.m.note(mat::Note::Keeping);
         act([&] { r.m.declare(Side::Mavi); }, true);
         if (rec.failedSyncs() != 1) out.problem = QStringLiteral("the disk never filled");
+        if (queuedIn(queued).results.size() != 3)
+            out.problem =
+                QStringLiteral("%1 results queued for the hall, not 3").arg(queuedIn(queued).results.size());
+        if (out.lists.size() < 3)
+            out.problem = QStringLiteral("the list was saved %1 times").arg(out.lists.size());
     }
     store::disk::setOps(nullptr);
     out.steps = rec.steps();
@@ -249,12 +312,66 @@ QString logAfter(const std::optional<QByteArray>& cut, const QString& at) {
     return {};
 }
 
+// The list a cut left, alone in `at`, restored by a mat: what went wrong, or nothing.
+QString listAfter(const QByteArray& cut, const QString& at) {
+    if (!QDir().mkpath(at) || !storetest::writeAll(at + QStringLiteral("/list.json"), cut))
+        return QStringLiteral("cannot write the list");
+    mat::Mat m;
+    m.keepBoutsIn(at);
+    if (!QDir(at).entryList({QStringLiteral("list.json.damaged-*")}, QDir::Files).isEmpty())
+        return QStringLiteral("list.json was set aside as damaged");
+    if (m.draw().bouts.size() != 3) return QStringLiteral("the list did not come back");
+    return {};
+}
+
+// What the hall gets of the results a cut left: the outbox opened on them (as the mat does at
+// start) and sent, after what the mat may have sent before the cut (`sent`, the outbox's bytes
+// then) and what the hall said it had (`held`). Every whole line of results.csv reaches the
+// hall, under one key only, and no key is given to two results. `unqueued`: lines the log
+// reported as not written, which the hall may never get.
+QString hallAfter(const std::optional<QByteArray>& log, const std::optional<QByteArray>& outbox,
+                  const QByteArray& sent, qint64 held, const QList<QStringList>& unqueued,
+                  const QString& at) {
+    if (!QDir().mkpath(at) || (log && !storetest::writeAll(at + QStringLiteral("/results.csv"), *log)) ||
+        (outbox && !storetest::writeAll(at + QLatin1Char('/') + store::Outbox::kFileName, *outbox)))
+        return QStringLiteral("cannot write the folder");
+    const Queued before = queuedIn(sent);
+    store::Outbox o(at);
+    QString why;
+    if (!o.open(&why)) return QStringLiteral("the outbox does not open: ") + why;
+    QMap<QStringList, qint64> pending;
+    for (const store::Outbox::Entry& e : o.pending()) {
+        const bool sameFolder = o.folderId() == before.folder;
+        if (sameFolder && before.results.contains(e.seq) && before.results[e.seq] != e.fields)
+            return QStringLiteral("seq %1 queued for another result than the one that may be at the hall")
+                .arg(e.seq);
+        const qint64 first = before.results.key(e.fields, 0);
+        if (first > 0 && !(sameFolder && first == e.seq))
+            return QStringLiteral("result %1 queued again under a new key: the hall keeps it twice")
+                .arg(first);
+        if (pending.contains(e.fields)) return QStringLiteral("a result queued twice");
+        pending.insert(e.fields, e.seq);
+    }
+    if (!log) return {};
+    const qsizetype eol = log->indexOf('\n');
+    if (eol < 0) return {};
+    for (const store::ResultsLog::Record& r : store::ResultsLog::records(*log, eol + 1)) {
+        if (r.fields.size() != store::ResultsLog::header().size() || unqueued.contains(r.fields)) continue;
+        const qint64 seq = before.results.key(r.fields, 0);
+        const bool atTheHall = seq > 0 && seq <= held;
+        if (!atTheHall && !pending.contains(r.fields))
+            return QStringLiteral("the result of %1 never reaches the hall").arg(r.fields.value(2));
+    }
+    return {};
+}
+
 struct Tally {
     int cuts = 0;     // cut points
     int variants = 0; // ways the cut left the disk, tried
     int folders = 0;  // different folders among them
     int restores = 0; // restores run: one for each folder the restore reads differently
     int logs = 0;     // lines logged after the cut: one for each different log
+    int halls = 0;    // outboxes opened: one for each different log, outbox and what the hall had
 };
 
 // Cuts the power after every step of `r`, in every variant; the first problem, or nothing.
@@ -296,13 +413,35 @@ QString cutEverywhere(const Recording& r, const QString& scratch, Tally* tally) 
     };
     qint64 syncedSeq = 0; // the newest state the writer said was on the disk
     QByteArray syncedLog; // the log as it was when its last line was on the disk
+    int syncedList = -1;  // the newest list the mat had saved
+    QByteArray sent;      // the outbox when the last result queued was handed to the link
+    qint64 held = 0;      // what the hall said it had
     const QString results = kData + QStringLiteral("/results.csv");
+    const QString listJson = kData + QStringLiteral("/list.json");
+    const QString outboxFile = kData + QLatin1Char('/') + store::Outbox::kFileName;
+    // The lines the log reported as not written: never queued for the hall.
+    QList<QStringList> unqueued;
+    {
+        QByteArray finalLog, finalBox;
+        for (const Step& s : r.steps) {
+            if (s.kind == Kind::Mark && s.name == QLatin1String("results")) finalLog = s.bytes;
+            if (s.kind == Kind::Mark && s.name == QLatin1String("queued")) finalBox = s.bytes;
+        }
+        const Queued q = queuedIn(finalBox);
+        const qsizetype eol = finalLog.indexOf('\n');
+        for (const store::ResultsLog::Record& rec : store::ResultsLog::records(finalLog, eol + 1))
+            if (!q.results.values().contains(rec.fields)) unqueued << rec.fields;
+    }
+    QHash<QByteArray, QString> lists, halls;
     for (int k = 0; k <= int(r.steps.size()); ++k) {
         disk.cutAt(k);
         if (k > 0 && r.steps[size_t(k - 1)].kind == Kind::Mark) {
             const Step& m = r.steps[size_t(k - 1)];
             if (m.name == QLatin1String("bout")) syncedSeq = m.at;
             if (m.name == QLatin1String("results")) syncedLog = m.bytes;
+            if (m.name == QLatin1String("list")) syncedList = int(m.at);
+            if (m.name == QLatin1String("queued")) sent = m.bytes;
+            if (m.name == QLatin1String("held")) held = m.at;
         }
         ++tally->cuts;
         QRandomGenerator random(quint32(k) * 2654435761u + 20261217u);
@@ -321,6 +460,36 @@ QString cutEverywhere(const Recording& r, const QString& scratch, Tally* tally) 
             powercut::Folder rest = f;
             const std::optional<QByteArray> log =
                 rest.files.contains(results) ? std::optional(rest.files.take(results)) : std::nullopt;
+            // The list and the outbox are tried apart from the bout, each once for each content.
+            const std::optional<QByteArray> list =
+                rest.files.contains(listJson) ? std::optional(rest.files.take(listJson)) : std::nullopt;
+            const std::optional<QByteArray> outbox =
+                rest.files.contains(outboxFile) ? std::optional(rest.files.take(outboxFile)) : std::nullopt;
+            if (list) {
+                const int version = int(r.lists.indexOf(*list));
+                if (version < 0) return QStringLiteral("%1: list.json is no list the mat saved").arg(where);
+                if (version < syncedList)
+                    return QStringLiteral("%1: list.json went back to an older one").arg(where);
+                auto listed = lists.find(*list);
+                if (listed == lists.end()) {
+                    const QString at = scratch + QStringLiteral("/list-%1").arg(lists.size());
+                    listed = lists.insert(*list, listAfter(*list, at));
+                    QDir(at).removeRecursively();
+                }
+                if (!listed->isEmpty()) return QStringLiteral("%1: %2").arg(where, *listed);
+            } else if (syncedList >= 0) {
+                return QStringLiteral("%1: list.json on the disk was lost").arg(where);
+            }
+            const QByteArray hallKey = (log ? QByteArray("+") + *log : QByteArray("-")) + '\0' +
+                                       (outbox ? QByteArray("+") + *outbox : QByteArray("-")) + '\0' + sent +
+                                       '\0' + QByteArray::number(held);
+            auto hallIt = halls.find(hallKey);
+            if (hallIt == halls.end()) {
+                const QString at = scratch + QStringLiteral("/hall-%1").arg(tally->halls++);
+                hallIt = halls.insert(hallKey, hallAfter(log, outbox, sent, held, unqueued, at));
+                QDir(at).removeRecursively();
+            }
+            if (!hallIt->isEmpty()) return QStringLiteral("%1: %2").arg(where, *hallIt);
             powercut::Folder read = rest;
             if (read.files.contains(journal)) read.files[journal] = readAs(read.files[journal]);
             auto it = outcomes.find(read.key());
@@ -696,6 +865,7 @@ void TestStorePowerCut::cutAfterEveryStep_data() {
     QTest::newRow("no sync of a result line") << Plant::ResultsSync << true;
     QTest::newRow("no folder sync after the log's first line") << Plant::ResultsFolderSync << true;
     QTest::newRow("no sync of the new folders above the data") << Plant::NewFolderSync << true;
+    QTest::newRow("no sync of an outbox line") << Plant::OutboxSync << true;
 }
 
 void TestStorePowerCut::cutAfterEveryStep() {
@@ -719,9 +889,9 @@ void TestStorePowerCut::cutAfterEveryStep() {
     }
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     qInfo("%d steps, %d states handed over: %d cut points, %d variants tried, %d different folders, "
-          "%d restores run, %d logs written on",
+          "%d restores run, %d logs written on, %d outboxes opened",
           int(r.steps.size()), int(r.handed.size()), tally.cuts, tally.variants, tally.folders,
-          tally.restores, tally.logs);
+          tally.restores, tally.logs, tally.halls);
 }
 
 QTEST_GUILESS_MAIN(TestStorePowerCut)
