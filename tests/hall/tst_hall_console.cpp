@@ -5,7 +5,11 @@
 #include "brokerHarness.h"
 #include "hall/matLink.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -82,6 +86,19 @@ void TestHallConsole::panelFollowsTheBroker() {
     c.click(c->BitBtn24, true); // "Maçı Bitir" with Ctrl: one result
     QCOMPARE(c->StatusBar1->panelText(kPanelSalon), QStringLiteral("Salon: bağlantı yok — 1 sonuç bekliyor"));
     QVERIFY2(broker.start(&why), qPrintable(why));
+    // With the broker, not at the hall: it says so until the hall's receipt covers it.
+    QTRY_COMPARE(c->StatusBar1->panelText(kPanelSalon),
+                 QStringLiteral("Salon: bağlı — 1 sonuç gönderiliyor"));
+    QFile outbox(dir.filePath(QStringLiteral("hall-outbox.jsonl")));
+    QVERIFY(outbox.open(QIODevice::ReadOnly));
+    const QString folder =
+        QJsonDocument::fromJson(outbox.readLine()).object().value(QLatin1String("folder")).toString();
+    QProcess pub;
+    pub.start(QStringLiteral("mosquitto_pub"),
+              {"-h", "127.0.0.1", "-p", QString::number(broker.port()), "-q", "1", "-r", "-t",
+               QString::fromUtf8(hall::heldTopic(QStringLiteral("Minder_1"))), "-m",
+               QString::fromUtf8(hall::heldPayload({hall::heldOf(folder, {1})}))});
+    QVERIFY(pub.waitForFinished() && pub.exitCode() == 0);
     QTRY_COMPARE(c->StatusBar1->panelText(kPanelSalon), QStringLiteral("Salon: bağlı"));
 
     c.mat->applySettings({});
