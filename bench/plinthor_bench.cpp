@@ -17,13 +17,13 @@
 // and gathers what the runs print ("R key value..." lines) into the table.
 #include "pixelBout.h"
 
+#include "../tests/fakeTime.h"
 #include "core/bout.h"
 #include "forms/formMain.h"
 #include "forms/formScoreboard.h"
 #include "platform/errors.h"
 #include "platform/sound.h"
 #include "store/stateWriter.h"
-#include "vcl/timer.h"
 #include "web/boardserver.h"
 
 #include <QApplication>
@@ -450,7 +450,6 @@ void Child::click(QAbstractButton* b, bool ctrl) {
 }
 
 void Child::setUp() {
-    vcl::Timer::setClock({}); // the real monotonic clock
     auto sound = std::make_unique<SilentSound>();
     m_sound = sound.get();
     platform::setSoundOutput(std::move(sound));
@@ -492,13 +491,13 @@ void Child::setUp() {
 // A bout 40 seconds in, with points, a penalty and senshu, kept in `folder` as a power cut
 // leaves it: the program brings it back paused at its next start.
 void saveBoutInProgress(const QString& folder) {
-    mat::Mat m;
+    FakeTime time; // forty seconds pass at once
+    mat::Mat m(&time);
     m.keepBoutsIn(folder);
     m.setInput(mat::Input::Red, QStringLiteral("AYŞE YILMAZ"));
     m.setInput(mat::Input::Blue, QStringLiteral("ZEYNEP ÇİFTÇİ"));
     m.startPause(true);
-    for (int k = 0; k < 40; ++k)
-        m.tick(core::TimerId::Mac);
+    time.pass(40'000);
     m.point(core::Side::Kirmizi, core::Award::Wazaari, false);
     m.point(core::Side::Mavi, core::Award::Yuko, false);
     m.penalty(core::Side::Mavi, 1);
@@ -748,7 +747,7 @@ void Child::ticks() {
             const qint64 t0 = monoNs();
             g_allocs = 0;
             t_counting = true;
-            f.Timer1->onTimer();
+            f.mat().clock().timer(core::TimerId::Mac).onTimer();
             t_counting = false;
             la.push_back(double(g_allocs));
             g_allocs = 0;
@@ -777,6 +776,8 @@ void Child::ticks() {
 // click), so that the bench's own delays do not blur the figure.
 Child::Bout Child::bout(int seconds, int pauses) {
     TfrmMain& f = *m_form;
+    mat::DeadlineTimer* const timer1 = &f.mat().clock().timer(core::TimerId::Mac);
+    mat::DeadlineTimer* const timer2 = &f.mat().clock().timer(core::TimerId::Salise);
     std::uniform_real_distribution<double> at(0.5, seconds - 0.5),
         length(0.2, std::max(0.2, m_o.longestPause));
     const size_t count = size_t(pauses);
@@ -801,15 +802,15 @@ Child::Bout Child::bout(int seconds, int pauses) {
     driver.setTimerType(Qt::PreciseTimer);
 
     // Both are the monotonic clock; only their origins differ.
-    const qint64 offset = monoNs() - vcl::Timer::now();
-    const auto orig1 = f.Timer1->onTimer, orig2 = f.Timer2->onTimer;
-    const auto lateness = [](vcl::Timer* t) {
-        return double(vcl::Timer::now() - (t->nextDeadline() - qint64(t->interval()) * 1'000'000)) / 1e6;
+    const qint64 offset = monoNs() - timer1->now();
+    const auto orig1 = timer1->onTimer, orig2 = timer2->onTimer;
+    const auto lateness = [](const mat::DeadlineTimer* t) {
+        return double(t->now() - (t->nextDeadline() - qint64(t->interval()) * 1'000'000)) / 1e6;
     };
     // With --explain-late: what the GUI thread did between the previous tick and a late one.
     SchedStat lastStat = schedStat();
     qint64 lastTick = monoNs();
-    const auto explain = [&](vcl::Timer* t, const char* which, double lateMs) {
+    const auto explain = [&](const mat::DeadlineTimer* t, const char* which, double lateMs) {
         if (!m_o.explainLate) return;
         const SchedStat st = schedStat();
         const qint64 m = monoNs();
@@ -836,10 +837,10 @@ Child::Bout Child::bout(int seconds, int pauses) {
         lastStat = st;
         lastTick = monoNs();
     };
-    f.Timer1->onTimer = [&] {
+    timer1->onTimer = [&] {
         const qint64 m = monoNs();
-        result.lateMs.push_back(lateness(f.Timer1));
-        explain(f.Timer1, "second", result.lateMs.back());
+        result.lateMs.push_back(lateness(timer1));
+        explain(timer1, "second", result.lateMs.back());
         tickRunning.push_back(double(m - tStart - pausedTotal));
         orig1();
         if (!f.mat().bout().Mac_DevamEdiyor && tEnd < 0) {
@@ -848,9 +849,9 @@ Child::Bout Child::bout(int seconds, int pauses) {
             loop.quit();
         }
     };
-    f.Timer2->onTimer = [&] {
-        result.lateMs.push_back(lateness(f.Timer2));
-        explain(f.Timer2, "tenth", result.lateMs.back());
+    timer2->onTimer = [&] {
+        result.lateMs.push_back(lateness(timer2));
+        explain(timer2, "tenth", result.lateMs.back());
         orig2();
     };
     const auto runningS = [&] { return double(monoNs() - tStart - pausedTotal) / 1e9; };
@@ -863,11 +864,11 @@ Child::Bout Child::bout(int seconds, int pauses) {
                 driver.start(int(std::ceil(wait * 1000)));
                 return;
             }
-            pauseDeadline = f.Timer1->nextDeadline();
+            pauseDeadline = timer1->nextDeadline();
             const qint64 before = monoNs();
             click(f.BitBtnBaslatDurdur);
             const qint64 after = monoNs();
-            rest = f.Timer1->pausedRest();
+            rest = timer1->pausedRest();
             const qint64 at = pauseDeadline - rest + offset;
             if (at < before || at > after) ++outside;
             paused = true;
@@ -876,9 +877,9 @@ Child::Bout Child::bout(int seconds, int pauses) {
             const qint64 before = monoNs();
             click(f.BitBtnBaslatDurdur);
             const qint64 after = monoNs();
-            const qint64 at = f.Timer1->nextDeadline() - rest + offset;
+            const qint64 at = timer1->nextDeadline() - rest + offset;
             if (at < before || at > after) ++outside;
-            pausedTotal += f.Timer1->nextDeadline() - pauseDeadline;
+            pausedTotal += timer1->nextDeadline() - pauseDeadline;
             paused = false;
             if (++next < when.size())
                 driver.start(int(std::ceil(std::max(0.0, when[next] - runningS()) * 1000)));
@@ -890,7 +891,7 @@ Child::Bout Child::bout(int seconds, int pauses) {
     settle(200);
     const qint64 clicked = monoNs();
     click(f.BitBtnBaslatDurdur);
-    tStart = f.Timer1->nextDeadline() - 1'000'000'000 + offset;
+    tStart = timer1->nextDeadline() - 1'000'000'000 + offset;
     result.startDelayMs = double(tStart - clicked) / 1e6;
     if (!when.empty()) driver.start(int(std::ceil(when[0] * 1000)));
     QTimer guard;
@@ -898,8 +899,8 @@ Child::Bout Child::bout(int seconds, int pauses) {
     QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
     guard.start(int((seconds + pauses * 2.5 + 30) * 1000));
     loop.exec();
-    f.Timer1->onTimer = orig1;
-    f.Timer2->onTimer = orig2;
+    timer1->onTimer = orig1;
+    timer2->onTimer = orig2;
     if (outside)
         std::fprintf(stderr, "plinthor_bench: %d pause or resume moments lay outside their click\n", outside);
     if (tEnd < 0) {

@@ -71,7 +71,7 @@ private:
             clickButton(m.BitBtnEkSureBaslatDurdur);
             break;
         case 2: // the extra time runs out
-            if (m.Timer3->enabled()) return;
+            if (m.mat().clock().timer(core::TimerId::Ek).enabled()) return;
             std::printf("bout driver: sound %s; red %d, blue %d, winner %s\n",
                         m.StatusBar1->panelText(4).isEmpty() ? "played" : "off (no audio device)",
                         m.mat().bout().Puan_Kirmizi, m.mat().bout().Puan_Mavi,

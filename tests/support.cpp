@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "fakeTime.h"
+
 #include "platform/errors.h"
 #include "vcl/colors.h"
 
@@ -21,23 +23,29 @@ void RecordingSound::prepare(const QStringList& paths) {
 }
 
 namespace {
-qint64 g_now = 0;
+FakeTime& fakeTime() {
+    static FakeTime time;
+    return time;
 }
+} // namespace
 
 void Console::advance(qint64 ms) {
-    g_now += ms * 1'000'000;
+    fakeTime().jump(ms);
 }
 qint64 Console::now() {
-    return g_now;
+    return fakeTime().now();
+}
+void Console::useRealTime() {
+    fakeTime().useRealTime(true);
 }
 
 Console::Console() {
-    vcl::Timer::setClock([] { return g_now; });
+    fakeTime().useRealTime(false);
     auto out = std::make_unique<RecordingSound>();
     out->played = &sounds;
     platform::setSoundOutput(std::move(out));
     platform::setErrorSink([this](const QString& m) { errors.append(m); });
-    mat = std::make_unique<mat::Mat>();
+    mat = std::make_unique<mat::Mat>(&fakeTime());
     form = std::make_unique<TfrmMain>(*mat);
 }
 
@@ -46,7 +54,7 @@ Console::~Console() {
     mat.reset();
     platform::setErrorSink({});
     platform::setSoundOutput(nullptr);
-    vcl::Timer::setClock({});
+    fakeTime().useRealTime(false);
 }
 
 void Console::activate() {

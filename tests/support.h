@@ -44,14 +44,20 @@ public:
     // A bout in progress, started with the start button from rest.
     void startBout(const QString& minutes = QStringLiteral("03"),
                    const QString& seconds = QStringLiteral("00"));
+    // The mat's three timers: the bout's seconds, its tenths, the extra time.
+    const mat::DeadlineTimer& timer1() const { return mat->clock().timer(core::TimerId::Mac); }
+    const mat::DeadlineTimer& timer2() const { return mat->clock().timer(core::TimerId::Salise); }
+    const mat::DeadlineTimer& timer3() const { return mat->clock().timer(core::TimerId::Ek); }
     // Ticks of the three timers, delivered as the timers deliver them.
-    void tick1() { form->Timer1->onTimer(); }
-    void tick2() { form->Timer2->onTimer(); }
-    void tick3() { form->Timer3->onTimer(); }
-    // The timers run on a clock of the test's own: real time never ticks them, and a test
-    // moves it on by hand.
+    void tick1() { timer1().onTimer(); }
+    void tick2() { timer2().onTimer(); }
+    void tick3() { timer3().onTimer(); }
+    // The mat's clock runs on a time of the test's own: real time never ticks it, and a test
+    // moves it on by hand (the ticks due wait for the event loop, or for tickN()).
     static void advance(qint64 ms);
     static qint64 now();
+    // The machine's clock for the rest of this console's life (the real event loop's ticks).
+    static void useRealTime();
 
     TfrmScoreboard& board() const { return *form->frmScoreboard; }
     QStringList sounds; // cues asked for, by file name

@@ -161,13 +161,13 @@ void TestBadInput::durationText() {
     }
     QCOMPARE(c.errors, QStringList{error});
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
-    QVERIFY(!c->Timer1->enabled() && !c->Timer3->enabled());
+    QVERIFY(!c.timer1().enabled() && !c.timer3().enabled());
     verifyScoreKept(c);
     // Once the text is put right, the same button works.
     combo->setText(QStringLiteral("01"));
     c.click(bout ? c->BitBtnBaslatDurdur : c->BitBtnEkSureBaslatDurdur);
     QCOMPARE(c.errors.size(), 1);
-    QVERIFY(bout ? c->mat().bout().Mac_DevamEdiyor : c->Timer3->enabled());
+    QVERIFY(bout ? c->mat().bout().Mac_DevamEdiyor : c.timer3().enabled());
 }
 
 // The real error box for a text of 10,000 characters is no larger than the screen, shows its

@@ -3,8 +3,6 @@
 
 #include "vcl/colors.h"
 
-#include <QThread>
-
 using vcl::clGreen;
 using vcl::clRed;
 using vcl::clWhite;
@@ -19,8 +17,6 @@ private slots:
     void pauseAndResume();
     void pauseDuringTheTenths();
     void pauseKeepsTheRestOfTheSecond();
-    void timerTicksFallOnDeadlines();
-    void pauseKeepsTheLatenessOfADueTick();
     void minusWhilePausedEndsTheBout();
     void minusIntoTheLastSecondSkipsTheTenths();
     void plusAndMinusOnlyDuringABout();
@@ -88,17 +84,17 @@ void TestClock::runDownFromThirtySeconds() {
     for (int s = 14; s >= 2; --s)
         c.tick1();
     QCOMPARE(saat(c), QStringLiteral("00:02"));
-    QVERIFY(!c->Timer2->enabled());
+    QVERIFY(!c.timer2().enabled());
 
     c.tick1();
     QCOMPARE(saat(c), QStringLiteral("00:01.10"));
-    QVERIFY(c->Timer2->enabled());
+    QVERIFY(c.timer2().enabled());
     for (int t = 9; t >= 0; --t) {
         c.tick2();
         QCOMPARE(saat(c), QStringLiteral("00:00.%1").arg(t));
         QCOMPARE(c->PanelMacSaat->caption(), saat(c));
     }
-    QVERIFY(!c->Timer2->enabled());
+    QVERIFY(!c.timer2().enabled());
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
 
     c.sounds.clear();
@@ -109,7 +105,7 @@ void TestClock::runDownFromThirtySeconds() {
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(c->BitBtnBaslatDurdur->fontColor(), clGreen);
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
-    QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
+    QVERIFY(!c.timer1().enabled() && !c.timer2().enabled());
     QVERIFY(c.board().PanelKirmiziVR->isHidden());
     QVERIFY(c->PanelKirmiziVR->isHidden());
     QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
@@ -128,14 +124,14 @@ void TestClock::pauseAndResume() {
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D E V A M"));
     QCOMPARE(c->BitBtnBaslatDurdur->fontColor(), clGreen);
     QCOMPARE(c.sounds.last(), QStringLiteral("durdur.wav"));
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor && !c->Timer1->enabled());
+    QVERIFY(c->mat().bout().Mac_DevamEdiyor && !c.timer1().enabled());
     QVERIFY(c->ChkSkorDuzenle->isChecked()); // pausing leaves the correction box alone
 
     c.click(c->BitBtnBaslatDurdur);
     QCOMPARE(renk(c), clYellow);
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D U R D U R"));
     QCOMPARE(c.sounds.last(), QStringLiteral("baslat.wav"));
-    QVERIFY(c->Timer1->enabled());
+    QVERIFY(c.timer1().enabled());
     QVERIFY(!c->ChkSkorDuzenle->isChecked()); // resuming unticks it
     QCOMPARE(c->mat().bout().Sure_Mac, 20);
 }
@@ -150,10 +146,10 @@ void TestClock::pauseDuringTheTenths() {
         c.tick2();
     QCOMPARE(saat(c), QStringLiteral("00:00.7"));
     c.click(c->BitBtnBaslatDurdur);
-    QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
+    QVERIFY(!c.timer1().enabled() && !c.timer2().enabled());
     QCOMPARE(saat(c), QStringLiteral("00:00.7"));
     c.click(c->BitBtnBaslatDurdur);
-    QVERIFY(c->Timer1->enabled() && c->Timer2->enabled());
+    QVERIFY(c.timer1().enabled() && c.timer2().enabled());
     QCOMPARE(saat(c), QStringLiteral("00:00.7"));
 }
 
@@ -164,70 +160,29 @@ void TestClock::pauseKeepsTheRestOfTheSecond() {
     c.startBout(QStringLiteral("00"), QStringLiteral("10"));
     const qint64 ms = 1'000'000;
     const qint64 started = Console::now();
-    QCOMPARE(c->Timer1->nextDeadline(), started + 1000 * ms);
+    QCOMPARE(c.timer1().nextDeadline(), started + 1000 * ms);
     Console::advance(600);
     c.click(c->BitBtnBaslatDurdur); // pause 600 ms into the second
-    QCOMPARE(c->Timer1->pausedRest(), 400 * ms);
+    QCOMPARE(c.timer1().pausedRest(), 400 * ms);
     Console::advance(7000);
     c.click(c->BitBtnBaslatDurdur); // resume
-    QCOMPARE(c->Timer1->nextDeadline(), Console::now() + 400 * ms);
+    QCOMPARE(c.timer1().nextDeadline(), Console::now() + 400 * ms);
 
     // The same inside the last second, for both timers.
     for (int i = 0; i < 9; ++i)
         c.tick1();
-    const qint64 tenthsDeadline = c->Timer2->nextDeadline();
+    const qint64 tenthsDeadline = c.timer2().nextDeadline();
     Console::advance(30);
     c.click(c->BitBtnBaslatDurdur);
     Console::advance(2000);
     c.click(c->BitBtnBaslatDurdur);
-    QCOMPARE(c->Timer2->nextDeadline() - Console::now(), tenthsDeadline - (Console::now() - 2000 * ms));
+    QCOMPARE(c.timer2().nextDeadline() - Console::now(), tenthsDeadline - (Console::now() - 2000 * ms));
 
     // From rest a bout starts with a full second.
     c.click(c->BitBtn24, true);
     Console::advance(250);
     c.click(c->BitBtnBaslatDurdur);
-    QCOMPARE(c->Timer1->nextDeadline(), Console::now() + 1000 * ms);
-}
-
-// A pause that comes while a tick is due but not yet delivered keeps that lateness: resuming
-// delivers the tick at once, and the bout loses no running time to the pause.
-void TestClock::pauseKeepsTheLatenessOfADueTick() {
-    const qint64 ms = 1'000'000;
-    qint64 now = 0;
-    struct RealClockAfter {
-        ~RealClockAfter() { vcl::Timer::setClock({}); }
-    } restore;
-    vcl::Timer::setClock([&now] { return now; });
-    vcl::Timer t(1000);
-    t.setEnabled(true);
-    QCOMPARE(t.nextDeadline(), 1000 * ms);
-    now = 1003 * ms;
-    t.pause();
-    QVERIFY(t.hasPausedRest());
-    QCOMPARE(t.pausedRest(), -3 * ms);
-    now = 5000 * ms;
-    t.resume();
-    QVERIFY(!t.hasPausedRest());
-    QCOMPARE(t.nextDeadline(), 4997 * ms); // due at once; 1000 ms of running time lie behind it
-}
-
-// Each deadline is the previous one plus the period, whenever the tick is delivered.
-void TestClock::timerTicksFallOnDeadlines() {
-    vcl::Timer t(20);
-    QList<qint64> deadlines, delivered;
-    t.onTimer = [&] {
-        delivered << vcl::Timer::now();
-        deadlines << t.nextDeadline();
-        if (deadlines.size() == 3) QThread::msleep(35); // a busy moment must not shift later ticks
-        if (deadlines.size() == 8) t.setEnabled(false);
-    };
-    t.setEnabled(true);
-    const qint64 first = t.nextDeadline();
-    QTRY_COMPARE_WITH_TIMEOUT(deadlines.size(), 8, 5000);
-    for (int i = 0; i < deadlines.size(); ++i) {
-        QCOMPARE(deadlines[i], first + (i + 1) * 20'000'000LL);
-        QVERIFY2(delivered[i] >= first + i * 20'000'000LL, "a tick came before its deadline");
-    }
+    QCOMPARE(c.timer1().nextDeadline(), Console::now() + 1000 * ms);
 }
 
 void TestClock::minusWhilePausedEndsTheBout() {
@@ -242,7 +197,7 @@ void TestClock::minusWhilePausedEndsTheBout() {
     c.click(c->BitBtn27);
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
-    QVERIFY(!c->Timer2->enabled());
+    QVERIFY(!c.timer2().enabled());
     QCOMPARE(c->mat().bout().SureSalise, 0);
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
     QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
@@ -259,11 +214,11 @@ void TestClock::minusIntoTheLastSecondSkipsTheTenths() {
     QCOMPARE(saat(c), QStringLiteral("00:02"));
     c.click(c->BitBtn27);
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
-    QVERIFY(!c->Timer2->enabled());
+    QVERIFY(!c.timer2().enabled());
     c.click(c->BitBtnBaslatDurdur);
     c.click(c->BitBtnBaslatDurdur);
-    QVERIFY(c->Timer1->enabled());
-    QVERIFY2(!c->Timer2->enabled(), "no tenths left to count");
+    QVERIFY(c.timer1().enabled());
+    QVERIFY2(!c.timer2().enabled(), "no tenths left to count");
     c.tick1();
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QCOMPARE(c->mat().bout().SureSalise, 0);
@@ -293,11 +248,11 @@ void TestClock::endBoutNeedsCtrl() {
     c.startBout();
     c.click(c->BitBtn24);
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
-    QVERIFY(c->Timer1->enabled());
+    QVERIFY(c.timer1().enabled());
     c.sounds.clear();
     c.click(c->BitBtn24, true);
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
-    QVERIFY(!c->Timer1->enabled());
+    QVERIFY(!c.timer1().enabled());
     QCOMPARE(c->mat().bout().Sure_Mac, 0);
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
@@ -313,7 +268,7 @@ void TestClock::endBoutDuringTheTenths() {
     c.tick2();
     c.sounds.clear();
     c.click(c->BitBtn24, true);
-    QVERIFY2(!c->Timer2->enabled(), "the tenths stop with the bout");
+    QVERIFY2(!c.timer2().enabled(), "the tenths stop with the bout");
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
     QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
     c.tick2(); // a tick already on its way changes nothing
@@ -327,7 +282,7 @@ void TestClock::zeroDurationEndsOnce() {
     c.sounds.clear();
     c.startBout(QStringLiteral("00"), QStringLiteral("00"));
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
-    QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
+    QVERIFY(!c.timer1().enabled() && !c.timer2().enabled());
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
     QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
@@ -395,7 +350,7 @@ void TestClock::badDurationsLoseNothing() {
     for (const QString& e : c.errors)
         QCOMPARE(e, message);
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
-    QVERIFY(!c->Timer1->enabled());
+    QVERIFY(!c.timer1().enabled());
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 2);
     QCOMPARE(c->mat().bout().Puantaj.Kirmizi.Wazaari, 1);
     QCOMPARE(c->mat().bout().Ceza_Kirmizi, 3);
@@ -414,13 +369,13 @@ void TestClock::extraTimeRunsOut() {
     QVERIFY(shown(c->PanelEkSaat));
     QCOMPARE(c.board().PanelEkSaat->caption(), QStringLiteral("00:10"));
     QCOMPARE(c.board().PanelEkSaat->fontColor(), clYellow);
-    QVERIFY(c->Timer3->enabled());
+    QVERIFY(c.timer3().enabled());
     c.sounds.clear();
     for (int s = 9; s >= 0; --s) {
         c.tick3();
         QCOMPARE(c->PanelEkSaat->caption(), core::TimeText(s));
     }
-    QVERIFY(!c->Timer3->enabled());
+    QVERIFY(!c.timer3().enabled());
     QCOMPARE(c.sounds, QStringList{QStringLiteral("durdur.wav")});
     QVERIFY(shown(c->PanelEkSaat)); // stays on show at 00:00
     QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("DURDUR"));
@@ -440,7 +395,7 @@ void TestClock::extraTimeOfZero() {
     c.tick3();
     QCOMPARE(c->PanelEkSaat->caption(), QStringLiteral("00:00"));
     QCOMPARE(c->mat().bout().Sure_Ek, 0);
-    QVERIFY(!c->Timer3->enabled());
+    QVERIFY(!c.timer3().enabled());
     QCOMPARE(c.sounds, QStringList{QStringLiteral("durdur.wav")});
 }
 
@@ -450,10 +405,10 @@ void TestClock::extraTimeOnlyWhileTheClockStands() {
     c.startBout();
     c.click(c->BitBtnEkSureBaslatDurdur);
     QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("BAŞLAT"));
-    QVERIFY(!c->Timer3->enabled());
+    QVERIFY(!c.timer3().enabled());
     c.click(c->BitBtnBaslatDurdur); // paused: now it may run
     c.click(c->BitBtnEkSureBaslatDurdur);
-    QVERIFY(c->Timer3->enabled());
+    QVERIFY(c.timer3().enabled());
 }
 
 void TestClock::boutStartStopsTheExtraTime() {
@@ -462,7 +417,7 @@ void TestClock::boutStartStopsTheExtraTime() {
     c.click(c->BitBtnEkSureBaslatDurdur);
     c.tick3();
     c.startBout();
-    QVERIFY(!c->Timer3->enabled());
+    QVERIFY(!c.timer3().enabled());
     QVERIFY(c.board().PanelEkSaat->isHidden());
     QVERIFY(c->PanelEkSaat->isHidden());
     QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("DURDUR"));

@@ -91,7 +91,7 @@ void TestFaults::soundFolderMissing() {
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QVERIFY(shown(c.board().PanelGalipKirmizi));
     QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("3"));
-    QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled() && !c->Timer3->enabled());
+    QVERIFY(!c.timer1().enabled() && !c.timer2().enabled() && !c.timer3().enabled());
 }
 
 void TestFaults::damagedCueAtTheEnd_data() {
@@ -122,7 +122,7 @@ void TestFaults::damagedCueAtTheEnd() {
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(c.board().PanelMacSaat->fontColor(), vcl::clWhite);
-    QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
+    QVERIFY(!c.timer1().enabled() && !c.timer2().enabled());
     QCOMPARE(c->PanelMaviPuan->caption(), QStringLiteral("2"));
     QCOMPARE(c.sounds.contains(QStringLiteral("buzzertwice.wav")), plays);
     if (plays) {
@@ -175,7 +175,7 @@ void TestFaults::damagedBuzzerDoesNotCutAReset() {
     c.errors.clear();
     c.click(c->BitBtnBaslatDurdur); // the start resets too, and then runs
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
-    QVERIFY(c->Timer1->enabled());
+    QVERIFY(c.timer1().enabled());
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D U R D U R"));
     QVERIFY(c.sounds.contains(QStringLiteral("baslat.wav")));
     QCOMPARE(c.errors.size(), 1); // one box for the click, though the buzzer was asked for three times
@@ -234,7 +234,7 @@ void TestFaults::monitorRemovedAndAddedDuringABout() {
     QCOMPARE(c->PanelMacSaat->caption(), QStringLiteral("00:28"));
     c.click(c->BitBtnScoreboard); // with one monitor the toggle cannot show it
     QVERIFY(c.board().isHidden());
-    QVERIFY(c->Timer1->enabled());
+    QVERIFY(c.timer1().enabled());
 
     // Plugged in again: the next toggle shows the running bout there.
     now = {real.at(0), second};
@@ -264,7 +264,7 @@ void TestFaults::closeKeyDuringABout() {
     QCoreApplication::sendEvent(w, &closeKey);
     QVERIFY(c.board().isHidden());
     QVERIFY(c->frmScoreboard);
-    QVERIFY(c->Timer1->enabled());
+    QVERIFY(c.timer1().enabled());
     c.tick1();
     c.click(c->BitBtnMaviYuko);
     QCOMPARE(c->PanelMacSaat->caption(), QStringLiteral("00:18"));
@@ -297,13 +297,13 @@ void TestFaults::consoleClosedDuringABout() {
         for (int s = 5; s > 1; --s)
             c.tick1();
         c.tick2();
-        QVERIFY(c->Timer2->enabled());
+        QVERIFY(c.timer2().enabled());
     }
     if (phase == 2) {
         c.click(c->BitBtnBaslatDurdur);
         c.click(c->BitBtnEkSureBaslatDurdur);
     }
-    QVERIFY(c->Timer1->enabled() || c->Timer3->enabled());
+    QVERIFY(c.timer1().enabled() || c.timer3().enabled());
     QPointer<TfrmScoreboard> board = c->frmScoreboard;
     Console::advance(5000); // ticks are due
 
@@ -318,7 +318,7 @@ void TestFaults::consoleClosedDuringABout() {
     // As main() runs it: the loop returns when the console closes.
     QVERIFY2(QCoreApplication::exec() == 0, "the program did not end with the console");
     QVERIFY(board.isNull());
-    QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled() && !c->Timer3->enabled());
+    QVERIFY(!c.timer1().enabled() && !c.timer2().enabled() && !c.timer3().enabled());
     QCoreApplication::processEvents(); // whatever was due is delivered now, into nothing
     QVERIFY(c.errors.isEmpty());
 }
@@ -327,7 +327,7 @@ void TestFaults::consoleClosedDuringABout() {
 void TestFaults::errorBoxOpenWhileTheClockTicks() {
     CueFile baslat(QStringLiteral("baslat.wav"));
     Console c;
-    vcl::Timer::setClock({}); // real time: the box's own event loop must deliver the ticks
+    Console::useRealTime(); // real time: the box's own event loop must deliver the ticks
     c.activate();
     c.startBout(QStringLiteral("00"), QStringLiteral("02"));
     c.click(c->BitBtnBaslatDurdur); // paused
@@ -366,7 +366,7 @@ void TestFaults::errorBoxOpenWhileTheClockTicks() {
     QCOMPARE(c->PanelMacSaat->caption(), QStringLiteral("00:00.0"));
     QCOMPARE(c.sounds.count(QStringLiteral("buzzertwice.wav")), 1);
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
-    QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled());
+    QVERIFY(!c.timer1().enabled() && !c.timer2().enabled());
     QVERIFY(!QApplication::activeModalWidget());
 }
 

@@ -102,9 +102,9 @@ void TestInhibit::screenAwakeDuringABout() {
         if (end == QStringLiteral("ctrl end")) {
             c.click(c->BitBtn24, true);
         } else if (end == QStringLiteral("ticks")) {
-            c->Timer1Timer();
+            c.tick1();
             QCOMPARE(m_inhibits, taken); // the last second still runs
-            c->Timer1Timer();
+            c.tick1();
         } else if (end == QStringLiteral("minus")) {
             c.click(c->BitBtnBaslatDurdur);
             c.click(c->BitBtn27);

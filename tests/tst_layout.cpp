@@ -685,7 +685,8 @@ void TestLayout::consoleFixedParts() {
     QVERIFY(!c->ChkSkorDuzenle->isChecked());
     QVERIFY(c->MediaPlayer1->isHidden());
 
-    const QList<std::pair<vcl::Timer*, int>> timers{{c->Timer1, 1000}, {c->Timer2, 100}, {c->Timer3, 1000}};
+    const QList<std::pair<const mat::DeadlineTimer*, int>> timers{
+        {&c.timer1(), 1000}, {&c.timer2(), 100}, {&c.timer3(), 1000}};
     for (const auto& [t, ms] : timers) {
         QCOMPARE(t->interval(), ms);
         QVERIFY(!t->enabled());

@@ -155,7 +155,7 @@ void TestNames::nameSentDuringABoutReachesThePreviewAtTheNextTick() {
     c.click(c->SpeedButton2);
     QCOMPARE(c.board().LabelMaviSporcu->caption(), QStringLiteral("GÖKTUĞ"));
     QCOMPARE(c->LabelMaviSporcu->caption(), QStringLiteral("AO"));
-    c->Timer1Timer();
+    c.tick1();
     QCOMPARE(c->LabelMaviSporcu->caption(), QStringLiteral("GÖKTUĞ"));
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
 }

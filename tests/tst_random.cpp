@@ -275,7 +275,7 @@ QString Run::go() {
                          f().mat().bout().Sure_Mac,
                          f().mat().bout().SureSalise,
                          f().mat().bout().Sure_Ek,
-                         f().Timer1->enabled()};
+                         c.timer1().enabled()};
         Console::advance(pick(400)); // time passes between the operator's actions
         const Step s = act();
         m_log.append(QStringLiteral("%1: %2").arg(i).arg(s.what));
@@ -294,7 +294,7 @@ QString Run::go() {
         f().close();
         QCoreApplication::processEvents();
         expect(board.isNull(), QStringLiteral("the scoreboard outlived the console"));
-        expect(!f().Timer1->enabled() && !f().Timer2->enabled() && !f().Timer3->enabled(),
+        expect(!c.timer1().enabled() && !c.timer2().enabled() && !c.timer3().enabled(),
                QStringLiteral("a timer runs after the console closed"));
         if (!m_failure.isEmpty())
             m_failure =
@@ -449,24 +449,24 @@ Step Run::tick() {
     TfrmMain& m = f();
     // Only a running timer ticks: mostly one of those that run, as often as it ticks (the tenths
     // ten times a second), now and then one that does not.
-    QList<vcl::Timer*> running;
-    for (vcl::Timer* t : {m.Timer1, m.Timer2, m.Timer3})
+    using Timer = const mat::DeadlineTimer*;
+    const Timer timer1 = &c.timer1(), timer2 = &c.timer2(), timer3 = &c.timer3();
+    QList<Timer> running;
+    for (Timer t : {timer1, timer2, timer3})
         if (t->enabled())
             for (int k = 1000 / t->interval(); k > 0; --k)
                 running << t;
-    vcl::Timer* t = !running.isEmpty() && chance(0.85)
-                        ? any(running)
-                        : any(QList<vcl::Timer*>{m.Timer1, m.Timer2, m.Timer3});
-    Step s{QStringLiteral("tick of %1").arg(t == m.Timer1 ? "Timer1" : t == m.Timer2 ? "Timer2" : "Timer3")};
+    Timer t = !running.isEmpty() && chance(0.85) ? any(running) : any(QList<Timer>{timer1, timer2, timer3});
+    Step s{QStringLiteral("tick of %1").arg(t == timer1 ? "Timer1" : t == timer2 ? "Timer2" : "Timer3")};
     if (!t->enabled()) {
         s.what += QStringLiteral(" (off)");
         return s;
     }
-    s.refreshes = t != m.Timer3 || m.frmScoreboard;
-    s.ticked = t == m.Timer1 ? 1 : t == m.Timer2 ? 2 : 3;
-    if (t == m.Timer1)
+    s.refreshes = t != timer3 || m.frmScoreboard;
+    s.ticked = t == timer1 ? 1 : t == timer2 ? 2 : 3;
+    if (t == timer1)
         c.tick1();
-    else if (t == m.Timer2)
+    else if (t == timer2)
         c.tick2();
     else
         c.tick3();
@@ -681,16 +681,16 @@ void Run::check(const Step& s, const Before& was) {
     const QColor clock = b.PanelMacSaat->fontColor();
     const bool bout = m.mat().bout().Mac_DevamEdiyor;
     if (state == kDurdur) {
-        expect(bout && m.Timer1->enabled() && m.BitBtnBaslatDurdur->fontColor() == clRed &&
+        expect(bout && c.timer1().enabled() && m.BitBtnBaslatDurdur->fontColor() == clRed &&
                    clock == (m.mat().bout().Sure_Mac > 15 ? clYellow : clRed),
                QStringLiteral("running, but the bout, Timer1 or a colour says otherwise"));
     } else if (state == kDevam) {
-        expect(bout && !m.Timer1->enabled() && !m.Timer2->enabled() &&
+        expect(bout && !c.timer1().enabled() && !c.timer2().enabled() &&
                    m.BitBtnBaslatDurdur->fontColor() == clGreen && clock == clWhite,
                QStringLiteral("paused, but the bout, a timer or a colour says otherwise"));
     } else {
         expect(
-            state == kBaslat && !bout && !m.Timer1->enabled() && !m.Timer2->enabled() &&
+            state == kBaslat && !bout && !c.timer1().enabled() && !c.timer2().enabled() &&
                 m.BitBtnBaslatDurdur->fontColor() == clGreen && clock == clWhite,
             QStringLiteral("at rest (\"%1\"), but the bout, a timer or a colour says otherwise").arg(state));
     }
@@ -701,9 +701,9 @@ void Run::check(const Step& s, const Before& was) {
                .arg(m.mat().bout().SureSalise)
                .arg(m.mat().bout().Sure_Ek));
     expect(!bout || m.mat().bout().Sure_Mac >= 1, QStringLiteral("a bout in progress with no time left"));
-    expect(was.running || !m.Timer1->enabled() || !m.ChkSkorDuzenle->isChecked(),
+    expect(was.running || !c.timer1().enabled() || !m.ChkSkorDuzenle->isChecked(),
            QStringLiteral("the bout clock started with the correction box ticked"));
-    expect(!m.Timer2->enabled() || (m.Timer1->enabled() && m.mat().bout().SureSalise > 0),
+    expect(!c.timer2().enabled() || (c.timer1().enabled() && m.mat().bout().SureSalise > 0),
            QStringLiteral("the tenths run on their own"));
     expect(b.PanelMacSaat->caption() == expectedClock(m.mat().bout().Sure_Mac, m.mat().bout().SureSalise),
            QStringLiteral("the clock shows %1 for %2 s and %3 tenths")
@@ -713,8 +713,8 @@ void Run::check(const Step& s, const Before& was) {
     expect(!bout || (!shown(b.PanelGalipKirmizi) && !shown(b.PanelGalipMavi)),
            QStringLiteral("a winner during the bout"));
     // Extra time runs only while the bout clock stands, and shows its own seconds in yellow.
-    expect(!m.Timer3->enabled() ||
-               (!m.Timer1->enabled() && m.BitBtnEkSureBaslatDurdur->caption() == QStringLiteral("DURDUR")),
+    expect(!c.timer3().enabled() ||
+               (!c.timer1().enabled() && m.BitBtnEkSureBaslatDurdur->caption() == QStringLiteral("DURDUR")),
            QStringLiteral("extra time counts while the bout clock runs, or with its button idle"));
     expect(!shown(b.PanelEkSaat) || (b.PanelEkSaat->caption() == core::TimeText(m.mat().bout().Sure_Ek) &&
                                      m.BitBtnEkSureBaslatDurdur->caption() == QStringLiteral("DURDUR")),
@@ -734,19 +734,19 @@ void Run::check(const Step& s, const Before& was) {
     if (s.ticked == 1) {
         expect(m.mat().bout().Sure_Mac == was.sureMac - 1,
                QStringLiteral("a second tick took %1 to %2").arg(was.sureMac).arg(m.mat().bout().Sure_Mac));
-        expect(m.mat().bout().Sure_Mac != 1 || (m.mat().bout().SureSalise == 10 && m.Timer2->enabled()),
+        expect(m.mat().bout().Sure_Mac != 1 || (m.mat().bout().SureSalise == 10 && c.timer2().enabled()),
                QStringLiteral("the last second has no tenths"));
         expect(m.mat().bout().Sure_Mac != 0 || !bout, QStringLiteral("the bout goes on at 0"));
     } else if (s.ticked == 2) {
         expect(m.mat().bout().SureSalise == qMax(0, was.salise - 1) &&
-                   (m.mat().bout().SureSalise > 0 || !m.Timer2->enabled()),
+                   (m.mat().bout().SureSalise > 0 || !c.timer2().enabled()),
                QStringLiteral("a tenths tick took %1 to %2").arg(was.salise).arg(m.mat().bout().SureSalise));
     } else if (s.ticked == 3) {
         expect(
             m.mat().bout().Sure_Ek == qMax(0, was.sureEk - 1),
             QStringLiteral("an extra-time tick took %1 to %2").arg(was.sureEk).arg(m.mat().bout().Sure_Ek));
         expect(m.mat().bout().Sure_Ek > 0 ||
-                   (!m.Timer3->enabled() && cues.contains(QStringLiteral("durdur.wav"))),
+                   (!c.timer3().enabled() && cues.contains(QStringLiteral("durdur.wav"))),
                QStringLiteral("the extra time goes on at 0, or ends without its cue"));
     }
     if (s.secondsAdded != 0)

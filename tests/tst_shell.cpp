@@ -37,7 +37,7 @@ void TestShell::consoleIsTheMainWindow() {
     QCOMPARE(c->windowTitle(), QStringLiteral("Yönetim Konsolu"));
     QCOMPARE(c->size(), QSize(1212, 779));
     QVERIFY(c->frmScoreboard == nullptr); // created on first need, not before
-    QVERIFY(!c->Timer1->enabled() && !c->Timer2->enabled() && !c->Timer3->enabled());
+    QVERIFY(!c.timer1().enabled() && !c.timer2().enabled() && !c.timer3().enabled());
 }
 
 void TestShell::firstActivationWithOneMonitor() {
@@ -226,7 +226,7 @@ void TestShell::activationDuringABoutChangesNothing() {
     c.activate();
     QCOMPARE(c->mat().bout().Puan_Mavi, 2);
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
-    QVERIFY(c->Timer1->enabled());
+    QVERIFY(c.timer1().enabled());
 }
 
 void TestShell::handlerErrorIsShownAndTheProgramGoesOn() {
@@ -240,7 +240,7 @@ void TestShell::handlerErrorIsShownAndTheProgramGoesOn() {
     // Nothing was cleared and the clock is at rest.
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 1);
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
-    QVERIFY(!c->Timer1->enabled());
+    QVERIFY(!c.timer1().enabled());
     QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
     // The program goes on: the next clicks work.
     c.click(c->BitBtnKirmiziYuko);
@@ -333,7 +333,7 @@ void TestShell::formCloseFreesTheScoreboard() {
     c.startBout();
     c->close();
     QVERIFY(board.isNull());
-    QVERIFY(!c->Timer1->enabled());
+    QVERIFY(!c.timer1().enabled());
 }
 
 void TestShell::monitorRemovedHidesTheScoreboard() {
@@ -348,7 +348,7 @@ void TestShell::monitorRemovedHidesTheScoreboard() {
     // The bout and the preview go on.
     c.click(c->BitBtnKirmiziYuko);
     QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("1"));
-    QVERIFY(c->Timer1->enabled());
+    QVERIFY(c.timer1().enabled());
 }
 
 void TestShell::monitorAddedLaterIsUsedByTheToggle() {

@@ -59,7 +59,7 @@ void TestSound::brokenCueIsAnError() {
     QVERIFY(c.errors.first().contains(QStringLiteral("baslat.wav")));
     // The cue was the start's last step: the bout runs.
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
-    QVERIFY(c->Timer1->enabled());
+    QVERIFY(c.timer1().enabled());
     QVERIFY(c.sounds.isEmpty());
 }
 

@@ -14,7 +14,6 @@
 //
 //   plinthor_hall_bench_mat FOLDER HOST:PORT|- MAT BOUT_SECONDS
 #include "mat/mat.h"
-#include "vcl/timer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -77,29 +76,6 @@ int main(int argc, char* argv[]) {
     mat.setInput(mat::Input::BoutMinutes, QString::number(boutSeconds / 60));
     mat.setInput(mat::Input::BoutSeconds, QString::number(boutSeconds % 60));
 
-    // The console's timers, driven as the console drives them; each tick's lateness is read
-    // from its deadline before the mat has it.
-    vcl::Timer second(core::kSaniyeMs), tenth(core::kSaliseMs), extra(core::kSaniyeMs);
-    const auto timerOf = [&](core::TimerId id) {
-        return id == core::TimerId::Mac ? &second : id == core::TimerId::Salise ? &tenth : &extra;
-    };
-    QObject::connect(&mat, &mat::Mat::timer, &app, [&](core::TimerId id, core::TimerOp op) {
-        vcl::Timer* t = timerOf(id);
-        switch (op) {
-        case core::TimerOp::Start:
-            t->setEnabled(true);
-            break;
-        case core::TimerOp::Stop:
-            t->setEnabled(false);
-            break;
-        case core::TimerOp::Pause:
-            t->pause();
-            break;
-        case core::TimerOp::Resume:
-            t->resume();
-            break;
-        }
-    });
     struct Tick {
         double lateMs, ranMs, waitedMs, sinceMs;
         core::TimerId id;
@@ -122,10 +98,11 @@ int main(int argc, char* argv[]) {
         startBout();
     });
     for (const core::TimerId id : {core::TimerId::Mac, core::TimerId::Salise, core::TimerId::Ek}) {
-        vcl::Timer* t = timerOf(id);
-        t->onTimer = [&, t, id] {
+        // The mat's own clock: each tick's lateness is read from its deadline before the mat has it.
+        mat::DeadlineTimer* t = &mat.clock().timer(id);
+        t->onTimer = [&, t, id, tick = t->onTimer] {
             const double late =
-                double(vcl::Timer::now() - (t->nextDeadline() - qint64(t->interval()) * 1'000'000)) / 1e6;
+                double(t->now() - (t->nextDeadline() - qint64(t->interval()) * 1'000'000)) / 1e6;
             const auto stat = schedStat();
             const qint64 now = monotonicNs();
             ticks.push_back({late, double(stat.first - lastStat.first) / 1e6,
@@ -133,7 +110,7 @@ int main(int argc, char* argv[]) {
                              now - boutStartNs});
             lastStat = stat;
             lastTickNs = now;
-            mat.tick(id);
+            tick();
             if (!mat.bout().Mac_DevamEdiyor && !next.isActive()) next.start(0);
         };
     }

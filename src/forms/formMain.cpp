@@ -34,9 +34,6 @@ TfrmMain::TfrmMain(mat::Mat& mat, QWidget* parent)
     setWindowTitle(tr("Yönetim Konsolu"));
     setWindowIcon(pictures::appIcon());
     resize(1212, 779);
-    Timer1 = new vcl::Timer(core::kSaniyeMs, this);
-    Timer2 = new vcl::Timer(core::kSaliseMs, this);
-    Timer3 = new vcl::Timer(core::kSaniyeMs, this);
     createControls();
     platform::traceStart("console's controls made");
     createPreview();
@@ -48,7 +45,8 @@ TfrmMain::TfrmMain(mat::Mat& mat, QWidget* parent)
     connect(&m_mat, &mat::Mat::changed, this, [this] { matChanged(); });
     connect(&m_mat, &mat::Mat::inputsChanged, this, [this] { showInputs(); });
     connect(&m_mat, &mat::Mat::cue, this, [this](core::Cue cue) { PlaySound(core::cueFile(cue)); });
-    connect(&m_mat, &mat::Mat::timer, this, [this](core::TimerId id, core::TimerOp op) { runTimer(id, op); });
+    // The mat's clock ticks by itself; an error inside a tick is shown as a handler's is.
+    m_mat.clock().setGuard(platform::guard);
     connect(&m_mat, &mat::Mat::noteChanged, this, [this](mat::Note which) { showNote(which); });
     connect(&m_mat, &mat::Mat::settingsApplied, this,
             [this] { platform::guard([this] { showSettings(); }); });
@@ -68,9 +66,6 @@ void TfrmMain::bindHandlers() {
         bind(this->*(b.member), this, b.handler);
     bind(SpeedButton1, this, &TfrmMain::SpeedButton1Click);
     bind(SpeedButton2, this, &TfrmMain::SpeedButton2Click);
-    Timer1->onTimer = [this] { platform::guard([this] { Timer1Timer(); }); };
-    Timer2->onTimer = [this] { platform::guard([this] { Timer2Timer(); }); };
-    Timer3->onTimer = [this] { platform::guard([this] { Timer3Timer(); }); };
     EditKirmiziSporcu->onKeyPress = [this](QChar& c) {
         platform::guard([&] { EditKirmiziSporcuKeyPress(c); });
     };
@@ -179,9 +174,7 @@ void TfrmMain::resizeEvent(QResizeEvent* e) {
 
 void TfrmMain::FormClose() {
     // The program ends with the console; nothing may tick into a freed scoreboard.
-    Timer1->setEnabled(false);
-    Timer2->setEnabled(false);
-    Timer3->setEnabled(false);
+    m_mat.clock().stop();
     delete frmScoreboard;
     frmScoreboard = nullptr;
 }
@@ -298,36 +291,6 @@ void TfrmMain::matChanged() {
     BitBtnEkSureBaslatDurdur->setCaption(bout.ekPhase() == core::Phase::Rest ? tr("BAŞLAT") : tr("DURDUR"));
     if (ChkSkorDuzenle->isChecked() != bout.SkorDuzenle) ChkSkorDuzenle->setChecked(bout.SkorDuzenle);
     platform::keepScreenAwake(bout.Mac_DevamEdiyor, tr("Karate maçı sürüyor"));
-}
-
-vcl::Timer* TfrmMain::timerOf(core::TimerId id) const {
-    switch (id) {
-    case core::TimerId::Mac:
-        return Timer1;
-    case core::TimerId::Salise:
-        return Timer2;
-    case core::TimerId::Ek:
-        break;
-    }
-    return Timer3;
-}
-
-void TfrmMain::runTimer(core::TimerId id, core::TimerOp op) {
-    vcl::Timer* t = timerOf(id);
-    switch (op) {
-    case core::TimerOp::Start:
-        t->setEnabled(true);
-        break;
-    case core::TimerOp::Stop:
-        t->setEnabled(false);
-        break;
-    case core::TimerOp::Pause:
-        t->pause();
-        break;
-    case core::TimerOp::Resume:
-        t->resume();
-        break;
-    }
 }
 
 void TfrmMain::BitBtn1Click() {

@@ -4,7 +4,6 @@
 #include "mat/mat.h"
 
 #include "scoreDisplay.h"
-#include "vcl/timer.h"
 
 #include <QRect>
 #include <QWidget>
@@ -46,9 +45,6 @@ public:
     vcl::Panel* Panel6 = nullptr; // preview bottom band
     vcl::Panel* Panel7 = nullptr; // preview red band
     vcl::Panel* Panel8 = nullptr; // preview blue band
-    vcl::Timer* Timer1 = nullptr;
-    vcl::Timer* Timer2 = nullptr;
-    vcl::Timer* Timer3 = nullptr;
 
     vcl::Panel* Panel2 = nullptr; // red name box
     vcl::Label* Label1 = nullptr;
@@ -148,9 +144,6 @@ public:
     void BitBtn29Click();
 
     // ---- Clocks ---------------------------------------------------------------------------
-    void Timer1Timer();
-    void Timer2Timer();
-    void Timer3Timer();
     void BitBtnBaslatDurdurClick();
     void BitBtn26Click();
     void BitBtn27Click();
@@ -204,8 +197,6 @@ private:
     void showBoardShown();
     void showInputs();
     void showNote(mat::Note which);
-    void runTimer(core::TimerId id, core::TimerOp op);
-    vcl::Timer* timerOf(core::TimerId id) const;
     void noteNoSound();
     void noteDeclareClick();
     void installSettingsHooks();   // formMainSettings.cpp

@@ -16,16 +16,6 @@ void TfrmMain::BitBtn24Click() {
     m_mat.endBout(BitBtn24->ctrlHeld());
 }
 
-void TfrmMain::Timer1Timer() {
-    m_mat.tick(core::TimerId::Mac);
-}
-void TfrmMain::Timer2Timer() {
-    m_mat.tick(core::TimerId::Salise);
-}
-void TfrmMain::Timer3Timer() {
-    m_mat.tick(core::TimerId::Ek);
-}
-
 // ---- Extra-time clock ----------------------------------------------------------------------
 
 void TfrmMain::BitBtnEkSureBaslatDurdurClick() {

@@ -132,11 +132,13 @@ QByteArray savedStateJson(qint64 seq, const core::Snapshot& s, const Inputs& box
     return w.take();
 }
 
-Mat::Mat(QObject* parent)
-    : QObject(parent) {
+Mat::Mat(TimeSource* time, QObject* parent)
+    : QObject(parent)
+    , m_clock(time) {
     m_bout.onChange = [this] { boutChanged(); };
     m_bout.onCue = [this](core::Cue c) { emit cue(c); };
-    m_bout.onTimer = [this](core::TimerId id, core::TimerOp op) { emit timer(id, op); };
+    m_bout.onTimer = [this](core::TimerId id, core::TimerOp op) { m_clock.run(id, op); };
+    m_clock.onTick = [this](core::TimerId id) { tick(id); };
     m_bout.onResult = [this](const core::Result& r) { logResult(r); };
     m_notes[int(Note::Organisation)] = hall::shownOrganisation(m_settings.organisation);
 }

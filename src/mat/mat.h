@@ -1,12 +1,13 @@
 #pragma once
-// One mat's work, without windows: the bout, the operator's inputs (the name and duration
-// boxes, as values), the saved state, the results log, the web view, the link to the hall's
+// One mat's work, without windows: the bout and its clock, the operator's inputs (the name and
+// duration boxes, as values), the saved state, the results log, the web view, the link to the hall's
 // broker and the hall's settings.
 //
 // Every operator action is one call here, with Ctrl as an argument where it matters, and makes
 // one change: however many steps of the bout it takes, it gives one snapshot, one save handed
 // to the writer and one web publish. The windows follow the signals; what needs the system
 // (sound, the screen kept awake, pictures) is done outside on the same signals.
+#include "clock.h"
 #include "core/bout.h"
 #include "draw.h"
 #include "hallSettings.h"
@@ -67,11 +68,15 @@ QByteArray savedStateJson(qint64 seq, const core::Snapshot& s, const Inputs& box
 class Mat : public QObject {
     Q_OBJECT
 public:
-    explicit Mat(QObject* parent = nullptr);
+    // The mat's clock reads `time` (the machine's monotonic clock when null), which outlives it.
+    explicit Mat(TimeSource* time = nullptr, QObject* parent = nullptr);
     ~Mat() override;
 
     // ---- Reading ----------------------------------------------------------------------------
     const core::Bout& bout() const { return m_bout; }
+    // The bout's own clock: it runs as the bout asks and ticks the bout by itself.
+    Clock& clock() { return m_clock; }
+    const Clock& clock() const { return m_clock; }
     const Inputs& inputs() const { return m_inputs; }
     QString input(Input which) const;
     // Whether the scoreboard window is to be shown: the windows follow this flag.
@@ -125,7 +130,6 @@ public:
     void extraStartStop();
     void setEditAfterBout(bool on);       // "Maç sonrası skor düzenle"
     void setCard(const core::Card& card); // the tournament list's bout on the mat
-    void tick(core::TimerId timer);
     // The preview copies the scoreboard now, as the next operation would.
     void refreshPreview();
 
@@ -183,7 +187,6 @@ signals:
     // The boxes' values changed by the mat itself (a restore, "Scoreboard Temizle").
     void inputsChanged();
     void cue(core::Cue cue);
-    void timer(core::TimerId id, core::TimerOp op);
     void noteChanged(mat::Note which);
     // The settings in effect changed: the windows show the pictures and move the scoreboard.
     void settingsApplied();
@@ -193,6 +196,7 @@ signals:
 private:
     class Step;
     void boutChanged();
+    void tick(core::TimerId timer);
     void showBoard(bool monitorPresent);
     void save(const core::Snapshot& s);
     void saveInputs();
@@ -211,6 +215,7 @@ private:
     QByteArray hallPng(const hall::Picture& p, const char* path) const;
 
     core::Bout m_bout;
+    Clock m_clock;
     Inputs m_inputs;
     bool m_boardShown = false;
     QString m_activationErrorTexts; // the boxes whose error an activation already showed

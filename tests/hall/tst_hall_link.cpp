@@ -4,6 +4,7 @@
 // waits for the network on the mat's side; the tests wait for the broker's side to see it.
 #include "brokerHarness.h"
 
+#include "../fakeTime.h"
 #include "../store/storeSupport.h"
 #include "hall/matLink.h"
 #include "mat/mat.h"
@@ -30,29 +31,17 @@ using brokertest::SilentServer;
 using brokertest::Subscriber;
 using core::Award;
 using core::Side;
-using core::TimerId;
 using hall::Topic;
 
 namespace {
 
 const QString kBound = QStringLiteral("Salon: bağlı");
 
-// A mat with timers that run as the console's would: a tick reaches it only while its timer runs.
+// A mat on a time of the test's own.
 struct Rig {
-    mat::Mat m;
-    bool running[3] = {false, false, false};
-    Rig() {
-        QObject::connect(&m, &mat::Mat::timer, [this](TimerId id, core::TimerOp op) {
-            running[int(id)] = op == core::TimerOp::Start || op == core::TimerOp::Resume;
-        });
-    }
-    void seconds(int n) {
-        for (int s = 0; s < n; ++s) {
-            for (int i = 0; i < 10 && running[int(TimerId::Salise)]; ++i)
-                m.tick(TimerId::Salise);
-            if (running[int(TimerId::Mac)]) m.tick(TimerId::Mac);
-        }
-    }
+    FakeTime time;
+    mat::Mat m{&time};
+    void seconds(int n) { time.pass(n * 1000); }
     // A bout with a point for red, ended with Ctrl: one line of results.csv.
     void boutEnded(const QString& red) {
         m.activate();

@@ -1,5 +1,6 @@
 // The mat without windows: a whole bout driven as the console drives it, kept on disk, logged,
 // served, and brought back by another mat on the same folder; and one change per action.
+#include "../fakeTime.h"
 #include "core/convert.h"
 #include "mat/mat.h"
 #include "web/boardserver.h"
@@ -19,33 +20,19 @@
 
 using core::Award;
 using core::Side;
-using core::TimerId;
 
 namespace {
 
-// A mat with its outputs recorded, and timers that run as the console's would: a tick reaches
-// the mat only while its timer runs.
+// A mat with its outputs recorded, on a time of the test's own.
 struct Rig {
-    mat::Mat m;
+    FakeTime time;
+    mat::Mat m{&time};
     QStringList cues;
-    bool running[3] = {false, false, false};
 
     Rig() {
         QObject::connect(&m, &mat::Mat::cue, [this](core::Cue c) { cues << core::cueFile(c); });
-        QObject::connect(&m, &mat::Mat::timer, [this](TimerId id, core::TimerOp op) {
-            running[int(id)] = op == core::TimerOp::Start || op == core::TimerOp::Resume;
-        });
     }
-    // One second of a running bout: the tenths of a last second first, then the second's tick.
-    void second() {
-        for (int i = 0; i < 10 && running[int(TimerId::Salise)]; ++i)
-            m.tick(TimerId::Salise);
-        if (running[int(TimerId::Mac)]) m.tick(TimerId::Mac);
-    }
-    void seconds(int n) {
-        for (int i = 0; i < n; ++i)
-            second();
-    }
+    void seconds(int n) { time.pass(n * 1000); }
 };
 
 QJsonObject fetchState(quint16 port) {

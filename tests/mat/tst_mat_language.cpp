@@ -1,6 +1,7 @@
 // The program's language changes what the operator reads, never a byte of what it keeps: the same
 // day played in Turkish and in English leaves the same results.csv, bout.json, list.json, exported
 // list and web state; and the mat's own words are those of the language in use.
+#include "../fakeTime.h"
 #include "i18n/language.h"
 #include "mat/mat.h"
 #include "web/boardserver.h"
@@ -66,11 +67,8 @@ Day play(const QString& language) {
     QFile csv(dir.filePath(QStringLiteral("draw.csv")));
     if (!csv.open(QIODevice::WriteOnly) || csv.write(kList) != kList.size()) return day;
     csv.close();
-    mat::Mat m;
-    bool running = false;
-    QObject::connect(&m, &mat::Mat::timer, [&running](core::TimerId id, core::TimerOp op) {
-        if (id == core::TimerId::Mac) running = op == core::TimerOp::Start || op == core::TimerOp::Resume;
-    });
+    FakeTime time;
+    mat::Mat m(&time);
     m.keepBoutsIn(data);
     m.loadNextBout(&day.refusal);
     const mat::Mat::ListLoad load = m.loadList(csv.fileName());
@@ -81,11 +79,8 @@ Day play(const QString& language) {
     m.point(Side::Kirmizi, Award::Yuko, false);
     m.point(Side::Mavi, Award::Wazaari, false);
     m.penaltyStep(Side::Kirmizi, false);
-    for (int i = 0; i < 100 && (running || m.bout().Mac_DevamEdiyor); ++i) {
-        for (int t = 0; t < 10; ++t)
-            m.tick(core::TimerId::Salise);
-        m.tick(core::TimerId::Mac);
-    }
+    for (int i = 0; i < 100 && m.bout().Mac_DevamEdiyor; ++i)
+        time.pass(1000);
     m.declareWinner();
     m.loadNextBout(); // bout 13 on the mat, in bout.json
     m.flushSaved();

@@ -2,6 +2,7 @@
 // fought and declared, the results in the list and the log, the list brought back by another
 // mat on the same folder, the protection of a bout and of an undeclared result, the file loaded
 // again with a conflict.
+#include "../fakeTime.h"
 #include "mat/mat.h"
 
 #include <QFile>
@@ -30,22 +31,15 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A mat whose ticks the test gives by hand: the bout runs while its timer would.
+// A mat on a time of the test's own, keeping its bouts in `folder`.
 struct Rig {
-    mat::Mat m;
-    bool running = false;
-    explicit Rig(const QString& folder) {
-        QObject::connect(&m, &mat::Mat::timer, [this](core::TimerId id, core::TimerOp op) {
-            if (id == core::TimerId::Mac) running = op == core::TimerOp::Start || op == core::TimerOp::Resume;
-        });
-        m.keepBoutsIn(folder);
-    }
+    FakeTime time;
+    mat::Mat m{&time};
+    explicit Rig(const QString& folder) { m.keepBoutsIn(folder); }
+    // The running bout's time runs out.
     void runOut() {
-        for (int i = 0; i < 100 && (running || m.bout().Mac_DevamEdiyor); ++i) {
-            for (int t = 0; t < 10; ++t)
-                m.tick(core::TimerId::Salise);
-            m.tick(core::TimerId::Mac);
-        }
+        for (int i = 0; i < 100 && m.bout().Mac_DevamEdiyor; ++i)
+            time.pass(1000);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "powerCut.h"
 #include "storeSupport.h"
 
+#include "../fakeTime.h"
 #include "hall/matLink.h"
 #include "mat/mat.h"
 #include "store/boutFile.h"
@@ -29,7 +30,6 @@
 
 using core::Award;
 using core::Side;
-using core::TimerId;
 using powercut::Plant;
 using powercut::Step;
 using Kind = powercut::Step::Kind;
@@ -48,25 +48,12 @@ QString scratchTemplate() {
     return base + QStringLiteral("/tst_store_powercut-XXXXXX");
 }
 
-// A mat whose timers run as the console's do: a tick reaches it only while its timer runs.
+// A mat on a time of the test's own.
 struct Rig {
-    mat::Mat m;
-    bool running[3] = {false, false, false};
-    Rig() {
-        QObject::connect(&m, &mat::Mat::timer, [this](TimerId id, core::TimerOp op) {
-            running[int(id)] = op == core::TimerOp::Start || op == core::TimerOp::Resume;
-        });
-    }
-    // The next tick due: a tenth of the last second, or a second.
-    bool tick() {
-        if (running[int(TimerId::Salise)])
-            m.tick(TimerId::Salise);
-        else if (running[int(TimerId::Mac)])
-            m.tick(TimerId::Mac);
-        else
-            return false;
-        return true;
-    }
+    FakeTime time;
+    mat::Mat m{&time};
+    // A second of the running bout: one tick of its clock.
+    void tick() { time.pass(1000); }
 };
 
 // What a mat brings back from a data folder, as the program starts on it.

@@ -79,7 +79,7 @@ int main(int argc, char* argv[]) {
     c.click(c->BitBtn14);
     c.click(c->BitBtn18);
     for (int i = 0; i < 97; ++i)
-        c->Timer1Timer();
+        c.tick1();
     c.click(c->BitBtn24, true);
 
     // After it: a VR mark set with the correction box, extra time running, the winner declared.
@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
     c.click(c->BitBtn12);
     c.click(c->BitBtnEkSureBaslatDurdur);
     for (int i = 0; i < 3; ++i)
-        c->Timer3Timer();
+        c.tick3();
     c.click(c->BitBtn25);
 
     if (!size.isEmpty()) {
