@@ -102,7 +102,9 @@ void TestLanguage::captions() {
     QCOMPARE(c->windowTitle(), language == QLatin1String("en") ? QStringLiteral("Operator Console")
                                                                : QStringLiteral("Yönetim Konsolu"));
     QCOMPARE(c->BitBtnBaslatDurdur->toolTip(),
-             language == QLatin1String("en") ? QStringLiteral("Key: Space") : QStringLiteral("Tuş: Space"));
+             language == QLatin1String("en")
+                 ? QStringLiteral("Starts, pauses or carries on the bout\nKey: Space")
+                 : QStringLiteral("Maçı başlatır, durdurur ya da sürdürür\nTuş: Space"));
 }
 
 void TestLanguage::startButtonThroughABout_data() {

@@ -5,7 +5,9 @@
 #include "platform/monitors.h"
 
 #include <QCloseEvent>
+#include <QMessageBox>
 #include <QSignalSpy>
+#include <QTimer>
 
 class TestShell : public QObject {
     Q_OBJECT
@@ -331,7 +333,12 @@ void TestShell::formCloseFreesTheScoreboard() {
     c.activate();
     QPointer<TfrmScoreboard> board = c->frmScoreboard;
     c.startBout();
-    c->close();
+    // Closed during the bout: the console asks first, and the operator says yes.
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Yes)->click();
+    });
+    QVERIFY(c->close());
     QVERIFY(board.isNull());
     QVERIFY(!c.timer1().enabled());
 }

@@ -518,5 +518,267 @@
         <source>Ayarlar: F9 ya da durum çubuğuna çift tıklama</source>
         <translation>Settings: F9 or a double click on the status bar</translation>
     </message>
+    <message>
+        <source>Kırmızıya senshu verir ya da geri alır</source>
+        <translation>Gives red senshu, or takes it back</translation>
+    </message>
+    <message>
+        <source>Kırmızıya Yuko: 1 puan</source>
+        <translation>Yuko for red: 1 point</translation>
+    </message>
+    <message>
+        <source>Kırmızıya Waza-ari: 2 puan</source>
+        <translation>Waza-ari for red: 2 points</translation>
+    </message>
+    <message>
+        <source>Kırmızıya Ippon: 3 puan</source>
+        <translation>Ippon for red: 3 points</translation>
+    </message>
+    <message>
+        <source>Kırmızının cezasını bir basamak artırır</source>
+        <translation>Raises red&apos;s penalty by one step</translation>
+    </message>
+    <message>
+        <source>Kırmızıya C1 cezası</source>
+        <translation>C1 penalty for red</translation>
+    </message>
+    <message>
+        <source>Kırmızıya C2 cezası</source>
+        <translation>C2 penalty for red</translation>
+    </message>
+    <message>
+        <source>Kırmızıya C3 cezası</source>
+        <translation>C3 penalty for red</translation>
+    </message>
+    <message>
+        <source>Kırmızıya HC cezası</source>
+        <translation>HC penalty for red</translation>
+    </message>
+    <message>
+        <source>Kırmızıya H cezası</source>
+        <translation>H penalty for red</translation>
+    </message>
+    <message>
+        <source>Kırmızının VR işaretini açar ya da kapatır</source>
+        <translation>Turns red&apos;s VR mark on or off</translation>
+    </message>
+    <message>
+        <source>Maviye senshu verir ya da geri alır</source>
+        <translation>Gives blue senshu, or takes it back</translation>
+    </message>
+    <message>
+        <source>Maviye Yuko: 1 puan</source>
+        <translation>Yuko for blue: 1 point</translation>
+    </message>
+    <message>
+        <source>Maviye Waza-ari: 2 puan</source>
+        <translation>Waza-ari for blue: 2 points</translation>
+    </message>
+    <message>
+        <source>Maviye Ippon: 3 puan</source>
+        <translation>Ippon for blue: 3 points</translation>
+    </message>
+    <message>
+        <source>Mavinin cezasını bir basamak artırır</source>
+        <translation>Raises blue&apos;s penalty by one step</translation>
+    </message>
+    <message>
+        <source>Maviye C1 cezası</source>
+        <translation>C1 penalty for blue</translation>
+    </message>
+    <message>
+        <source>Maviye C2 cezası</source>
+        <translation>C2 penalty for blue</translation>
+    </message>
+    <message>
+        <source>Maviye C3 cezası</source>
+        <translation>C3 penalty for blue</translation>
+    </message>
+    <message>
+        <source>Maviye HC cezası</source>
+        <translation>HC penalty for blue</translation>
+    </message>
+    <message>
+        <source>Maviye H cezası</source>
+        <translation>H penalty for blue</translation>
+    </message>
+    <message>
+        <source>Mavinin VR işaretini açar ya da kapatır</source>
+        <translation>Turns blue&apos;s VR mark on or off</translation>
+    </message>
+    <message>
+        <source>Maçı başlatır, durdurur ya da sürdürür</source>
+        <translation>Starts, pauses or carries on the bout</translation>
+    </message>
+    <message>
+        <source>Ek süreyi başlatır ya da durdurur</source>
+        <translation>Starts or stops the extra time</translation>
+    </message>
+    <message>
+        <source>Skor tablosu penceresini gösterir ya da gizler</source>
+        <translation>Shows or hides the scoreboard window</translation>
+    </message>
+    <message>
+        <source>Maçı hemen bitirir; yalnız Ctrl ile</source>
+        <translation>Ends the bout at once; with Ctrl only</translation>
+    </message>
+    <message>
+        <source>Galibi skora göre ilan eder</source>
+        <translation>Declares the winner by the score</translation>
+    </message>
+    <message>
+        <source>Kırmızıyı galip ilan eder</source>
+        <translation>Declares red the winner</translation>
+    </message>
+    <message>
+        <source>Maviyi galip ilan eder</source>
+        <translation>Declares blue the winner</translation>
+    </message>
+    <message>
+        <source>Skor tablosunu temizler; isimler AKA ve AO olur</source>
+        <translation>Clears the scoreboard; the names become AKA and AO</translation>
+    </message>
+    <message>
+        <source>Maç listesini açar (maçlar arasında)</source>
+        <translation>Opens the bout list (between bouts)</translation>
+    </message>
+    <message>
+        <source>Listeden sıradaki maçı yükler (maçlar arasında)</source>
+        <translation>Loads the next bout of the list (between bouts)</translation>
+    </message>
+    <message>
+        <source>Bu tuş kartını açar</source>
+        <translation>Opens this key card</translation>
+    </message>
+    <message>
+        <source>Ayarları açar</source>
+        <translation>Opens the settings</translation>
+    </message>
+    <message>
+        <source>İsim kutusunda: ismi skor tablosuna gönderir</source>
+        <translation>In a name box: sends the name to the scoreboard</translation>
+    </message>
+    <message>
+        <source>Kutudan çıkar; tuşlar yeniden düğmelerindir</source>
+        <translation>Leaves the box; the keys work the buttons again</translation>
+    </message>
+    <message>
+        <source>Skor tablosunda: konsolun isim kutusuna döner</source>
+        <translation>On the scoreboard: goes back to the console&apos;s name box</translation>
+    </message>
+    <message>
+        <source>Konsolu kapatır; maç sürerken önce sorar</source>
+        <translation>Closes the console; asks first during a bout</translation>
+    </message>
+    <message>
+        <source>PLINTHOR tuş kartı</source>
+        <translation>PLINTHOR key card</translation>
+    </message>
+    <message>
+        <source>Tuş</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Ne yapar</source>
+        <translation>What it does</translation>
+    </message>
+    <message>
+        <source>Yazarken (isim ve süre kutularında) tuşlar yazar; Esc ya da Enter kutudan çıkar.</source>
+        <translation>While typing (in the name and duration boxes) the keys type; Esc or Enter leaves the box.</translation>
+    </message>
+    <message>
+        <source>Tuş kartı</source>
+        <translation>Key card</translation>
+    </message>
+    <message>
+        <source>Yazdır…</source>
+        <translation>Print…</translation>
+    </message>
+    <message>
+        <source>Kaydet…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>Tuş kartını kaydet</source>
+        <translation>Save the key card</translation>
+    </message>
+    <message>
+        <source>HTML (*.html)</source>
+        <translation>HTML (*.html)</translation>
+    </message>
+    <message>
+        <source>Tuş kartı kaydedilemedi: %1</source>
+        <translation>The key card could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>Maçı Bitir yalnız Ctrl ile çalışır: Ctrl basılıyken tıklayın ya da Ctrl+End</source>
+        <translation>Maçı Bitir works with Ctrl only: click with Ctrl held, or Ctrl+End</translation>
+    </message>
+    <message>
+        <source>Sıradaki maç %1: %2 – %3 (F7)</source>
+        <translation>Next bout %1: %2 – %3 (F7)</translation>
+    </message>
+    <message>
+        <source>Maç sürüyor: durdurmak için Space</source>
+        <translation>The bout is running: Space pauses it</translation>
+    </message>
+    <message>
+        <source>Kesilen maç geri yüklendi ve duruyor: sürdürmek için D E V A M (Space)</source>
+        <translation>The interrupted bout was restored and is paused: R E S U M E (Space) carries it on</translation>
+    </message>
+    <message>
+        <source>Maç durdu: sürdürmek için D E V A M (Space)</source>
+        <translation>The bout is paused: R E S U M E (Space) carries it on</translation>
+    </message>
+    <message>
+        <source>8 puan fark: galibi ilan edin (F8, F6 ya da F10)</source>
+        <translation>A lead of 8 points: declare the winner (F8, F6 or F10)</translation>
+    </message>
+    <message>
+        <source>Maç bitirildi: galibi ilan edin (F8, F6 ya da F10)</source>
+        <translation>The bout was ended: declare the winner (F8, F6 or F10)</translation>
+    </message>
+    <message>
+        <source>Süre bitti: galibi ilan edin (F8, F6 ya da F10)</source>
+        <translation>Time is up: declare the winner (F8, F6 or F10)</translation>
+    </message>
+    <message>
+        <source>Sonuç ilan edildi. %1</source>
+        <translation>The result is declared. %1</translation>
+    </message>
+    <message>
+        <source>Sonuç ilan edildi. Sonraki maç için isimleri yazıp B A Ş L A T (Space)</source>
+        <translation>The result is declared. For the next bout type the names, then S T A R T (Space)</translation>
+    </message>
+    <message>
+        <source>Maç %1 hazır: başlatmak için B A Ş L A T (Space)</source>
+        <translation>Bout %1 is ready: S T A R T (Space) starts it</translation>
+    </message>
+    <message>
+        <source>Maça hazır: başlatmak için B A Ş L A T (Space); tuşlar için F1</source>
+        <translation>Ready: S T A R T (Space) starts the bout; F1 shows the keys</translation>
+    </message>
+    <message>
+        <source>Maç sürüyor. Konsol kapatılsın mı?
+Maç kaydedildi; program yeniden açılınca durdurulmuş olarak geri gelir.</source>
+        <translation>A bout is in progress. Close the console?
+The bout is saved; it comes back paused when the program starts again.</translation>
+    </message>
+    <message>
+        <source>Kapat</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Maça dön</source>
+        <translation>Back to the bout</translation>
+    </message>
+    <message>
+        <source>Ctrl+%1 geri alır</source>
+        <translation>Ctrl+%1 takes it back</translation>
+    </message>
+    <message>
+        <source>Ctrl+%1 cezayı düşürür</source>
+        <translation>Ctrl+%1 lowers the penalty</translation>
+    </message>
 </context>
 </TS>

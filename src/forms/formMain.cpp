@@ -41,6 +41,7 @@ TfrmMain::TfrmMain(mat::Mat& mat, QWidget* parent)
     bindHandlers();
     installKeysAndWake();
     installSettingsHooks();
+    installHelp();
     FormResize();
     connect(&m_mat, &mat::Mat::changed, this, [this] { matChanged(); });
     connect(&m_mat, &mat::Mat::inputsChanged, this, [this] { showInputs(); });
@@ -163,6 +164,10 @@ void TfrmMain::releaseBoard() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* e) {
+    if (!closeAllowed()) {
+        e->ignore();
+        return;
+    }
     platform::guard([this] { FormClose(); });
     QWidget::closeEvent(e);
 }

@@ -10,6 +10,7 @@
 
 class TfrmScoreboard;
 class TfrmList;
+class QLabel;
 
 // The status bar's panels.
 enum StatusPanel {
@@ -100,6 +101,8 @@ public:
     vcl::BitBtn* BitBtnMacListesi = nullptr; // "Maç listesi"
     vcl::BitBtn* BitBtnSonrakiMac = nullptr; // "Sonraki maç"
 
+    QLabel* LabelDurum = nullptr; // the state line: what the bout waits for
+
     vcl::Label* Label7 = nullptr; // the preview's red "CEZA"
     vcl::Label* Label8 = nullptr; // the preview's blue "CEZA"
 
@@ -172,6 +175,12 @@ public:
     // The settings dialog (F9, or a double click on the status bar); its Tamam saves and applies.
     void openSettingsDialog();
 
+    // ---- The console explains itself (formMainHelp.cpp) -----------------------------------
+    void showKeyCard(); // F1
+    // The state line from what the mat holds now.
+    void showState();
+    QString stateText() const;
+
     // For the program's start: a scoreboard made before the console is on the screen (a bout
     // brought back) paints once the console has painted, or half a second after it was made,
     // so that its first paint, the larger of the two, does not keep the operator waiting.
@@ -199,6 +208,8 @@ private:
     void showNote(mat::Note which);
     void noteNoSound();
     void noteDeclareClick();
+    void installHelp();            // formMainHelp.cpp
+    bool closeAllowed();           // formMainHelp.cpp
     void installSettingsHooks();   // formMainSettings.cpp
     bool takeSettingsActivation(); // formMainSettings.cpp
     void showSettings();           // formMainSettings.cpp
@@ -213,5 +224,9 @@ private:
     QString m_organisationTip;      // the settings' keys, and why a saved picture is missing
     bool m_boardAfterConsole = false;
     bool m_exposed = false; // the console's window was exposed once
+    QString m_stateHint;    // a word for the operator over the state line, for a few seconds
+    int m_stateHintSerial = 0;
+    bool m_closeAsked = false; // the question on closing during a bout is open, or answered yes
+    bool m_closeAnswered = false;
     void releaseBoard();
 };

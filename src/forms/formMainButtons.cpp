@@ -18,6 +18,7 @@ namespace console {
 // F key, so that no two of them are neighbours; the list's two (F5, F7) sit between them and act
 // only between bouts.
 //
+// Every button's hint says what it does; the key follows it in the tooltip and on the key card.
 // Captions and hints in words are marked for the console's catalog and translated where the
 // buttons are made; the karate terms and the keys stay as they are.
 const std::vector<Button>& buttons() {
@@ -34,44 +35,60 @@ const std::vector<Button>& buttons() {
         // One line per button, as the console reads.
         // clang-format off
         return std::vector<Button>{
-            {&F::BitBtn5, "BitBtn5", false, {247, 17, 74, 70}, akDefault, "Senshu", row(clRed), nullptr, &F::BitBtn5Click, 2, {Qt::Key_Q, m, "Q"}},
-            {&F::BitBtnKirmiziYuko, "BitBtnKirmiziYuko", false, {343, 17, 114, 70}, akDefault, "Yuko 1", row(clRed), nullptr, &F::BitBtnKirmiziYukoClick, 3, {Qt::Key_7, kp, "Num 7", CtrlNote::TakesBack, Qt::Key_Home}},
-            {&F::BitBtnKirmiziWazaari, "BitBtnKirmiziWazaari", false, {463, 17, 126, 70}, akDefault, "Waza ari 2", row(clRed), nullptr, &F::BitBtnKirmiziWazaariClick, 4, {Qt::Key_8, kp, "Num 8", CtrlNote::TakesBack, Qt::Key_Up}},
-            {&F::BitBtnKirmiziIppon, "BitBtnKirmiziIppon", false, {595, 17, 113, 70}, akDefault, "Ippon 3", row(clRed), nullptr, &F::BitBtnKirmiziIpponClick, 5, {Qt::Key_9, kp, "Num 9", CtrlNote::TakesBack, Qt::Key_PageUp}},
-            {&F::BitBtn4, "BitBtn4", false, {730, 17, 99, 70}, akDefault, QT_TRANSLATE_NOOP("TfrmMain", "CEZA"), row(clRed), nullptr, &F::BitBtn4Click, 6, {Qt::Key_W, m, "W", CtrlNote::Lowers}},
-            {&F::BitBtn13, "BitBtn13", false, {835, 17, 45, 70}, akDefault, "C1 >", row(clFuchsia), nullptr, &F::BitBtn13Click, 7, {Qt::Key_E, m, "E"}},
-            {&F::BitBtn14, "BitBtn14", false, {886, 18, 45, 69}, akDefault, "C2 >", row(clFuchsia), nullptr, &F::BitBtn14Click, 8, {Qt::Key_R, m, "R"}},
-            {&F::BitBtn15, "BitBtn15", false, {935, 18, 45, 69}, akDefault, "C3 >", row(clFuchsia), nullptr, &F::BitBtn15Click, 9, {Qt::Key_T, m, "T"}},
-            {&F::BitBtn16, "BitBtn16", false, {986, 18, 45, 69}, akDefault, "HC >", row(clFuchsia), nullptr, &F::BitBtn16Click, 10, {Qt::Key_Y, m, "Y"}},
-            {&F::BitBtn17, "BitBtn17", false, {1037, 17, 45, 70}, akDefault, "H", row(clFuchsia), nullptr, &F::BitBtn17Click, 11, {Qt::Key_U, m, "U"}},
-            {&F::BitBtn6, "BitBtn6", false, {1098, 17, 90, 70}, akDefault, "VR", row(clRed), nullptr, &F::BitBtn6Click, 12, {Qt::Key_I, m, "I"}},
-            {&F::BitBtn11, "BitBtn11", false, {247, 93, 74, 70}, akDefault, "Senshu", row(clBlue), nullptr, &F::BitBtn11Click, 13, {Qt::Key_A, m, "A"}},
-            {&F::BitBtnMaviYuko, "BitBtnMaviYuko", false, {343, 93, 114, 70}, akDefault, "Yuko 1", row(clBlue), nullptr, &F::BitBtnMaviYukoClick, 14, {Qt::Key_1, kp, "Num 1", CtrlNote::TakesBack, Qt::Key_End}},
-            {&F::BitBtnMaviWazaari, "BitBtnMaviWazaari", false, {463, 93, 126, 70}, akDefault, "Waza ari 2", row(clBlue), nullptr, &F::BitBtnMaviWazaariClick, 15, {Qt::Key_2, kp, "Num 2", CtrlNote::TakesBack, Qt::Key_Down}},
-            {&F::BitBtnMaviIppon, "BitBtnMaviIppon", false, {595, 93, 113, 70}, akDefault, "Ippon 3", row(clBlue), nullptr, &F::BitBtnMaviIpponClick, 16, {Qt::Key_3, kp, "Num 3", CtrlNote::TakesBack, Qt::Key_PageDown}},
-            {&F::BitBtn10, "BitBtn10", false, {730, 93, 99, 70}, akDefault, QT_TRANSLATE_NOOP("TfrmMain", "CEZA"), row(clBlue), nullptr, &F::BitBtn10Click, 17, {Qt::Key_S, m, "S", CtrlNote::Lowers}},
-            {&F::BitBtn18, "BitBtn18", false, {835, 93, 45, 70}, akDefault, "C1 >", row(clTeal), nullptr, &F::BitBtn18Click, 18, {Qt::Key_D, m, "D"}},
-            {&F::BitBtn19, "BitBtn19", false, {886, 94, 45, 69}, akDefault, "C2 >", row(clTeal), nullptr, &F::BitBtn19Click, 19, {Qt::Key_F, m, "F"}},
-            {&F::BitBtn20, "BitBtn20", false, {935, 94, 45, 69}, akDefault, "C3 >", row(clTeal), nullptr, &F::BitBtn20Click, 20, {Qt::Key_G, m, "G"}},
-            {&F::BitBtn21, "BitBtn21", false, {986, 94, 45, 69}, akDefault, "HC >", row(clTeal), nullptr, &F::BitBtn21Click, 21, {Qt::Key_H, m, "H"}},
-            {&F::BitBtn22, "BitBtn22", false, {1037, 93, 45, 70}, akDefault, "H", row(clTeal), nullptr, &F::BitBtn22Click, 22, {Qt::Key_J, m, "J"}},
-            {&F::BitBtn12, "BitBtn12", false, {1098, 93, 90, 70}, akDefault, "VR", row(clBlue), nullptr, &F::BitBtn12Click, 23, {Qt::Key_K, m, "K"}},
+            {&F::BitBtn5, "BitBtn5", false, {247, 17, 74, 70}, akDefault, "Senshu", row(clRed), QT_TRANSLATE_NOOP("TfrmMain", "Kırmızıya senshu verir ya da geri alır"), &F::BitBtn5Click, 2, {Qt::Key_Q, m, "Q"}},
+            {&F::BitBtnKirmiziYuko, "BitBtnKirmiziYuko", false, {343, 17, 114, 70}, akDefault, "Yuko 1", row(clRed), QT_TRANSLATE_NOOP("TfrmMain", "Kırmızıya Yuko: 1 puan"), &F::BitBtnKirmiziYukoClick, 3, {Qt::Key_7, kp, "Num 7", CtrlNote::TakesBack, Qt::Key_Home}},
+            {&F::BitBtnKirmiziWazaari, "BitBtnKirmiziWazaari", false, {463, 17, 126, 70}, akDefault, "Waza ari 2", row(clRed), QT_TRANSLATE_NOOP("TfrmMain", "Kırmızıya Waza-ari: 2 puan"), &F::BitBtnKirmiziWazaariClick, 4, {Qt::Key_8, kp, "Num 8", CtrlNote::TakesBack, Qt::Key_Up}},
+            {&F::BitBtnKirmiziIppon, "BitBtnKirmiziIppon", false, {595, 17, 113, 70}, akDefault, "Ippon 3", row(clRed), QT_TRANSLATE_NOOP("TfrmMain", "Kırmızıya Ippon: 3 puan"), &F::BitBtnKirmiziIpponClick, 5, {Qt::Key_9, kp, "Num 9", CtrlNote::TakesBack, Qt::Key_PageUp}},
+            {&F::BitBtn4, "BitBtn4", false, {730, 17, 99, 70}, akDefault, QT_TRANSLATE_NOOP("TfrmMain", "CEZA"), row(clRed), QT_TRANSLATE_NOOP("TfrmMain", "Kırmızının cezasını bir basamak artırır"), &F::BitBtn4Click, 6, {Qt::Key_W, m, "W", CtrlNote::Lowers}},
+            {&F::BitBtn13, "BitBtn13", false, {835, 17, 45, 70}, akDefault, "C1 >", row(clFuchsia), QT_TRANSLATE_NOOP("TfrmMain", "Kırmızıya C1 cezası"), &F::BitBtn13Click, 7, {Qt::Key_E, m, "E"}},
+            {&F::BitBtn14, "BitBtn14", false, {886, 18, 45, 69}, akDefault, "C2 >", row(clFuchsia), QT_TRANSLATE_NOOP("TfrmMain", "Kırmızıya C2 cezası"), &F::BitBtn14Click, 8, {Qt::Key_R, m, "R"}},
+            {&F::BitBtn15, "BitBtn15", false, {935, 18, 45, 69}, akDefault, "C3 >", row(clFuchsia), QT_TRANSLATE_NOOP("TfrmMain", "Kırmızıya C3 cezası"), &F::BitBtn15Click, 9, {Qt::Key_T, m, "T"}},
+            {&F::BitBtn16, "BitBtn16", false, {986, 18, 45, 69}, akDefault, "HC >", row(clFuchsia), QT_TRANSLATE_NOOP("TfrmMain", "Kırmızıya HC cezası"), &F::BitBtn16Click, 10, {Qt::Key_Y, m, "Y"}},
+            {&F::BitBtn17, "BitBtn17", false, {1037, 17, 45, 70}, akDefault, "H", row(clFuchsia), QT_TRANSLATE_NOOP("TfrmMain", "Kırmızıya H cezası"), &F::BitBtn17Click, 11, {Qt::Key_U, m, "U"}},
+            {&F::BitBtn6, "BitBtn6", false, {1098, 17, 90, 70}, akDefault, "VR", row(clRed), QT_TRANSLATE_NOOP("TfrmMain", "Kırmızının VR işaretini açar ya da kapatır"), &F::BitBtn6Click, 12, {Qt::Key_I, m, "I"}},
+            {&F::BitBtn11, "BitBtn11", false, {247, 93, 74, 70}, akDefault, "Senshu", row(clBlue), QT_TRANSLATE_NOOP("TfrmMain", "Maviye senshu verir ya da geri alır"), &F::BitBtn11Click, 13, {Qt::Key_A, m, "A"}},
+            {&F::BitBtnMaviYuko, "BitBtnMaviYuko", false, {343, 93, 114, 70}, akDefault, "Yuko 1", row(clBlue), QT_TRANSLATE_NOOP("TfrmMain", "Maviye Yuko: 1 puan"), &F::BitBtnMaviYukoClick, 14, {Qt::Key_1, kp, "Num 1", CtrlNote::TakesBack, Qt::Key_End}},
+            {&F::BitBtnMaviWazaari, "BitBtnMaviWazaari", false, {463, 93, 126, 70}, akDefault, "Waza ari 2", row(clBlue), QT_TRANSLATE_NOOP("TfrmMain", "Maviye Waza-ari: 2 puan"), &F::BitBtnMaviWazaariClick, 15, {Qt::Key_2, kp, "Num 2", CtrlNote::TakesBack, Qt::Key_Down}},
+            {&F::BitBtnMaviIppon, "BitBtnMaviIppon", false, {595, 93, 113, 70}, akDefault, "Ippon 3", row(clBlue), QT_TRANSLATE_NOOP("TfrmMain", "Maviye Ippon: 3 puan"), &F::BitBtnMaviIpponClick, 16, {Qt::Key_3, kp, "Num 3", CtrlNote::TakesBack, Qt::Key_PageDown}},
+            {&F::BitBtn10, "BitBtn10", false, {730, 93, 99, 70}, akDefault, QT_TRANSLATE_NOOP("TfrmMain", "CEZA"), row(clBlue), QT_TRANSLATE_NOOP("TfrmMain", "Mavinin cezasını bir basamak artırır"), &F::BitBtn10Click, 17, {Qt::Key_S, m, "S", CtrlNote::Lowers}},
+            {&F::BitBtn18, "BitBtn18", false, {835, 93, 45, 70}, akDefault, "C1 >", row(clTeal), QT_TRANSLATE_NOOP("TfrmMain", "Maviye C1 cezası"), &F::BitBtn18Click, 18, {Qt::Key_D, m, "D"}},
+            {&F::BitBtn19, "BitBtn19", false, {886, 94, 45, 69}, akDefault, "C2 >", row(clTeal), QT_TRANSLATE_NOOP("TfrmMain", "Maviye C2 cezası"), &F::BitBtn19Click, 19, {Qt::Key_F, m, "F"}},
+            {&F::BitBtn20, "BitBtn20", false, {935, 94, 45, 69}, akDefault, "C3 >", row(clTeal), QT_TRANSLATE_NOOP("TfrmMain", "Maviye C3 cezası"), &F::BitBtn20Click, 20, {Qt::Key_G, m, "G"}},
+            {&F::BitBtn21, "BitBtn21", false, {986, 94, 45, 69}, akDefault, "HC >", row(clTeal), QT_TRANSLATE_NOOP("TfrmMain", "Maviye HC cezası"), &F::BitBtn21Click, 21, {Qt::Key_H, m, "H"}},
+            {&F::BitBtn22, "BitBtn22", false, {1037, 93, 45, 70}, akDefault, "H", row(clTeal), QT_TRANSLATE_NOOP("TfrmMain", "Maviye H cezası"), &F::BitBtn22Click, 22, {Qt::Key_J, m, "J"}},
+            {&F::BitBtn12, "BitBtn12", false, {1098, 93, 90, 70}, akDefault, "VR", row(clBlue), QT_TRANSLATE_NOOP("TfrmMain", "Mavinin VR işaretini açar ya da kapatır"), &F::BitBtn12Click, 23, {Qt::Key_K, m, "K"}},
 
-            {&F::BitBtnBaslatDurdur, "BitBtnBaslatDurdur", true, {184, 8, 121, 66}, akDefault, QT_TRANSLATE_NOOP("TfrmMain", "B A Ş L A T"), {tahoma, 15, true, clGreen}, nullptr, &F::BitBtnBaslatDurdurClick, 28, {Qt::Key_Space, m, "Space"}},
-            {&F::BitBtnEkSureBaslatDurdur, "BitBtnEkSureBaslatDurdur", true, {184, 80, 121, 25}, akDefault, QT_TRANSLATE_NOOP("TfrmMain", "BAŞLAT"), {tahoma, 12, false, text}, nullptr, &F::BitBtnEkSureBaslatDurdurClick, 29, {Qt::Key_F4, m, "F4"}},
-            {&F::BitBtnScoreboard, "BitBtnScoreboard", true, {1039, 8, 121, 57}, tr, QT_TRANSLATE_NOOP("TfrmMain", "Scoreboard Aç / Kapa"), inherited, nullptr, &F::BitBtnScoreboardClick, 30, {Qt::Key_F2, m, "F2"}},
-            {&F::BitBtn24, "BitBtn24", true, {919, 71, 114, 34}, tr, QT_TRANSLATE_NOOP("TfrmMain", "Maçı Bitir"), {tahoma, 11, false, clBlack}, nullptr, &F::BitBtn24Click, 31, {Qt::Key_End, m, "Ctrl+End", CtrlNote::Needed}},
-            {&F::BitBtn25, "BitBtn25", true, {343, 8, 146, 97}, akDefault, QT_TRANSLATE_NOOP("TfrmMain", "GALİBİ İLAN ET"), {tahoma, 11, true, clGreen}, nullptr, &F::BitBtn25Click, 32, {Qt::Key_F8, m, "F8"}},
+            {&F::BitBtnBaslatDurdur, "BitBtnBaslatDurdur", true, {184, 8, 121, 66}, akDefault, QT_TRANSLATE_NOOP("TfrmMain", "B A Ş L A T"), {tahoma, 15, true, clGreen}, QT_TRANSLATE_NOOP("TfrmMain", "Maçı başlatır, durdurur ya da sürdürür"), &F::BitBtnBaslatDurdurClick, 28, {Qt::Key_Space, m, "Space"}},
+            {&F::BitBtnEkSureBaslatDurdur, "BitBtnEkSureBaslatDurdur", true, {184, 80, 121, 25}, akDefault, QT_TRANSLATE_NOOP("TfrmMain", "BAŞLAT"), {tahoma, 12, false, text}, QT_TRANSLATE_NOOP("TfrmMain", "Ek süreyi başlatır ya da durdurur"), &F::BitBtnEkSureBaslatDurdurClick, 29, {Qt::Key_F4, m, "F4"}},
+            {&F::BitBtnScoreboard, "BitBtnScoreboard", true, {1039, 8, 121, 57}, tr, QT_TRANSLATE_NOOP("TfrmMain", "Scoreboard Aç / Kapa"), inherited, QT_TRANSLATE_NOOP("TfrmMain", "Skor tablosu penceresini gösterir ya da gizler"), &F::BitBtnScoreboardClick, 30, {Qt::Key_F2, m, "F2"}},
+            {&F::BitBtn24, "BitBtn24", true, {919, 71, 114, 34}, tr, QT_TRANSLATE_NOOP("TfrmMain", "Maçı Bitir"), {tahoma, 11, false, clBlack}, QT_TRANSLATE_NOOP("TfrmMain", "Maçı hemen bitirir; yalnız Ctrl ile"), &F::BitBtn24Click, 31, {Qt::Key_End, m, "Ctrl+End", CtrlNote::Needed}},
+            {&F::BitBtn25, "BitBtn25", true, {343, 8, 146, 97}, akDefault, QT_TRANSLATE_NOOP("TfrmMain", "GALİBİ İLAN ET"), {tahoma, 11, true, clGreen}, QT_TRANSLATE_NOOP("TfrmMain", "Galibi skora göre ilan eder"), &F::BitBtn25Click, 32, {Qt::Key_F8, m, "F8"}},
             {&F::BitBtn26, "BitBtn26", true, {65, 44, 48, 25}, akDefault, "+", inherited, QT_TRANSLATE_NOOP("TfrmMain", "Saniye Ekle"), &F::BitBtn26Click, 33, {Qt::Key_Plus, m, "+"}},
             {&F::BitBtn27, "BitBtn27", true, {119, 44, 48, 25}, akDefault, "-", inherited, QT_TRANSLATE_NOOP("TfrmMain", "Saniye Çıkar"), &F::BitBtn27Click, 34, {Qt::Key_Minus, m, "-"}},
-            {&F::BitBtn28, "BitBtn28", true, {496, 8, 137, 49}, akDefault, QT_TRANSLATE_NOOP("TfrmMain", "KIRMIZI GALİP İLAN ET"), {tahoma, 11, false, clRed}, nullptr, &F::BitBtn28Click, 35, {Qt::Key_F6, m, "F6"}},
-            {&F::BitBtn29, "BitBtn29", true, {495, 56, 137, 49}, akDefault, QT_TRANSLATE_NOOP("TfrmMain", "MAVİ GALİP İLAN ET"), {tahoma, 11, false, clNavy}, nullptr, &F::BitBtn29Click, 36, {Qt::Key_F10, m, "F10"}},
-            {&F::BitBtn1, "BitBtn1", false, {1055, 241, 121, 32}, tr, QT_TRANSLATE_NOOP("TfrmMain", "Scoreboard Temizle"), inherited, nullptr, &F::BitBtn1Click, 38, {Qt::Key_F12, m, "F12"}},
-            {&F::BitBtnMacListesi, "BitBtnMacListesi", true, {779, 8, 121, 41}, tr, QT_TRANSLATE_NOOP("TfrmMain", "Maç listesi"), inherited, nullptr, &F::BitBtnMacListesiClick, 39, {Qt::Key_F5, m, "F5"}},
-            {&F::BitBtnSonrakiMac, "BitBtnSonrakiMac", true, {909, 8, 121, 41}, tr, QT_TRANSLATE_NOOP("TfrmMain", "Sonraki maç"), inherited, nullptr, &F::BitBtnSonrakiMacClick, 40, {Qt::Key_F7, m, "F7"}},
+            {&F::BitBtn28, "BitBtn28", true, {496, 8, 137, 49}, akDefault, QT_TRANSLATE_NOOP("TfrmMain", "KIRMIZI GALİP İLAN ET"), {tahoma, 11, false, clRed}, QT_TRANSLATE_NOOP("TfrmMain", "Kırmızıyı galip ilan eder"), &F::BitBtn28Click, 35, {Qt::Key_F6, m, "F6"}},
+            {&F::BitBtn29, "BitBtn29", true, {495, 56, 137, 49}, akDefault, QT_TRANSLATE_NOOP("TfrmMain", "MAVİ GALİP İLAN ET"), {tahoma, 11, false, clNavy}, QT_TRANSLATE_NOOP("TfrmMain", "Maviyi galip ilan eder"), &F::BitBtn29Click, 36, {Qt::Key_F10, m, "F10"}},
+            {&F::BitBtn1, "BitBtn1", false, {1055, 241, 121, 32}, tr, QT_TRANSLATE_NOOP("TfrmMain", "Scoreboard Temizle"), inherited, QT_TRANSLATE_NOOP("TfrmMain", "Skor tablosunu temizler; isimler AKA ve AO olur"), &F::BitBtn1Click, 38, {Qt::Key_F12, m, "F12"}},
+            {&F::BitBtnMacListesi, "BitBtnMacListesi", true, {779, 8, 121, 41}, tr, QT_TRANSLATE_NOOP("TfrmMain", "Maç listesi"), inherited, QT_TRANSLATE_NOOP("TfrmMain", "Maç listesini açar (maçlar arasında)"), &F::BitBtnMacListesiClick, 39, {Qt::Key_F5, m, "F5"}},
+            {&F::BitBtnSonrakiMac, "BitBtnSonrakiMac", true, {909, 8, 121, 41}, tr, QT_TRANSLATE_NOOP("TfrmMain", "Sonraki maç"), inherited, QT_TRANSLATE_NOOP("TfrmMain", "Listeden sıradaki maçı yükler (maçlar arasında)"), &F::BitBtnSonrakiMacClick, 40, {Qt::Key_F7, m, "F7"}},
         };
         // clang-format on
     }();
+    return table;
+}
+
+const std::vector<OtherKey>& otherKeys() {
+    static const std::vector<OtherKey> table{
+        {Qt::Key_F1, OtherKey::KeyCard, "F1", QT_TRANSLATE_NOOP("TfrmMain", "Bu tuş kartını açar")},
+        {Qt::Key_F9, OtherKey::Settings, "F9", QT_TRANSLATE_NOOP("TfrmMain", "Ayarları açar")},
+        {0, OtherKey::None, "Enter",
+         QT_TRANSLATE_NOOP("TfrmMain", "İsim kutusunda: ismi skor tablosuna gönderir")},
+        {0, OtherKey::None, "Esc",
+         QT_TRANSLATE_NOOP("TfrmMain", "Kutudan çıkar; tuşlar yeniden düğmelerindir")},
+        {0, OtherKey::None, "Tab",
+         QT_TRANSLATE_NOOP("TfrmMain", "Skor tablosunda: konsolun isim kutusuna döner")},
+        {0, OtherKey::None, "Alt+F4",
+         QT_TRANSLATE_NOOP("TfrmMain", "Konsolu kapatır; maç sürerken önce sorar")},
+    };
     return table;
 }
 

@@ -37,4 +37,25 @@ struct Button {
 
 const std::vector<Button>& buttons();
 
+// The keys that click no button: acted on by the console's keyboard (a key given) or by a box
+// and the system (none), listed on the key card beside the buttons' keys.
+struct OtherKey {
+    enum Command { None, KeyCard, Settings };
+    int key;
+    Command command;
+    const char* name;
+    const char* does; // for the console's catalog
+};
+const std::vector<OtherKey>& otherKeys();
+
+// A line of the key card, in the console's language.
+struct KeyLine {
+    QString key;
+    QString does;
+};
+// Every key of the console, from the tables the keyboard and the tooltips are made from.
+QList<KeyLine> keyCard();
+// The key card as a page to print or keep.
+QString keyCardHtml();
+
 } // namespace console

@@ -83,11 +83,13 @@ protected:
             if (press) backToConsole();
             return true;
         }
-        // F9 opens the settings; it is no button's key.
-        if (k->key() == Qt::Key_F9 && !k->modifiers().testFlag(Qt::ControlModifier)) {
-            if (press) m_form->openSettingsDialog();
-            return true;
-        }
+        // F1 and F9 are no button's keys.
+        if (!k->modifiers().testFlag(Qt::ControlModifier))
+            for (const console::OtherKey& o : console::otherKeys())
+                if (o.key && o.key == k->key()) {
+                    if (press) command(o.command);
+                    return true;
+                }
         const console::Button* b = binding(k->key(), k->modifiers());
         if (!b && !clicksFocused(k->key())) return false;
         // Ctrl is the key event's, whatever the key state is by the time it is handled.
@@ -107,6 +109,19 @@ private:
         }
         return k.isAutoRepeat() ||
                (k.timestamp() != 0 && id == m_releasedKey && k.timestamp() == m_releasedAt);
+    }
+
+    void command(console::OtherKey::Command c) {
+        switch (c) {
+        case console::OtherKey::KeyCard:
+            m_form->showKeyCard();
+            return;
+        case console::OtherKey::Settings:
+            m_form->openSettingsDialog();
+            return;
+        case console::OtherKey::None:
+            break;
+        }
     }
 
     bool ours(const QWidget* window) const {
@@ -150,15 +165,44 @@ QString keyTip(const console::Key& k) {
     return QCoreApplication::translate("TfrmMain", "Tuş: %1").arg(name);
 }
 
+// What the control does on the first line, its key on the second.
 void addTip(QWidget* w, const QString& tip) {
     const QString hint = w->toolTip();
-    w->setToolTip(hint.isEmpty() ? tip : hint + QStringLiteral(" (") + tip + QLatin1Char(')'));
+    w->setToolTip(hint.isEmpty() ? tip : hint + QLatin1Char('\n') + tip);
+}
+
+QString ctrlNote(const console::Key& k) {
+    const QString name = QString::fromLatin1(k.name);
+    switch (k.ctrl) {
+    case CtrlNote::TakesBack:
+        return QCoreApplication::translate("TfrmMain", "Ctrl+%1 geri alır").arg(name);
+    case CtrlNote::Lowers:
+        return QCoreApplication::translate("TfrmMain", "Ctrl+%1 cezayı düşürür").arg(name);
+    case CtrlNote::Needed:
+    case CtrlNote::None:
+        break;
+    }
+    return {};
 }
 
 } // namespace
 
+QList<console::KeyLine> console::keyCard() {
+    QList<KeyLine> lines;
+    for (const Button& b : buttons()) {
+        QString does = QCoreApplication::translate("TfrmMain", b.hint);
+        if (const QString note = ctrlNote(b.key); !note.isEmpty()) does += QStringLiteral(" (") + note + u')';
+        lines.append({QString::fromLatin1(b.key.name), does});
+    }
+    for (const OtherKey& o : otherKeys())
+        lines.append({QString::fromLatin1(o.name), QCoreApplication::translate("TfrmMain", o.does)});
+    return lines;
+}
+
 void TfrmMain::installKeysAndWake() {
     new ConsoleKeys(this);
+    // Tooltips show on hover even while another window is the active one.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     for (const console::Button& b : console::buttons())
         addTip(this->*(b.member), keyTip(b.key));
     addTip(SpeedButton1, tr("Tuş: isim kutusunda Enter"));

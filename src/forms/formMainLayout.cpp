@@ -7,6 +7,7 @@
 #include "vcl/colors.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QValidator>
 
 #include <algorithm>
@@ -175,6 +176,9 @@ void TfrmMain::createControls() {
     ChkSkorDuzenle = control<CheckBox>(Panel4, "ChkSkorDuzenle", {650, 80, 148, 17});
     ChkSkorDuzenle->setText(tr("Maç sonrası skor düzenle"));
 
+    // The state line: what the bout waits for, in the strip under the clock panel.
+    LabelDurum = control<QLabel>(Panel1, "LabelDurum", {16, 289, 1172, 16}, akLeft | akTop | akRight);
+    LabelDurum->setFont(makeFont({tahoma, 11, true, {}}));
     MediaPlayer1 = control<QWidget>(Panel1, "MediaPlayer1", {785, 177, 29, 30});
     MediaPlayer1->hide();
 

@@ -181,6 +181,7 @@ void Mat::setNote(Note which, const QString& text, const QString& tip) {
 // One change of the bout: one snapshot, saved before anyone is shown it, then the windows and
 // the web view.
 void Mat::boutChanged() {
+    if (m_bout.macPhase() != core::Phase::Paused) m_restoredPaused = false;
     if (!m_writer && !m_web && !m_link) {
         emit changed();
         return;
@@ -433,6 +434,7 @@ void Mat::keepBoutsIn(const QString& folder) {
             continue;
         }
         if (snapshot->worthRestoring()) {
+            m_restoredPaused = snapshot->inProgress();
             restore(c.state);
             keepingNote(snapshot->inProgress()
                             ? QCoreApplication::translate(

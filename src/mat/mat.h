@@ -100,6 +100,8 @@ public:
     // Whether an activation leaves the declared result on the board: always for a bout of the
     // list, and without a list when the hall's settings say so.
     bool keepsDeclaredResult() const;
+    // A bout brought back from the disk, paused where it was and not yet carried on.
+    bool restoredPaused() const { return m_restoredPaused; }
 
     // ---- The operator's inputs --------------------------------------------------------------
     void setInput(Input which, const QString& text);
@@ -228,6 +230,7 @@ private:
     core::Snapshot m_lastSaved;
     Inputs m_lastSavedInputs;
     bool m_savedOnce = false;
+    bool m_restoredPaused = false;
 
     QString m_folder; // where the bout and the list are kept; empty: nowhere
     Draw m_draw;
