@@ -358,20 +358,8 @@ Another PLINTHOR is running on this folder. Use the window that is open; a secon
         <translation>A result not yet announced was restored</translation>
     </message>
     <message>
-        <source>Maç kaydedilemiyor: %1</source>
-        <translation>The bout cannot be saved: %1</translation>
-    </message>
-    <message>
-        <source>Sonuç kaydedilemedi: %1</source>
-        <translation>The result could not be logged: %1</translation>
-    </message>
-    <message>
         <source>Eski sonuç dosyası %1 olarak saklandı; yeni results.csv başladı</source>
         <translation>The old results file was kept as %1; a new results.csv was started</translation>
-    </message>
-    <message>
-        <source>Sonuç salon için sıraya alınamadı: %1</source>
-        <translation>The result could not be queued for the hall: %1</translation>
     </message>
     <message>
         <source>Listede yüklenecek maç yok.</source>
@@ -398,10 +386,6 @@ Another PLINTHOR is running on this folder. Use the window that is open; a secon
         <translation>No bout is left waiting in the list.</translation>
     </message>
     <message>
-        <source>Maç listesi kaydedilemedi: %1</source>
-        <translation>The bout list could not be saved: %1</translation>
-    </message>
-    <message>
         <source>Maç listesi okunamadı (%1) ve kenara alınamadı (%2)</source>
         <translation>The bout list could not be read (%1) nor set aside (%2)</translation>
     </message>
@@ -412,10 +396,6 @@ Another PLINTHOR is running on this folder. Use the window that is open; a secon
     <message>
         <source>Skor tablosu tarayıcıda: %1</source>
         <translation>Scoreboard in the browser: %1</translation>
-    </message>
-    <message>
-        <source>Salon için sonuç kuyruğu açılamadı: %1</source>
-        <translation>The hall&apos;s queue of results could not be opened: %1</translation>
     </message>
     <message>
         <source>Salon: bağlanıyor…</source>
@@ -644,6 +624,18 @@ Another PLINTHOR is running on this folder. Use the window that is open; a secon
     <message>
         <source>port başka bir program tarafından kullanılıyor</source>
         <translation>another program is using the port</translation>
+    </message>
+    <message>
+        <source>Sonuç salon için %1 içinde sıraya alınamıyor: %2</source>
+        <translation>Result cannot be queued for the hall in %1: %2</translation>
+    </message>
+    <message>
+        <source>Maç listesi %1 içine kaydedilemiyor: %2</source>
+        <translation>Bout list cannot be saved to %1: %2</translation>
+    </message>
+    <message>
+        <source>Salon için sonuç kuyruğu %1 açılamıyor: %2</source>
+        <translation>The results queue for the hall %1 cannot be opened: %2</translation>
     </message>
 </context>
 <context>

@@ -39,5 +39,9 @@
         <source>Minder bağlı değil</source>
         <translation>Mat not connected</translation>
     </message>
+    <message>
+        <source>KAYIT YAPILAMIYOR: %1</source>
+        <translation>CANNOT SAVE: %1</translation>
+    </message>
 </context>
 </TS>

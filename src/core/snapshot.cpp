@@ -366,7 +366,7 @@ std::optional<Snapshot> Snapshot::fromJson(const QJsonObject& o, QString* why) {
     return s;
 }
 
-QJsonObject webState(const Snapshot& s, const NextUp* next) {
+QJsonObject webState(const Snapshot& s, const NextUp* next, const QStringList& unsaved) {
     const bool card = !s.card.isEmpty();
     const auto side = [&](Side which) {
         const SideView& v = s.board.of(which);
@@ -407,10 +407,11 @@ QJsonObject webState(const Snapshot& s, const NextUp* next) {
                              {sideName(Side::Kirmizi), nextSide(next->redName, next->redClub)},
                              {sideName(Side::Mavi), nextSide(next->blueName, next->blueClub)}});
     }
+    if (!unsaved.isEmpty()) o.insert(QStringLiteral("unsaved"), QJsonArray::fromStringList(unsaved));
     return o;
 }
 
-QByteArray webStateJson(const Snapshot& s, const NextUp* next) {
+QByteArray webStateJson(const Snapshot& s, const NextUp* next, const QStringList& unsaved) {
     JsonWriter w(512);
     const bool card = !s.card.isEmpty();
     const auto side = [&](Side which) {
@@ -496,6 +497,13 @@ QByteArray webStateJson(const Snapshot& s, const NextUp* next) {
         w.endObject();
     }
     side(Side::Kirmizi);
+    if (!unsaved.isEmpty()) {
+        w.key("unsaved");
+        w.beginArray();
+        for (const QString& file : unsaved)
+            w.string(file);
+        w.endArray();
+    }
     w.endObject();
     return w.take();
 }

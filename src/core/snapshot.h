@@ -4,6 +4,7 @@
 #include "types.h"
 
 #include <QJsonObject>
+#include <QStringList>
 
 #include <optional>
 
@@ -43,10 +44,11 @@ struct Snapshot : MatchState {
 // What the web view shows: names, scores, counts, penalty levels, marks and both clocks, as
 // {"red": {...}, "blue": {...}, "clock": {"text", "colour", "running"}, "extra": {"text", "shown"}}.
 // With a card, "bout": {"number", "category"} and each side's "club"; with `next`,
-// "next": {"number", "category", "red": {"name", "club"}, "blue": {"name", "club"}}.
-QJsonObject webState(const Snapshot& s, const NextUp* next = nullptr);
-// The same as compact bytes, QJsonDocument(webState(s, next)).toJson(Compact) byte for byte.
-QByteArray webStateJson(const Snapshot& s, const NextUp* next = nullptr);
+// "next": {"number", "category", "red": {"name", "club"}, "blue": {"name", "club"}}; while
+// files of the mat cannot be written, "unsaved": their names (absent, not empty, otherwise).
+QJsonObject webState(const Snapshot& s, const NextUp* next = nullptr, const QStringList& unsaved = {});
+// The same as compact bytes, QJsonDocument(webState(s, next, unsaved)).toJson(Compact) byte for byte.
+QByteArray webStateJson(const Snapshot& s, const NextUp* next = nullptr, const QStringList& unsaved = {});
 
 QString phaseName(Phase p);
 QString colourName(Colour c);

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -42,6 +43,23 @@ TfrmMain::TfrmMain(mat::Mat& mat, QWidget* parent)
     installKeysAndWake();
     installSettingsHooks();
     installHelp();
+    UnsavedBanner = new QLabel(this);
+    UnsavedBanner->setObjectName(QStringLiteral("UnsavedBanner"));
+    UnsavedBanner->setTextFormat(Qt::PlainText);
+    UnsavedBanner->setWordWrap(true);
+    UnsavedBanner->setMargin(6);
+    UnsavedBanner->setAutoFillBackground(true);
+    {
+        QPalette p = UnsavedBanner->palette();
+        p.setColor(QPalette::Window, QColor(200, 0, 0));
+        p.setColor(QPalette::WindowText, Qt::white);
+        UnsavedBanner->setPalette(p);
+        QFont f = UnsavedBanner->font();
+        f.setBold(true);
+        f.setPixelSize(15);
+        UnsavedBanner->setFont(f);
+    }
+    UnsavedBanner->hide();
     FormResize();
     connect(&m_mat, &mat::Mat::changed, this, [this] { matChanged(); });
     connect(&m_mat, &mat::Mat::inputsChanged, this, [this] { showInputs(); });
@@ -49,6 +67,7 @@ TfrmMain::TfrmMain(mat::Mat& mat, QWidget* parent)
     // The mat's clock ticks by itself; an error inside a tick is shown as a handler's is.
     m_mat.clock().setGuard(platform::guard);
     connect(&m_mat, &mat::Mat::noteChanged, this, [this](mat::Note which) { showNote(which); });
+    connect(&m_mat, &mat::Mat::unsavedChanged, this, [this] { showUnsaved(); });
     connect(&m_mat, &mat::Mat::settingsApplied, this,
             [this] { platform::guard([this] { showSettings(); }); });
     connect(qGuiApp, &QGuiApplication::screenRemoved, this,
@@ -56,6 +75,21 @@ TfrmMain::TfrmMain(mat::Mat& mat, QWidget* parent)
     showInputs();
     for (mat::Note n : {mat::Note::Organisation, mat::Note::Keeping, mat::Note::Web, mat::Note::Hall})
         showNote(n);
+    showUnsaved();
+}
+
+void TfrmMain::showUnsaved() {
+    const QStringList lines = m_mat.unsavedLines();
+    if (lines.isEmpty()) {
+        UnsavedBanner->hide();
+        return;
+    }
+    UnsavedBanner->setText(lines.join(QLatin1Char('\n')));
+    const QRect area(Panel5->mapTo(this, QPoint(0, 0)), Panel5->size());
+    UnsavedBanner->setGeometry(area.x(), area.y(), area.width(),
+                               qMin(area.height(), UnsavedBanner->heightForWidth(area.width())));
+    UnsavedBanner->raise();
+    UnsavedBanner->show();
 }
 
 TfrmMain::~TfrmMain() {
@@ -174,7 +208,10 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
 
 void TfrmMain::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    platform::guard([this] { FormResize(); });
+    platform::guard([this] {
+        FormResize();
+        showUnsaved();
+    });
 }
 
 void TfrmMain::FormClose() {

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
+class QLabel;
 class TfrmScoreboard;
 class TfrmList;
 class QLabel;
@@ -106,6 +107,10 @@ public:
     vcl::Label* Label7 = nullptr; // the preview's red "CEZA"
     vcl::Label* Label8 = nullptr; // the preview's blue "CEZA"
 
+    // Red across the top of the preview while a file of the mat cannot be written: one line
+    // per file. Over the preview, so that nothing else moves.
+    QLabel* UnsavedBanner = nullptr;
+
     // ---- Shell and preview ----------------------------------------------------------------
     void FormActivate();
     void FormClose();
@@ -199,6 +204,7 @@ private:
     void bindHandlers();       // formMain.cpp
     void installKeysAndWake(); // formMainKeys.cpp
     void createScoreboard();
+    void showUnsaved();
     // Whether the scoreboard's monitor is plugged in now.
     bool boardMonitorPresent() const;
     // Shows what the mat now holds: the scoreboard, the preview and the console's buttons.

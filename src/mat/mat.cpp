@@ -132,9 +132,28 @@ QByteArray savedStateJson(qint64 seq, const core::Snapshot& s, const Inputs& box
     return w.take();
 }
 
+// How often the mat tries again to write what could not be written.
+constexpr int kRetryMs = 2000;
+
+const char* keptFileName(Kept which) {
+    switch (which) {
+    case Kept::Results:
+        return store::kResultsFileName;
+    case Kept::Bout:
+        return store::kStateFileName;
+    case Kept::List:
+        return "list.json";
+    case Kept::Outbox:
+        break;
+    }
+    return store::Outbox::kFileName;
+}
+
 Mat::Mat(TimeSource* time, QObject* parent)
     : QObject(parent)
     , m_clock(time) {
+    m_retry.setInterval(kRetryMs);
+    connect(&m_retry, &QTimer::timeout, this, &Mat::retryUnsaved);
     m_bout.onChange = [this] { boutChanged(); };
     m_bout.onCue = [this](core::Cue c) { emit cue(c); };
     m_bout.onTimer = [this](core::TimerId id, core::TimerOp op) { m_clock.run(id, op); };
@@ -145,6 +164,12 @@ Mat::Mat(TimeSource* time, QObject* parent)
 
 Mat::~Mat() {
     flushSaved();
+    blockSignals(true); // the windows may be gone
+    if (!m_unlogged.empty() && m_log) writeResults();
+    // The last chance for results the disk would not take: on the terminal, as the file has them.
+    for (const store::ResultRecord& r : m_unlogged)
+        std::fprintf(stderr, "plinthor: %s: %s\n", store::kResultsFileName,
+                     store::ResultsLog::recordLine(r).constData());
     // A clean stop: the broker hears "offline" from the link, not its last will.
     if (m_link) m_link->finish();
     m_link.reset();
@@ -197,7 +222,7 @@ void Mat::boutChanged() {
 void Mat::publish(const core::Snapshot& s) {
     if (!m_web && !m_link) return;
     const std::optional<core::NextUp> next = nextUp();
-    const QByteArray state = core::webStateJson(s, next ? &*next : nullptr);
+    const QByteArray state = core::webStateJson(s, next ? &*next : nullptr, unsavedFiles());
     if (m_web) m_web->publish(state);
     if (m_link) m_link->publishState(state);
     ++m_counts.publishes;
@@ -205,7 +230,7 @@ void Mat::publish(const core::Snapshot& s) {
 
 QByteArray Mat::webStateJson() const {
     const std::optional<core::NextUp> next = nextUp();
-    return core::webStateJson(m_bout.snapshot(), next ? &*next : nullptr);
+    return core::webStateJson(m_bout.snapshot(), next ? &*next : nullptr, unsavedFiles());
 }
 
 void Mat::setInput(Input which, const QString& text) {
@@ -447,11 +472,11 @@ void Mat::keepBoutsIn(const QString& folder) {
     // Only now: the restore itself must not be saved half done over the file it came from.
     m_writer = std::make_unique<store::StateWriter>(folder);
     m_log = std::make_unique<store::ResultsLog>(folder);
-    connect(m_writer.get(), &store::StateWriter::saveFailed, this, [keepingNote](const QString& why) {
-        keepingNote(QCoreApplication::translate("Mat", "Maç kaydedilemiyor: %1").arg(why));
-    });
-    connect(m_writer.get(), &store::StateWriter::saveRecovered, this,
-            [keepingNote] { keepingNote(QString()); });
+    if (m_retry.interval() != kRetryMs) m_writer->setRetryInterval(m_retry.interval());
+    // The writer's reason names the file and says what failed.
+    connect(m_writer.get(), &store::StateWriter::saveFailed, this,
+            [this](const QString& why) { setUnsaved(Kept::Bout, why); });
+    connect(m_writer.get(), &store::StateWriter::saveRecovered, this, [this] { setUnsaved(Kept::Bout, {}); });
     restoreDraw();
     saveInputs();
     if (m_link) {
@@ -527,30 +552,110 @@ void Mat::logResult(const core::Result& r) {
     rec.category = card.category;
     rec.redClub = card.redClub;
     rec.blueClub = card.blueClub;
+    // Behind any that wait: the file keeps the order the results came in.
+    m_unlogged.push_back(rec);
+    writeResults();
+    if (r.declared) recordResult(r);
+}
+
+// The results waiting, oldest first, into results.csv and then the hall's outbox. One that
+// cannot be written stays, with every one after it, for the next try.
+void Mat::writeResults() {
     QString why;
-    const bool logged = m_log->append(rec, &why);
-    if (!logged) {
-        const QString text = QCoreApplication::translate("Mat", "Sonuç kaydedilemedi: %1").arg(why);
-        setNote(Note::Keeping, text, text);
-    } else if (!m_log->setAside().isEmpty()) {
-        const QString text = QCoreApplication::translate(
-                                 "Mat", "Eski sonuç dosyası %1 olarak saklandı; yeni results.csv başladı")
-                                 .arg(QDir::toNativeSeparators(m_log->setAside()));
-        setNote(Note::Keeping, text, text);
-    }
-    // For the hall: queued on disk after results.csv has the line, then sent.
-    if (logged && m_outbox) {
-        const QList<store::Outbox::Entry> written = m_outbox->add(
-            store::ResultsLog::header(), store::ResultsLog::writtenFields(rec), m_log->lastLineEnd(), &why);
-        if (written.isEmpty()) {
-            const QString text =
-                QCoreApplication::translate("Mat", "Sonuç salon için sıraya alınamadı: %1").arg(why);
+    while (!m_unlogged.empty()) {
+        const store::ResultRecord rec = m_unlogged.front();
+        if (!m_log->append(rec, &why)) {
+            setUnsaved(Kept::Results, why);
+            return;
+        }
+        m_unlogged.erase(m_unlogged.begin());
+        if (!m_log->setAside().isEmpty()) {
+            const QString text = QCoreApplication::translate(
+                                     "Mat", "Eski sonuç dosyası %1 olarak saklandı; yeni results.csv başladı")
+                                     .arg(QDir::toNativeSeparators(m_log->setAside()));
             setNote(Note::Keeping, text, text);
         }
-        m_link->queueResults(queued(m_outbox->folderId(), written));
-        showHallNote();
+        // For the hall: queued on disk after results.csv has the line, then sent. One that
+        // cannot be queued waits in the outbox for the next try.
+        if (m_outbox) {
+            const QList<store::Outbox::Entry> written =
+                m_outbox->add(store::ResultsLog::header(), store::ResultsLog::writtenFields(rec),
+                              m_log->lastLineEnd(), &why);
+            if (m_outbox->hasUnwritten())
+                setUnsaved(Kept::Outbox, QCoreApplication::translate(
+                                             "Mat", "Sonuç salon için %1 içinde sıraya alınamıyor: %2")
+                                             .arg(QDir::toNativeSeparators(m_outbox->path()), why));
+            else
+                setUnsaved(Kept::Outbox, {});
+            m_link->queueResults(queued(m_outbox->folderId(), written));
+            showHallNote();
+        }
     }
-    if (r.declared) recordResult(r);
+    setUnsaved(Kept::Results, {});
+}
+
+QStringList Mat::unsavedLines() const {
+    QStringList lines;
+    for (Kept k : kKeptFiles)
+        if (!m_unsaved[int(k)].isEmpty()) lines << m_unsaved[int(k)];
+    return lines;
+}
+
+QStringList Mat::unsavedFiles() const {
+    QStringList files;
+    for (Kept k : kKeptFiles)
+        if (!m_unsaved[int(k)].isEmpty()) files << QString::fromLatin1(keptFileName(k));
+    return files;
+}
+
+void Mat::setRetryInterval(int milliseconds) {
+    m_retry.setInterval(milliseconds);
+    if (m_writer) m_writer->setRetryInterval(milliseconds);
+}
+
+// A failure is told once on the terminal, when it starts, not at every try; the status bar,
+// the console's banner, the web view and the hall follow it until the file is written again.
+void Mat::setUnsaved(Kept which, const QString& text) {
+    QString& now = m_unsaved[int(which)];
+    if (now == text) return;
+    const bool wasFailing = !now.isEmpty();
+    now = text;
+    if (!text.isEmpty() && !wasFailing) std::fprintf(stderr, "plinthor: %s\n", qPrintable(text));
+    const QStringList lines = unsavedLines();
+    const bool retry = !m_unsaved[int(Kept::Results)].isEmpty() || !m_unsaved[int(Kept::List)].isEmpty() ||
+                       !m_unsaved[int(Kept::Outbox)].isEmpty();
+    if (retry && !m_retry.isActive())
+        m_retry.start();
+    else if (!retry)
+        m_retry.stop();
+    if (!lines.isEmpty())
+        setNote(Note::Keeping, lines.constFirst(), lines.join(QLatin1Char('\n')));
+    else if (wasFailing)
+        setNote(Note::Keeping, {}, {});
+    emit unsavedChanged();
+    publish(m_bout.snapshot());
+}
+
+// The bout's writer tries again by itself.
+void Mat::retryUnsaved() {
+    if (!m_unlogged.empty()) writeResults();
+    if (!m_unsaved[int(Kept::List)].isEmpty()) saveDraw();
+    if (m_unsaved[int(Kept::Outbox)].isEmpty()) return;
+    if (!m_link) {
+        setUnsaved(Kept::Outbox, {});
+        return;
+    }
+    if (!m_outbox) {
+        openOutbox();
+        if (m_outbox) showHallNote();
+        return;
+    }
+    QString why;
+    const QList<store::Outbox::Entry> written = m_outbox->retry(&why);
+    if (m_outbox->hasUnwritten()) return;
+    setUnsaved(Kept::Outbox, {});
+    m_link->queueResults(queued(m_outbox->folderId(), written));
+    showHallNote();
 }
 
 // ---- The tournament list -------------------------------------------------------------------
@@ -696,10 +801,11 @@ void Mat::saveDraw() {
     QString why;
     if (m_draw.isEmpty() && !QFileInfo::exists(path)) return;
     if (!store::disk::ensureFolder(m_folder, &why) ||
-        !store::disk::writeFileDurably(path, m_draw.toJson(), &why)) {
-        const QString text = QCoreApplication::translate("Mat", "Maç listesi kaydedilemedi: %1").arg(why);
-        setNote(Note::Keeping, text, text);
-    }
+        !store::disk::writeFileDurably(path, m_draw.toJson(), &why))
+        setUnsaved(Kept::List, QCoreApplication::translate("Mat", "Maç listesi %1 içine kaydedilemiyor: %2")
+                                   .arg(QDir::toNativeSeparators(path), why));
+    else
+        setUnsaved(Kept::List, {});
 }
 
 // The list as it was, its bout on the mat with it: a bout that was only loaded (not started)
@@ -841,6 +947,7 @@ void Mat::applyLink(const hall::Settings& s) {
         const std::unique_ptr<hall::MatLink> old = std::move(m_link);
         // Closed with its link: opened again, it queues what results.csv took meanwhile.
         m_outbox.reset();
+        if (!config) setUnsaved(Kept::Outbox, {});
         m_linkEmblem.clear();
         m_linkLogo.clear();
         if (config) {
@@ -873,12 +980,13 @@ void Mat::openOutbox() {
     auto outbox = std::make_unique<store::Outbox>(m_folder);
     QString why;
     if (!outbox->open(&why)) {
-        const QString text =
-            QCoreApplication::translate("Mat", "Salon için sonuç kuyruğu açılamadı: %1").arg(why);
-        setNote(Note::Keeping, text, text);
+        setUnsaved(Kept::Outbox,
+                   QCoreApplication::translate("Mat", "Salon için sonuç kuyruğu %1 açılamıyor: %2")
+                       .arg(QDir::toNativeSeparators(outbox->path()), why));
         return;
     }
     m_outbox = std::move(outbox);
+    setUnsaved(Kept::Outbox, {});
     m_link->queueResults(queued(m_outbox->folderId(), m_outbox->pending()));
 }
 

@@ -15,13 +15,16 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace store {
 class Journal;
 class Outbox;
+struct ResultRecord;
 class ResultsLog;
 class StateWriter;
 } // namespace store
@@ -48,6 +51,12 @@ enum class Input { Red, Blue, BoutMinutes, BoutSeconds, ExtraMinutes, ExtraSecon
 
 // The lines the mat has for the console's status bar.
 enum class Note { Organisation, Keeping, Web, Hall };
+
+// The mat's files, in the order their failures are shown: the results first.
+enum class Kept { Results, Bout, List, Outbox };
+inline constexpr Kept kKeptFiles[] = {Kept::Results, Kept::Bout, Kept::List, Kept::Outbox};
+// Its name in the data folder, as the web view's state names it.
+const char* keptFileName(Kept which);
 
 // How much work the changes made, for tests and the benchmark.
 struct Counts {
@@ -166,6 +175,16 @@ public:
     void keepBoutsIn(const QString& folder);
     // Writes what was handed over to the disk before returning (the program's end, tests).
     void flushSaved();
+    // While a file cannot be written: one line for the operator, with the file's folder and
+    // the system's reason; empty while it is written. What failed is kept and tried again
+    // every retryInterval() (the bout by its writer) until it is written.
+    QString unsaved(Kept which) const { return m_unsaved[int(which)]; }
+    // The lines of the files that cannot be written now, results first.
+    QStringList unsavedLines() const;
+    // Their names, for the web view and the hall.
+    QStringList unsavedFiles() const;
+    int retryInterval() const { return m_retry.interval(); }
+    void setRetryInterval(int milliseconds); // for tests
 
     // ---- The hall's settings and the web view -------------------------------------------------
     // The saved settings with the command line's values winning for this run.
@@ -194,6 +213,8 @@ signals:
     void settingsApplied();
     // The tournament list or a bout's state in it changed.
     void listChanged();
+    // A file of the mat could not be written, or is written again.
+    void unsavedChanged();
 
 private:
     class Step;
@@ -204,6 +225,9 @@ private:
     void saveInputs();
     void restore(const QJsonObject& state);
     void logResult(const core::Result& r);
+    void writeResults();
+    void setUnsaved(Kept which, const QString& text);
+    void retryUnsaved();
     void setNote(Note which, const QString& text, const QString& tip);
     QByteArray webPng(const hall::Picture& p) const;
     void publish(const core::Snapshot& s);
@@ -226,6 +250,9 @@ private:
     std::unique_ptr<store::StateWriter> m_writer;
     std::unique_ptr<store::ResultsLog> m_log;
     std::unique_ptr<store::Journal> m_journal;
+    std::vector<store::ResultRecord> m_unlogged; // results not yet in results.csv, oldest first
+    QString m_unsaved[4];
+    QTimer m_retry;
     qint64 m_saveSeq = 0;
     core::Snapshot m_lastSaved;
     Inputs m_lastSavedInputs;

@@ -307,6 +307,14 @@ QList<Outbox::Entry> Outbox::add(const QStringList& header, const QStringList& f
     // The number is used up even when the write fails: a line that reached the disk anyway
     // keeps its own. One that did not goes first next time, so the file never skips a result.
     m_unwritten.append({++m_lastSeq, header, fields, csv});
+    return retry(why);
+}
+
+QList<Outbox::Entry> Outbox::retry(QString* why) {
+    if (m_fd < 0) {
+        setWhy(why, i18n::translate("Store", "sonuç kuyruğu açık değil"));
+        return {};
+    }
     QList<Entry> written;
     while (!m_unwritten.isEmpty()) {
         const Entry& e = m_unwritten.constFirst();

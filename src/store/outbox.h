@@ -53,6 +53,9 @@ public:
     // tried again first by the next call, and the next open() finds it in results.csv.
     QList<Entry> add(const QStringList& header, const QStringList& fields, const ResultsLog::LineEnd& csv,
                      QString* why = nullptr);
+    // The results an earlier add() could not write, written now: what reached the disk.
+    QList<Entry> retry(QString* why = nullptr);
+    bool hasUnwritten() const { return !m_unwritten.isEmpty(); }
     // Every result up to `seq` is in the hall's file.
     void acknowledge(qint64 seq);
 

@@ -234,6 +234,30 @@ bool ResultsLog::appendLine(const QByteArray& recordLine, QString* why) {
     if (::fstat(fd, &st) != 0) return fail(i18n::translate("Store", "boyutu okunamıyor"));
     m_setAside.clear();
 
+    // The same line again after a failure past its write (a sync, a close): it may be in the
+    // file already, and is then synced rather than written twice.
+    const QByteArray whole = recordLine + kLineEnd;
+    if (m_unsyncedLine == recordLine && st.st_size >= whole.size()) {
+        QByteArray tail(whole.size(), '\0');
+        if (::pread(fd, tail.data(), size_t(tail.size()), st.st_size - tail.size()) == tail.size() &&
+            tail == whole) {
+            if (os.fsync(fd) != 0) return fail(i18n::translate("Store", "diske işlenemiyor"));
+            m_end = {};
+            if (os.close(fd) != 0) {
+                setWhy(why, i18n::translate("Store", "Sonuç %1 içine kaydedilemiyor: %2")
+                                .arg(shown, disk::errnoText(errno)));
+                return false;
+            }
+            if (!disk::syncFolder(m_folder, &reason)) {
+                setWhy(why, i18n::translate("Store", "Sonuç kaydedilemiyor: %1").arg(reason));
+                return false;
+            }
+            m_end = {st.st_size, quint64(st.st_dev), quint64(st.st_ino)};
+            m_unsyncedLine.clear();
+            return true;
+        }
+    }
+
     const bool knownEnd =
         m_end.size == st.st_size && m_end.device == quint64(st.st_dev) && m_end.inode == quint64(st.st_ino);
     if (!knownEnd && st.st_size > 0) {
@@ -298,6 +322,7 @@ bool ResultsLog::appendLine(const QByteArray& recordLine, QString* why) {
         if (scanned && !old.contains('\n')) bytes += line(m_header) + kLineEnd;
     }
     bytes += recordLine + kLineEnd;
+    m_unsyncedLine = recordLine;
     if (!writeAll(fd, bytes)) return fail(i18n::translate("Store", "yazılamıyor"));
     if (os.fsync(fd) != 0) return fail(i18n::translate("Store", "diske işlenemiyor"));
     m_end = {st.st_size + bytes.size(), quint64(st.st_dev), quint64(st.st_ino)};
@@ -311,9 +336,11 @@ bool ResultsLog::appendLine(const QByteArray& recordLine, QString* why) {
     // The file's name is durable only once the folder is synced. A new file needs it; so does
     // the first line of a run, since the run that made the file may have failed before its sync.
     if (!knownEnd && !disk::syncFolder(m_folder, &reason)) {
+        m_end = {}; // the next try syncs the folder again
         setWhy(why, i18n::translate("Store", "Sonuç kaydedilemiyor: %1").arg(reason));
         return false;
     }
+    m_unsyncedLine.clear();
     return true;
 }
 

@@ -44,7 +44,8 @@ public:
 
     // Appends one line and syncs it to disk before returning, so that a result is never lost
     // once this returns true: log a declared result before clearing the saved bout. False, with
-    // why (one line for the status bar), when it could not be written.
+    // why (one line for the status bar), when it could not be written; the same record given
+    // again after a failure is never in the file twice.
     // A log whose header is not today's (an older program's) is never rewritten: it is renamed
     // aside and a new log started; setAside() then says where it went.
     bool append(const ResultRecord& record, QString* why = nullptr);
@@ -86,6 +87,8 @@ private:
     QString m_fileName;
     QStringList m_header;
     QString m_setAside;
+    // A line written whose append then failed: tried again, it is not written twice.
+    QByteArray m_unsyncedLine;
     // Where this log's last line ended; a file still ending there needs no check for a torn line.
     struct End {
         qint64 size = -1;

@@ -87,6 +87,7 @@ constexpr Word kWords[] = {
     {"bout", QT_TRANSLATE_NOOP("Web", "MAÇ %1")},
     {"next", QT_TRANSLATE_NOOP("Web", "Sıradaki %1")},
     {"noMats", QT_TRANSLATE_NOOP("Web", "Henüz mat yok")},
+    {"unsaved", QT_TRANSLATE_NOOP("Web", "KAYIT YAPILAMIYOR: %1")},
     {"hallTitle", QT_TRANSLATE_NOOP("Web", "PLINTHOR — Salon")},
     {"overlayTitle", QT_TRANSLATE_NOOP("Web", "PLINTHOR yayın şeridi")},
     {"brokerDown", QT_TRANSLATE_NOOP("Web", "Salon sunucusuna bağlantı yok")},

@@ -185,7 +185,8 @@ Recording record(const QString& root, Plant plant) {
         // The disk fills as the bout ends: that result's line fails, the next one gets through.
         rec.failNextSync(QStringLiteral("results.csv"), ENOSPC);
         act([&] { r.m.endBout(true); }, true);
-        if (!r.m.note(mat::Note::Keeping).contains(QStringLiteral("Sonuç kaydedilemedi")))
+        if (r.m.unsaved(mat::Kept::Results).isEmpty() ||
+            !r.m.note(mat::Note::Keeping).contains(QStringLiteral("results.csv")))
             out.problem = QStringLiteral("the full disk went unnoticed: ") + r.m.note(mat::Note::Keeping);
         act([&] { r.m.declare(Side::Mavi); }, true);
         if (rec.failedSyncs() != 1) out.problem = QStringLiteral("the disk never filled");

@@ -6,6 +6,7 @@
   const view = document.body.dataset.view; // "board" or "overlay"
   const canvas = document.getElementById("stage");
   const banner = document.getElementById("banner");
+  const unsaved = document.getElementById("unsaved"); // the board's only: the stream strip has none
   const ctx = canvas.getContext("2d");
   const params = new URLSearchParams(location.search);
   const reportDrawn = params.get("ack") === "1";
@@ -591,6 +592,13 @@
     if (!next || typeof next !== "object") return;
     state = next;
     schedule();
+    if (unsaved) {
+      // The mat's files that cannot be written: the mat is in trouble.
+      const files = Array.isArray(next.unsaved) ? next.unsaved.filter((f) => typeof f === "string") : [];
+      unsaved.hidden = files.length === 0;
+      const line = files.length ? phrase("unsaved", files.join(", ")) : "";
+      if (unsaved.textContent !== line) unsaved.textContent = line;
+    }
     if (reportDrawn && typeof next.seq === "number") {
       // Two frames later the state is on the screen.
       const seq = next.seq;

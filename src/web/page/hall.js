@@ -68,6 +68,11 @@
       card.classList.toggle("offline", m.online !== true);
       card.classList.toggle("dim", !brokerUp || m.online !== true);
       text(card.querySelector(".head .why"), !brokerUp ? WORDS.brokerDown : m.online !== true ? WORDS.matOffline : "");
+      // Files the mat cannot write: the mat is in trouble.
+      const files = Array.isArray(m.unsaved) ? m.unsaved.filter((f) => typeof f === "string") : [];
+      card.classList.toggle("unsaved", files.length > 0);
+      text(card.querySelector(".head .trouble"),
+           files.length ? String(WORDS.unsaved || "").replace("%1", () => files.join(", ")) : "");
       text(card.querySelector(".head .name"), name);
       const bout = m.bout && typeof m.bout === "object" ? m.bout : {};
       text(card.querySelector(".head .card"),
