@@ -6,10 +6,10 @@
 // the flag go and the file holds everything, the result that failed included.
 #include "support.h"
 
-#include "store/storeSupport.h"
 #include "core/snapshot.h"
 #include "store/disk.h"
 #include "store/outbox.h"
+#include "store/storeSupport.h"
 
 #include <QHash>
 #include <QJsonArray>
