@@ -182,7 +182,8 @@ Recording record(const QString& root, Plant plant) {
         type(mat::Input::Blue, "CAN DEMİR", true);
         act([&] { r.m.startPause(true); }, false);
         act([&] { r.m.point(Side::Kirmizi, Award::Ippon, false); }, false);
-        // The disk fills as the bout ends: that result's line fails, the next one gets through.
+        // The disk fills as the bout ends: that result's line fails; the mat keeps it and writes it
+        // again ahead of the next one, so both reach results.csv and the hall's outbox.
         rec.failNextSync(QStringLiteral("results.csv"), ENOSPC);
         act([&] { r.m.endBout(true); }, true);
         if (r.m.unsaved(mat::Kept::Results).isEmpty() ||
@@ -190,9 +191,9 @@ Recording record(const QString& root, Plant plant) {
             out.problem = QStringLiteral("the full disk went unnoticed: ") + r.m.note(mat::Note::Keeping);
         act([&] { r.m.declare(Side::Mavi); }, true);
         if (rec.failedSyncs() != 1) out.problem = QStringLiteral("the disk never filled");
-        if (queuedIn(queued).results.size() != 3)
+        if (queuedIn(queued).results.size() != 4)
             out.problem =
-                QStringLiteral("%1 results queued for the hall, not 3").arg(queuedIn(queued).results.size());
+                QStringLiteral("%1 results queued for the hall, not 4").arg(queuedIn(queued).results.size());
         if (out.lists.size() < 3)
             out.problem = QStringLiteral("the list was saved %1 times").arg(out.lists.size());
     }
