@@ -47,6 +47,8 @@ Console::Console() {
     platform::setErrorSink([this](const QString& m) { errors.append(m); });
     mat = std::make_unique<mat::Mat>(&fakeTime());
     form = std::make_unique<TfrmMain>(*mat);
+    // The tests close the console whenever they like; the question has a test of its own.
+    form->askBeforeClosingABout = false;
 }
 
 Console::~Console() {

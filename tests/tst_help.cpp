@@ -187,6 +187,7 @@ void TestHelp::endWithoutCtrlSaysSo() {
 
 void TestHelp::closingDuringABoutAsksOnce() {
     Console c;
+    c->askBeforeClosingABout = true;
     c->show();
     c.activate();
     c.startBout();
@@ -196,13 +197,14 @@ void TestHelp::closingDuringABoutAsksOnce() {
     QCOMPARE(no.asked, 1);
     QVERIFY(c->isVisible());
     QVERIFY(c.bout().Mac_DevamEdiyor);
-    QVERIFY(c->Timer1->enabled());
+    QVERIFY(c.timer1().enabled());
     Answer yes{0, QMessageBox::Yes};
     yes.arm();
     QVERIFY(c->close());
     QCOMPARE(yes.asked, 1);
     // Between bouts it closes at once.
     Console rest;
+    rest->askBeforeClosingABout = true;
     rest->show();
     rest.activate();
     Answer none{0, QMessageBox::Yes};

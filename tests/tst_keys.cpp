@@ -389,10 +389,11 @@ void TestKeys::keysTypeInTheBoxes_data() {
                               << "QWEİASH 7 +-";
     QTest::newRow("blue name") << "EditMaviSporcu"
                                << "QWEİASH 7 +-";
+    // The duration boxes take digits only: the other keys are refused there, and still act not.
     QTest::newRow("bout minutes") << "ComboBoxMacDakika"
-                                  << "qweiash 7 +-";
+                                  << "7";
     QTest::newRow("extra seconds") << "ComboBoxEkSaniye"
-                                   << "qweiash 7 +-";
+                                   << "7";
 }
 
 void TestKeys::keysTypeInTheBoxes() {
@@ -412,7 +413,7 @@ void TestKeys::keysTypeInTheBoxes() {
     QVERIFY(line);
     line->clear();
 
-    // Letters, digits of the keypad, Space, "+" and "-": all typed, none acts.
+    // Letters, digits of the keypad, Space, "+" and "-": typed where the box takes them, none acts.
     QTest::keyClicks(target, QStringLiteral("qweiash"));
     key(target, Qt::Key_Space);
     keypad(target, Qt::Key_7);

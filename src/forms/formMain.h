@@ -31,6 +31,9 @@ using core::TTaraf;
 class TfrmMain : public QWidget, public TScoreDisplay {
     Q_OBJECT
 public:
+    // Closing during a bout asks the operator first; scripted runs that close on purpose turn
+    // it off.
+    bool askBeforeClosingABout = true;
     explicit TfrmMain(mat::Mat& mat, QWidget* parent = nullptr);
     ~TfrmMain() override;
 

@@ -166,7 +166,7 @@ void TfrmMain::showState() {
 // During a bout (running or paused) the console asks once before it closes; the bout is saved
 // either way and comes back at the next start.
 bool TfrmMain::closeAllowed() {
-    if (!m_mat.bout().Mac_DevamEdiyor) return true;
+    if (!askBeforeClosingABout || !m_mat.bout().Mac_DevamEdiyor) return true;
     if (m_closeAsked) return m_closeAnswered;
     m_closeAsked = true;
     QMessageBox box(QMessageBox::Question, tr("Yönetim Konsolu"),
