@@ -160,7 +160,7 @@ public:
         connect(this, &QTcpSocket::readyRead, this, &GuardedSocket::countRequestBytes);
         // Counted only while connected: a connection that is gone frees its slot at once, not at
         // its deferred deletion, which comes after the rest of an accept batch.
-        connect(this, &QTcpSocket::disconnected, this, [this] {
+        m_onDisconnected = connect(this, &QTcpSocket::disconnected, this, [this] {
             forget();
             deleteLater();
         });
@@ -169,7 +169,11 @@ public:
 
     // Counted here rather than through signals: the HTTP server disconnects every signal of a
     // connection it hands over to a WebSocket.
-    ~GuardedSocket() override { forget(); }
+    // The base's destructor disconnects and so signals again: by then this part is gone.
+    ~GuardedSocket() override {
+        disconnect(m_onDisconnected);
+        forget();
+    }
 
     void forget() { std::erase(m_all->inOrder, this); }
 
@@ -274,6 +278,7 @@ private:
     BoardServer::Limits m_limits;
     std::shared_ptr<Connections> m_all;
     QTimer m_deadline;
+    QMetaObject::Connection m_onDisconnected;
     qint64 m_requestBytes = 0;
     QByteArray m_requestLine; // the start of the request being read
     bool m_upgraded = false;
