@@ -1,5 +1,7 @@
 #include "declaredResults.h"
 
+#include "hallResults.h"
+
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -8,85 +10,37 @@
 
 namespace hall {
 
-namespace {
-
-struct Record {
-    QStringList fields;         // unquoted
-    qsizetype from = 0, to = 0; // its bytes, line end included
-};
-
-// RFC 4180 as the hall's file is written: records end with a line end outside quotes.
-QList<Record> records(const QByteArray& bytes, qsizetype start) {
-    QList<Record> out;
-    Record r;
-    r.from = start;
-    QByteArray field;
-    bool quoted = false;
-    for (qsizetype i = start; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            r.fields << QString::fromUtf8(field);
-            field.clear();
-        } else if (c == '\n') {
-            if (field.endsWith('\r')) field.chop(1);
-            r.fields << QString::fromUtf8(field);
-            field.clear();
-            r.to = i + 1;
-            out << r;
-            r = Record();
-            r.from = i + 1;
-        } else {
-            field += c;
-        }
-    }
-    return out; // a last line without its end is no record
-}
-
-} // namespace
-
 QByteArray declaredOnly(const QByteArray& csv) {
-    const qsizetype start = csv.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    const QList<Record> all = records(csv, start);
+    const ResultsRecords file = readResults(csv);
+    const QList<QStringList>& all = file.records;
     if (all.isEmpty()) return csv;
-    const QStringList& header = all.first().fields;
+    const QStringList& header = all.first();
     const auto column = [&header](const char* name) { return header.indexOf(QLatin1String(name)); };
     const qsizetype mat = column("Mat"), event = column("Event"), red = column("Red name"),
                     blue = column("Blue name"), bout = column("Bout"), category = column("Category"),
                     folder = column("Mat folder"), seq = column("Mat result");
-    QByteArray out = csv.left(all.first().to);
+    QByteArray out = csv.left(file.spans.first().second);
     if (std::min({mat, event, red, blue, bout, category, folder, seq}) < 0) return out;
 
     // Each mat's data folder in its own order (its numbers), whatever order the broker kept.
     QHash<QString, QList<qsizetype>> byFolder;
     for (qsizetype i = 1; i < all.size(); ++i)
-        if (all[i].fields.size() == header.size())
-            byFolder[all[i].fields[mat] + QLatin1Char(' ') + all[i].fields[folder]] << i;
+        if (all[i].size() == header.size()) byFolder[all[i][mat] + QLatin1Char(' ') + all[i][folder]] << i;
     QList<bool> kept(all.size(), false);
     for (QList<qsizetype>& lines : byFolder) {
         std::stable_sort(lines.begin(), lines.end(), [&all, seq](qsizetype a, qsizetype b) {
-            return all[a].fields[seq].toLongLong() < all[b].fields[seq].toLongLong();
+            return all[a][seq].toLongLong() < all[b][seq].toLongLong();
         });
         // The last declaration since the folder's last "end": the bout it is of, while open.
         qsizetype open = -1;
         for (const qsizetype i : lines) {
-            const QStringList& f = all[i].fields;
+            const QStringList& f = all[i];
             if (f[event] != QLatin1String("declared")) {
                 open = -1;
                 continue;
             }
             if (open >= 0) {
-                const QStringList& o = all[open].fields;
+                const QStringList& o = all[open];
                 if (o[bout] == f[bout] && o[category] == f[category] && o[red] == f[red] &&
                     o[blue] == f[blue])
                     kept[open] = false; // declared again: the correction stands
@@ -96,7 +50,7 @@ QByteArray declaredOnly(const QByteArray& csv) {
         }
     }
     for (qsizetype i = 1; i < all.size(); ++i)
-        if (kept[i]) out += csv.mid(all[i].from, all[i].to - all[i].from);
+        if (kept[i]) out += csv.mid(file.spans[i].first, file.spans[i].second - file.spans[i].first);
     return out;
 }
 

@@ -13,27 +13,12 @@
 
 namespace hall {
 
-namespace {
-
-const QString kFileName = QStringLiteral("hall-results.csv");
-const QString kMatColumn = QStringLiteral("Mat");
-const QString kFolderColumn = QStringLiteral("Mat folder");
-const QString kSeqColumn = QStringLiteral("Mat result");
-
 // The file as this program writes it (RFC 4180, CRLF), record by record with where each one
 // lies in the bytes.
-enum class Tail { None, Cut, CutInQuotes };
-
-struct Parsed {
-    QList<QStringList> records;
-    QList<std::pair<qsizetype, qsizetype>> spans; // each record's bytes, line end included
-    Tail tail = Tail::None;
-};
-
 // A last record without its line end is not a record: the power went while it was written. One
 // that lacks only the LF of its CRLF is whole.
-Parsed parse(const QByteArray& bytes) {
-    Parsed out;
+ResultsRecords readResults(const QByteArray& bytes) {
+    ResultsRecords out;
     QStringList fields;
     QByteArray field;
     bool quoted = false;
@@ -74,10 +59,17 @@ Parsed parse(const QByteArray& bytes) {
         if (!quoted && field.endsWith('\r'))
             endRecord(bytes.size());
         else
-            out.tail = quoted ? Tail::CutInQuotes : Tail::Cut;
+            out.tail = quoted ? ResultsTail::CutInQuotes : ResultsTail::Cut;
     }
     return out;
 }
+
+namespace {
+
+const QString kFileName = QStringLiteral("hall-results.csv");
+const QString kMatColumn = QStringLiteral("Mat");
+const QString kFolderColumn = QStringLiteral("Mat folder");
+const QString kSeqColumn = QStringLiteral("Mat result");
 
 // A valid mat name or folder id never holds an apostrophe: a leading one is the file's guard.
 QString unguarded(const QString& text) {
@@ -137,7 +129,7 @@ QString HallResults::key(const QString& mat, const QString& folder, qint64 seq) 
 void HallResults::readKeys() {
     QFile f(path());
     if (!f.open(QIODevice::ReadOnly)) return;
-    const Parsed file = parse(f.readAll());
+    const ResultsRecords file = readResults(f.readAll());
     for (const QStringList& r : file.records) {
         const QString k = keyOf(r);
         if (k.isEmpty() || m_keys.contains(k)) continue;
@@ -147,9 +139,9 @@ void HallResults::readKeys() {
     }
     // A line cut short after the header is ended before the next line goes in (closeCutLine);
     // a header cut short is written again by the log itself.
-    if (file.tail != Tail::None && !file.records.isEmpty()) {
+    if (file.tail != ResultsTail::None && !file.records.isEmpty()) {
         m_cutSize = f.size();
-        m_cutInQuotes = file.tail == Tail::CutInQuotes;
+        m_cutInQuotes = file.tail == ResultsTail::CutInQuotes;
     }
 }
 
@@ -197,7 +189,7 @@ QByteArray HallResults::csv() const {
     QFile f(path());
     if (!f.open(QIODevice::ReadOnly)) return out;
     const QByteArray bytes = f.readAll();
-    const Parsed file = parse(bytes);
+    const ResultsRecords file = readResults(bytes);
     QSet<QString> seen;
     for (qsizetype i = 0; i < file.records.size(); ++i) {
         const QString k = keyOf(file.records[i]);
