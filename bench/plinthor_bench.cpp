@@ -309,6 +309,22 @@ public:
     long cues = 0;
 };
 
+// The machine's sound device, or nothing while `silent`: the same rounds with and without it.
+class SwitchedSound : public platform::SoundOutput {
+public:
+    explicit SwitchedSound(std::unique_ptr<platform::SoundOutput> device)
+        : m_device(std::move(device)) {}
+    bool available() const override { return m_device->available(); }
+    void prepare(const QStringList& paths) override { m_device->prepare(paths); }
+    void play(const QString& path) override {
+        if (!silent) m_device->play(path);
+    }
+    bool silent = false;
+
+private:
+    std::unique_ptr<platform::SoundOutput> m_device;
+};
+
 // Notes that a widget received a paint event.
 class PaintFlag : public QObject {
 public:
@@ -974,15 +990,18 @@ void Child::bouts() {
 
 // Cues played on the machine's sound device, as the program plays them: each made ready after
 // the first paint, then short bouts started at 00:16, paused and started again, through 00:15 to
-// the end. The GUI thread's time for each event that plays a cue (a start, a pause, the 00:15
-// tick, the last tick) against that for each tick without one. Skipped without a device.
+// the end. The same rounds run twice, interleaved: with the device, and with a silent output. The
+// GUI thread's time for each event that plays a cue (a start, a pause, the 00:15 tick, the last
+// tick) with the device, against the same events without it: a start or the last tick saves the
+// bout and costs more than a plain tick whether a cue plays or not. Skipped without a device.
 void Child::cueCost() {
-    platform::setSoundOutput(platform::makeQtSoundOutput());
+    auto owned = std::make_unique<SwitchedSound>(platform::makeQtSoundOutput());
+    SwitchedSound* sound = owned.get();
+    platform::setSoundOutput(std::move(owned));
     m_form->prepareCues();
     settle(1500); // the device found and the files decoded, on the sound's thread
-    if (!platform::soundOutput().available()) {
+    if (!sound->available()) {
         info(QStringLiteral("cues: no audio device, not measured"));
-        platform::setSoundOutput(nullptr);
         auto silent = std::make_unique<SilentSound>();
         m_sound = silent.get();
         platform::setSoundOutput(std::move(silent));
@@ -993,9 +1012,6 @@ void Child::cueCost() {
         QObject::connect(m_mat.get(), &mat::Mat::cue, [] { LoggingApplication::cueSeen = true; });
     const auto changeConn =
         QObject::connect(m_mat.get(), &mat::Mat::changed, [] { LoggingApplication::changeSeen = true; });
-    LoggingApplication::cueEventsMs.clear();
-    LoggingApplication::plainEventsMs.clear();
-    const int rounds = m_o.quick ? 1 : 6;
     // The clicks come from timers, each as one event of its own, as the operator's would.
     const auto clickAfter = [this](int ms) {
         QEventLoop wait;
@@ -1005,8 +1021,7 @@ void Child::cueCost() {
         });
         wait.exec();
     };
-    LoggingApplication::cueTiming = true;
-    for (int r = 0; r < rounds; ++r) {
+    const auto round = [&] {
         f.ComboBoxMacDakika->setText(QStringLiteral("00"));
         f.ComboBoxMacSaniye->setText(QStringLiteral("16"));
         clickAfter(300); // start
@@ -1016,21 +1031,37 @@ void Child::cueCost() {
         while (f.mat().bout().Mac_DevamEdiyor && monoNs() < end)
             idle(100);
         idle(800); // the last cue plays out
+    };
+    std::vector<double> cue, plain, silentCue;
+    const int rounds = m_o.quick ? 1 : 6;
+    for (int r = 0; r < 2 * rounds; ++r) {
+        const bool withDevice = r % 2 == 0;
+        sound->silent = !withDevice;
+        LoggingApplication::cueEventsMs.clear();
+        LoggingApplication::plainEventsMs.clear();
+        LoggingApplication::cueTiming = true;
+        round();
+        LoggingApplication::cueTiming = false;
+        std::vector<double>& into = withDevice ? cue : silentCue;
+        into.insert(into.end(), LoggingApplication::cueEventsMs.begin(),
+                    LoggingApplication::cueEventsMs.end());
+        if (withDevice)
+            plain.insert(plain.end(), LoggingApplication::plainEventsMs.begin(),
+                         LoggingApplication::plainEventsMs.end());
     }
-    LoggingApplication::cueTiming = false;
     QObject::disconnect(cueConn);
     QObject::disconnect(changeConn);
-    const std::vector<double>& cue = LoggingApplication::cueEventsMs;
-    const std::vector<double>& plain = LoggingApplication::plainEventsMs;
     std::fprintf(
         stderr,
-        "plinthor_bench:   %zu events with a cue: p50 %.3f, p99 %.3f, max %.3f ms; %zu without: p50 %.3f, "
-        "p99 %.3f, max %.3f ms\n",
-        cue.size(), percentile(cue, 50), percentile(cue, 99), worst(cue), plain.size(), percentile(plain, 50),
-        percentile(plain, 99), worst(plain));
+        "plinthor_bench:   %zu events with a cue: p50 %.3f, p99 %.3f, max %.3f ms; the same %zu silent: "
+        "p50 %.3f, p99 %.3f, max %.3f ms; %zu ticks without: p50 %.3f, p99 %.3f ms\n",
+        cue.size(), percentile(cue, 50), percentile(cue, 99), worst(cue), silentCue.size(),
+        percentile(silentCue, 50), percentile(silentCue, 99), worst(silentCue), plain.size(),
+        percentile(plain, 50), percentile(plain, 99));
     out("cue_event_p99", {percentile(cue, 99)});
+    out("cue_silent_p99", {percentile(silentCue, 99)});
     out("cue_plain_p99", {percentile(plain, 99)});
-    out("cue_extra_p99", {percentile(cue, 99) - percentile(plain, 99)});
+    out("cue_extra_p99", {percentile(cue, 99) - percentile(silentCue, 99)});
     auto silent = std::make_unique<SilentSound>();
     m_sound = silent.get();
     platform::setSoundOutput(std::move(silent));
@@ -1583,10 +1614,13 @@ int runParent(const Options& o, const QStringList& args) {
          "GUI thread's time for a start, a pause, the 00:15 and the last tick, each playing its cue on the "
          "sound device (PulseAudio); offscreen",
          "–", -1, 3, false, false, true},
+        {"cue_silent_p99", "the same events without a device, p99",
+         "the same rounds, interleaved, with a silent output", "–", -1, 3, false, false, true},
         {"cue_plain_p99", "tick without a cue, p99", "the same bouts' other ticks", "–", -1, 3, false, false,
          true},
-        {"cue_extra_p99", "a cue's cost to the clock", "event playing a cue p99 − tick without a cue p99",
-         "< 1 ms", 1, 3, false, false, true},
+        {"cue_extra_p99", "a cue's cost to the clock",
+         "event playing a cue p99 − the same events without a device p99", "< 1 ms", 1, 3, false, false,
+         true},
         {"tick_allocs_logic", "allocations per tick, logic", "heap allocations in the tick handler (median)",
          "–", -1, 0},
         {"tick_allocs_paint", "allocations per tick, repaint",

@@ -5,6 +5,8 @@
 
 #include "scoreDisplay.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QRect>
 #include <QWidget>
 
@@ -226,6 +228,15 @@ private:
     mat::Mat& m_mat;
     QRect m_scoreboardMonitor; // bounds of the monitor the scoreboard was placed on
     bool m_noSoundNoted = false;
+    // Why each cue's file cannot be played (empty: it can), read again only when the file
+    // changes: a cue on a tick must not wait for the disk.
+    struct CueFileCheck {
+        QDateTime modified;
+        qint64 size = -1;
+        QString problem;
+    };
+    QHash<QString, CueFileCheck> m_cueFileChecks;
+    const QString& cueFileProblem(const QString& path);
     // A declare button clicked while the console was not active: the activation that the click
     // brings (the window manager may deliver it after the click) must not wipe what it declared.
     qint64 m_declaredWhileInactiveMs = -1;

@@ -30,7 +30,7 @@ void TfrmMain::SpeedButton2Click() {
 void TfrmMain::PlaySound(const QString& waveFile) {
     const QString path = platform::soundFolder() + waveFile;
     if (!QFileInfo::exists(path)) return; // a missing cue is no sound, nothing more
-    const QString why = platform::checkWaveFile(path);
+    const QString& why = cueFileProblem(path);
     if (!why.isEmpty()) {
         // Reported when the action is over: a cue in the middle of a reset or a start must not
         // leave it half done.
@@ -53,9 +53,17 @@ void TfrmMain::prepareCues() {
     for (const core::Cue cue : {core::Cue::Baslat, core::Cue::Durdur, core::Cue::Buzzer,
                                 core::Cue::BuzzerTwice, core::Cue::Kazanan}) {
         const QString path = platform::soundFolder() + core::cueFile(cue);
-        if (QFileInfo::exists(path) && platform::checkWaveFile(path).isEmpty()) paths << path;
+        if (QFileInfo::exists(path) && cueFileProblem(path).isEmpty()) paths << path;
     }
     platform::soundOutput().prepare(paths);
+}
+
+const QString& TfrmMain::cueFileProblem(const QString& path) {
+    const QFileInfo file(path);
+    CueFileCheck& check = m_cueFileChecks[path];
+    if (check.size != file.size() || check.modified != file.lastModified())
+        check = {file.lastModified(), file.size(), platform::checkWaveFile(path)};
+    return check.problem;
 }
 
 // Without an audio device the bout runs silently; the operator is told once, in the status bar.

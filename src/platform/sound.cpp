@@ -15,6 +15,9 @@
 
 #include <atomic>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace platform {
 namespace {
 
@@ -63,14 +66,24 @@ private:
     QSoundEffect* m_current = nullptr;
 };
 
+// A cue may sound a few milliseconds late; the clock's tick may not. The sound's thread, and the
+// audio library's threads it starts (which inherit its niceness), yield to the GUI thread when
+// both are ready: waking them to play a cue must not take the core from a tick.
+void yieldToTheClock() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
+}
+
 class QtSoundOutput : public SoundOutput {
 public:
     QtSoundOutput()
         : m_player(new Player(&m_device)) {
         m_thread.setObjectName(QStringLiteral("sound"));
         m_player->moveToThread(&m_thread);
-        m_thread.start(QThread::HighPriority);
-        post([](Player& p) { p.findDevice(); });
+        m_thread.start();
+        post([](Player& p) {
+            yieldToTheClock();
+            p.findDevice();
+        });
     }
 
     ~QtSoundOutput() override {
