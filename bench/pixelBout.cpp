@@ -109,7 +109,7 @@ public:
     Clock look() {
         if (!XShmGetImage(m_dpy, m_root, m_image, m_watched.x(), m_watched.y(), AllPlanes))
             return Clock::Unknown;
-        int coloured = 0, white = 0;
+        int coloured = 0, white = 0, red = 0;
         for (int y = 0; y < m_watched.height(); ++y) {
             const auto* row = reinterpret_cast<const uint32_t*>(m_image->data +
                                                                 size_t(y) * size_t(m_image->bytes_per_line));
@@ -117,14 +117,27 @@ public:
                 const uint32_t p = row[x];
                 const int r = int(p >> 16) & 255, g = int(p >> 8) & 255, b = int(p) & 255;
                 if (r < 200) continue;
-                if (b < 90 && (g > 200 || g < 90))
+                if (b < 90 && (g > 200 || g < 90)) {
                     ++coloured; // yellow or red
-                else if (g > 200 && b > 200)
+                    red += g < 90;
+                } else if (g > 200 && b > 200)
                     ++white;
             }
         }
+        m_red = red * 2 > coloured;
         if (coloured + white < 30) return Clock::Unknown;
         return coloured > white ? Clock::Running : Clock::Standing;
+    }
+
+    // Looks as waitFor does until the running clock shows red: its last 15 seconds.
+    qint64 waitForRed(qint64 deadline) {
+        for (;;) {
+            const bool running = look() == Clock::Running;
+            const qint64 t = nowNs();
+            if (running && m_red) return t;
+            if (t > deadline) return 0;
+            sleepUntil(t + 250'000);
+        }
     }
 
     // Looks every quarter of a millisecond until the clock shows `want`: the time of the first
@@ -145,6 +158,7 @@ private:
     XImage* m_image = nullptr;
     XShmSegmentInfo m_shm{};
     QRect m_watched;
+    bool m_red = false;
 };
 
 // Where the bout clock's text is: what changes on the board when the clock starts.
@@ -265,7 +279,16 @@ Result timeBouts(const Options& o) {
                                    qint64(between(0.6, 0.8) * double(boutNs))};
         if (!(since = press(Clock::Running, bout.startMs))) break;
         bool lost = false;
+        const qint64 redAt = boutNs - 15'000'000'000; // running time at which 00:15 shows
         for (qint64 at : pauseAt) {
+            if (redAt > ran && redAt < at) {
+                // The clock turns red (and the buzzer sounds) in this span: how late on the screen.
+                sleepUntil(since + (redAt - ran) - 150'000'000);
+                if (const qint64 red = screen.waitForRed(since + (redAt - ran) + 2'000'000'000)) {
+                    bout.redLateMs = ms(red - since - (redAt - ran));
+                    bout.redSeen = true;
+                }
+            }
             sleepUntil(since + (at - ran));
             const qint64 stood = press(Clock::Standing, bout.pauseMs);
             if (!stood) {

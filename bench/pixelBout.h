@@ -25,6 +25,10 @@ struct Bout {
     double runningMs = 0;        // the running time the board's pixels show
     std::vector<double> startMs; // from a start or resume key to the running colour on the board
     std::vector<double> pauseMs; // from a pause key to white on the board
+    // From the moment the running time shown reached the last 15 s to red on the board; the
+    // running time is the sum of the spans timed by the pixels, so the keys' own lag is not in it.
+    double redLateMs = 0;
+    bool redSeen = false;
 };
 
 struct Result {

@@ -609,14 +609,17 @@ void Child::pixelBouts() {
     p.longestPause = m_o.longestPause;
     p.seed = m_o.seed;
     const pixels::Result r = pixels::timeBouts(p);
-    std::vector<double> error, start, pause;
+    std::vector<double> error, start, pause, red;
     for (const pixels::Bout& b : r.bouts) {
         error.push_back(std::abs(b.runningMs - 1000.0 * p.boutSeconds));
+        if (b.redSeen) red.push_back(b.redLateMs);
         start.insert(start.end(), b.startMs.begin(), b.startMs.end());
         pause.insert(pause.end(), b.pauseMs.begin(), b.pauseMs.end());
-        std::fprintf(
-            stderr, "plinthor_bench:   shown running %.3f ms; start keys to pixels %s ms; pause keys %s ms\n",
-            b.runningMs, qPrintable(joined(b.startMs)), qPrintable(joined(b.pauseMs)));
+        std::fprintf(stderr,
+                     "plinthor_bench:   shown running %.3f ms; start keys to pixels %s ms; pause keys %s ms; "
+                     "00:15 in red %.2f ms "
+                     "late\n",
+                     b.runningMs, qPrintable(joined(b.startMs)), qPrintable(joined(b.pauseMs)), b.redLateMs);
     }
     if (!r.error.isEmpty()) {
         info(QStringLiteral("a bout timed by its pixels: %1").arg(r.error));
@@ -625,6 +628,7 @@ void Child::pixelBouts() {
     out("px_bout_ms", error);
     if (!start.empty()) out("px_start_ms", {median(start)});
     if (!pause.empty()) out("px_pause_ms", {median(pause)});
+    if (!red.empty()) out("px_red_ms", {*std::max_element(red.begin(), red.end())});
 }
 
 void Child::startBout(int seconds) {
@@ -1553,6 +1557,11 @@ int runParent(const Options& o, const QStringList& args) {
          "the same bouts: from a start or resume key to the running colour on the screen (median)", "–", -1,
          2},
         {"px_pause_ms", "pause key to the board's clock", "the same, from a pause key to white", "–", -1, 2},
+        {"px_red_ms", "00:15 to the board's red",
+         "the same bouts: from the running time shown reaching the last 15 s (the buzzer's cue) to red on "
+         "the "
+         "screen; the worst bout; the cues play on the machine's sound device where it has one",
+         "< 15 ms", 15, 2, false, true},
         {"op_px_p99", "operation to pixels p99",
          QStringLiteral("point click until the scoreboard (1920×1080) and preview repainted, saving on (the "
                         "console keeps its bout in a temporary folder); p99 of each of %1 segments")
