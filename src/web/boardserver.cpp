@@ -43,6 +43,7 @@ constexpr Asset kAssets[] = {
     {"/hall.js", ":/web/hall.js", "text/javascript; charset=utf-8"},
     {"/overlay", ":/web/overlay.html", "text/html; charset=utf-8"},
     {"/board.js", ":/web/board.js", "text/javascript; charset=utf-8"},
+    {"/live.js", ":/web/live.js", "text/javascript; charset=utf-8"},
     {"/emblem.png", ":/web/emblem.png", "image/png"},
     {"/logo.png", ":/web/logo.png", "image/png"},
     {"/fonts/LiberationSans-Regular.ttf", ":/web/fonts/LiberationSans-Regular.ttf", "font/ttf"},

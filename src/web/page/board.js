@@ -571,18 +571,9 @@
     });
   }
 
-  // ---- The live connection: reconnects by itself and says when it is cut off ------------------
+  // ---- The live state (live.js keeps the connection) -------------------------------------------
 
-  const decoder = new TextDecoder("utf-8");
-  let socket = null;
-  let retryMs = 250;
-
-  function setConnected(connected) {
-    document.body.classList.toggle("offline", !connected);
-    banner.hidden = connected;
-  }
-
-  function onState(text) {
+  function onState(text, data, reply) {
     let next;
     try {
       next = JSON.parse(text);
@@ -604,29 +595,10 @@
       const seq = next.seq;
       requestAnimationFrame(() =>
         requestAnimationFrame(() => {
-          if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify({ drawn: seq }));
+          reply(JSON.stringify({ drawn: seq }));
         })
       );
     }
-  }
-
-  function connect() {
-    const ws = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + base + "/live");
-    ws.binaryType = "arraybuffer";
-    socket = ws;
-    ws.onopen = () => {
-      retryMs = 250;
-      setConnected(true);
-    };
-    ws.onmessage = (e) => onState(typeof e.data === "string" ? e.data : decoder.decode(e.data));
-    ws.onclose = () => {
-      if (socket !== ws) return;
-      socket = null;
-      setConnected(false);
-      setTimeout(connect, retryMs);
-      retryMs = Math.min(retryMs * 2, 4000);
-    };
-    ws.onerror = () => ws.close();
   }
 
   // ---- The board's arrangement: fetched once, before anything is drawn ------------------------
@@ -635,7 +607,7 @@
 
   function loadLayout(then) {
     const retry = () => {
-      setConnected(false);
+      live.shown(banner, false);
       setTimeout(() => loadLayout(then), layoutRetryMs);
       layoutRetryMs = Math.min(layoutRetryMs * 2, 4000);
     };
@@ -663,7 +635,7 @@
   if (document.fonts && document.fonts.load) Promise.all(faces.map((f) => document.fonts.load(f))).then(schedule, schedule);
   const start = () => {
     fit();
-    connect();
+    live.connect(base + "/live", banner, onState);
   };
   if (view === "overlay") start();
   else loadLayout(start);

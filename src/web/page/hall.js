@@ -132,54 +132,25 @@
     return h >>> 0;
   }
 
-  // ---- The live connection: reconnects by itself and says when it is cut off ------------------
+  // ---- The live state (live.js keeps the connection) -------------------------------------------
 
-  const decoder = new TextDecoder("utf-8");
   const encoder = new TextEncoder();
-  let socket = null;
-  let retryMs = 250;
 
-  function setConnected(connected) {
-    document.body.classList.toggle("offline", !connected);
-    banner.hidden = connected;
-  }
-
-  function connect() {
-    const ws = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/live");
-    ws.binaryType = "arraybuffer";
-    socket = ws;
-    ws.onopen = () => {
-      retryMs = 250;
-      setConnected(true);
-    };
-    ws.onmessage = (e) => {
-      let state;
-      try {
-        state = JSON.parse(typeof e.data === "string" ? e.data : decoder.decode(e.data));
-      } catch (err) {
-        return;
-      }
-      show(state);
-      if (reportDrawn) {
-        const bytes = typeof e.data === "string" ? encoder.encode(e.data) : new Uint8Array(e.data);
-        const drawn = fnv1a(bytes);
-        requestAnimationFrame(() =>
-          requestAnimationFrame(() => {
-            if (socket === ws && ws.readyState === WebSocket.OPEN) ws.send(JSON.stringify({ drawn }));
-          })
-        );
-      }
-    };
-    ws.onclose = () => {
-      if (socket !== ws) return;
-      socket = null;
-      setConnected(false);
-      setTimeout(connect, retryMs);
-      retryMs = Math.min(retryMs * 2, 4000);
-    };
-    ws.onerror = () => ws.close();
+  function onState(text, data, reply) {
+    let state;
+    try {
+      state = JSON.parse(text);
+    } catch (err) {
+      return;
+    }
+    show(state);
+    if (reportDrawn) {
+      const bytes = typeof data === "string" ? encoder.encode(data) : new Uint8Array(data);
+      const drawn = fnv1a(bytes);
+      requestAnimationFrame(() => requestAnimationFrame(() => reply(JSON.stringify({ drawn }))));
+    }
   }
 
   show({ mats: {} });
-  connect();
+  live.connect("/live", banner, onState);
 })();

@@ -220,6 +220,8 @@ private slots:
                                  << QByteArray("text/html; charset=utf-8");
         QTest::newRow("script") << QByteArray("GET") << "/board.js" << 200
                                 << QByteArray("text/javascript; charset=utf-8");
+        QTest::newRow("live script") << QByteArray("GET") << "/live.js" << 200
+                                     << QByteArray("text/javascript; charset=utf-8");
         QTest::newRow("logo") << QByteArray("GET") << "/logo.png" << 200 << QByteArray("image/png");
         QTest::newRow("emblem") << QByteArray("GET") << "/emblem.png" << 200 << QByteArray("image/png");
         QTest::newRow("clock face") << QByteArray("GET") << "/fonts/Quicksand-Bold.ttf" << 200
@@ -395,7 +397,8 @@ private slots:
         QVERIFY(!turkish.isEmpty());
         static const QRegularExpression comments(QStringLiteral("/\\*.*?\\*/|<!--.*?-->|(^|\\s)//[^\\n]*"),
                                                  QRegularExpression::DotMatchesEverythingOption);
-        for (const char* file : {"board.html", "overlay.html", "hall.html", "board.js", "hall.js"}) {
+        for (const char* file :
+             {"board.html", "overlay.html", "hall.html", "board.js", "hall.js", "live.js"}) {
             QFile f(QStringLiteral(":/web/") + QString::fromLatin1(file));
             QVERIFY2(f.open(QIODevice::ReadOnly), file);
             const QString code = QString::fromUtf8(f.readAll()).remove(comments);
