@@ -49,11 +49,13 @@ struct Carried {
 void restore(const QJsonObject& state) {
     const auto s = core::Snapshot::fromJson(state.value(QStringLiteral("snapshot")).toObject());
     if (!s) return;
-    require(core::Snapshot::fromJson(s->toJson()) == s, "a snapshot saved again reads back otherwise");
-    require(core::Snapshot::fromJson(core::readJson(s->toJsonBytes()).object()) == s,
+    const QByteArray bytes = s->toJsonBytes();
+    require(core::Snapshot::fromJson(core::readJson(bytes).object()) == s,
             "a snapshot saved as bytes reads back otherwise");
-    require(s->toJsonBytes() == compact(s->toJson()), "the snapshot's bytes are not Qt's bytes of it");
-    require(core::webStateJson(*s) == compact(core::webState(*s)), "the web state's bytes are not Qt's");
+    require(bytes == compact(core::readJson(bytes).object()),
+            "the snapshot's bytes are not Qt's bytes of it");
+    const QByteArray web = core::webStateJson(*s);
+    require(web == compact(core::readJson(web).object()), "the web state's bytes are not Qt's");
     require(store::isJsonObject(s->toJsonBytes()), "the saved state's own bytes fail the splice check");
 
     Carried once;
@@ -83,7 +85,7 @@ void restore(const QJsonObject& state) {
     b.MaciBitir(true);
     b.GalibiIlanEt();
     const core::Snapshot after = b.snapshot();
-    require(core::Snapshot::fromJson(after.toJson()) == after,
+    require(core::Snapshot::fromJson(core::readJson(after.toJsonBytes()).object()) == after,
             "the bout carried on cannot be saved and read back");
 }
 

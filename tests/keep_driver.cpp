@@ -46,7 +46,8 @@ int main(int argc, char* argv[]) {
     // After the console has shown the change, which the mat saved first.
     QObject::connect(&mat, &mat::Mat::changed, &f, [&] {
         const core::Snapshot s = f.mat().bout().snapshot();
-        const QJsonObject line{{QStringLiteral("view"), s.toJson().value(QStringLiteral("board"))},
+        const QJsonObject saved = QJsonDocument::fromJson(s.toJsonBytes()).object();
+        const QJsonObject line{{QStringLiteral("view"), saved.value(QStringLiteral("board"))},
                                {QStringLiteral("restore"), s.worthRestoring()},
                                {QStringLiteral("seq"), mat.savedSeq()}};
         std::printf("SHOWN %s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());

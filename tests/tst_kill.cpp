@@ -97,7 +97,10 @@ void TestKill::killedAtRandomMoments() {
             const auto saved =
                 core::Snapshot::fromJson(journal->state.value(QStringLiteral("snapshot")).toObject());
             QVERIFY(saved);
-            board = saved->toJson().value(QStringLiteral("board")).toObject();
+            board = QJsonDocument::fromJson(saved->toJsonBytes())
+                        .object()
+                        .value(QStringLiteral("board"))
+                        .toObject();
             restore = saved->worthRestoring();
             ++aheadOfShown;
         }
@@ -106,7 +109,7 @@ void TestKill::killedAtRandomMoments() {
         c->mat().keepBoutsIn(dir.path());
         if (restore) {
             ++restored;
-            QJsonObject s = core::Snapshot().toJson();
+            QJsonObject s = QJsonDocument::fromJson(core::Snapshot().toJsonBytes()).object();
             s[QStringLiteral("board")] = board;
             auto parsed = core::Snapshot::fromJson(s);
             QVERIFY(parsed);

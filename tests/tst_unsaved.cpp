@@ -220,15 +220,15 @@ void TestUnsaved::refusedFileShownUntilWritten() {
     stderrText.restore();
 }
 
-// Nothing failing, the state's bytes are what they were; failing, the same writer and the
-// document agree byte for byte.
+// Nothing failing, the state's bytes are what they were; failing, they are still the bytes Qt
+// makes of the object they hold.
 void TestUnsaved::stateBytesOnlyWhileFailing() {
     const core::Snapshot s;
     QCOMPARE(core::webStateJson(s, nullptr, {}), core::webStateJson(s));
     QVERIFY(!core::webStateJson(s).contains("unsaved"));
     const QStringList files{QStringLiteral("results.csv"), QStringLiteral("list.json")};
     const QByteArray bytes = core::webStateJson(s, nullptr, files);
-    QCOMPARE(bytes, QJsonDocument(core::webState(s, nullptr, files)).toJson(QJsonDocument::Compact));
+    QCOMPARE(QJsonDocument(QJsonDocument::fromJson(bytes).object()).toJson(QJsonDocument::Compact), bytes);
     QVERIFY(bytes.endsWith(",\"unsaved\":[\"results.csv\",\"list.json\"]}"));
 }
 

@@ -63,15 +63,16 @@ struct Console {
         tick();
         return mat::savedStateJson(++seq, bout.snapshot(), boxes);
     }
-    // The same state as an object, as the mat built it before it wrote the bytes itself.
-    QJsonObject object(qint64 n, const core::Snapshot& s) const {
+    // The same state as an object, as the mat built it before it wrote the bytes itself; the
+    // snapshot's object is the one its bytes hold, made before the clock starts.
+    QJsonObject object(qint64 n, const QJsonObject& snapshot) const {
         const QJsonObject b{{"red", boxes.red},
                             {"blue", boxes.blue},
                             {"boutMinutes", boxes.boutMinutes},
                             {"boutSeconds", boxes.boutSeconds},
                             {"extraMinutes", boxes.extraMinutes},
                             {"extraSeconds", boxes.extraSeconds}};
-        return {{"seq", n}, {"snapshot", s.toJson()}, {"boxes", b}};
+        return {{"seq", n}, {"snapshot", snapshot}, {"boxes", b}};
     }
 };
 
@@ -208,12 +209,15 @@ int main(int argc, char* argv[]) {
             saveUs.push_back(double(t5 - t4) / 1e3);
             totalUs.push_back(double(t5 - t4 + t3 - t0) / 1e3);
 
+            // Qt's way is timed from the objects the bytes hold, read before its clock starts.
+            const QJsonObject snapshotObject = QJsonDocument::fromJson(s.toJsonBytes()).object();
+            const QJsonObject webObject = QJsonDocument::fromJson(core::webStateJson(s)).object();
             const qint64 u0 = clock.nsecsElapsed();
-            const QByteArray old = compact(console.object(seq, s));
+            const QByteArray old = compact(console.object(seq, snapshotObject));
             const qint64 u1 = clock.nsecsElapsed();
             const QByteArray web = core::webStateJson(s);
             const qint64 u2 = clock.nsecsElapsed();
-            const QByteArray oldWeb = compact(core::webState(s));
+            const QByteArray oldWeb = compact(webObject);
             const qint64 u3 = clock.nsecsElapsed();
             fileJournal.write(seq, bytes);
             fileJournalUs.push_back(double(clock.nsecsElapsed() - u3) / 1e3);

@@ -1,6 +1,7 @@
 #include "snapshot.h"
 
 #include "i18n/language.h"
+#include "jsonReader.h"
 
 #include <QJsonArray>
 
@@ -9,30 +10,6 @@
 
 namespace core {
 namespace {
-
-QJsonObject sideJson(const SideView& v) {
-    QJsonArray lamps;
-    for (bool l : v.lamps)
-        lamps.append(l);
-    QJsonObject o{{QStringLiteral("name"), v.name},     {QStringLiteral("score"), v.score},
-                  {QStringLiteral("senshu"), v.senshu}, {QStringLiteral("vr"), v.vr},
-                  {QStringLiteral("winner"), v.winner}, {QStringLiteral("lamps"), lamps}};
-    if (!v.club.isEmpty()) o.insert(QStringLiteral("club"), v.club);
-    return o;
-}
-
-QJsonObject cardJson(const Card& c) {
-    return {{QStringLiteral("number"), c.number},
-            {QStringLiteral("category"), c.category},
-            {QStringLiteral("redClub"), c.redClub},
-            {QStringLiteral("blueClub"), c.blueClub}};
-}
-
-QJsonObject countsJson(const TTaraf& t) {
-    return {{QStringLiteral("yuko"), t.Yuko},
-            {QStringLiteral("wazaari"), t.Wazaari},
-            {QStringLiteral("ippon"), t.Ippon}};
-}
 
 // The writers below give each object's keys in QJsonObject's order (see jsonWriter.h).
 
@@ -92,72 +69,61 @@ int penaltyLevel(const SideView& v) {
     return penalty;
 }
 
-// Reads fields one by one; the first fault is kept and every later read is ignored.
-class Reader {
-public:
-    explicit Reader(QString* why)
-        : m_why(why) {}
-    bool ok() const { return m_ok; }
+// A fault in a saved bout: the key as it is in the file, what is wrong with it in the language
+// in use.
+QString described(const QString& key, const char* what) {
+    return QStringLiteral("\"%1\" %2").arg(key, i18n::translate("Core", what));
+}
 
-    QJsonObject object(const QJsonObject& o, const char* key) {
-        const QJsonValue v = o.value(QLatin1String(key));
-        if (!v.isObject()) fail(key, QT_TRANSLATE_NOOP("Core", "bir nesne değil"));
-        return v.toObject();
+QString faultWords(CheckedJson::Fault fault, const QString& key, int, int) {
+    switch (fault) {
+    case CheckedJson::Fault::NotText:
+        return described(key, QT_TRANSLATE_NOOP("Core", "bir metin değil"));
+    case CheckedJson::Fault::NotFlag:
+        return described(key, QT_TRANSLATE_NOOP("Core", "doğru ya da yanlış değil"));
+    case CheckedJson::Fault::NotInteger:
+        return described(key, QT_TRANSLATE_NOOP("Core", "aralıkta bir tam sayı değil"));
+    case CheckedJson::Fault::NotObject:
+    case CheckedJson::Fault::NotList: // a saved bout holds no list of texts
+    case CheckedJson::Fault::NotTexts:
+        break;
     }
-    QString text(const QJsonObject& o, const char* key) {
-        const QJsonValue v = o.value(QLatin1String(key));
-        if (!v.isString()) fail(key, QT_TRANSLATE_NOOP("Core", "bir metin değil"));
-        return v.toString();
-    }
-    // A text that older saves do not have: missing, it is empty.
-    QString newerText(const QJsonObject& o, const char* key) {
-        return o.contains(QLatin1String(key)) ? text(o, key) : QString();
-    }
+    return described(key, QT_TRANSLATE_NOOP("Core", "bir nesne değil"));
+}
+
+// The saved bout's own values on the checked reader.
+class Reader : public CheckedJson {
+public:
+    Reader()
+        : CheckedJson(faultWords) {}
+
     Card card(const QJsonObject& o, const char* key) {
         if (!o.contains(QLatin1String(key))) return {};
-        const QJsonObject c = object(o, key);
-        constexpr qint64 lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
+        const QJsonObject c = object(o, QLatin1String(key));
+        constexpr int lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
         Card card;
-        card.number = number(c, "number", lo, hi);
+        card.number = integer(c, "number", lo, hi);
         card.category = text(c, "category");
         card.redClub = text(c, "redClub");
         card.blueClub = text(c, "blueClub");
         return card;
     }
-    bool flag(const QJsonObject& o, const char* key) {
-        const QJsonValue v = o.value(QLatin1String(key));
-        if (!v.isBool()) fail(key, QT_TRANSLATE_NOOP("Core", "doğru ya da yanlış değil"));
-        return v.toBool();
-    }
-    qint32 number(const QJsonObject& o, const char* key, qint64 lo, qint64 hi) {
-        const QJsonValue v = o.value(QLatin1String(key));
-        // The range is checked on the double: casting one beyond qint64 (1e300) is undefined.
-        const double d = v.toDouble(-1);
-        if (!v.isDouble() || !(d >= double(lo) && d <= double(hi)) || d != std::trunc(d)) {
-            fail(key, QT_TRANSLATE_NOOP("Core", "aralıkta bir tam sayı değil"));
-            return 0;
-        }
-        return qint32(d);
-    }
     Phase phase(const QJsonObject& o, const char* key) {
         const QString t = text(o, key);
         for (Phase p : {Phase::Rest, Phase::Running, Phase::Paused})
             if (t == phaseName(p)) return p;
-        fail(key, QT_TRANSLATE_NOOP("Core", "bir saat evresi değil"));
+        fail(described(QLatin1String(key), QT_TRANSLATE_NOOP("Core", "bir saat evresi değil")));
         return Phase::Rest;
     }
     Colour colour(const QJsonObject& o, const char* key) {
         const QString t = text(o, key);
         for (Colour c : {Colour::White, Colour::Yellow, Colour::Red})
             if (t == colourName(c)) return c;
-        fail(key, QT_TRANSLATE_NOOP("Core", "bir saat rengi değil"));
+        fail(described(QLatin1String(key), QT_TRANSLATE_NOOP("Core", "bir saat rengi değil")));
         return Colour::White;
     }
     SideView side(const QJsonObject& o, Side which) {
-        const QString key = sideName(which);
-        const QJsonValue value = o.value(key);
-        if (!value.isObject()) fail(key, QT_TRANSLATE_NOOP("Core", "bir nesne değil"));
-        const QJsonObject s = value.toObject();
+        const QJsonObject s = object(o, sideName(which));
         SideView v;
         v.name = text(s, "name");
         v.score = text(s, "score");
@@ -166,29 +132,19 @@ public:
         v.winner = flag(s, "winner");
         v.club = newerText(s, "club");
         const QJsonArray lamps = s.value(QStringLiteral("lamps")).toArray();
-        if (lamps.size() != kCezaLevels) fail("lamps", QT_TRANSLATE_NOOP("Core", "beş lamba içermiyor"));
+        if (lamps.size() != kCezaLevels)
+            fail(described(QStringLiteral("lamps"), QT_TRANSLATE_NOOP("Core", "beş lamba içermiyor")));
         for (int k = 0; k < kCezaLevels && k < lamps.size(); ++k) {
-            if (!lamps.at(k).isBool()) fail("lamps", QT_TRANSLATE_NOOP("Core", "doğru ya da yanlış değil"));
+            if (!lamps.at(k).isBool()) fail(Fault::NotFlag, QStringLiteral("lamps"));
             v.lamps[size_t(k)] = lamps.at(k).toBool();
         }
         return v;
     }
     TTaraf counts(const QJsonObject& o, const char* key) {
-        const QJsonObject c = object(o, key);
-        constexpr qint64 max = std::numeric_limits<qint32>::max();
-        return {number(c, "yuko", 0, max), number(c, "wazaari", 0, max), number(c, "ippon", 0, max)};
+        const QJsonObject c = object(o, QLatin1String(key));
+        constexpr int max = std::numeric_limits<qint32>::max();
+        return {integer(c, "yuko", 0, max), integer(c, "wazaari", 0, max), integer(c, "ippon", 0, max)};
     }
-
-private:
-    void fail(const char* key, const char* what) { fail(QLatin1String(key), what); }
-    void fail(const QString& key, const char* what) {
-        if (!m_ok) return;
-        m_ok = false;
-        // The key as it is in the file; what is wrong with it in the language in use.
-        if (m_why) *m_why = QStringLiteral("\"%1\" %2").arg(key, i18n::translate("Core", what));
-    }
-    QString* m_why;
-    bool m_ok = true;
 };
 
 } // namespace
@@ -215,43 +171,6 @@ QString colourName(Colour c) {
         return QStringLiteral("red");
     }
     return {};
-}
-
-QJsonObject Snapshot::toJson() const {
-    const QJsonObject view{{sideName(Side::Kirmizi), sideJson(board.kirmizi)},
-                           {sideName(Side::Mavi), sideJson(board.mavi)},
-                           {QStringLiteral("clock"), board.clock},
-                           {QStringLiteral("clockColour"), colourName(board.clockColour)},
-                           {QStringLiteral("extraShown"), board.extraShown},
-                           {QStringLiteral("extra"), board.extra}};
-    QJsonObject o{{QStringLiteral("board"), view},
-                  {QStringLiteral("countsRed"), countsJson(Puantaj.Kirmizi)},
-                  {QStringLiteral("countsBlue"), countsJson(Puantaj.Mavi)},
-                  {QStringLiteral("totalRed"), Puan_Kirmizi},
-                  {QStringLiteral("totalBlue"), Puan_Mavi},
-                  {QStringLiteral("penaltyRed"), Ceza_Kirmizi},
-                  {QStringLiteral("penaltyBlue"), Ceza_Mavi},
-                  {QStringLiteral("senshuRed"), Senshu_Kirmizi},
-                  {QStringLiteral("senshuBlue"), Senshu_Mavi},
-                  {QStringLiteral("boutSeconds"), Sure_Mac},
-                  {QStringLiteral("extraSeconds"), Sure_Ek},
-                  {QStringLiteral("tenths"), SureSalise},
-                  {QStringLiteral("boutClock"), phaseName(mac)},
-                  {QStringLiteral("tenthsClock"), phaseName(salise)},
-                  {QStringLiteral("extraClock"), phaseName(ek)},
-                  {QStringLiteral("correction"), skorDuzenle},
-                  {QStringLiteral("displayCreated"), displayCreated},
-                  {QStringLiteral("resultPending"), resultPending},
-                  {QStringLiteral("endedBy"), int(endedBy)},
-                  {QStringLiteral("durationSet"), durationSet},
-                  {QStringLiteral("secondsRun"), secondsRun}};
-    if (!board.title.isEmpty()) {
-        QJsonObject v = o.value(QStringLiteral("board")).toObject();
-        v.insert(QStringLiteral("title"), board.title);
-        o.insert(QStringLiteral("board"), v);
-    }
-    if (!card.isEmpty()) o.insert(QStringLiteral("card"), cardJson(card));
-    return o;
 }
 
 QByteArray Snapshot::toJsonBytes() const {
@@ -330,10 +249,10 @@ void Snapshot::writeJson(JsonWriter& w) const {
 }
 
 std::optional<Snapshot> Snapshot::fromJson(const QJsonObject& o, QString* why) {
-    Reader r(why);
-    constexpr qint64 max = std::numeric_limits<qint32>::max();
+    Reader r;
+    constexpr int max = std::numeric_limits<qint32>::max();
     Snapshot s;
-    const QJsonObject view = r.object(o, "board");
+    const QJsonObject view = r.object(o, QStringLiteral("board"));
     s.board.kirmizi = r.side(view, Side::Kirmizi);
     s.board.mavi = r.side(view, Side::Mavi);
     s.board.clock = r.text(view, "clock");
@@ -344,71 +263,29 @@ std::optional<Snapshot> Snapshot::fromJson(const QJsonObject& o, QString* why) {
     s.card = r.card(o, "card");
     s.Puantaj.Kirmizi = r.counts(o, "countsRed");
     s.Puantaj.Mavi = r.counts(o, "countsBlue");
-    s.Puan_Kirmizi = r.number(o, "totalRed", 0, max);
-    s.Puan_Mavi = r.number(o, "totalBlue", 0, max);
-    s.Ceza_Kirmizi = r.number(o, "penaltyRed", 0, kCezaLevels);
-    s.Ceza_Mavi = r.number(o, "penaltyBlue", 0, kCezaLevels);
+    s.Puan_Kirmizi = r.integer(o, "totalRed", 0, max);
+    s.Puan_Mavi = r.integer(o, "totalBlue", 0, max);
+    s.Ceza_Kirmizi = r.integer(o, "penaltyRed", 0, kCezaLevels);
+    s.Ceza_Mavi = r.integer(o, "penaltyBlue", 0, kCezaLevels);
     s.Senshu_Kirmizi = r.flag(o, "senshuRed");
     s.Senshu_Mavi = r.flag(o, "senshuBlue");
-    s.Sure_Mac = r.number(o, "boutSeconds", 0, max);
-    s.Sure_Ek = r.number(o, "extraSeconds", 0, max);
-    s.SureSalise = r.number(o, "tenths", 0, kSaliseBaslangic);
+    s.Sure_Mac = r.integer(o, "boutSeconds", 0, max);
+    s.Sure_Ek = r.integer(o, "extraSeconds", 0, max);
+    s.SureSalise = r.integer(o, "tenths", 0, kSaliseBaslangic);
     s.mac = r.phase(o, "boutClock");
     s.salise = r.phase(o, "tenthsClock");
     s.ek = r.phase(o, "extraClock");
     s.skorDuzenle = r.flag(o, "correction");
     s.displayCreated = r.flag(o, "displayCreated");
     s.resultPending = r.flag(o, "resultPending");
-    s.endedBy = EndedBy(r.number(o, "endedBy", int(EndedBy::None), int(EndedBy::Lead)));
-    s.durationSet = r.number(o, "durationSet", 0, max);
-    s.secondsRun = r.number(o, "secondsRun", 0, max);
-    if (!r.ok()) return std::nullopt;
-    return s;
-}
-
-QJsonObject webState(const Snapshot& s, const NextUp* next, const QStringList& unsaved) {
-    const bool card = !s.card.isEmpty();
-    const auto side = [&](Side which) {
-        const SideView& v = s.board.of(which);
-        const TTaraf& t = s.Puantaj.of(which);
-        const int penalty = penaltyLevel(v);
-        bool isNumber = false;
-        const int score = v.score.toInt(&isNumber);
-        QJsonObject o{{QStringLiteral("name"), v.name},
-                      {QStringLiteral("score"), isNumber ? QJsonValue(score) : QJsonValue(v.score)},
-                      {QStringLiteral("yuko"), t.Yuko},
-                      {QStringLiteral("wazaari"), t.Wazaari},
-                      {QStringLiteral("ippon"), t.Ippon},
-                      {QStringLiteral("penalty"), penalty},
-                      {QStringLiteral("senshu"), v.senshu},
-                      {QStringLiteral("vr"), v.vr},
-                      {QStringLiteral("winner"), v.winner}};
-        if (card) o.insert(QStringLiteral("club"), s.card.club(which));
-        return o;
-    };
-    QJsonObject o{
-        {sideName(Side::Kirmizi), side(Side::Kirmizi)},
-        {sideName(Side::Mavi), side(Side::Mavi)},
-        {QStringLiteral("clock"), QJsonObject{{QStringLiteral("text"), s.board.clock},
-                                              {QStringLiteral("colour"), colourName(s.board.clockColour)},
-                                              {QStringLiteral("running"), s.mac == Phase::Running}}},
-        {QStringLiteral("extra"), QJsonObject{{QStringLiteral("text"), s.board.extra},
-                                              {QStringLiteral("shown"), s.board.extraShown}}}};
-    if (card)
-        o.insert(QStringLiteral("bout"), QJsonObject{{QStringLiteral("number"), s.card.number},
-                                                     {QStringLiteral("category"), s.card.category}});
-    if (next) {
-        const auto nextSide = [](const QString& name, const QString& club) {
-            return QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("club"), club}};
-        };
-        o.insert(QStringLiteral("next"),
-                 QJsonObject{{QStringLiteral("number"), next->number},
-                             {QStringLiteral("category"), next->category},
-                             {sideName(Side::Kirmizi), nextSide(next->redName, next->redClub)},
-                             {sideName(Side::Mavi), nextSide(next->blueName, next->blueClub)}});
+    s.endedBy = EndedBy(r.integer(o, "endedBy", int(EndedBy::None), int(EndedBy::Lead)));
+    s.durationSet = r.integer(o, "durationSet", 0, max);
+    s.secondsRun = r.integer(o, "secondsRun", 0, max);
+    if (!r.ok()) {
+        if (why) *why = r.why();
+        return std::nullopt;
     }
-    if (!unsaved.isEmpty()) o.insert(QStringLiteral("unsaved"), QJsonArray::fromStringList(unsaved));
-    return o;
+    return s;
 }
 
 QByteArray webStateJson(const Snapshot& s, const NextUp* next, const QStringList& unsaved) {
@@ -429,7 +306,7 @@ QByteArray webStateJson(const Snapshot& s, const NextUp* next, const QStringList
         w.string(v.name);
         w.key("penalty");
         w.integer(penaltyLevel(v));
-        // A score that reads as a number goes as one, as webState() has it.
+        // A score that reads as a number goes as one.
         w.key("score");
         bool isNumber = false;
         const int score = v.score.toInt(&isNumber);

@@ -30,9 +30,9 @@ struct Snapshot : MatchState {
     bool operator==(const Snapshot&) const = default;
     bool inProgress() const { return mac != Phase::Rest; }
 
-    QJsonObject toJson() const;
-    // The same as compact bytes, QJsonDocument(toJson()).toJson(Compact) byte for byte, written
-    // without building the object; writeJson() writes it as a value into a larger object.
+    // The saved bout as compact JSON, the bytes QJsonDocument::toJson(Compact) makes of the same
+    // object (keys in its order), written without building one; writeJson() writes it as a value
+    // into a larger object.
     QByteArray toJsonBytes() const;
     void writeJson(JsonWriter& w) const;
     // Nothing is trusted: a missing field, a wrong type or a value out of range gives no
@@ -46,8 +46,7 @@ struct Snapshot : MatchState {
 // With a card, "bout": {"number", "category"} and each side's "club"; with `next`,
 // "next": {"number", "category", "red": {"name", "club"}, "blue": {"name", "club"}}; while
 // files of the mat cannot be written, "unsaved": their names (absent, not empty, otherwise).
-QJsonObject webState(const Snapshot& s, const NextUp* next = nullptr, const QStringList& unsaved = {});
-// The same as compact bytes, QJsonDocument(webState(s, next, unsaved)).toJson(Compact) byte for byte.
+// Compact bytes, those QJsonDocument::toJson(Compact) makes of the same object.
 QByteArray webStateJson(const Snapshot& s, const NextUp* next = nullptr, const QStringList& unsaved = {});
 
 QString phaseName(Phase p);

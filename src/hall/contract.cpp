@@ -1,5 +1,7 @@
 #include "contract.h"
 
+#include "core/jsonReader.h"
+
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,23 +41,6 @@ bool isIpv6(const QString& text) {
     QHostAddress a;
     return text.contains(QLatin1Char(':')) && a.setAddress(text) &&
            a.protocol() == QAbstractSocket::IPv6Protocol;
-}
-
-QJsonArray strings(const QStringList& list) {
-    QJsonArray a;
-    for (const QString& s : list)
-        a.append(s);
-    return a;
-}
-
-std::optional<QStringList> stringsOf(const QJsonValue& v) {
-    if (!v.isArray()) return std::nullopt;
-    QStringList out;
-    for (const QJsonValue& e : v.toArray()) {
-        if (!e.isString()) return std::nullopt;
-        out.append(e.toString());
-    }
-    return out;
 }
 
 } // namespace
@@ -184,8 +169,8 @@ QByteArray resultPayload(const ResultMessage& r) {
     const QJsonObject o{{QStringLiteral("mat"), r.mat},
                         {QStringLiteral("folder"), r.folder},
                         {QStringLiteral("seq"), r.seq},
-                        {QStringLiteral("header"), strings(r.header)},
-                        {QStringLiteral("fields"), strings(r.fields)}};
+                        {QStringLiteral("header"), QJsonArray::fromStringList(r.header)},
+                        {QStringLiteral("fields"), QJsonArray::fromStringList(r.fields)}};
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -202,8 +187,8 @@ std::optional<ResultMessage> parseResult(const QByteArray& payload) {
     if (!seq.isDouble() || seq.toDouble() != double(seq.toInteger(-1)) || seq.toInteger(-1) < 1)
         return std::nullopt;
     r.seq = seq.toInteger();
-    const auto header = stringsOf(o.value(QStringLiteral("header")));
-    const auto fields = stringsOf(o.value(QStringLiteral("fields")));
+    const auto header = core::textsOf(o.value(QStringLiteral("header")));
+    const auto fields = core::textsOf(o.value(QStringLiteral("fields")));
     if (!isValidMatName(r.mat) || !matchesWhole(folderPattern(), r.folder) || !header || !fields ||
         header->isEmpty() || header->size() != fields->size())
         return std::nullopt;

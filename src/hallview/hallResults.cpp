@@ -1,6 +1,7 @@
 #include "hallResults.h"
 
 #include "i18n/language.h"
+#include "store/csvRecords.h"
 #include "store/disk.h"
 #include "store/resultsLog.h"
 
@@ -12,57 +13,6 @@
 #include <sys/stat.h>
 
 namespace hall {
-
-// The file as this program writes it (RFC 4180, CRLF), record by record with where each one
-// lies in the bytes.
-// A last record without its line end is not a record: the power went while it was written. One
-// that lacks only the LF of its CRLF is whole.
-ResultsRecords readResults(const QByteArray& bytes) {
-    ResultsRecords out;
-    QStringList fields;
-    QByteArray field;
-    bool quoted = false;
-    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    qsizetype start = i;
-    const auto endRecord = [&](qsizetype end) {
-        if (field.endsWith('\r')) field.chop(1);
-        fields << QString::fromUtf8(field);
-        field.clear();
-        out.records << fields;
-        out.spans.append({start, end});
-        fields.clear();
-        start = end;
-    };
-    for (; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            fields << QString::fromUtf8(field);
-            field.clear();
-        } else if (c == '\n') {
-            endRecord(i + 1);
-        } else {
-            field += c;
-        }
-    }
-    if (start < bytes.size()) {
-        if (!quoted && field.endsWith('\r'))
-            endRecord(bytes.size());
-        else
-            out.tail = quoted ? ResultsTail::CutInQuotes : ResultsTail::Cut;
-    }
-    return out;
-}
 
 namespace {
 
@@ -129,8 +79,9 @@ QString HallResults::key(const QString& mat, const QString& folder, qint64 seq) 
 void HallResults::readKeys() {
     QFile f(path());
     if (!f.open(QIODevice::ReadOnly)) return;
-    const ResultsRecords file = readResults(f.readAll());
-    for (const QStringList& r : file.records) {
+    const store::CsvRecords file = store::readCsv(f.readAll());
+    for (const store::CsvRecord& record : file.records) {
+        const QStringList& r = record.fields;
         const QString k = keyOf(r);
         if (k.isEmpty() || m_keys.contains(k)) continue;
         m_keys.insert(k);
@@ -139,9 +90,9 @@ void HallResults::readKeys() {
     }
     // A line cut short after the header is ended before the next line goes in (closeCutLine);
     // a header cut short is written again by the log itself.
-    if (file.tail != ResultsTail::None && !file.records.isEmpty()) {
+    if (file.end != store::CsvEnd::Whole && !file.records.isEmpty()) {
         m_cutSize = f.size();
-        m_cutInQuotes = file.tail == ResultsTail::CutInQuotes;
+        m_cutInQuotes = file.end == store::CsvEnd::CutInQuotes;
     }
 }
 
@@ -189,14 +140,12 @@ QByteArray HallResults::csv() const {
     QFile f(path());
     if (!f.open(QIODevice::ReadOnly)) return out;
     const QByteArray bytes = f.readAll();
-    const ResultsRecords file = readResults(bytes);
     QSet<QString> seen;
-    for (qsizetype i = 0; i < file.records.size(); ++i) {
-        const QString k = keyOf(file.records[i]);
+    for (const store::CsvRecord& r : store::readCsv(bytes).records) {
+        const QString k = keyOf(r.fields);
         if (k.isEmpty() || seen.contains(k)) continue;
         seen.insert(k);
-        const auto [from, to] = file.spans[i];
-        out += bytes.mid(from, to - from);
+        out += bytes.mid(r.start, r.end - r.start);
         if (!out.endsWith('\n')) out += '\n'; // a last line that lacks only its LF
     }
     return out;

@@ -13,23 +13,12 @@
 #include <QStringList>
 
 #include <memory>
-#include <utility>
 
 namespace store {
 class ResultsLog;
 }
 
 namespace hall {
-
-// The hall's file (RFC 4180, CRLF, a byte-order mark skipped) record by record, with where each
-// one lies in the bytes. A last record without its line end is no record.
-enum class ResultsTail { None, Cut, CutInQuotes };
-struct ResultsRecords {
-    QList<QStringList> records;
-    QList<std::pair<qsizetype, qsizetype>> spans; // each record's bytes, line end included
-    ResultsTail tail = ResultsTail::None;
-};
-ResultsRecords readResults(const QByteArray& bytes);
 
 class HallResults {
 public:

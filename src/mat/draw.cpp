@@ -10,7 +10,6 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace mat {
@@ -32,56 +31,38 @@ const char* stateKey(BoutState s) {
     return "done";
 }
 
-QJsonArray strings(const QStringList& l) {
-    return QJsonArray::fromStringList(l);
-}
-
 QJsonObject rowJson(const list::BoutRow& r) {
-    QJsonObject o{{"number", r.number},     {"numbered", r.numbered}, {"category", r.category},
-                  {"redName", r.redName},   {"redClub", r.redClub},   {"blueName", r.blueName},
-                  {"blueClub", r.blueClub}, {"line", r.line},         {"fields", strings(r.fields)}};
+    QJsonObject o{
+        {"number", r.number},     {"numbered", r.numbered}, {"category", r.category},
+        {"redName", r.redName},   {"redClub", r.redClub},   {"blueName", r.blueName},
+        {"blueClub", r.blueClub}, {"line", r.line},         {"fields", QJsonArray::fromStringList(r.fields)}};
     if (r.durationSeconds) o.insert("duration", *r.durationSeconds);
     return o;
 }
 
+QString faultWords(core::CheckedJson::Fault fault, const QString& key, int lo, int hi) {
+    using Fault = core::CheckedJson::Fault;
+    switch (fault) {
+    case Fault::NotObject: // list.json's reader asks for no object by its key
+    case Fault::NotText:
+        break;
+    case Fault::NotFlag:
+        return i18n::translate("Mat", "%1 doğru ya da yanlış değil").arg(key);
+    case Fault::NotInteger:
+        return i18n::translate("Mat", "%1, %2 ile %3 arası bir sayı değil").arg(key).arg(lo).arg(hi);
+    case Fault::NotList:
+        return i18n::translate("Mat", "%1 bir liste değil").arg(key);
+    case Fault::NotTexts:
+        return i18n::translate("Mat", "%1 metin olmayan bir şey içeriyor").arg(key);
+    }
+    return i18n::translate("Mat", "%1 bir metin değil").arg(key);
+}
+
 // Reading list.json: every value is checked, the first fault ends the read.
-struct Reader {
-    QString why;
-    bool ok() const { return why.isEmpty(); }
-    void fail(const QString& what) {
-        if (why.isEmpty()) why = what;
-    }
-    QString string(const QJsonObject& o, const char* key) {
-        const QJsonValue v = o.value(QLatin1String(key));
-        if (!v.isString()) fail(i18n::translate("Mat", "%1 bir metin değil").arg(QLatin1String(key)));
-        return v.toString();
-    }
-    int integer(const QJsonObject& o, const char* key, int lo, int hi) {
-        const QJsonValue v = o.value(QLatin1String(key));
-        // The range is checked on the double: casting one beyond qint64 (1e300) is undefined.
-        const double d = v.toDouble(-1);
-        if (!v.isDouble() || !(d >= lo && d <= hi) || d != std::trunc(d))
-            fail(i18n::translate("Mat", "%1, %2 ile %3 arası bir sayı değil")
-                     .arg(QLatin1String(key))
-                     .arg(lo)
-                     .arg(hi));
-        return ok() ? int(d) : lo;
-    }
-    bool boolean(const QJsonObject& o, const char* key) {
-        const QJsonValue v = o.value(QLatin1String(key));
-        if (!v.isBool()) fail(i18n::translate("Mat", "%1 doğru ya da yanlış değil").arg(QLatin1String(key)));
-        return v.toBool();
-    }
-    QStringList stringList(const QJsonValue& v, const char* what) {
-        QStringList out;
-        if (!v.isArray()) fail(i18n::translate("Mat", "%1 bir liste değil").arg(QLatin1String(what)));
-        for (const QJsonValue& e : v.toArray()) {
-            if (!e.isString())
-                fail(i18n::translate("Mat", "%1 metin olmayan bir şey içeriyor").arg(QLatin1String(what)));
-            out << e.toString();
-        }
-        return out;
-    }
+struct Reader : core::CheckedJson {
+    Reader()
+        : CheckedJson(faultWords) {}
+
     list::BoutRow row(const QJsonValue& v) {
         list::BoutRow r;
         if (!v.isObject()) {
@@ -90,14 +71,14 @@ struct Reader {
         }
         const QJsonObject o = v.toObject();
         r.number = integer(o, "number", 1, list::kMaxBoutNumber);
-        r.numbered = boolean(o, "numbered");
-        r.category = string(o, "category");
-        r.redName = string(o, "redName");
-        r.redClub = string(o, "redClub");
-        r.blueName = string(o, "blueName");
-        r.blueClub = string(o, "blueClub");
+        r.numbered = flag(o, "numbered");
+        r.category = text(o, "category");
+        r.redName = text(o, "redName");
+        r.redClub = text(o, "redClub");
+        r.blueName = text(o, "blueName");
+        r.blueClub = text(o, "blueClub");
         r.line = integer(o, "line", 0, std::numeric_limits<int>::max());
-        r.fields = stringList(o.value("fields"), "fields");
+        r.fields = texts(o.value("fields"), "fields");
         if (o.contains("duration")) r.durationSeconds = integer(o, "duration", 0, 24 * 3600);
         return r;
     }
@@ -171,8 +152,8 @@ QByteArray Draw::toJson() const {
     // language: the reason stays in memory only.
     QJsonArray refusedRows;
     for (const RefusedRow& r : refused)
-        refusedRows.append(
-            QJsonObject{{"line", r.line}, {"position", r.position}, {"fields", strings(r.fields)}});
+        refusedRows.append(QJsonObject{
+            {"line", r.line}, {"position", r.position}, {"fields", QJsonArray::fromStringList(r.fields)}});
     const QJsonObject c{{"number", columns.number},     {"category", columns.category},
                         {"redName", columns.redName},   {"redClub", columns.redClub},
                         {"blueName", columns.blueName}, {"blueClub", columns.blueClub},
@@ -180,7 +161,7 @@ QByteArray Draw::toJson() const {
     const QJsonObject all{{"format", QLatin1String(kFormat)},
                           {"version", kVersion},
                           {"source", source},
-                          {"header", strings(header)},
+                          {"header", QJsonArray::fromStringList(header)},
                           {"separator", QString(separator)},
                           {"encoding", list::encodingName(encoding)},
                           {"bom", hasBom},
@@ -210,18 +191,18 @@ std::optional<Draw> Draw::fromJson(const QByteArray& bytes, QString* why) {
         rd.fail(i18n::translate("Mat", "programın başka bir sürümüyle kaydedilmiş"));
     Draw d;
     if (rd.ok()) {
-        d.source = rd.string(o, "source");
-        d.header = rd.stringList(o.value("header"), "header");
-        const QString sep = rd.string(o, "separator");
+        d.source = rd.text(o, "source");
+        d.header = rd.texts(o.value("header"), "header");
+        const QString sep = rd.text(o, "separator");
         if (sep.size() != 1) rd.fail(i18n::translate("Mat", "ayırıcı tek karakter değil"));
         d.separator = sep.isEmpty() ? QLatin1Char(',') : sep.front();
-        const QString enc = rd.string(o, "encoding");
+        const QString enc = rd.text(o, "encoding");
         if (enc == list::encodingName(list::Encoding::Windows1254))
             d.encoding = list::Encoding::Windows1254;
         else if (enc != list::encodingName(list::Encoding::Utf8))
             rd.fail(i18n::translate("Mat", "kodlama bilinmiyor"));
-        d.hasBom = rd.boolean(o, "bom");
-        d.crlf = rd.boolean(o, "crlf");
+        d.hasBom = rd.flag(o, "bom");
+        d.crlf = rd.flag(o, "crlf");
         const QJsonObject c = o.value("columns").toObject();
         const int cols = int(d.header.size()) - 1;
         d.columns.number = rd.integer(c, "number", -1, cols);
@@ -237,7 +218,7 @@ std::optional<Draw> Draw::fromJson(const QByteArray& bytes, QString* why) {
             const QJsonObject b = v.toObject();
             DrawBout bout;
             bout.row = rd.row(b.value("row"));
-            const QString state = rd.string(b, "state");
+            const QString state = rd.text(b, "state");
             if (state == QLatin1String("waiting"))
                 bout.state = BoutState::Waiting;
             else if (state == QLatin1String("mat"))
@@ -253,9 +234,9 @@ std::optional<Draw> Draw::fromJson(const QByteArray& bytes, QString* why) {
                 res.redScore = rd.integer(r, "redScore", 0, 1'000'000);
                 res.blueScore = rd.integer(r, "blueScore", 0, 1'000'000);
                 res.decision = rd.decision(r.value("decision"));
-                res.redName = rd.string(r, "redName");
-                res.blueName = rd.string(r, "blueName");
-                res.time = QDateTime::fromString(rd.string(r, "time"), Qt::ISODateWithMs);
+                res.redName = rd.text(r, "redName");
+                res.blueName = rd.text(r, "blueName");
+                res.time = QDateTime::fromString(rd.text(r, "time"), Qt::ISODateWithMs);
                 bout.result = res;
             }
             if (bout.state == BoutState::Done && !bout.result)
@@ -276,7 +257,7 @@ std::optional<Draw> Draw::fromJson(const QByteArray& bytes, QString* why) {
                 RefusedRow row;
                 row.line = rd.integer(r, "line", 0, std::numeric_limits<int>::max());
                 row.position = rd.integer(r, "position", 0, int(d.bouts.size()));
-                row.fields = rd.stringList(r.value("fields"), "fields");
+                row.fields = rd.texts(r.value("fields"), "fields");
                 if (rd.ok() && !d.refused.empty() && row.position < d.refused.back().position)
                     rd.fail(i18n::translate("Mat", "dosyanın okunmayan satırları sırasında değil"));
                 d.refused.push_back(std::move(row));
@@ -295,7 +276,7 @@ std::optional<Draw> Draw::fromJson(const QByteArray& bytes, QString* why) {
         }
     }
     if (!rd.ok()) {
-        if (why) *why = rd.why;
+        if (why) *why = rd.why();
         return std::nullopt;
     }
     return d;

@@ -1,7 +1,9 @@
 #include "outbox.h"
 
+#include "core/jsonReader.h"
 #include "i18n/language.h"
 
+#include "csvRecords.h"
 #include "disk.h"
 #include "folder.h"
 
@@ -33,23 +35,6 @@ void setWhy(QString* why, const QString& text) {
     if (why) *why = text;
 }
 
-QJsonArray array(const QStringList& list) {
-    QJsonArray a;
-    for (const QString& s : list)
-        a.append(s);
-    return a;
-}
-
-std::optional<QStringList> strings(const QJsonValue& v) {
-    if (!v.isArray()) return std::nullopt;
-    QStringList out;
-    for (const QJsonValue& e : v.toArray()) {
-        if (!e.isString()) return std::nullopt;
-        out.append(e.toString());
-    }
-    return out;
-}
-
 QByteArray compact(const QJsonObject& o) {
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
@@ -75,8 +60,8 @@ QByteArray idLine(const QString& id, const std::optional<ResultsLog::LineEnd>& s
 
 QByteArray entryLine(const Outbox::Entry& e) {
     return compact({{QStringLiteral("seq"), e.seq},
-                    {QStringLiteral("header"), array(e.header)},
-                    {QStringLiteral("fields"), array(e.fields)},
+                    {QStringLiteral("header"), QJsonArray::fromStringList(e.header)},
+                    {QStringLiteral("fields"), QJsonArray::fromStringList(e.fields)},
                     {QStringLiteral("csv"), csvOf(e.csv)}});
 }
 
@@ -87,8 +72,8 @@ QByteArray ackLine(qint64 seq) {
 std::optional<Outbox::Entry> entryOf(const QJsonObject& o) {
     Outbox::Entry e;
     e.seq = o.value(QStringLiteral("seq")).toInteger(0);
-    const auto header = strings(o.value(QStringLiteral("header")));
-    const auto fields = strings(o.value(QStringLiteral("fields")));
+    const auto header = core::textsOf(o.value(QStringLiteral("header")));
+    const auto fields = core::textsOf(o.value(QStringLiteral("fields")));
     if (e.seq < 1 || !header || !fields || header->isEmpty() || header->size() != fields->size())
         return std::nullopt;
     e.header = *header;
@@ -261,17 +246,17 @@ void Outbox::recover() {
     const QByteArray headLine = kBom + ResultsLog::line(header);
     const qsizetype eol = bytes.indexOf('\n');
     if (eol < 0 || bytes.left(eol).chopped(bytes.left(eol).endsWith('\r') ? 1 : 0) != headLine) return;
-    const QList<ResultsLog::Record> records = ResultsLog::records(bytes, eol + 1);
+    const QList<CsvRecord> records = readCsv(bytes, eol + 1).records;
 
     Entry last;
     if (m_last)
         last = *m_last;
     else
         last.csv = *m_start;
-    QList<ResultsLog::Record> after;
+    QList<CsvRecord> after;
     if (last.csv.device == quint64(st.st_dev) && last.csv.inode == quint64(st.st_ino) &&
         last.csv.end <= bytes.size()) {
-        for (const ResultsLog::Record& r : records)
+        for (const CsvRecord& r : records)
             if (r.start >= last.csv.end) after.append(r);
     } else if (!m_last) {
         // Not the log there was when the outbox was made (none, or set aside since): all of it
@@ -291,7 +276,7 @@ void Outbox::recover() {
                 after.append(records[i]);
         }
     }
-    for (const ResultsLog::Record& r : std::as_const(after)) {
+    for (const CsvRecord& r : std::as_const(after)) {
         if (r.fields.size() != header.size()) continue; // a line cut short and closed later
         if (add(header, r.fields, {quint64(st.st_dev), quint64(st.st_ino), r.end}).isEmpty()) return;
         ++m_recovered;

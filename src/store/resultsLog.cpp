@@ -161,43 +161,6 @@ QByteArray ResultsLog::recordLine(const ResultRecord& record) {
     return line(writtenFields(record));
 }
 
-QList<ResultsLog::Record> ResultsLog::records(const QByteArray& bytes, qint64 from) {
-    QList<Record> out;
-    Record rec;
-    rec.start = from;
-    QByteArray field;
-    bool quoted = false;
-    for (qint64 i = from; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            rec.fields << QString::fromUtf8(field);
-            field.clear();
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-            rec.fields << QString::fromUtf8(field);
-            field.clear();
-            rec.end = i + 1;
-            out.append(rec);
-            rec = Record();
-            rec.start = i + 1;
-        } else {
-            field += c;
-        }
-    }
-    return out;
-}
-
 bool ResultsLog::append(const ResultRecord& record, QString* why) {
     return appendLine(recordLine(record), why);
 }

@@ -71,15 +71,6 @@ public:
     static QByteArray line(const QStringList& fields, const QList<bool>& isText = {});
     static QByteArray recordLine(const ResultRecord& record);
 
-    // A record of a log as read back: its fields unquoted, and where it starts and ends.
-    struct Record {
-        QStringList fields;
-        qint64 start = 0, end = 0;
-    };
-    // The records of a log's bytes from `from` on, as a log writes them (RFC 4180); a record not
-    // ended by a line break (cut short) is left out.
-    static QList<Record> records(const QByteArray& bytes, qint64 from = 0);
-
 private:
     bool appendLine(const QByteArray& recordLine, QString* why);
 

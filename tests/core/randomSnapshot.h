@@ -2,8 +2,12 @@
 // Random texts and snapshots for the tests that compare our JSON bytes with Qt's: the texts are
 // made of the pieces a JSON writer gets wrong (escapes, control characters, UTF-8 of every length,
 // surrogate pairs and lone halves), the snapshots take every value their fields can hold.
+#include "core/jsonReader.h"
 #include "core/snapshot.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 
 #include <iterator>
@@ -171,6 +175,60 @@ inline QString difference(const QByteArray& ours, const QByteArray& qts) {
         .arg(qts.size())
         .arg(QString::fromLatin1(ours.mid(from, 60).toPercentEncoding(" {}[]:,\"\\")),
              QString::fromLatin1(qts.mid(from, 60).toPercentEncoding(" {}[]:,\"\\")));
+}
+
+// Qt's own bytes of the object that `bytes` hold: the same bytes when ours are written as Qt
+// writes (its order of keys, its escapes and numbers).
+inline QByteArray asQtWritesIt(const QByteArray& bytes) {
+    return QJsonDocument(core::readJson(bytes).object()).toJson(QJsonDocument::Compact);
+}
+
+// The web view's state as the page reads it, taken field by field from the snapshot: what the
+// program's bytes must hold.
+inline QJsonObject expectedWebState(const core::Snapshot& s, const core::NextUp* next = nullptr,
+                                    const QStringList& unsaved = {}) {
+    const bool card = !s.card.isEmpty();
+    const auto side = [&](core::Side which) {
+        const core::SideView& v = s.board.of(which);
+        const core::TTaraf& t = s.Puantaj.of(which);
+        int penalty = 0; // the highest lamp lit
+        for (int k = 0; k < core::kCezaLevels; ++k)
+            if (v.lamps[size_t(k)]) penalty = k + 1;
+        bool isNumber = false;
+        const int score = v.score.toInt(&isNumber);
+        QJsonObject o{{"name", v.name},     {"score", isNumber ? QJsonValue(score) : QJsonValue(v.score)},
+                      {"yuko", t.Yuko},     {"wazaari", t.Wazaari},
+                      {"ippon", t.Ippon},   {"penalty", penalty},
+                      {"senshu", v.senshu}, {"vr", v.vr},
+                      {"winner", v.winner}};
+        if (card) o.insert("club", s.card.club(which));
+        return o;
+    };
+    QJsonObject o{{"red", side(core::Side::Kirmizi)},
+                  {"blue", side(core::Side::Mavi)},
+                  {"clock", QJsonObject{{"text", s.board.clock},
+                                        {"colour", core::colourName(s.board.clockColour)},
+                                        {"running", s.mac == core::Phase::Running}}},
+                  {"extra", QJsonObject{{"text", s.board.extra}, {"shown", s.board.extraShown}}}};
+    if (card) o.insert("bout", QJsonObject{{"number", s.card.number}, {"category", s.card.category}});
+    if (next) {
+        const auto nextSide = [](const QString& name, const QString& club) {
+            return QJsonObject{{"name", name}, {"club", club}};
+        };
+        o.insert("next", QJsonObject{{"number", next->number},
+                                     {"category", next->category},
+                                     {"red", nextSide(next->redName, next->redClub)},
+                                     {"blue", nextSide(next->blueName, next->blueClub)}});
+    }
+    if (!unsaved.isEmpty()) o.insert("unsaved", QJsonArray::fromStringList(unsaved));
+    return o;
+}
+
+// Where the web view's bytes part from what they must be: Qt's bytes of the expected state.
+inline QString webStateDifference(const core::Snapshot& s, const core::NextUp* next = nullptr,
+                                  const QStringList& unsaved = {}) {
+    return difference(core::webStateJson(s, next, unsaved),
+                      QJsonDocument(expectedWebState(s, next, unsaved)).toJson(QJsonDocument::Compact));
 }
 
 } // namespace randomjson

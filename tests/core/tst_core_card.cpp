@@ -1,6 +1,7 @@
 // The tournament list's card: its line on the board, the two views that show it, its place in
 // the saved state and in the web view's state, and saves from before cards that still restore.
 #include "i18n/language.h"
+#include "randomSnapshot.h"
 #include "rig.h"
 
 #include <QJsonDocument>
@@ -202,7 +203,7 @@ void TestCoreCard::savedAndRestored() {
     const core::Snapshot s = r.b.snapshot();
     QCOMPARE(s.card, card);
     const QByteArray bytes = s.toJsonBytes();
-    QCOMPARE(bytes, QJsonDocument(s.toJson()).toJson(QJsonDocument::Compact));
+    QCOMPARE(randomjson::asQtWritesIt(bytes), bytes);
     // Without a card the save has no trace of one: the program before cards reads it as ever.
     QCOMPARE(bytes.contains("\"card\""), !card.isEmpty());
     QCOMPARE(bytes.contains("\"title\""), !core::cardTitle(card).isEmpty());
@@ -273,8 +274,8 @@ void TestCoreCard::webState() {
                             {}};
     const core::Snapshot s = r.b.snapshot();
     const QByteArray bytes = core::webStateJson(s, withNext ? &next : nullptr);
-    QCOMPARE(bytes,
-             QJsonDocument(core::webState(s, withNext ? &next : nullptr)).toJson(QJsonDocument::Compact));
+    const QString d = randomjson::webStateDifference(s, withNext ? &next : nullptr);
+    QVERIFY2(d.isEmpty(), qPrintable(d));
     const QJsonObject o = QJsonDocument::fromJson(bytes).object();
     if (card.isEmpty() && !withNext) QCOMPARE(bytes, QByteArray(kOldWebState));
 

@@ -1,6 +1,8 @@
 // The JSON writer makes the bytes QJsonDocument::toJson(Compact) makes of the same object: every
 // escape, every UTF-16 code unit alone and in pairs, random texts, Qt's order of keys, integers to
-// the ends of 64 bits, and nesting.
+// the ends of 64 bits, and nesting. The checked reader takes only what has the type and range it
+// asks for, and tells the first fault.
+#include "core/jsonReader.h"
 #include "core/jsonWriter.h"
 #include "randomSnapshot.h"
 
@@ -24,6 +26,11 @@ private slots:
     void keyOrder();
     void integers();
     void nesting();
+    void textsOf_data();
+    void textsOf();
+    void checkedReads_data();
+    void checkedReads();
+    void firstFaultKept();
 };
 
 namespace {
@@ -270,6 +277,129 @@ void TestCoreJson::nesting() {
     w.endObject();
     const QString d = randomjson::difference(w.take(), qt(o));
     QVERIFY2(d.isEmpty(), qPrintable(d));
+}
+
+void TestCoreJson::textsOf_data() {
+    QTest::addColumn<QByteArray>("value"); // as {"v": value}
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("texts") << QByteArray(R"(["a","","İ"])") << true << QStringList{"a", "", "İ"};
+    QTest::newRow("empty list") << QByteArray("[]") << true << QStringList{};
+    QTest::newRow("a number among them") << QByteArray(R"(["a",1])") << false << QStringList{};
+    QTest::newRow("a null among them") << QByteArray(R"([null,"a"])") << false << QStringList{};
+    QTest::newRow("a list in it") << QByteArray(R"([["a"]])") << false << QStringList{};
+    QTest::newRow("one text") << QByteArray(R"("a")") << false << QStringList{};
+    QTest::newRow("an object") << QByteArray(R"({"a":"b"})") << false << QStringList{};
+    QTest::newRow("null") << QByteArray("null") << false << QStringList{};
+}
+
+void TestCoreJson::textsOf() {
+    QFETCH(QByteArray, value);
+    QFETCH(bool, read);
+    QFETCH(QStringList, texts);
+    const QJsonObject o = QJsonDocument::fromJson("{\"v\":" + value + "}").object();
+    QVERIFY(!o.isEmpty());
+    const std::optional<QStringList> got = core::textsOf(o.value(QStringLiteral("v")));
+    QCOMPARE(got.has_value(), read);
+    if (read) QCOMPARE(*got, texts);
+    QVERIFY(!core::textsOf(o.value(QStringLiteral("missing"))));
+}
+
+namespace {
+
+using Fault = core::CheckedJson::Fault;
+
+QString faultName(Fault fault, const QString& key, int lo, int hi) {
+    static const char* const names[] = {"object", "text", "flag", "integer", "list", "texts"};
+    return QStringLiteral("%1 %2 %3..%4").arg(QLatin1String(names[int(fault)]), key).arg(lo).arg(hi);
+}
+
+// One read of `how` at the key "k"; the value it gave, as text.
+QString readOnce(core::CheckedJson& r, const QJsonObject& o, const QString& how) {
+    if (how == QLatin1String("text")) return r.text(o, "k");
+    if (how == QLatin1String("newerText")) return r.newerText(o, "k");
+    if (how == QLatin1String("flag"))
+        return r.flag(o, "k") ? QStringLiteral("true") : QStringLiteral("false");
+    if (how == QLatin1String("integer")) return QString::number(r.integer(o, "k", -2, 10));
+    if (how == QLatin1String("texts"))
+        return r.texts(o.value(QStringLiteral("k")), "k").join(QLatin1Char('|'));
+    return QString::fromUtf8(QJsonDocument(r.object(o, QStringLiteral("k"))).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+void TestCoreJson::checkedReads_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("value"); // what a good read gives
+    QTest::addColumn<QString>("why");   // empty: no fault
+    const auto row = [](const char* name, const char* json, const char* how, const char* value,
+                        const char* why) {
+        QTest::newRow(name) << QByteArray(json) << QString::fromLatin1(how) << QString::fromUtf8(value)
+                            << QString::fromLatin1(why);
+    };
+    row("text", R"({"k":"Ali"})", "text", "Ali", "");
+    row("text missing", R"({})", "text", "", "text k 0..0");
+    row("text a number", R"({"k":1})", "text", "", "text k 0..0");
+    row("text null", R"({"k":null})", "text", "", "text k 0..0");
+    row("newer text", R"({"k":"Ş"})", "newerText", "Ş", "");
+    row("newer text missing", R"({})", "newerText", "", "");
+    row("newer text a flag", R"({"k":true})", "newerText", "", "text k 0..0");
+    row("flag", R"({"k":true})", "flag", "true", "");
+    row("flag as text", R"({"k":"true"})", "flag", "", "flag k 0..0");
+    row("flag as number", R"({"k":1})", "flag", "", "flag k 0..0");
+    row("flag missing", R"({})", "flag", "", "flag k 0..0");
+    row("integer", R"({"k":5})", "integer", "5", "");
+    row("integer at its low end", R"({"k":-2})", "integer", "-2", "");
+    row("integer at its high end", R"({"k":10})", "integer", "10", "");
+    row("integer below", R"({"k":-3})", "integer", "", "integer k -2..10");
+    row("integer above", R"({"k":11})", "integer", "", "integer k -2..10");
+    row("integer with a fraction", R"({"k":1.5})", "integer", "", "integer k -2..10");
+    row("integer beyond 64 bits", R"({"k":1e300})", "integer", "", "integer k -2..10");
+    row("integer as text", R"({"k":"5"})", "integer", "", "integer k -2..10");
+    row("integer missing", R"({})", "integer", "", "integer k -2..10");
+    row("texts", R"({"k":["a","b"]})", "texts", "a|b", "");
+    row("texts empty", R"({"k":[]})", "texts", "", "");
+    row("texts one text", R"({"k":"a"})", "texts", "", "list k 0..0");
+    row("texts missing", R"({})", "texts", "", "list k 0..0");
+    row("texts with a number", R"({"k":["a",1]})", "texts", "", "texts k 0..0");
+    row("object", R"({"k":{"a":1}})", "object", R"({"a":1})", "");
+    row("object a list", R"({"k":[]})", "object", "", "object k 0..0");
+    row("object missing", R"({})", "object", "", "object k 0..0");
+}
+
+void TestCoreJson::checkedReads() {
+    QFETCH(QByteArray, json);
+    QFETCH(QString, how);
+    QFETCH(QString, value);
+    QFETCH(QString, why);
+    const QJsonObject o = QJsonDocument::fromJson(json).object();
+    core::CheckedJson r(faultName);
+    const QString got = readOnce(r, o, how);
+    QCOMPARE(r.ok(), why.isEmpty());
+    QCOMPARE(r.why(), why);
+    if (why.isEmpty()) QCOMPARE(got, value);
+}
+
+// The first fault is the one told, whether the reader's or the caller's own.
+void TestCoreJson::firstFaultKept() {
+    const QJsonObject o = QJsonDocument::fromJson(R"({"a":1,"b":"x","c":[2]})").object();
+    core::CheckedJson r(faultName);
+    QCOMPARE(r.text(o, "b"), QStringLiteral("x"));
+    QVERIFY(r.ok());
+    r.integer(o, "b", 0, 3);
+    r.text(o, "a");
+    r.fail(QStringLiteral("mine"));
+    QVERIFY(!r.ok());
+    QCOMPARE(r.why(), QStringLiteral("integer b 0..3"));
+    // Reads after a fault still give what is there.
+    QCOMPARE(r.integer(o, "a", 0, 3), 1);
+    QCOMPARE(r.why(), QStringLiteral("integer b 0..3"));
+
+    core::CheckedJson own(faultName);
+    own.fail(QStringLiteral("mine"));
+    own.texts(o.value(QStringLiteral("c")), "c");
+    QCOMPARE(own.why(), QStringLiteral("mine"));
 }
 
 QTEST_GUILESS_MAIN(TestCoreJson)

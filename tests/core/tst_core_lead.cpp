@@ -2,6 +2,7 @@
 // and the result waits for its declaration; off, the bout runs on as before.
 #include "rig.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 class TestCoreLead : public QObject {
@@ -82,7 +83,8 @@ void TestCoreLead::endedBoutIsLoggedAsLead() {
     QCOMPARE(results[1].winner, std::optional<core::Side>(core::Side::Kirmizi));
     QCOMPARE(results[1].decision, core::Decision::Score);
     // The saved bout remembers how it ended.
-    const auto back = core::Snapshot::fromJson(r.b.snapshot().toJson());
+    const auto back =
+        core::Snapshot::fromJson(QJsonDocument::fromJson(r.b.snapshot().toJsonBytes()).object());
     QVERIFY(back);
     QCOMPARE(back->endedBy, core::EndedBy::Lead);
 }

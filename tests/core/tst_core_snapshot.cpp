@@ -1,5 +1,6 @@
 // The snapshot: equal bouts give equal snapshots, JSON carries one without loss, its bytes and the
-// web view's are Qt's to the byte, and nothing damaged is taken for a bout.
+// web view's are Qt's to the byte, the web view's hold what the board shows, and nothing damaged
+// is taken for a bout.
 #include "i18n/language.h"
 #include "randomSnapshot.h"
 #include "rig.h"
@@ -25,6 +26,15 @@ private slots:
 };
 
 namespace {
+
+// The saved bout and the web view's state as a reader of their bytes has them.
+QJsonObject saved(const core::Snapshot& s) {
+    return core::readJson(s.toJsonBytes()).object();
+}
+
+QJsonObject web(const core::Snapshot& s) {
+    return core::readJson(core::webStateJson(s)).object();
+}
 
 // One random operator action or timer tick.
 void randomStep(Rig& r, QRandomGenerator& g) {
@@ -101,9 +111,10 @@ void TestCoreSnapshot::jsonRoundTripOfRandomBouts() {
         for (int step = 0; step < 200; ++step) {
             randomStep(r, g);
             const core::Snapshot s = r.b.snapshot();
-            const QByteArray bytes = QJsonDocument(s.toJson()).toJson(QJsonDocument::Compact);
-            QCOMPARE(s.toJsonBytes(), bytes);
-            QCOMPARE(core::webStateJson(s), QJsonDocument(core::webState(s)).toJson(QJsonDocument::Compact));
+            const QByteArray bytes = s.toJsonBytes();
+            QCOMPARE(randomjson::asQtWritesIt(bytes), bytes);
+            const QString web = randomjson::webStateDifference(s);
+            QVERIFY2(web.isEmpty(), qPrintable(web));
             QString why;
             const auto back = core::Snapshot::fromJson(QJsonDocument::fromJson(bytes).object(), &why);
             QVERIFY2(back, qPrintable(why));
@@ -116,21 +127,22 @@ void TestCoreSnapshot::jsonRoundTripOfRandomBouts() {
 }
 
 // Every field at values no bout reaches, names and scores of any text: the bytes written directly
-// are those QJsonDocument makes of toJson() and webState().
+// are those QJsonDocument makes of the object they hold, and the web view's hold what it shows.
 void TestCoreSnapshot::bytesOfRandomSnapshots() {
     QRandomGenerator g(1994);
     for (int n = 0; n < 5000; ++n) {
         const core::Snapshot s = randomjson::snapshot(g);
         const QByteArray bytes = s.toJsonBytes();
-        QString d = randomjson::difference(bytes, QJsonDocument(s.toJson()).toJson(QJsonDocument::Compact));
+        QString d = randomjson::difference(bytes, randomjson::asQtWritesIt(bytes));
         QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("snapshot %1: %2").arg(n).arg(d)));
-        d = randomjson::difference(core::webStateJson(s),
-                                   QJsonDocument(core::webState(s)).toJson(QJsonDocument::Compact));
+        d = randomjson::webStateDifference(s);
         QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("web state %1: %2").arg(n).arg(d)));
         const core::NextUp next = randomjson::nextUp(g);
-        d = randomjson::difference(core::webStateJson(s, &next),
-                                   QJsonDocument(core::webState(s, &next)).toJson(QJsonDocument::Compact));
+        d = randomjson::webStateDifference(s, &next);
         QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("web state with next %1: %2").arg(n).arg(d)));
+        const QStringList unsaved{randomjson::text(g), randomjson::text(g)};
+        d = randomjson::webStateDifference(s, g.bounded(2) ? &next : nullptr, unsaved);
+        QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("web state, files unsaved %1: %2").arg(n).arg(d)));
         // Inside a larger object, as the saved state holds it.
         core::JsonWriter w;
         w.beginObject();
@@ -175,7 +187,7 @@ void TestCoreSnapshot::damagedJsonIsRefused() {
     r.start();
     r.score(QStringLiteral("r3 b2"));
     r.b.setCard({12, QStringLiteral("KATA"), QStringLiteral("ŞAHİN SK"), QStringLiteral("GÜNEŞ SK")});
-    QJsonObject o = r.b.snapshot().toJson();
+    QJsonObject o = saved(r.b.snapshot());
     QVERIFY(core::Snapshot::fromJson(o));
     const QStringList keys = path.split(QLatin1Char('/'));
     // Rebuilds the nested objects with the one field changed.
@@ -200,7 +212,7 @@ void TestCoreSnapshot::damagedJsonIsRefused() {
 void TestCoreSnapshot::damagedJsonToldInTheLanguage() {
     Rig r;
     r.start();
-    QJsonObject o = r.b.snapshot().toJson();
+    QJsonObject o = saved(r.b.snapshot());
     QJsonObject board = o[QStringLiteral("board")].toObject();
     QJsonObject red = board[QStringLiteral("red")].toObject();
     red[QStringLiteral("name")] = 3;
@@ -225,7 +237,7 @@ void TestCoreSnapshot::webState() {
     r.b.Senshu(Side::Kirmizi);
     r.b.VR(Side::Mavi);
     r.ticks(2);
-    const QJsonObject w = core::webState(r.b.snapshot());
+    const QJsonObject w = web(r.b.snapshot());
     const QJsonObject red = w[QStringLiteral("red")].toObject();
     const QJsonObject blue = w[QStringLiteral("blue")].toObject();
     QCOMPARE(red[QStringLiteral("name")].toString(), QStringLiteral("AKA"));
@@ -242,7 +254,7 @@ void TestCoreSnapshot::webState() {
     QCOMPARE(clock[QStringLiteral("colour")].toString(), QStringLiteral("red"));
     QVERIFY(clock[QStringLiteral("running")].toBool());
     r.b.DurdurDevam();
-    const QJsonObject paused = core::webState(r.b.snapshot())[QStringLiteral("clock")].toObject();
+    const QJsonObject paused = web(r.b.snapshot())[QStringLiteral("clock")].toObject();
     QCOMPARE(paused[QStringLiteral("colour")].toString(), QStringLiteral("white"));
     QVERIFY(!paused[QStringLiteral("running")].toBool());
     QVERIFY(!w[QStringLiteral("extra")].toObject()[QStringLiteral("shown")].toBool());
@@ -267,14 +279,14 @@ void TestCoreSnapshot::names_data() {
     r.reset();
     r.b.IsimGonder(Side::Kirmizi, QStringLiteral("ALI"));
     const core::Snapshot s = r.b.snapshot();
-    const QJsonObject board = s.toJson()[QStringLiteral("board")].toObject();
-    const QJsonObject web = core::webState(s);
+    const QJsonObject board = saved(s)[QStringLiteral("board")].toObject();
+    const QJsonObject page = web(s);
     for (const Side side : {Side::Kirmizi, Side::Mavi}) {
         const QString name = core::sideName(side);
         QTest::addRow("saved board, %s", qPrintable(name))
             << board[name].toObject()[QStringLiteral("name")].toString() << s.board.of(side).name;
         QTest::addRow("web view, %s", qPrintable(name))
-            << web[name].toObject()[QStringLiteral("name")].toString() << s.board.of(side).name;
+            << page[name].toObject()[QStringLiteral("name")].toString() << s.board.of(side).name;
     }
 }
 

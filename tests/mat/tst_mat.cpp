@@ -208,10 +208,13 @@ void TestMat::oneActionOneChange() {
         QVERIFY2(
             messages.size() == row.expected.publishes,
             qPrintable(QStringLiteral("%1: %2 messages").arg(QLatin1String(row.name)).arg(messages.size())));
-        // The bytes Qt makes of the web view's state, as they always were.
-        if (!messages.isEmpty())
-            QCOMPARE(messages.last().at(0).toByteArray(),
-                     QJsonDocument(core::webState(r.m.bout().snapshot())).toJson(QJsonDocument::Compact));
+        // The web view's state of the bout as it is now, in the bytes Qt makes of it, as they always were.
+        if (!messages.isEmpty()) {
+            const QByteArray last = messages.last().at(0).toByteArray();
+            QCOMPARE(last, core::webStateJson(r.m.bout().snapshot()));
+            QCOMPARE(QJsonDocument(QJsonDocument::fromJson(last).object()).toJson(QJsonDocument::Compact),
+                     last);
+        }
     }
 }
 

@@ -30,10 +30,10 @@ QJsonObject boxesJson(const mat::Inputs& in) {
             {QStringLiteral("extraSeconds"), in.extraSeconds}};
 }
 
-// The saved state as the mat built it with QJsonObject and QJsonDocument.
+// The saved state as QJsonObject and QJsonDocument make it, the snapshot as its own bytes hold it.
 QByteArray qtState(qint64 seq, const core::Snapshot& s, const mat::Inputs& in) {
     const QJsonObject state{{QStringLiteral("seq"), seq},
-                            {QStringLiteral("snapshot"), s.toJson()},
+                            {QStringLiteral("snapshot"), core::readJson(s.toJsonBytes()).object()},
                             {QStringLiteral("boxes"), boxesJson(in)}};
     return QJsonDocument(state).toJson(QJsonDocument::Compact);
 }

@@ -11,6 +11,7 @@
 #include "hall/matLink.h"
 #include "mat/mat.h"
 #include "store/boutFile.h"
+#include "store/csvRecords.h"
 #include "store/disk.h"
 #include "store/journal.h"
 #include "store/outbox.h"
@@ -344,7 +345,7 @@ QString hallAfter(const std::optional<QByteArray>& log, const std::optional<QByt
     if (!log) return {};
     const qsizetype eol = log->indexOf('\n');
     if (eol < 0) return {};
-    for (const store::ResultsLog::Record& r : store::ResultsLog::records(*log, eol + 1)) {
+    for (const store::CsvRecord& r : store::readCsv(*log, eol + 1).records) {
         if (r.fields.size() != store::ResultsLog::header().size() || unqueued.contains(r.fields)) continue;
         const qint64 seq = before.results.key(r.fields, 0);
         const bool atTheHall = seq > 0 && seq <= held;
@@ -418,7 +419,7 @@ QString cutEverywhere(const Recording& r, const QString& scratch, Tally* tally) 
         }
         const Queued q = queuedIn(finalBox);
         const qsizetype eol = finalLog.indexOf('\n');
-        for (const store::ResultsLog::Record& rec : store::ResultsLog::records(finalLog, eol + 1))
+        for (const store::CsvRecord& rec : store::readCsv(finalLog, eol + 1).records)
             if (!q.results.values().contains(rec.fields)) unqueued << rec.fields;
     }
     QHash<QByteArray, QString> lists, halls;

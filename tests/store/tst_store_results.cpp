@@ -1,4 +1,6 @@
-// The results log: the columns, CSV quoting, formula guard, torn lines and the header.
+// The results log: the columns, CSV quoting, formula guard, torn lines and the header; the reader
+// of the program's CSV files.
+#include "store/csvRecords.h"
 #include "store/resultsLog.h"
 #include "storeSupport.h"
 
@@ -7,8 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+Q_DECLARE_METATYPE(store::CsvEnd)
+
 using namespace storetest;
 using core::Side;
+using store::CsvEnd;
 using store::ResultRecord;
 using store::ResultsLog;
 
@@ -27,6 +32,9 @@ private slots:
     void failuresAreReported();
     void olderLogSetAside_data();
     void olderLogSetAside();
+    void readBack_data();
+    void readBack();
+    void readBackWhatTheLogWrites();
 };
 
 namespace {
@@ -355,6 +363,82 @@ void TestStoreResults::olderLogSetAside() {
     QVERIFY(log.append(sample()));
     QVERIFY(log.setAside().isEmpty());
     QVERIFY(readAll(log.path()).startsWith(after));
+}
+
+void TestStoreResults::readBack_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<QList<QStringList>>("records");
+    QTest::addColumn<QList<qint64>>("bounds"); // the first record's start, then each one's end
+    QTest::addColumn<CsvEnd>("end");
+    using L = QList<QStringList>;
+    using B = QList<qint64>;
+    const qint64 zero = 0;
+    QTest::newRow("empty file") << QByteArray() << zero << L{} << B{0} << CsvEnd::Whole;
+    QTest::newRow("byte-order mark alone") << kBom << zero << L{} << B{3} << CsvEnd::Whole;
+    QTest::newRow("mark and header") << kBom + "Time,Event\r\n"
+                                     << zero << L{{"Time", "Event"}} << B{3, 15} << CsvEnd::Whole;
+    QTest::newRow("CRLF") << QByteArray("a,b\r\nc,d\r\n") << zero << L{{"a", "b"}, {"c", "d"}} << B{0, 5, 10}
+                          << CsvEnd::Whole;
+    QTest::newRow("LF") << QByteArray("a,b\nc\n") << zero << L{{"a", "b"}, {"c"}} << B{0, 4, 6}
+                        << CsvEnd::Whole;
+    QTest::newRow("lone CR") << QByteArray("a\rb\r") << zero << L{{"a"}, {"b"}} << B{0, 2, 4}
+                             << CsvEnd::Whole;
+    QTest::newRow("empty fields and line")
+        << QByteArray(",\r\n\r\n") << zero << L{{"", ""}, {""}} << B{0, 3, 5} << CsvEnd::Whole;
+    QTest::newRow("separator, quote and line ends in quotes")
+        << QByteArray("\"x, \"\"y\"\"\r\nz\r\",\"\"\r\n") << zero << L{{"x, \"y\"\r\nz\r", ""}} << B{0, 19}
+        << CsvEnd::Whole;
+    QTest::newRow("UTF-8") << QByteArray("\xC3\x87"
+                                         "a\xC4\x9Fr\xC4\xB1,\xC4\xB0\r\n")
+                           << zero
+                           << L{{QString::fromUtf8("\xC3\x87"
+                                                   "a\xC4\x9Fr\xC4\xB1"),
+                                 QString::fromUtf8("\xC4\xB0")}}
+                           << B{0, 13} << CsvEnd::Whole;
+    QTest::newRow("torn last line") << QByteArray("a,b\r\nc,d") << zero << L{{"a", "b"}} << B{0, 5}
+                                    << CsvEnd::Cut;
+    QTest::newRow("torn after its closing quote")
+        << QByteArray("a\r\n\"b\"") << zero << L{{"a"}} << B{0, 3} << CsvEnd::Cut;
+    QTest::newRow("torn inside quotes")
+        << QByteArray("a\r\n\"c,\r\nd") << zero << L{{"a"}} << B{0, 3} << CsvEnd::CutInQuotes;
+    QTest::newRow("torn after a doubled quote")
+        << QByteArray("\"a\"\"") << zero << L{} << B{0} << CsvEnd::CutInQuotes;
+    // Only the LF of the last CR LF is missing: the record is whole, and ends where the file does.
+    QTest::newRow("torn between CR and LF")
+        << QByteArray("a\r\nb\r") << zero << L{{"a"}, {"b"}} << B{0, 3, 5} << CsvEnd::Whole;
+    QTest::newRow("from the second line")
+        << QByteArray("H\r\na,b\r\nc") << qint64(3) << L{{"a", "b"}} << B{3, 8} << CsvEnd::Cut;
+    QTest::newRow("from the end") << QByteArray("H\r\n") << qint64(3) << L{} << B{3} << CsvEnd::Whole;
+}
+
+void TestStoreResults::readBack() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, from);
+    QFETCH(QList<QStringList>, records);
+    QFETCH(QList<qint64>, bounds);
+    QFETCH(CsvEnd, end);
+    const store::CsvRecords read = store::readCsv(bytes, from);
+    QCOMPARE(read.records.size(), records.size());
+    qint64 start = bounds.first();
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        QCOMPARE(read.records[i].fields, records[i]);
+        QCOMPARE(read.records[i].start, start);
+        QCOMPARE(read.records[i].end, bounds[i + 1]);
+        start = read.records[i].end;
+    }
+    QCOMPARE(read.end, end);
+}
+
+// What the log writes reads back as it was given, the formula guard aside.
+void TestStoreResults::readBackWhatTheLogWrites() {
+    const QStringList fields{"Yılmaz, \"Ali\"", "=1+1", "two\r\nlines", ""};
+    const QByteArray line = ResultsLog::line(fields, {true, true, false, false}) + "\r\n";
+    const store::CsvRecords read = store::readCsv(kBom + line + line.left(5));
+    QCOMPARE(read.records.size(), 1);
+    QCOMPARE(read.records[0].fields, (QStringList{fields[0], "'=1+1", fields[2], fields[3]}));
+    QCOMPARE(read.records[0].end, 3 + line.size());
+    QCOMPARE(read.end, CsvEnd::CutInQuotes);
 }
 
 QTEST_GUILESS_MAIN(TestStoreResults)
