@@ -415,6 +415,7 @@ private:
     void bouts();
     void idleCost(const char* key);
     void coreCost();
+    void commandCost();
     void saveCost();
     void webCost();
     void attackCost();
@@ -1129,6 +1130,49 @@ void Child::coreCost() {
     out("core_tick_us", tickMed);
 }
 
+// The mat's command table: what the check of a command adds to the action it gives (the
+// arguments built as the console builds them, then checked whole), and how many whole commands
+// the mat takes a second (each award added, then taken back, on the benchmark's mat, saving on;
+// the windows repaint later, on the event loop).
+void Child::commandCost() {
+    const int count = m_o.quick ? 200 : 5000;
+    const QString awards[] = {QStringLiteral("yuko"), QStringLiteral("wazaari"), QStringLiteral("ippon")};
+    std::vector<double> check, whole;
+    check.reserve(size_t(count));
+    whole.reserve(size_t(count));
+    qint64 sink = 0;
+    for (int i = 0; i < count; ++i) {
+        const qint64 t0 = monoNs();
+        const mat::Command c{
+            QStringLiteral("point"),
+            {{QStringLiteral("side"), (i / 2) % 2 ? QStringLiteral("blue") : QStringLiteral("red")},
+             {QStringLiteral("award"), awards[(i / 4) % 3]},
+             {QStringLiteral("ctrl"), i % 2 == 1}}};
+        mat::Args a;
+        const mat::Outcome o = mat::checkCommand(c, mat::Giver::Console, &a);
+        check.push_back(double(monoNs() - t0) / 1e3);
+        sink += o.done + a.ctrl;
+    }
+    startBout(600);
+    click(m_form->BitBtnBaslatDurdur); // paused: no tick in the figures
+    settle(50);
+    for (int i = 0; i < count; ++i) {
+        const mat::Command c{
+            QStringLiteral("point"),
+            {{QStringLiteral("side"), (i / 2) % 2 ? QStringLiteral("blue") : QStringLiteral("red")},
+             {QStringLiteral("award"), awards[(i / 4) % 3]},
+             {QStringLiteral("ctrl"), i % 2 == 1}}};
+        const qint64 t0 = monoNs();
+        sink += m_mat->run(c).done;
+        whole.push_back(double(monoNs() - t0) / 1e3);
+        if (i % 64 == 63) settle(0); // the windows catch up now and then, as between clicks
+    }
+    endBout();
+    if (sink == 42) std::fprintf(stderr, " ");
+    out("cmd_check_us", {percentile(check, 99)});
+    out("cmd_per_s", {1e6 / median(whole)});
+}
+
 // What a save costs: the write on the worker (its own timing, serialising included, through a
 // writer of the same kind in the same folder), and the GUI thread's part of a save as the mat
 // makes it on every change: the snapshot, the state's bytes, the journal's write and the hand-over
@@ -1406,6 +1450,10 @@ int Child::run() {
         std::fprintf(stderr, "plinthor_bench: the core alone\n");
         coreCost();
     }
+    if (part("commands")) {
+        std::fprintf(stderr, "plinthor_bench: the mat's commands\n");
+        commandCost();
+    }
     if (part("saves")) {
         std::fprintf(stderr, "plinthor_bench: saves\n");
         saveCost();
@@ -1585,6 +1633,15 @@ int runParent(const Options& o, const QStringList& args) {
          "median < 20 µs", 20, 2},
         {"core_tick_us", "core alone: tick + snapshot", "the same, Timer1Timer() and snapshot(); µs",
          "median < 20 µs", 20, 2},
+        {"cmd_check_us", "command table's cost p99",
+         QStringLiteral("a point's command built as the console builds it and checked whole against the "
+                        "mat's table; p99 of %1; µs")
+             .arg(o.quick ? 200 : 5000),
+         "< 10 µs", 10, 2},
+        {"cmd_per_s", "commands a second",
+         "whole point commands through the table on the benchmark's mat, saving on, one after the other "
+         "(1 / median)",
+         "–", -1, 0},
         {"save_write_ms", "save: write on the worker p99",
          QStringLiteral("the console's saved state written to disk by a store::StateWriter (saveNow, its "
                         "stats' last write: serialising, write, sync, rename); p99 of %1")

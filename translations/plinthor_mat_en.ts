@@ -637,6 +637,26 @@ Another PLINTHOR is running on this folder. Use the window that is open; a secon
         <source>Salon için sonuç kuyruğu %1 açılamıyor: %2</source>
         <translation>The results queue for the hall %1 cannot be opened: %2</translation>
     </message>
+    <message>
+        <source>Bilinmeyen komut: %1.</source>
+        <translation>Unknown command: %1.</translation>
+    </message>
+    <message>
+        <source>Bu komutu veremezsiniz: %1.</source>
+        <translation>You may not give this command: %1.</translation>
+    </message>
+    <message>
+        <source>%1 komutunda %2 eksik.</source>
+        <translation>%2 is missing from command %1.</translation>
+    </message>
+    <message>
+        <source>%1 komutunda %2 geçersiz.</source>
+        <translation>%2 is not valid in command %1.</translation>
+    </message>
+    <message>
+        <source>%1 komutunda bilinmeyen %2.</source>
+        <translation>Unknown %2 in command %1.</translation>
+    </message>
 </context>
 <context>
     <name>Store</name>

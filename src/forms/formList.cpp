@@ -1,5 +1,7 @@
 #include "formList.h"
 
+#include "act.h"
+
 #include "core/convert.h"
 #include "platform/errors.h"
 
@@ -69,18 +71,21 @@ TfrmList::TfrmList(mat::Mat& mat, QWidget* console)
 
     connect(openButton, &QPushButton::clicked, this,
             [this] { platform::guard([this] { chooseAndLoad(); }); });
-    connect(nextButton, &QPushButton::clicked, this, [this] {
-        platform::guard([this] {
-            QString why;
-            if (!m_mat.loadNextBout(&why)) throw core::Error(why);
-        });
-    });
+    connect(nextButton, &QPushButton::clicked, this,
+            [this] { platform::guard([this] { act(m_mat, QStringLiteral("loadNextBout")); }); });
     connect(loadButton, &QPushButton::clicked, this, [this] { platform::guard([this] { loadSelected(); }); });
     connect(table, &QTableWidget::cellDoubleClicked, this,
             [this] { platform::guard([this] { loadSelected(); }); });
-    connect(keepButton, &QPushButton::clicked, this,
-            [this] { m_mat.resolveConflict(selectedBout(), false); });
-    connect(takeButton, &QPushButton::clicked, this, [this] { m_mat.resolveConflict(selectedBout(), true); });
+    const auto resolve = [this](bool takeFile) {
+        const int i = selectedBout();
+        if (i < 0) return;
+        platform::guard([this, i, takeFile] {
+            act(m_mat, QStringLiteral("resolveConflict"),
+                {{QStringLiteral("index"), i}, {QStringLiteral("takeFile"), takeFile}});
+        });
+    };
+    connect(keepButton, &QPushButton::clicked, this, [resolve] { resolve(false); });
+    connect(takeButton, &QPushButton::clicked, this, [resolve] { resolve(true); });
     connect(exportButton, &QPushButton::clicked, this,
             [this] { platform::guard([this] { exportResults(); }); });
     connect(table, &QTableWidget::itemSelectionChanged, this, [this] {
@@ -150,8 +155,7 @@ void TfrmList::showReport() {
 void TfrmList::loadSelected() {
     const int i = selectedBout();
     if (i < 0) return;
-    QString why;
-    if (!m_mat.loadListBout(i, &why)) throw core::Error(why);
+    act(m_mat, QStringLiteral("loadListBout"), {{QStringLiteral("index"), i}});
 }
 
 void TfrmList::exportResults() {

@@ -1,6 +1,8 @@
 // The console's shell: its life, the scoreboard window and what the mat's changes show.
 #include "formMain.h"
 
+#include "act.h"
+
 #include "core/boardLayout.h"
 #include "formMainButtons.h"
 #include "formScoreboard.h"
@@ -118,7 +120,11 @@ void TfrmMain::bindHandlers() {
         connect(box, &QComboBox::currentTextChanged, this,
                 [this, which](const QString& t) { m_mat.setInput(which, t); });
     // The check box only shows the mat's flag and passes the operator's ticks on.
-    connect(ChkSkorDuzenle, &QCheckBox::toggled, this, [this](bool on) { m_mat.setEditAfterBout(on); });
+    connect(ChkSkorDuzenle, &QCheckBox::toggled, this, [this](bool on) {
+        platform::guard([this, on] {
+            act(m_mat, QStringLiteral("editAfterBout"), {{QStringLiteral("on"), on}});
+        });
+    });
 }
 
 // The boxes show the mat's values when the mat changed them (a restore, a clear).
@@ -282,7 +288,7 @@ void TfrmMain::MoveFormToScreen(QWidget* Form, int ScreenNo) {
 }
 
 void TfrmMain::BitBtnScoreboardClick() {
-    m_mat.toggleBoard(boardMonitorPresent());
+    act(m_mat, QStringLiteral("toggleBoard"), {{QStringLiteral("monitor"), boardMonitorPresent()}});
 }
 
 // The window follows the mat's flag.
@@ -336,5 +342,5 @@ void TfrmMain::matChanged() {
 }
 
 void TfrmMain::BitBtn1Click() {
-    m_mat.clearBoard();
+    act(m_mat, QStringLiteral("clearBoard"));
 }

@@ -1,23 +1,24 @@
 // The bout clock, with tenths in its last second, and the extra-time clock.
+#include "act.h"
 #include "formMain.h"
 
 // ---- Bout clock ----------------------------------------------------------------------------
 
 void TfrmMain::BitBtnBaslatDurdurClick() {
-    m_mat.startPause(boardMonitorPresent());
+    act(m_mat, QStringLiteral("startPause"), {{QStringLiteral("monitor"), boardMonitorPresent()}});
 }
 void TfrmMain::BitBtn26Click() {
-    m_mat.plusSecond();
+    act(m_mat, QStringLiteral("plusSecond"));
 }
 void TfrmMain::BitBtn27Click() {
-    m_mat.minusSecond();
+    act(m_mat, QStringLiteral("minusSecond"));
 }
 void TfrmMain::BitBtn24Click() {
-    m_mat.endBout(BitBtn24->ctrlHeld());
+    act(m_mat, QStringLiteral("endBout"), {{QStringLiteral("ctrl"), BitBtn24->ctrlHeld()}});
 }
 
 // ---- Extra-time clock ----------------------------------------------------------------------
 
 void TfrmMain::BitBtnEkSureBaslatDurdurClick() {
-    m_mat.extraStartStop();
+    act(m_mat, QStringLiteral("extraStartStop"));
 }

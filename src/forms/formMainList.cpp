@@ -3,6 +3,8 @@
 #include "formList.h"
 #include "formMain.h"
 
+#include "act.h"
+
 #include "core/convert.h"
 #include "platform/monitors.h"
 
@@ -30,8 +32,7 @@ void TfrmMain::BitBtnMacListesiClick() {
 
 void TfrmMain::BitBtnSonrakiMacClick() {
     if (m_mat.bout().Mac_DevamEdiyor) return;
-    QString why;
-    if (!m_mat.loadNextBout(&why)) throw core::Error(why);
+    act(m_mat, QStringLiteral("loadNextBout"));
 }
 
 void TfrmMain::listLoaded(const mat::Mat::ListLoad& load) {

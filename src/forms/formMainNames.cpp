@@ -1,6 +1,8 @@
 // Competitor names and the sound cues.
 #include "formMain.h"
 
+#include "act.h"
+
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/sound.h"
@@ -18,11 +20,11 @@ void TfrmMain::EditMaviSporcuKeyPress(QChar& Key) {
 }
 
 void TfrmMain::SpeedButton1Click() {
-    m_mat.sendName(core::Side::Kirmizi);
+    act(m_mat, QStringLiteral("sendName"), {{QStringLiteral("side"), mat::sideName(core::Side::Kirmizi)}});
 }
 
 void TfrmMain::SpeedButton2Click() {
-    m_mat.sendName(core::Side::Mavi);
+    act(m_mat, QStringLiteral("sendName"), {{QStringLiteral("side"), mat::sideName(core::Side::Mavi)}});
 }
 
 // ---- Sound cues ----------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 // The console's scoring buttons: each is one call into the mat, with the Ctrl of its click.
+#include "act.h"
 #include "formMain.h"
 
 #include <QDateTime>
@@ -20,72 +21,104 @@ void TfrmMain::Puantaj_Goster() {
 }
 
 void TfrmMain::BitBtnKirmiziYukoClick() {
-    m_mat.point(Side::Kirmizi, Award::Yuko, BitBtnKirmiziYuko->ctrlHeld());
+    act(m_mat, QStringLiteral("point"),
+        {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)},
+         {QStringLiteral("award"), mat::awardName(Award::Yuko)},
+         {QStringLiteral("ctrl"), BitBtnKirmiziYuko->ctrlHeld()}});
 }
 void TfrmMain::BitBtnKirmiziWazaariClick() {
-    m_mat.point(Side::Kirmizi, Award::Wazaari, BitBtnKirmiziWazaari->ctrlHeld());
+    act(m_mat, QStringLiteral("point"),
+        {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)},
+         {QStringLiteral("award"), mat::awardName(Award::Wazaari)},
+         {QStringLiteral("ctrl"), BitBtnKirmiziWazaari->ctrlHeld()}});
 }
 void TfrmMain::BitBtnKirmiziIpponClick() {
-    m_mat.point(Side::Kirmizi, Award::Ippon, BitBtnKirmiziIppon->ctrlHeld());
+    act(m_mat, QStringLiteral("point"),
+        {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)},
+         {QStringLiteral("award"), mat::awardName(Award::Ippon)},
+         {QStringLiteral("ctrl"), BitBtnKirmiziIppon->ctrlHeld()}});
 }
 void TfrmMain::BitBtnMaviYukoClick() {
-    m_mat.point(Side::Mavi, Award::Yuko, BitBtnMaviYuko->ctrlHeld());
+    act(m_mat, QStringLiteral("point"),
+        {{QStringLiteral("side"), mat::sideName(Side::Mavi)},
+         {QStringLiteral("award"), mat::awardName(Award::Yuko)},
+         {QStringLiteral("ctrl"), BitBtnMaviYuko->ctrlHeld()}});
 }
 void TfrmMain::BitBtnMaviWazaariClick() {
-    m_mat.point(Side::Mavi, Award::Wazaari, BitBtnMaviWazaari->ctrlHeld());
+    act(m_mat, QStringLiteral("point"),
+        {{QStringLiteral("side"), mat::sideName(Side::Mavi)},
+         {QStringLiteral("award"), mat::awardName(Award::Wazaari)},
+         {QStringLiteral("ctrl"), BitBtnMaviWazaari->ctrlHeld()}});
 }
 void TfrmMain::BitBtnMaviIpponClick() {
-    m_mat.point(Side::Mavi, Award::Ippon, BitBtnMaviIppon->ctrlHeld());
+    act(m_mat, QStringLiteral("point"),
+        {{QStringLiteral("side"), mat::sideName(Side::Mavi)},
+         {QStringLiteral("award"), mat::awardName(Award::Ippon)},
+         {QStringLiteral("ctrl"), BitBtnMaviIppon->ctrlHeld()}});
 }
 
 void TfrmMain::BitBtn4Click() {
-    m_mat.penaltyStep(Side::Kirmizi, BitBtn4->ctrlHeld());
+    act(m_mat, QStringLiteral("penaltyStep"),
+        {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)},
+         {QStringLiteral("ctrl"), BitBtn4->ctrlHeld()}});
 }
 void TfrmMain::BitBtn10Click() {
-    m_mat.penaltyStep(Side::Mavi, BitBtn10->ctrlHeld());
+    act(m_mat, QStringLiteral("penaltyStep"),
+        {{QStringLiteral("side"), mat::sideName(Side::Mavi)},
+         {QStringLiteral("ctrl"), BitBtn10->ctrlHeld()}});
 }
 void TfrmMain::BitBtn13Click() {
-    m_mat.penalty(Side::Kirmizi, 1);
+    act(m_mat, QStringLiteral("penalty"),
+        {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)}, {QStringLiteral("level"), 1}});
 }
 void TfrmMain::BitBtn14Click() {
-    m_mat.penalty(Side::Kirmizi, 2);
+    act(m_mat, QStringLiteral("penalty"),
+        {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)}, {QStringLiteral("level"), 2}});
 }
 void TfrmMain::BitBtn15Click() {
-    m_mat.penalty(Side::Kirmizi, 3);
+    act(m_mat, QStringLiteral("penalty"),
+        {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)}, {QStringLiteral("level"), 3}});
 }
 void TfrmMain::BitBtn16Click() {
-    m_mat.penalty(Side::Kirmizi, 4);
+    act(m_mat, QStringLiteral("penalty"),
+        {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)}, {QStringLiteral("level"), 4}});
 }
 void TfrmMain::BitBtn17Click() {
-    m_mat.penalty(Side::Kirmizi, 5);
+    act(m_mat, QStringLiteral("penalty"),
+        {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)}, {QStringLiteral("level"), 5}});
 }
 void TfrmMain::BitBtn18Click() {
-    m_mat.penalty(Side::Mavi, 1);
+    act(m_mat, QStringLiteral("penalty"),
+        {{QStringLiteral("side"), mat::sideName(Side::Mavi)}, {QStringLiteral("level"), 1}});
 }
 void TfrmMain::BitBtn19Click() {
-    m_mat.penalty(Side::Mavi, 2);
+    act(m_mat, QStringLiteral("penalty"),
+        {{QStringLiteral("side"), mat::sideName(Side::Mavi)}, {QStringLiteral("level"), 2}});
 }
 void TfrmMain::BitBtn20Click() {
-    m_mat.penalty(Side::Mavi, 3);
+    act(m_mat, QStringLiteral("penalty"),
+        {{QStringLiteral("side"), mat::sideName(Side::Mavi)}, {QStringLiteral("level"), 3}});
 }
 void TfrmMain::BitBtn21Click() {
-    m_mat.penalty(Side::Mavi, 4);
+    act(m_mat, QStringLiteral("penalty"),
+        {{QStringLiteral("side"), mat::sideName(Side::Mavi)}, {QStringLiteral("level"), 4}});
 }
 void TfrmMain::BitBtn22Click() {
-    m_mat.penalty(Side::Mavi, 5);
+    act(m_mat, QStringLiteral("penalty"),
+        {{QStringLiteral("side"), mat::sideName(Side::Mavi)}, {QStringLiteral("level"), 5}});
 }
 
 void TfrmMain::BitBtn5Click() {
-    m_mat.senshu(Side::Kirmizi);
+    act(m_mat, QStringLiteral("senshu"), {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)}});
 }
 void TfrmMain::BitBtn11Click() {
-    m_mat.senshu(Side::Mavi);
+    act(m_mat, QStringLiteral("senshu"), {{QStringLiteral("side"), mat::sideName(Side::Mavi)}});
 }
 void TfrmMain::BitBtn6Click() {
-    m_mat.vr(Side::Kirmizi);
+    act(m_mat, QStringLiteral("vr"), {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)}});
 }
 void TfrmMain::BitBtn12Click() {
-    m_mat.vr(Side::Mavi);
+    act(m_mat, QStringLiteral("vr"), {{QStringLiteral("side"), mat::sideName(Side::Mavi)}});
 }
 
 // A declare click on a console that is not the active window brings an activation, which the
@@ -96,13 +129,13 @@ void TfrmMain::noteDeclareClick() {
 
 void TfrmMain::BitBtn25Click() {
     noteDeclareClick();
-    m_mat.declareWinner();
+    act(m_mat, QStringLiteral("declareWinner"));
 }
 void TfrmMain::BitBtn28Click() {
     noteDeclareClick();
-    m_mat.declare(Side::Kirmizi);
+    act(m_mat, QStringLiteral("declare"), {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)}});
 }
 void TfrmMain::BitBtn29Click() {
     noteDeclareClick();
-    m_mat.declare(Side::Mavi);
+    act(m_mat, QStringLiteral("declare"), {{QStringLiteral("side"), mat::sideName(Side::Mavi)}});
 }

@@ -728,6 +728,81 @@ bool Mat::loadListBout(int index, QString* why) {
     return true;
 }
 
+Outcome Mat::run(const Command& command, Giver who) {
+    Args a;
+    if (Outcome checked = checkCommand(command, who, &a); !checked.done) return checked;
+    const CommandSpec& spec = *findCommand(command.name);
+    if (spec.notDuringBout && m_bout.Mac_DevamEdiyor)
+        return Outcome::refused(QCoreApplication::translate("Mat", spec.notDuringBout));
+    QString why;
+    try {
+        switch (spec.id) {
+        case CommandId::Point:
+            point(a.side, a.award, a.ctrl);
+            break;
+        case CommandId::PenaltyStep:
+            penaltyStep(a.side, a.ctrl);
+            break;
+        case CommandId::Penalty:
+            penalty(a.side, a.level);
+            break;
+        case CommandId::Senshu:
+            senshu(a.side);
+            break;
+        case CommandId::Vr:
+            vr(a.side);
+            break;
+        case CommandId::DeclareWinner:
+            declareWinner();
+            break;
+        case CommandId::Declare:
+            declare(a.side);
+            break;
+        case CommandId::StartPause:
+            startPause(a.monitor);
+            break;
+        case CommandId::PlusSecond:
+            plusSecond();
+            break;
+        case CommandId::MinusSecond:
+            minusSecond();
+            break;
+        case CommandId::EndBout:
+            endBout(a.ctrl);
+            break;
+        case CommandId::ExtraStartStop:
+            extraStartStop();
+            break;
+        case CommandId::EditAfterBout:
+            setEditAfterBout(a.on);
+            break;
+        case CommandId::ClearBoard:
+            clearBoard();
+            break;
+        case CommandId::ToggleBoard:
+            toggleBoard(a.monitor);
+            break;
+        case CommandId::SendName:
+            sendName(a.side);
+            break;
+        case CommandId::LoadListBout:
+            if (!loadListBout(a.index, &why)) return Outcome::refused(why);
+            break;
+        case CommandId::LoadNextBout:
+            if (!loadNextBout(&why)) return Outcome::refused(why);
+            break;
+        case CommandId::ResolveConflict:
+            resolveConflict(a.index, a.takeFile);
+            break;
+        }
+    } catch (const core::Error& e) {
+        // A bad duration box: found before anything changes.
+        return Outcome::refused(e.message());
+    }
+    emit ran(command, who);
+    return Outcome::ok();
+}
+
 bool Mat::loadNextBout(QString* why) {
     const int next = m_draw.nextWaiting();
     if (next < 0) {

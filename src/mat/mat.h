@@ -8,6 +8,7 @@
 // to the writer and one web publish. The windows follow the signals; what needs the system
 // (sound, the screen kept awake, pictures) is done outside on the same signals.
 #include "clock.h"
+#include "commands.h"
 #include "core/bout.h"
 #include "draw.h"
 #include "hallSettings.h"
@@ -115,6 +116,12 @@ public:
     // ---- The operator's inputs --------------------------------------------------------------
     void setInput(Input which, const QString& text);
 
+    // ---- Commands ------------------------------------------------------------------------------
+    // One command of the table (commands.h), checked whole before it acts: refused with why,
+    // and nothing changed, when it is unknown, not `who`'s to give, badly given or in the
+    // bout's way; a bad duration box refuses it too.
+    Outcome run(const Command& command, Giver who = Giver::Console);
+
     // ---- The operator's actions, one change each ---------------------------------------------
     // The console activated by the operator: outside a bout, and not over a result nobody has
     // declared, the board is reset to the boxes. A bad duration is reported once per text.
@@ -208,6 +215,8 @@ signals:
     // The boxes' values changed by the mat itself (a restore, "Scoreboard Temizle").
     void inputsChanged();
     void cue(core::Cue cue);
+    // A command of the table was done, as given and by whom (after its change).
+    void ran(const mat::Command& command, mat::Giver who);
     void noteChanged(mat::Note which);
     // The settings in effect changed: the windows show the pictures and move the scoreboard.
     void settingsApplied();
