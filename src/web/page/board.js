@@ -573,14 +573,7 @@
 
   // ---- The live state (live.js keeps the connection) -------------------------------------------
 
-  function onState(text, data, reply) {
-    let next;
-    try {
-      next = JSON.parse(text);
-    } catch (e) {
-      return;
-    }
-    if (!next || typeof next !== "object") return;
+  function onState(next, data, reply) {
     state = next;
     schedule();
     if (unsaved) {

@@ -136,13 +136,7 @@
 
   const encoder = new TextEncoder();
 
-  function onState(text, data, reply) {
-    let state;
-    try {
-      state = JSON.parse(text);
-    } catch (err) {
-      return;
-    }
+  function onState(state, data, reply) {
     show(state);
     if (reportDrawn) {
       const bytes = typeof data === "string" ? encoder.encode(data) : new Uint8Array(data);

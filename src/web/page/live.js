@@ -10,10 +10,10 @@ const live = (function () {
     banner.hidden = connected;
   }
 
-  // Connects to `path` and keeps connected. onMessage(text, data, reply) gets each message as
-  // text and as it came (an ArrayBuffer, or the text); reply(text) answers on the connection that
-  // brought it, while it is still the open one.
-  function connect(path, banner, onMessage) {
+  // Connects to `path` and keeps connected. onState(state, data, reply) gets each message that is
+  // a JSON object, read, and as it came (an ArrayBuffer, or the text); anything else is passed
+  // over. reply(text) answers on the connection that brought it, while it is still the open one.
+  function connect(path, banner, onState) {
     const decoder = new TextDecoder("utf-8");
     let socket = null;
     let retryMs = 250;
@@ -27,8 +27,14 @@ const live = (function () {
         shown(banner, true);
       };
       ws.onmessage = (e) => {
-        const text = typeof e.data === "string" ? e.data : decoder.decode(e.data);
-        onMessage(text, e.data, (reply) => {
+        let state;
+        try {
+          state = JSON.parse(typeof e.data === "string" ? e.data : decoder.decode(e.data));
+        } catch (err) {
+          return;
+        }
+        if (!state || typeof state !== "object") return;
+        onState(state, e.data, (reply) => {
           if (socket === ws && ws.readyState === WebSocket.OPEN) ws.send(reply);
         });
       };
