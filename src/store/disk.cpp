@@ -204,6 +204,17 @@ QString renameAside(const QString& path, const QString& tag, QString* why) {
     return {};
 }
 
+bool writeAll(int fd, QByteArrayView bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ops().write(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
 // The new file is written whole and synced before it gets the old one's name, and the folder is
 // synced after: a power cut at any point leaves the old file or the new one, whole.
 bool writeFileDurably(const QString& path, const QByteArray& bytes, QString* why) {
@@ -244,13 +255,7 @@ bool writeFileDurably(const QString& path, const QByteArray& bytes, QString* why
     struct stat old;
     if (::stat(target.constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
 
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = os.write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) errno = EIO;
-        if (n <= 0) return fail(i18n::translate("Store", "yeni dosya yazılamıyor"));
-        done += n;
-    }
+    if (!writeAll(fd, bytes)) return fail(i18n::translate("Store", "yeni dosya yazılamıyor"));
     // Synced before it is named: a name that survives a power cut must not lead to lost data.
     if (os.fdatasync(fd) != 0) return fail(i18n::translate("Store", "yeni dosya diske işlenemiyor"));
     if (temp.isEmpty()) {

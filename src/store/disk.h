@@ -3,6 +3,7 @@
 // replace what is already there, and files replaced whole. Every step that changes the disk goes
 // through one seam, Ops, so that a test can record the steps and cut the power between them.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,10 @@ bool ensureFolder(const QString& folder, QString* why = nullptr);
 // that name is taken; never replaces anything. Returns the new path, or an empty string (with
 // why) when it could not be renamed.
 QString renameAside(const QString& path, const QString& tag, QString* why = nullptr);
+
+// Writes all of `bytes` to `fd` through the seam, again after an interruption. False, with errno
+// set (EIO for a write that took nothing), when it could not.
+bool writeAll(int fd, QByteArrayView bytes);
 
 // Replaces `path` with `bytes` atomically and durably (a new file, synced, renamed over the old
 // one, the folder synced). False, with why, on any failure; what was there before stays.

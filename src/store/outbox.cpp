@@ -82,23 +82,6 @@ std::optional<Outbox::Entry> entryOf(const QJsonObject& o) {
     return e;
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = disk::ops().write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
 // The outbox for appending, through the store's seam like every other write.
 int openForAppend(const QString& path) {
     return disk::ops().open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC, 0);
@@ -322,7 +305,7 @@ void Outbox::acknowledge(qint64 seq) {
 
 bool Outbox::appendLine(const QByteArray& line, bool sync, QString* why) {
     const QByteArray bytes = (m_endsClean ? QByteArray() : QByteArray("\n")) + line + '\n';
-    if (!writeAll(m_fd, bytes)) {
+    if (!disk::writeAll(m_fd, bytes)) {
         m_endsClean = false;
         setWhy(why, disk::errnoText(errno));
         return false;

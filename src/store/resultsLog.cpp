@@ -71,19 +71,6 @@ QByteArray quoted(const QString& field) {
     return bytes;
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = disk::ops().write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
 } // namespace
 
 ResultsLog::ResultsLog(const QString& folder)
@@ -286,7 +273,7 @@ bool ResultsLog::appendLine(const QByteArray& recordLine, QString* why) {
     }
     bytes += recordLine + kLineEnd;
     m_unsyncedLine = recordLine;
-    if (!writeAll(fd, bytes)) return fail(i18n::translate("Store", "yazılamıyor"));
+    if (!disk::writeAll(fd, bytes)) return fail(i18n::translate("Store", "yazılamıyor"));
     if (os.fsync(fd) != 0) return fail(i18n::translate("Store", "diske işlenemiyor"));
     m_end = {st.st_size + bytes.size(), quint64(st.st_dev), quint64(st.st_ino)};
     if (os.close(fd) != 0) {
