@@ -268,6 +268,7 @@ void TfrmMain::createScoreboard() {
     vcl::setAlignedHeight(frmScoreboard->Panel2,
                           share(core::board::Band::Red, frmScoreboard->Panel5->height()));
     m_mat.boardCreated(present);
+    frmScoreboard->follow(m_mat);
     platform::traceStart("scoreboard placed");
 }
 
@@ -309,8 +310,9 @@ void TfrmMain::MonitorRemoved(const QRect& bounds) {
     }
 }
 
-// Every change reaches the windows here: the scoreboard shows the bout as it is, the preview
-// as of its last refresh, and the console's buttons their state.
+// Every change reaches the console here: the scoreboard made or shown as the bout asks, the
+// preview as of its last refresh, and the console's buttons their state. The scoreboard
+// window follows the changes by itself.
 void TfrmMain::matChanged() {
     const core::Bout& bout = m_mat.bout();
     try {
@@ -319,7 +321,6 @@ void TfrmMain::matChanged() {
     } catch (const platform::Error& e) {
         platform::reportAfterHandler(e.message());
     }
-    if (frmScoreboard) frmScoreboard->showView(bout.board());
     showView(bout.preview());
     Puantaj_Goster();
     switch (bout.macPhase()) {

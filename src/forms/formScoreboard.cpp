@@ -1,5 +1,6 @@
 #include "formScoreboard.h"
 
+#include "mat/mat.h"
 #include "pictures.h"
 
 #include "vcl/colors.h"
@@ -95,4 +96,9 @@ void TfrmScoreboard::closeEvent(QCloseEvent* e) {
     e->ignore();
     hide();
     if (onClosed) onClosed();
+}
+
+void TfrmScoreboard::follow(const mat::Mat& m) {
+    showView(m.bout().board());
+    connect(&m, &mat::Mat::changed, this, [this, &m] { showView(m.bout().board()); });
 }

@@ -1,11 +1,15 @@
 #pragma once
 // The audience's window: three bands with the names, scores, lamps, marks and clocks.
-// It has no logic; the console writes its display elements.
+// It has no logic: it shows the mat's board at every change of the mat, by itself.
 #include "scoreDisplay.h"
 
 #include <QWidget>
 
 #include <functional>
+
+namespace mat {
+class Mat;
+}
 
 class TfrmScoreboard : public QWidget, public TScoreDisplay {
     Q_OBJECT
@@ -18,6 +22,9 @@ public:
     vcl::Panel* Panel3 = nullptr; // blue band
     vcl::Label* Label1 = nullptr; // the red "CEZA"
     vcl::Label* Label2 = nullptr; // the blue "CEZA"
+
+    // Shows `m`'s board now and after every change of it, for the window's life.
+    void follow(const mat::Mat& m);
 
     // The system's close key hid the window.
     std::function<void()> onClosed;
