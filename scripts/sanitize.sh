@@ -20,8 +20,8 @@ cd "$build"
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 leaks=1
-probe="$build/tests/tst_scoring/tst_scoring"
-if ! ASAN_OPTIONS=detect_leaks=1 "$probe" -functions >/dev/null 2>"$build/lsan-probe.log" &&
+probe="$build/tests/console/console_tests/console_tests"
+if ! ASAN_OPTIONS=detect_leaks=1 "$probe" tst_scoring -functions >/dev/null 2>"$build/lsan-probe.log" &&
   grep -q "LeakSanitizer has encountered a fatal error" "$build/lsan-probe.log"; then
   echo "LeakSanitizer cannot run here (no ptrace): leaks are left to scripts/memcheck.sh"
   leaks=0

@@ -17,7 +17,7 @@ sources() {
   case "$1" in
   console) find src/forms src/vcl src/platform ;;
   mat) find src/core src/mat src/list src/store src/hall src/hallview src/i18n app ;;
-  web) find src/web -path src/web/tests -prune -o -print ;;
+  web) find src/web ;;
   esac | grep -E '\.(cpp|h)$' | sort
 }
 catalogs=(console mat web)

@@ -1,6 +1,7 @@
 // The board's arrangement: its JSON carries the table without loss, and the designed bands
 // fill the designed window.
 #include "core/boardLayout.h"
+#include "runner.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -125,5 +126,5 @@ void TestCoreBoardLayout::bandsFillTheWindow() {
             qPrintable(QStringLiteral("%1.%2").arg(QLatin1String(band(p.band).name), QLatin1String(p.name))));
 }
 
-QTEST_GUILESS_MAIN(TestCoreBoardLayout)
+PLINTHOR_TEST_GUILESS(TestCoreBoardLayout)
 #include "tst_core_board_layout.moc"

@@ -3,6 +3,7 @@
 #include "i18n/language.h"
 #include "randomSnapshot.h"
 #include "rig.h"
+#include "runner.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -305,5 +306,5 @@ void TestCoreCard::webState() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestCoreCard)
+PLINTHOR_TEST_GUILESS(TestCoreCard)
 #include "tst_core_card.moc"

@@ -1,6 +1,7 @@
 // The clocks on the bout alone: seconds, the last second's tenths, pauses, the ends of a bout,
 // the extra time, and the texts and colours the audience sees.
 #include "rig.h"
+#include "runner.h"
 
 #include <QTest>
 
@@ -252,5 +253,5 @@ void TestCoreClock::restoredBoutIsPaused() {
     QCOMPARE(r.cues.last(), QStringLiteral("buzzertwice.wav"));
 }
 
-QTEST_GUILESS_MAIN(TestCoreClock)
+PLINTHOR_TEST_GUILESS(TestCoreClock)
 #include "tst_core_clock.moc"

@@ -5,6 +5,7 @@
 #include "core/jsonReader.h"
 #include "core/jsonWriter.h"
 #include "randomSnapshot.h"
+#include "runner.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -402,5 +403,5 @@ void TestCoreJson::firstFaultKept() {
     QCOMPARE(own.why(), QStringLiteral("mine"));
 }
 
-QTEST_GUILESS_MAIN(TestCoreJson)
+PLINTHOR_TEST_GUILESS(TestCoreJson)
 #include "tst_core_json.moc"

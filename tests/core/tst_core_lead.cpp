@@ -1,6 +1,7 @@
 // The 8-point rule: where the hall turns it on, a lead of eight stops the bout as time-up does,
 // and the result waits for its declaration; off, the bout runs on as before.
 #include "rig.h"
+#include "runner.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -89,5 +90,5 @@ void TestCoreLead::endedBoutIsLoggedAsLead() {
     QCOMPARE(back->endedBy, core::EndedBy::Lead);
 }
 
-QTEST_GUILESS_MAIN(TestCoreLead)
+PLINTHOR_TEST_GUILESS(TestCoreLead)
 #include "tst_core_lead.moc"

@@ -1,5 +1,6 @@
 // The rules on the bout alone: points, the edit gate, penalties, senshu, VR and the winner.
 #include "rig.h"
+#include "runner.h"
 
 #include <QTest>
 
@@ -278,5 +279,5 @@ void TestCoreRules::winnerButtonsDuringABoutDoNothing() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestCoreRules)
+PLINTHOR_TEST_GUILESS(TestCoreRules)
 #include "tst_core_rules.moc"

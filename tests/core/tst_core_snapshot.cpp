@@ -4,6 +4,7 @@
 #include "i18n/language.h"
 #include "randomSnapshot.h"
 #include "rig.h"
+#include "runner.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -296,5 +297,5 @@ void TestCoreSnapshot::names() {
     QCOMPARE(name, expected);
 }
 
-QTEST_GUILESS_MAIN(TestCoreSnapshot)
+PLINTHOR_TEST_GUILESS(TestCoreSnapshot)
 #include "tst_core_snapshot.moc"

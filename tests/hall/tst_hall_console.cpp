@@ -1,9 +1,10 @@
 // The hall's broker on the console: its panel on the status bar (none without a broker, and
 // room made for it at the designed size), and the operator's clicks shown at once while the
 // broker hangs.
-#include "../support.h"
 #include "brokerHarness.h"
 #include "hall/matLink.h"
+#include "runner.h"
+#include "support.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -130,5 +131,5 @@ void TestHallConsole::clicksShowWhileTheBrokerHangs() {
     QVERIFY(c.errors.isEmpty());
 }
 
-QTEST_MAIN(TestHallConsole)
+PLINTHOR_TEST_WIDGETS(TestHallConsole)
 #include "tst_hall_console.moc"

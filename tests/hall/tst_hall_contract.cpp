@@ -1,6 +1,7 @@
 // The messages a mat and the hall exchange: topics, mat names, broker addresses and payloads,
 // built and read back without a broker.
 #include "hall/contract.h"
+#include "runner.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -275,5 +276,5 @@ void TestHallContract::badReceipts() {
     QCOMPARE(hall::parseHeld(payload).has_value(), good);
 }
 
-QTEST_APPLESS_MAIN(TestHallContract)
+PLINTHOR_TEST_APPLESS(TestHallContract)
 #include "tst_hall_contract.moc"

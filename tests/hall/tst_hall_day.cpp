@@ -4,6 +4,7 @@
 // a password refused. After each, every mat's results are at the hall exactly once, every mat's
 // board there is the mat's own, and no mat's bout noticed anything.
 #include "brokerHarness.h"
+#include "runner.h"
 
 #include "../store/storeSupport.h"
 #include "hall/contract.h"
@@ -670,5 +671,5 @@ void TestHallDay::hallDiskRefusesThenTheHallIsKilled() {
     QCOMPARE(rows, expected);
 }
 
-QTEST_GUILESS_MAIN(TestHallDay)
+PLINTHOR_TEST_GUILESS(TestHallDay)
 #include "tst_hall_day.moc"

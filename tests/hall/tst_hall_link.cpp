@@ -3,6 +3,7 @@
 // killed, refusing the password or hanging, with the mat restarted in between. Nothing here
 // waits for the network on the mat's side; the tests wait for the broker's side to see it.
 #include "brokerHarness.h"
+#include "runner.h"
 
 #include "../fakeTime.h"
 #include "../store/storeSupport.h"
@@ -647,5 +648,5 @@ void TestHallLink::noBrokerNoLink() {
     QCOMPARE(r.m.note(mat::Note::Hall), QString());
 }
 
-QTEST_GUILESS_MAIN(TestHallLink)
+PLINTHOR_TEST_GUILESS(TestHallLink)
 #include "tst_hall_link.moc"

@@ -2,6 +2,7 @@
 // mat at once shows, and the messages that must change nothing.
 #include "hall/contract.h"
 #include "hallview/overview.h"
+#include "runner.h"
 #include "web/boardserver.h"
 
 #include <QJsonArray>
@@ -231,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHallOverview)
+PLINTHOR_TEST_GUILESS(TestHallOverview)
 #include "tst_hall_overview.moc"

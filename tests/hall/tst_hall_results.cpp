@@ -5,6 +5,7 @@
 #include "hallview/declaredResults.h"
 #include "hallview/hallResults.h"
 #include "i18n/language.h"
+#include "runner.h"
 #include "store/disk.h"
 #include "store/resultsLog.h"
 
@@ -406,5 +407,5 @@ void TestHallResults::declaredOnePerBout() {
         QVERIFY2(line.isEmpty() || wholeLines.contains(line), line.constData());
 }
 
-QTEST_GUILESS_MAIN(TestHallResults)
+PLINTHOR_TEST_GUILESS(TestHallResults)
 #include "tst_hall_results.moc"

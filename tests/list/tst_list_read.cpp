@@ -3,6 +3,7 @@
 // file may hold.
 #include "i18n/language.h"
 #include "list/boutList.h"
+#include "runner.h"
 
 #include <QDir>
 #include <QFile>
@@ -572,5 +573,5 @@ void TestListRead::cutsAndNoise() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestListRead)
+PLINTHOR_TEST_GUILESS(TestListRead)
 #include "tst_list_read.moc"

@@ -2,6 +2,7 @@
 // back, and the organiser's file written back with the results.
 #include "i18n/language.h"
 #include "mat/draw.h"
+#include "runner.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -328,5 +329,5 @@ void TestDraw::refusedRowsAndReportSaved() {
     QCOMPARE(older.value("version"), QJsonValue(1)); // an older program reads the new file too
 }
 
-QTEST_GUILESS_MAIN(TestDraw)
+PLINTHOR_TEST_GUILESS(TestDraw)
 #include "tst_draw.moc"

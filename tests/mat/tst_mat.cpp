@@ -3,6 +3,7 @@
 #include "../fakeTime.h"
 #include "core/convert.h"
 #include "mat/mat.h"
+#include "runner.h"
 #include "web/boardserver.h"
 
 #include <QDir>
@@ -285,5 +286,5 @@ void TestMat::crashLeftoversRemovedAtStart() {
                  row.name);
 }
 
-QTEST_GUILESS_MAIN(TestMat)
+PLINTHOR_TEST_GUILESS(TestMat)
 #include "tst_mat.moc"

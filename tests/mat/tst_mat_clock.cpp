@@ -4,6 +4,7 @@
 #include "core/convert.h"
 #include "mat/clock.h"
 #include "mat/mat.h"
+#include "runner.h"
 
 #include <QTest>
 #include <QThread>
@@ -140,5 +141,5 @@ void TestMatClock::anErrorInATickStopsNothing() {
     QCOMPARE(ticks, 1);
 }
 
-QTEST_GUILESS_MAIN(TestMatClock)
+PLINTHOR_TEST_GUILESS(TestMatClock)
 #include "tst_mat_clock.moc"

@@ -1,6 +1,7 @@
 // The mat's command table: what each command takes, and that a command refused changes nothing.
 #include "../fakeTime.h"
 #include "mat/mat.h"
+#include "runner.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -190,5 +191,5 @@ void TestMatCommands::doneAsTheActionDoes() {
     QVERIFY(!m.bout().Mac_DevamEdiyor);
 }
 
-QTEST_GUILESS_MAIN(TestMatCommands)
+PLINTHOR_TEST_GUILESS(TestMatCommands)
 #include "tst_mat_commands.moc"

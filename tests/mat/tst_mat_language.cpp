@@ -4,6 +4,7 @@
 #include "../fakeTime.h"
 #include "i18n/language.h"
 #include "mat/mat.h"
+#include "runner.h"
 #include "web/boardserver.h"
 
 #include <QCoreApplication>
@@ -161,5 +162,5 @@ void TestMatLanguage::wordsOfTheLanguage() {
     QCOMPARE(text, shown);
 }
 
-QTEST_GUILESS_MAIN(TestMatLanguage)
+PLINTHOR_TEST_GUILESS(TestMatLanguage)
 #include "tst_mat_language.moc"

@@ -4,6 +4,7 @@
 // again with a conflict.
 #include "../fakeTime.h"
 #include "mat/mat.h"
+#include "runner.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -334,5 +335,5 @@ void TestMatList::declaredResultStays() {
     QVERIFY(r.m.webStateJson() != declared);
 }
 
-QTEST_GUILESS_MAIN(TestMatList)
+PLINTHOR_TEST_GUILESS(TestMatList)
 #include "tst_mat_list.moc"

@@ -4,6 +4,7 @@
 #include "../core/randomSnapshot.h"
 #include "core/convert.h"
 #include "mat/mat.h"
+#include "runner.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -116,5 +117,5 @@ void TestMatState::journalOfRandomChanges() {
     QVERIFY(lastSeq > 100);
 }
 
-QTEST_GUILESS_MAIN(TestMatState)
+PLINTHOR_TEST_GUILESS(TestMatState)
 #include "tst_mat_state.moc"

@@ -1,5 +1,6 @@
 // The saved bout on disk: the round trip, damaged files set aside intact, and the folder.
 #include "i18n/language.h"
+#include "runner.h"
 #include "store/boutFile.h"
 #include "store/folder.h"
 #include "store/journal.h"
@@ -478,7 +479,7 @@ void TestStoreBout::folderInPlaceOfTheFolder() {
     QCOMPARE(store::loadState(QString()).outcome, Outcome::Nothing);
 }
 
-QTEST_GUILESS_MAIN(TestStoreBout)
+PLINTHOR_TEST_GUILESS(TestStoreBout)
 // The journal as this program writes it, and as the one before wrote it; any byte changed in
 // the state is caught by the checksum of its own version.
 void TestStoreBout::journalVersions_data() {

@@ -1,5 +1,6 @@
 // The check of the state's bytes before they are spliced into the saved bout: what it takes,
 // the program's JSON reader reads; what QJsonDocument writes, it takes.
+#include "runner.h"
 #include "store/jsonCheck.h"
 
 #include <QJsonArray>
@@ -207,5 +208,5 @@ void TestStoreJson::takesNothingTheReaderRefuses() {
     QVERIFY2(taken > 100, qPrintable(QString::number(taken))); // the damage left many still JSON
 }
 
-QTEST_GUILESS_MAIN(TestStoreJson)
+PLINTHOR_TEST_GUILESS(TestStoreJson)
 #include "tst_store_json.moc"

@@ -1,6 +1,7 @@
 // The results on their way to the hall: the folder's id made once and kept, seq and
 // acknowledgements across a restart, a power cut between results.csv and the outbox mended,
 // a torn outbox line skipped, and the file kept small.
+#include "runner.h"
 #include "store/outbox.h"
 #include "store/resultsLog.h"
 #include "storeSupport.h"
@@ -253,5 +254,5 @@ void TestStoreOutbox::keptSmall() {
     QCOMPARE(seqs(o.pending()), (QList<qint64>{301, 302}));
 }
 
-QTEST_APPLESS_MAIN(TestStoreOutbox)
+PLINTHOR_TEST_APPLESS(TestStoreOutbox)
 #include "tst_store_outbox.moc"

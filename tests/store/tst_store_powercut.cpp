@@ -5,6 +5,7 @@
 // no older than the one on the disk, every result reaches the hall exactly once, and the
 // program starts and logs on.
 #include "powerCut.h"
+#include "runner.h"
 #include "storeSupport.h"
 
 #include "../fakeTime.h"
@@ -884,5 +885,5 @@ void TestStorePowerCut::cutAfterEveryStep() {
           tally.restores, tally.logs, tally.halls);
 }
 
-QTEST_GUILESS_MAIN(TestStorePowerCut)
+PLINTHOR_TEST_GUILESS(TestStorePowerCut)
 #include "tst_store_powercut.moc"

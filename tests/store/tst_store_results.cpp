@@ -1,5 +1,6 @@
 // The results log: the columns, CSV quoting, formula guard, torn lines and the header; the reader
 // of the program's CSV files.
+#include "runner.h"
 #include "store/csvRecords.h"
 #include "store/resultsLog.h"
 #include "storeSupport.h"
@@ -441,5 +442,5 @@ void TestStoreResults::readBackWhatTheLogWrites() {
     QCOMPARE(read.end, CsvEnd::CutInQuotes);
 }
 
-QTEST_GUILESS_MAIN(TestStoreResults)
+PLINTHOR_TEST_GUILESS(TestStoreResults)
 #include "tst_store_results.moc"

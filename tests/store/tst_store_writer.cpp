@@ -1,5 +1,6 @@
 // The worker that saves the bout: newest state wins, failures are reported once and recovered.
 #include "i18n/language.h"
+#include "runner.h"
 #include "store/boutFile.h"
 #include "store/stateWriter.h"
 #include "storeSupport.h"
@@ -237,5 +238,5 @@ void TestStoreWriter::refusedBytesLeaveTheLastSave() {
     QCOMPARE(store::loadState(dir.path()).state, numbered(2));
 }
 
-QTEST_GUILESS_MAIN(TestStoreWriter)
+PLINTHOR_TEST_GUILESS(TestStoreWriter)
 #include "tst_store_writer.moc"

@@ -4,7 +4,7 @@
 // With PLINTHOR_RENDER_LANGUAGE=en the windows speak English and the files end in "-en".
 // Run it with two monitors so that the scoreboard is maximised on the second the way the
 // program places it (render.sh sets that up, the second monitor at 1920 x 1080 or at W x H).
-#include "../../tests/support.h"
+#include "../../tests/console/support.h"
 #include "i18n/language.h"
 
 #include <QApplication>
