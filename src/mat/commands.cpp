@@ -4,6 +4,8 @@
 #include <QJsonValue>
 #include <QStringList>
 
+#include <cmath>
+
 namespace mat {
 namespace {
 
@@ -71,8 +73,9 @@ bool read(const QJsonValue& v, ArgKind kind, const char* name, Args* out) {
         // A whole number, as JSON has it: 2.0 is 2, 2.5 and "2" are not numbers of a bout.
         if (!v.isDouble()) return false;
         const double d = v.toDouble();
+        // Checked before it is made an int: a huge or fractional number is no level or bout.
+        if (!(d >= -1e6 && d <= 1e6) || std::trunc(d) != d) return false;
         const int i = int(d);
-        if (double(i) != d) return false;
         if (kind == ArgKind::Level) {
             if (i < 1 || i > 5) return false;
             out->level = i;

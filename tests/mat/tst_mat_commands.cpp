@@ -114,6 +114,8 @@ void TestMatCommands::refusedChangesNothing_data() {
     QTest::newRow("level in halves") << "penalty" << object(R"({"side":"red","level":2.5})") << false
                                      << "level";
     QTest::newRow("no level") << "penalty" << object(R"({"side":"blue"})") << true << "level";
+    QTest::newRow("index beyond any number")
+        << "loadListBout" << object(R"({"index":1e300})") << false << "index";
     // The arguments are checked before the bout: a bad index during a bout names the index.
     QTest::newRow("bad index during a bout")
         << "loadListBout" << object(R"({"index":-1})") << true << "index";
