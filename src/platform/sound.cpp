@@ -15,8 +15,10 @@
 
 #include <atomic>
 
+#ifdef Q_OS_LINUX
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace platform {
 namespace {
@@ -70,7 +72,9 @@ private:
 // audio library's threads it starts (which inherit its niceness), yield to the GUI thread when
 // both are ready: waking them to play a cue must not take the core from a tick.
 void yieldToTheClock() {
+#ifdef Q_OS_LINUX
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
+#endif
 }
 
 class QtSoundOutput : public SoundOutput {
