@@ -66,13 +66,15 @@ QStringList everything(const QString& root) {
     return out;
 }
 
-// `root` once the running program has stopped writing to it.
+// `root` once the running program has stopped writing to it: the same for a whole second (its
+// start's saves may come later than one look after another on a busy machine).
 QStringList settled(const QString& root) {
     QStringList before = everything(root);
-    for (int i = 0; i < 50; ++i) {
+    int same = 0;
+    for (int i = 0; i < 100 && same < 10; ++i) {
         QThread::msleep(100);
         QStringList now = everything(root);
-        if (now == before) return now;
+        same = now == before ? same + 1 : 0;
         before = now;
     }
     return before;
