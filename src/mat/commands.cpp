@@ -125,6 +125,7 @@ Outcome checkCommand(const Command& c, Giver who, Args* out) {
         return Outcome::refused(
             QCoreApplication::translate("Mat", "Bu komutu veremezsiniz: %1.").arg(c.name));
     Args args;
+    args.spec = spec;
     for (const ArgSpec& a : spec->args) {
         const QString name = QLatin1String(a.name);
         if (!c.args.contains(name))

@@ -82,6 +82,7 @@ struct Args {
     bool monitor = false; // "monitor": the scoreboard's monitor is there
     bool on = false;      // "on": a switch's new state
     bool takeFile = false;
+    const CommandSpec* spec = nullptr; // the table's row of the command
 };
 
 // Done, or refused with why (in the program's language).

@@ -731,7 +731,7 @@ bool Mat::loadListBout(int index, QString* why) {
 Outcome Mat::run(const Command& command, Giver who) {
     Args a;
     if (Outcome checked = checkCommand(command, who, &a); !checked.done) return checked;
-    const CommandSpec& spec = *findCommand(command.name);
+    const CommandSpec& spec = *a.spec;
     if (spec.notDuringBout && m_bout.Mac_DevamEdiyor)
         return Outcome::refused(QCoreApplication::translate("Mat", spec.notDuringBout));
     QString why;
