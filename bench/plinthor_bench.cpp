@@ -1026,19 +1026,35 @@ void Child::cueCost() {
         });
         wait.exec();
     };
+    // After 00:15 the clock is taken down to 00:02 by the minus key (untimed), so a round lasts
+    // seconds and the rounds give enough events for a p99.
     const auto round = [&] {
         f.ComboBoxMacDakika->setText(QStringLiteral("00"));
         f.ComboBoxMacSaniye->setText(QStringLiteral("16"));
         clickAfter(300); // start
         clickAfter(400); // pause
         clickAfter(300); // start again
+        const qint64 redBy = monoNs() + 5'000'000'000;
+        while (f.mat().bout().Sure_Mac > 15 && monoNs() < redBy)
+            idle(20);
+        idle(100);
+        LoggingApplication::cueTiming = false;
+        for (int k = 0; k < 13 && f.mat().bout().Sure_Mac > 2; ++k) {
+            QEventLoop wait;
+            QTimer::singleShot(30, Qt::PreciseTimer, &wait, [this, &wait] {
+                m_form->BitBtn27->click();
+                wait.quit();
+            });
+            wait.exec();
+        }
+        LoggingApplication::cueTiming = true;
         const qint64 end = monoNs() + 25'000'000'000;
         while (f.mat().bout().Mac_DevamEdiyor && monoNs() < end)
             idle(100);
         idle(800); // the last cue plays out
     };
     std::vector<double> cue, plain, silentCue;
-    const int rounds = m_o.quick ? 1 : 6;
+    const int rounds = m_o.quick ? 1 : 30;
     for (int r = 0; r < 2 * rounds; ++r) {
         const bool withDevice = r % 2 == 0;
         sound->silent = !withDevice;
