@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (Debug) in its own
 # folder and runs the tests there, headless. Any report fails the run: undefined behaviour
-# aborts at its first occurrence. The benchmark's smoke run is left out: it times, and under
-# the sanitizers it would only be slow. Arguments go to ctest, e.g. scripts/sanitize.sh -R random
+# aborts at its first occurrence. The benchmarks are neither built nor run: they time, and under
+# the sanitizers they would only be slow. Arguments go to ctest, e.g. scripts/sanitize.sh -R random
 #
 # Leaks are checked too where LeakSanitizer can run; it needs ptrace, which some containers
 # forbid, and then the run goes on without it (valgrind, scripts/memcheck.sh, covers leaks).
@@ -13,7 +13,7 @@ jobs="$(nproc)"
 
 extra=()
 [[ "${CI:-}" == "true" ]] && extra+=(-DPLINTHOR_WERROR=ON)
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DPLINTHOR_SANITIZE=ON "${extra[@]}" >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DPLINTHOR_SANITIZE=ON -DPLINTHOR_BENCHMARKS=OFF "${extra[@]}" >/dev/null
 cmake --build "$build" -j"$jobs"
 
 cd "$build"
