@@ -1276,7 +1276,7 @@ void Child::webCost() {
     std::fprintf(stderr, "plinthor_bench: Start clicks, saving and the web view on\n");
     startClickCounts();
     const int clients = 100;
-    const quint16 port = m_mat->webServer()->port();
+    const quint16 port = m_mat->outputs().web()->port();
     QProcess others;
     others.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     others.setStandardOutputFile(QProcess::nullDevice());
@@ -1291,10 +1291,11 @@ void Child::webCost() {
     });
     ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(port)));
     const qint64 end = monoNs() + 30'000'000'000;
-    while ((m_mat->webServer()->clientCount() < clients + 1 || messages < 1) && monoNs() < end)
+    while ((m_mat->outputs().web()->clientCount() < clients + 1 || messages < 1) && monoNs() < end)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    info(QStringLiteral("web view: %1 WebSocket clients connected").arg(m_mat->webServer()->clientCount()));
-    if (m_mat->webServer()->clientCount() < clients + 1)
+    info(QStringLiteral("web view: %1 WebSocket clients connected")
+             .arg(m_mat->outputs().web()->clientCount()));
+    if (m_mat->outputs().web()->clientCount() < clients + 1)
         std::fprintf(stderr, "plinthor_bench: not every web client connected\n");
 
     startBout(600);
@@ -1332,7 +1333,7 @@ void Child::webCost() {
     out("acc_web", {std::abs(b.errorMs)});
     out("jit_web", {percentile(b.lateMs, 99)});
     info(QStringLiteral("web view: %1 WebSocket clients still connected after its bout")
-             .arg(m_mat->webServer()->clientCount()));
+             .arg(m_mat->outputs().web()->clientCount()));
     others.kill();
     others.waitForFinished(5000);
 }
@@ -1342,11 +1343,11 @@ void Child::webCost() {
 // a second, each time on a new connection, and a live client follows the bout.
 void Child::attackCost() {
     QString why;
-    if (!m_mat->webServer() && !m_mat->serveWeb(QHostAddress::LocalHost, 0, &why)) {
+    if (!m_mat->outputs().web() && !m_mat->serveWeb(QHostAddress::LocalHost, 0, &why)) {
         std::fprintf(stderr, "plinthor_bench: no web view: %s\n", qPrintable(why));
         return;
     }
-    web::BoardServer& server = *m_mat->webServer();
+    web::BoardServer& server = *m_mat->outputs().web();
     const quint16 port = server.port();
     const int each = m_o.quick ? 100 : 400;
     QProcess attacker;

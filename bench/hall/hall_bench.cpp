@@ -131,11 +131,12 @@ int main(int argc, char* argv[]) {
     {
         mat::Mat live;
         live.applySettings(linkedTo(broker.port(), QStringLiteral("Bench_1")));
-        waitFor([&] { return live.hallLink()->status().state == hall::MatLink::State::Connected; }, 5000);
+        waitFor([&] { return live.outputs().link()->status().state == hall::MatLink::State::Connected; },
+                5000);
         startBout(live);
         row("a change, live broker (GUI thread)", "us", statsOf(changeCosts(live, changes)), changes);
         std::printf("%-58s %9lld of %lld handed over\n", "  states the broker got meanwhile",
-                    live.hallLink()->counts().statesSent, live.hallLink()->counts().statesHanded);
+                    live.outputs().link()->counts().statesSent, live.outputs().link()->counts().statesHanded);
     }
     {
         SilentServer silent;
@@ -153,7 +154,7 @@ int main(int argc, char* argv[]) {
         waitFor([&] { return sub.subscribed(); }, 5000);
         mat::Mat m;
         m.applySettings(linkedTo(broker.port(), QStringLiteral("Bench_3")));
-        waitFor([&] { return m.hallLink()->status().state == hall::MatLink::State::Connected; }, 5000);
+        waitFor([&] { return m.outputs().link()->status().state == hall::MatLink::State::Connected; }, 5000);
         m.activate();
         const QByteArray topic = hall::topic(QStringLiteral("Bench_3"), hall::Topic::State);
         std::vector<double> ms;
@@ -195,11 +196,12 @@ int main(int argc, char* argv[]) {
         mat::Mat m;
         m.keepBoutsIn(dir.path());
         m.applySettings(linkedTo(broker.port(), QStringLiteral("Bench_4")));
-        waitFor([&] { return m.hallLink()->status().state == hall::MatLink::State::Connected; }, 5000);
+        waitFor([&] { return m.outputs().link()->status().state == hall::MatLink::State::Connected; }, 5000);
         std::vector<double> ms;
         for (int i = 0; i < restarts; ++i) {
             broker.kill();
-            waitFor([&] { return m.hallLink()->status().state != hall::MatLink::State::Connected; }, 5000);
+            waitFor([&] { return m.outputs().link()->status().state != hall::MatLink::State::Connected; },
+                    5000);
             // The link's retries run on: the broker comes back at a moment of theirs, not ours.
             QThread::msleep(300 + 170 * i % 1700);
             startBout(m);

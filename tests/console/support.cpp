@@ -39,13 +39,13 @@ void Console::useRealTime() {
     fakeTime().useRealTime(true);
 }
 
-Console::Console() {
+Console::Console(int retryMs) {
     fakeTime().useRealTime(false);
     auto out = std::make_unique<RecordingSound>();
     out->played = &sounds;
     platform::setSoundOutput(std::move(out));
     platform::setErrorSink([this](const QString& m) { errors.append(m); });
-    mat = std::make_unique<mat::Mat>(&fakeTime());
+    mat = std::make_unique<mat::Mat>(&fakeTime(), nullptr, retryMs);
     form = std::make_unique<TfrmMain>(*mat);
     // The tests close the console whenever they like; the question has a test of its own.
     form->askBeforeClosingABout = false;

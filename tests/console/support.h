@@ -31,7 +31,8 @@ public:
 // A mat and its console, with recording seams.
 class Console {
 public:
-    Console();
+    // The mat tries a file that cannot be written again every `retryMs`.
+    explicit Console(int retryMs = mat::Keeper::kRetryMs);
     ~Console();
     TfrmMain* operator->() const { return form.get(); }
     TfrmMain& operator*() const { return *form; }

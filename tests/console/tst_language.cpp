@@ -158,7 +158,7 @@ void TestLanguage::namesUnchanged() {
     QCOMPARE(c->EditMaviSporcu->text(), name);
     c.click(c->SpeedButton2);
     QCOMPARE(c.board().LabelMaviSporcu->caption(), name);
-    c->mat().refreshPreview();
+    c->mat().session().refreshPreview();
     QCOMPARE(c->LabelMaviSporcu->caption(), name);
     QCOMPARE(c->mat().bout().board().mavi.name, name);
 }

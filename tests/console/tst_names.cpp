@@ -142,7 +142,7 @@ void TestNames::sendButtonsWriteOnlyTheScoreboard() {
         QCOMPARE(name(c.board()), QStringLiteral("ŞÜKRÜ"));
         QCOMPARE(other(c.board()), red ? QStringLiteral("AO") : QStringLiteral("AKA"));
         QCOMPARE(name(*c), QStringLiteral("EMRE")); // the preview waits for the next refresh
-        c->mat().refreshPreview();
+        c->mat().session().refreshPreview();
         QCOMPARE(name(*c), QStringLiteral("ŞÜKRÜ"));
     }
 }
@@ -173,7 +173,7 @@ void TestNames::longNameWidensToTheRight() {
         QCOMPARE(label->caption(), QStringLiteral("AKA"));
         c->EditKirmiziSporcu->setText(longName);
         c.click(c->SpeedButton1);
-        c->mat().refreshPreview();
+        c->mat().session().refreshPreview();
         QCOMPARE(label->caption(), longName);
         const QRect after = label->geometry();
         QCOMPARE(after.topLeft(), before.topLeft());
@@ -190,7 +190,7 @@ void TestNames::longNameWidensToTheRight() {
         QVERIFY(inkAtTheEnd);
         c->EditKirmiziSporcu->setText(QStringLiteral("AKA"));
         c.click(c->SpeedButton1);
-        c->mat().refreshPreview();
+        c->mat().session().refreshPreview();
         QCOMPARE(label->geometry(), before);
     }
 }

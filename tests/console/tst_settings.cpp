@@ -239,8 +239,8 @@ void TestSettings::roundTrip() {
             QVERIFY(qAbs(l.blue() - 255) < 12 && l.red() < 12 && r.red() > 240 && r.green() > 240 &&
                     r.blue() < 12);
         }
-        QVERIFY(c->mat().webServer());
-        QCOMPARE(c->mat().webServer()->port(), port);
+        QVERIFY(c->mat().outputs().web());
+        QCOMPARE(c->mat().outputs().web()->port(), port);
         QFile f(emblem);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(httpGet(port, "/emblem.png"), f.readAll());
@@ -266,8 +266,8 @@ void TestSettings::roundTrip() {
         QVERIFY(ll.blue() > 240 && lr.green() > 240);
     }
     QCOMPARE(c->mat().settings().boardScreen, screen);
-    QVERIFY(c->mat().webServer());
-    QCOMPARE(c->mat().webServer()->port(), port);
+    QVERIFY(c->mat().outputs().web());
+    QCOMPARE(c->mat().outputs().web()->port(), port);
     if (twoMonitors()) QCOMPARE(c.board().geometry(), platform::monitors().at(0));
 }
 
@@ -413,7 +413,7 @@ void TestSettings::badPortKeepsTheDialog() {
     QVERIFY2(d->message().contains(QStringLiteral("Web portu")), qPrintable(d->message()));
     QVERIFY(!QFile::exists(hall::settingsFile()));
     QCOMPARE(c->StatusBar1->panelText(kPanelKurum), hall::Settings::defaultOrganisation());
-    QVERIFY(!c->mat().webServer());
+    QVERIFY(!c->mat().outputs().web());
     d->portEdit->setText(QString());
     d->okButton->click();
     QVERIFY(!d->isVisible());
@@ -452,7 +452,7 @@ void TestSettings::portInUseIsNamed() {
         c->startWithSettings(o);
     }
     const QString printed = err.text();
-    QVERIFY(!c->mat().webServer());
+    QVERIFY(!c->mat().outputs().web());
     const QString panel = c->StatusBar1->panelText(kPanelWeb);
     QCOMPARE(panel, QStringLiteral("Web: %1 portu kullanımda").arg(port));
     const auto panels = c->StatusBar1->findChildren<QLabel*>();
@@ -469,7 +469,7 @@ void TestSettings::portInUseIsNamed() {
     QVERIFY(d);
     d->portEdit->setText(number);
     d->okButton->click();
-    QVERIFY(c->mat().webServer());
+    QVERIFY(c->mat().outputs().web());
     QVERIFY2(c->StatusBar1->panelText(kPanelWeb).endsWith(QStringLiteral(":%1/").arg(port)),
              qPrintable(c->StatusBar1->panelText(kPanelWeb)));
 }
@@ -524,15 +524,15 @@ void TestSettings::commandLineWins() {
     Console c;
     c->startWithSettings(overridesOf(std::get<cli::Options>(parsed)));
     QCOMPARE(c->mat().settings().boardScreen, screen);
-    QVERIFY(c->mat().webServer());
-    QCOMPARE(c->mat().webServer()->port(), cliPort ? commandPort : savedPort);
+    QVERIFY(c->mat().outputs().web());
+    QCOMPARE(c->mat().outputs().web()->port(), cliPort ? commandPort : savedPort);
     QCOMPARE(c->StatusBar1->panelText(kPanelKurum), QStringLiteral("Konya"));
     const auto inEffect = [&c] {
         const hall::Settings& s = c->mat().settings();
         return std::pair(hall::brokerText({s.brokerHost, s.brokerPort}), s.matName);
     };
     QCOMPARE(inEffect(), std::pair(broker, mat));
-    QVERIFY(c->mat().hallLink());
+    QVERIFY(c->mat().outputs().link());
 
     c->openSettingsDialog();
     SettingsDialog* d = openedDialog(c);
@@ -547,7 +547,7 @@ void TestSettings::commandLineWins() {
     // Still in effect for this run.
     QCOMPARE(c->mat().settings().boardScreen, screen);
     QCOMPARE(inEffect(), std::pair(broker, mat));
-    QCOMPARE(c->mat().webServer()->port(), cliPort ? commandPort : savedPort);
+    QCOMPARE(c->mat().outputs().web()->port(), cliPort ? commandPort : savedPort);
 }
 
 // The broker's password is kept in the settings file, which its owner alone may read: made so
@@ -588,7 +588,7 @@ void TestSettings::brokerKeptForItsOwnerOnly() {
     QCOMPARE(saved.brokerPassword, QStringLiteral("gizli-şifre"));
     QCOMPARE(c->mat().settings(), saved);
     // In effect, and shown nowhere.
-    QVERIFY(c->mat().hallLink());
+    QVERIFY(c->mat().outputs().link());
     QTRY_VERIFY(!c->StatusBar1->panelText(kPanelSalon).isEmpty());
     for (QLabel* l : c->StatusBar1->findChildren<QLabel*>())
         QVERIFY(!l->text().contains(QStringLiteral("gizli")) &&
@@ -644,7 +644,7 @@ void TestSettings::brokerFieldsChecked() {
         QVERIFY(d->isVisible());
         QVERIFY2(d->message().startsWith(refusal), qPrintable(d->message()));
         QVERIFY(!QFile::exists(hall::settingsFile()));
-        QVERIFY(!c->mat().hallLink());
+        QVERIFY(!c->mat().outputs().link());
         return;
     }
     QVERIFY2(!d->isVisible(), qPrintable(d->message()));
@@ -653,7 +653,7 @@ void TestSettings::brokerFieldsChecked() {
     QCOMPARE(saved.brokerPort ? QString::number(*saved.brokerPort) : QString(), port);
     QCOMPARE(saved.matName, mat);
     QCOMPARE(saved.brokerCaFile, caFile);
-    QCOMPARE(bool(c->mat().hallLink()), !host.isEmpty());
+    QCOMPARE(bool(c->mat().outputs().link()), !host.isEmpty());
     QCOMPARE(c->StatusBar1->panelText(kPanelSalon).isEmpty(), host.isEmpty());
 }
 

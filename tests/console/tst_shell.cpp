@@ -147,7 +147,7 @@ void TestShell::previewFollowsAHiddenScoreboard() {
 
 void TestShell::nothingBeforeTheScoreboardExists() {
     Console c;
-    c->mat().refreshPreview();
+    c->mat().session().refreshPreview();
     QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("0"));
     c->EditKirmiziSporcu->setText(QStringLiteral("X"));
     c.click(c->SpeedButton1);

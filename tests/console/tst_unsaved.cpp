@@ -139,9 +139,8 @@ void TestUnsaved::refusedFileShownUntilWritten() {
     store::disk::setOps(&disk);
     const auto putBack = qScopeGuard([] { store::disk::setOps(nullptr); });
     StderrCapture stderrText;
-    Console c;
+    Console c(20);
     mat::Mat& m = *c.mat;
-    m.setRetryInterval(20);
     const bool outbox = file == QLatin1String("hall-outbox.jsonl");
     if (outbox) {
         // A broker nobody answers at: the results wait in the outbox.
@@ -186,7 +185,7 @@ void TestUnsaved::refusedFileShownUntilWritten() {
     // In the state the web view and the hall's broker get.
     QCOMPARE(unsavedInState(m), QStringList{file});
     // Tried again and again, told once.
-    QTest::qWait(10 * m.retryInterval());
+    QTest::qWait(10 * m.keeper().retryInterval());
     QVERIFY(!m.unsaved(kept).isEmpty());
     QCOMPARE(stderrText.text().count(line), 1);
 

@@ -127,7 +127,7 @@ void TestHallConsole::clicksShowWhileTheBrokerHangs() {
         QCOMPARE(v.mavi.score, QStringLiteral("2"));
     }
     QCOMPARE(c->StatusBar1->panelText(kPanelSalon), QStringLiteral("Salon: bağlanıyor…"));
-    QCOMPARE(c.mat->hallLink()->counts().statesSent, 0);
+    QCOMPARE(c.mat->outputs().link()->counts().statesSent, 0);
     QVERIFY(c.errors.isEmpty());
 }
 

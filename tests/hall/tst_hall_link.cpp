@@ -247,7 +247,7 @@ void TestHallLink::stateRetainedAsTheWebViewServesIt() {
     r.m.point(Side::Kirmizi, Award::Wazaari, false);
     r.seconds(3);          // thirty-odd changes in a row
     r.m.startPause(false); // paused: the state stays
-    const QByteArray served = fetch(r.m.webServer()->port(), QStringLiteral("/state"));
+    const QByteArray served = fetch(r.m.outputs().web()->port(), QStringLiteral("/state"));
     QVERIFY(served.contains("ŞEYMA ÖZ"));
     QTRY_COMPARE(stateSeen(live, "Tatami_1"), served);
 
@@ -275,7 +275,7 @@ void TestHallLink::picturesAndPresenceRetained() {
         webPort = brokertest::freePort();
         s.webPort = webPort;
         r.m.applySettings(s);
-        QVERIFY(r.m.webServer());
+        QVERIFY(r.m.outputs().web());
         QTRY_COMPARE(r.m.note(mat::Note::Hall), kBound);
         Subscriber early(broker.port());
         QTRY_VERIFY(early.subscribed());
@@ -498,15 +498,15 @@ void TestHallLink::hangingBrokerHoldsNothingUp() {
     QCOMPARE(r.m.note(mat::Note::Hall), QStringLiteral("Salon: bağlanıyor…"));
     // The link is inside its handshake: its CONNECT went out and nothing came back.
     QTRY_VERIFY(silent.bytesReceived() > 0);
-    const qint64 handed = r.m.hallLink()->counts().statesHanded;
+    const qint64 handed = r.m.outputs().link()->counts().statesHanded;
     r.m.activate();
     r.m.startPause(false);
     r.m.point(Side::Kirmizi, Award::Ippon, false);
     r.seconds(1);
     QCOMPARE(r.m.bout().Puan_Kirmizi, 3);
     QVERIFY(r.m.webStateJson().contains("\"score\":3"));
-    QVERIFY(r.m.hallLink()->counts().statesHanded > handed);
-    QCOMPARE(r.m.hallLink()->counts().statesSent, 0);
+    QVERIFY(r.m.outputs().link()->counts().statesHanded > handed);
+    QCOMPARE(r.m.outputs().link()->counts().statesSent, 0);
     r.m.endBout(true);
     QCOMPARE(r.m.hallWaiting(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -523,16 +523,16 @@ void TestHallLink::slowBrokerGetsTheNewestStateOnly() {
     Rig r;
     r.m.applySettings(linkedTo(slow.port(), QStringLiteral("Tatami_8")));
     QTRY_COMPARE(r.m.note(mat::Note::Hall), kBound);
-    QTRY_COMPARE(r.m.hallLink()->counts().statesSent, 1);
+    QTRY_COMPARE(r.m.outputs().link()->counts().statesSent, 1);
     r.m.activate();
     r.m.startPause(false);
     for (int i = 0; i < 100; ++i) { // two hundred changes
         r.m.point(Side::Kirmizi, Award::Yuko, false);
         r.m.point(Side::Kirmizi, Award::Yuko, true);
     }
-    QVERIFY(r.m.hallLink()->counts().statesHanded > 200);
+    QVERIFY(r.m.outputs().link()->counts().statesHanded > 200);
     QTest::qWait(300);
-    QCOMPARE(r.m.hallLink()->counts().statesSent, 1);
+    QCOMPARE(r.m.outputs().link()->counts().statesSent, 1);
 }
 
 // With a CA file the link speaks TLS and checks the broker's certificate; a broker whose
@@ -635,14 +635,14 @@ void TestHallLink::noBrokerNoLink() {
     Rig r;
     r.m.keepBoutsIn(dir.path());
     r.m.applySettings({});
-    QVERIFY(!r.m.hallLink());
+    QVERIFY(!r.m.outputs().link());
     QCOMPARE(r.m.note(mat::Note::Hall), QString());
     r.boutEnded(QStringLiteral("A"));
     QVERIFY(!QFile::exists(dir.filePath(QLatin1String(store::Outbox::kFileName))));
 
     hall::Settings noName = linkedTo(1883, QString());
     r.m.applySettings(noName);
-    QVERIFY(!r.m.hallLink());
+    QVERIFY(!r.m.outputs().link());
     QCOMPARE(r.m.note(mat::Note::Hall), QStringLiteral("Salon: minder adı yok"));
     r.m.applySettings({});
     QCOMPARE(r.m.note(mat::Note::Hall), QString());

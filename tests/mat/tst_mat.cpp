@@ -135,7 +135,7 @@ void TestMat::wholeBoutKeptLoggedServedAndRestored() {
                  "end,AYŞE YILMAZ,ZEYNEP ÇİFTÇİ,2,0,0,1,0,0,0,0,,C1,,,,00:05,00:05.0,clock,,,,",
                  "declared,AYŞE YILMAZ,ZEYNEP ÇİFTÇİ,2,0,0,1,0,0,0,0,,C1,,red,score,00:05,00:05.0,,,,,"}));
 
-    const QJsonObject web = fetchState(b.m.webServer()->port());
+    const QJsonObject web = fetchState(b.m.outputs().web()->port());
     const QJsonObject red = web.value(QStringLiteral("red")).toObject();
     const QJsonObject blue = web.value(QStringLiteral("blue")).toObject();
     QCOMPARE(red.value(QStringLiteral("name")).toString(), QStringLiteral("AYŞE YILMAZ"));
@@ -167,7 +167,7 @@ void TestMat::oneActionOneChange() {
     QVERIFY(r.m.serveWeb(QHostAddress::LocalHost, 0));
     QWebSocket live;
     QSignalSpy messages(&live, &QWebSocket::binaryMessageReceived);
-    live.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(r.m.webServer()->port())));
+    live.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(r.m.outputs().web()->port())));
     QVERIFY(messages.wait(5000)); // the state at once
 
     struct Row {

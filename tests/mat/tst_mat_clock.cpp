@@ -3,7 +3,7 @@
 #include "../fakeTime.h"
 #include "core/convert.h"
 #include "mat/clock.h"
-#include "mat/mat.h"
+#include "mat/session.h"
 #include "runner.h"
 
 #include <QTest>
@@ -65,7 +65,7 @@ void TestMatClock::timerTicksFallOnDeadlines() {
 // pause in the middle that keeps the rest of its second.
 void TestMatClock::theMatRunsABoutOnItsOwnClock() {
     FakeTime time;
-    mat::Mat m(&time);
+    mat::Session m(&time);
     m.activate();
     m.setInput(mat::Input::BoutMinutes, QStringLiteral("00"));
     m.setInput(mat::Input::BoutSeconds, QStringLiteral("03"));
@@ -102,7 +102,7 @@ void TestMatClock::theMatRunsABoutOnItsOwnClock() {
 // A jump moves the time only: the tick due waits for the event loop, and comes once.
 void TestMatClock::aJumpWaitsForTheEventLoop() {
     FakeTime time;
-    mat::Mat m(&time);
+    mat::Session m(&time);
     m.activate();
     m.startPause(true);
     time.jump(1500);

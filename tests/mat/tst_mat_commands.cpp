@@ -1,6 +1,7 @@
 // The mat's command table: what each command takes, and that a command refused changes nothing.
 #include "../fakeTime.h"
-#include "mat/mat.h"
+#include "core/snapshot.h"
+#include "mat/session.h"
 #include "runner.h"
 
 #include <QJsonArray>
@@ -46,15 +47,31 @@ QJsonValue wrong(mat::ArgKind kind) {
     return {};
 }
 
-// What an outside observer of the mat sees: its state's bytes and the work it did.
+// The session's state as the web view's bytes, with the next bout up.
+QByteArray stateOf(const mat::Session& m) {
+    const std::optional<core::NextUp> next = m.nextUp();
+    return core::webStateJson(m.bout().snapshot(), next ? &*next : nullptr);
+}
+
+// A session with the changes it told counted.
+struct Counted {
+    mat::Session m;
+    int changes = 0;
+    explicit Counted(mat::TimeSource* time)
+        : m(time) {
+        QObject::connect(&m, &mat::Session::changed, [this] { ++changes; });
+    }
+};
+
+// What an outside observer of the session sees: its state's bytes and the changes it told.
 struct Seen {
     QByteArray state;
-    mat::Counts counts;
+    int changes = 0;
     mat::Inputs inputs;
     bool operator==(const Seen&) const = default;
 };
-Seen seen(const mat::Mat& m) {
-    return {m.webStateJson(), m.counts(), m.inputs()};
+Seen seen(const Counted& c) {
+    return {stateOf(c.m), c.changes, c.m.inputs()};
 }
 
 } // namespace
@@ -134,19 +151,20 @@ void TestMatCommands::refusedChangesNothing() {
     QFETCH(bool, running);
     QFETCH(QString, why);
     FakeTime time;
-    mat::Mat m(&time);
+    Counted c(&time);
+    mat::Session& m = c.m;
     m.activate();
     QVERIFY(m.run({QStringLiteral("point"), object(R"({"side":"red","award":"yuko","ctrl":false})")}).done);
     if (running) {
         QVERIFY(m.run({QStringLiteral("startPause"), object(R"({"monitor":false})")}).done);
         time.pass(1500);
     }
-    QSignalSpy ran(&m, &mat::Mat::ran);
-    const Seen before = seen(m);
+    QSignalSpy ran(&m, &mat::Session::ran);
+    const Seen before = seen(c);
     const mat::Outcome o = m.run({name, args});
     QVERIFY(!o.done);
     QVERIFY2(o.why.contains(why), qPrintable(o.why));
-    QVERIFY(seen(m) == before);
+    QVERIFY(seen(c) == before);
     QCOMPARE(ran.count(), 0);
     QCOMPARE(m.bout().Mac_DevamEdiyor, running);
 }
@@ -154,14 +172,16 @@ void TestMatCommands::refusedChangesNothing() {
 // Through the table, a command does what its action does, and says so once.
 void TestMatCommands::doneAsTheActionDoes() {
     FakeTime time;
-    mat::Mat m(&time), direct(&time);
+    Counted c(&time);
+    mat::Session& m = c.m;
+    mat::Session direct(&time);
     m.activate();
     direct.activate();
     QVERIFY(m.run({QStringLiteral("startPause"), object(R"({"monitor":false})")}).done);
     direct.startPause(false);
     QVERIFY(m.bout().Mac_DevamEdiyor);
-    QSignalSpy ran(&m, &mat::Mat::ran);
-    const auto same = [&] { return m.webStateJson() == direct.webStateJson(); };
+    QSignalSpy ran(&m, &mat::Session::ran);
+    const auto same = [&] { return stateOf(m) == stateOf(direct); };
     QVERIFY(m.run({QStringLiteral("point"), object(R"({"side":"blue","award":"ippon","ctrl":false})")}).done);
     direct.point(core::Side::Mavi, core::Award::Ippon, false);
     QCOMPARE(m.bout().Puan_Mavi, 3);
@@ -176,7 +196,7 @@ void TestMatCommands::doneAsTheActionDoes() {
     QVERIFY(m.run({QStringLiteral("senshu"), object(R"({"side":"red"})")}).done);
     direct.senshu(core::Side::Kirmizi);
     QVERIFY(same());
-    QVERIFY(m.webStateJson() != mat::Mat(&time).webStateJson());
+    QVERIFY(stateOf(m) != stateOf(mat::Session(&time)));
     QCOMPARE(ran.count(), 4);
     QCOMPARE(ran.last().at(0).value<mat::Command>().name, QStringLiteral("senshu"));
 
@@ -185,11 +205,11 @@ void TestMatCommands::doneAsTheActionDoes() {
     QVERIFY(m.run({QStringLiteral("clearBoard"), {}}).done);
     QVERIFY(!m.bout().Mac_DevamEdiyor);
     m.setInput(mat::Input::BoutSeconds, QStringLiteral("7x"));
-    const mat::Counts counts = m.counts();
+    const Seen before = seen(c);
     const mat::Outcome o = m.run({QStringLiteral("startPause"), object(R"({"monitor":true})")});
     QVERIFY(!o.done);
     QVERIFY(!o.why.isEmpty());
-    QCOMPARE(m.counts(), counts);
+    QVERIFY(seen(c) == before);
     QVERIFY(!m.bout().Mac_DevamEdiyor);
 }
 

@@ -87,7 +87,7 @@ Day play(const QString& language) {
     m.flushSaved();
     const QString exported = dir.filePath(QStringLiteral("sonuclar.csv"));
     if (!m.exportResults(exported)) return day;
-    day.files[QStringLiteral("web state")] = fetch(m.webServer()->port(), "state");
+    day.files[QStringLiteral("web state")] = fetch(m.outputs().web()->port(), "state");
     day.files[QStringLiteral("exported list")] = readFile(exported);
     for (const QString& name : QDir(data).entryList(QDir::Files))
         day.files[name] = readFile(QDir(data).filePath(name));

@@ -178,7 +178,7 @@ Recording record(const QString& root, Plant plant) {
         // The hall's receipt for the first result: the hall has it, whatever the mat's disk does.
         const QString folder = queuedIn(queued).folder;
         rec.mark(QStringLiteral("held"), 1);
-        act([&] { emit r.m.hallLink()->acknowledged(folder, 1); }, false);
+        act([&] { emit r.m.outputs().link()->acknowledged(folder, 1); }, false);
         act([&] { r.m.clearBoard(); }, true);
         type(mat::Input::Red, "ALİ KARTAL", false);
         type(mat::Input::Blue, "CAN DEMİR", true);

@@ -179,7 +179,8 @@ class TestWebGeometry : public QObject {
                  QStringLiteral("--user-data-dir=") + profile.path(),
                  QStringLiteral("--window-size=%1,%2").arg(kSize.width()).arg(kSize.height() + browserChrome),
                  QStringLiteral("--virtual-time-budget=3000"), QStringLiteral("--dump-dom"),
-                 QStringLiteral("http://127.0.0.1:%1/?places=1").arg((*console)->mat().webServer()->port())});
+                 QStringLiteral("http://127.0.0.1:%1/?places=1")
+                     .arg((*console)->mat().outputs().web()->port())});
             if (!p.waitForStarted(10'000)) return std::nullopt;
             // This process serves the page meanwhile.
             QElapsedTimer t;
@@ -215,8 +216,8 @@ private slots:
     void cleanupTestCase() { console.reset(); }
 
     void cleanup() {
-        if (console && (*console)->mat().webServer())
-            (*console)->mat().webServer()->setLayout(core::boardLayoutJson());
+        if (console && (*console)->mat().outputs().web())
+            (*console)->mat().outputs().web()->setLayout(core::boardLayoutJson());
     }
 
     void samePlaces_data() {
@@ -252,7 +253,7 @@ private slots:
     void samePlaces() {
         QFETCH(Change, change);
         QFETCH(QStringList, expected);
-        if (change) (*console)->mat().webServer()->setLayout(changed(change));
+        if (change) (*console)->mat().outputs().web()->setLayout(changed(change));
         QString chatter;
         const std::optional<Page> page = pagePlaces(&chatter);
         if (!page) qWarning("%s", qPrintable(chatter));
