@@ -25,7 +25,10 @@ Outputs::Outputs(std::function<QByteArray()> state, std::function<int()> waiting
     , m_waiting(std::move(waiting)) {}
 
 Outputs::~Outputs() {
-    if (m_link) m_link->finish();
+    if (!m_link) return;
+    // Its goodbye changes no line any more: whoever counted the waiting results may be gone.
+    disconnect(m_link.get(), nullptr, this, nullptr);
+    m_link->finish();
     m_link.reset();
 }
 
