@@ -169,6 +169,9 @@ void TestMat::oneActionOneChange() {
     QSignalSpy messages(&live, &QWebSocket::binaryMessageReceived);
     live.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(r.m.outputs().web()->port())));
     QVERIFY(messages.wait(5000)); // the state at once
+    // The windows hear of a change once it is saved, and before it is published.
+    QList<mat::Counts> heard;
+    connect(&r.m, &mat::Mat::changed, this, [&] { heard << r.m.counts(); });
 
     struct Row {
         const char* name;
@@ -195,8 +198,14 @@ void TestMat::oneActionOneChange() {
     for (const Row& row : rows) {
         const mat::Counts before = r.m.counts();
         messages.clear();
+        heard.clear();
         row.action(r.m);
         const mat::Counts after = r.m.counts();
+        if (row.expected.publishes > 0) {
+            QVERIFY2(!heard.isEmpty(), row.name);
+            QCOMPARE(heard.first().saves, before.saves + 1);
+            QCOMPARE(heard.first().publishes, before.publishes);
+        }
         const mat::Counts made{after.snapshots - before.snapshots, after.saves - before.saves,
                                after.publishes - before.publishes};
         QVERIFY2(made == row.expected, qPrintable(QStringLiteral("%1: %2 snapshots, %3 saves, %4 publishes")
