@@ -157,6 +157,10 @@ void TestCoreRules::senshuAndVR_data() {
                                 << "0011";
     QTest::newRow("VR off again") << "V v V"
                                   << "0001";
+    QTest::newRow("blue senshu twice, then red") << "s s S"
+                                                 << "1000";
+    QTest::newRow("VR on both, senshu blue") << "v V s"
+                                             << "0111";
 }
 
 void TestCoreRules::senshuAndVR() {
@@ -222,9 +226,15 @@ void TestCoreRules::winner_data() {
     QTest::newRow("equal, wazaari before yuko") << "r2 r2 b1 b1 b2"
                                                 << ""
                                                 << "r";
+    QTest::newRow("equal, more wazaari blue") << "r1 r1 r2 b2 b2"
+                                              << ""
+                                              << "b";
     QTest::newRow("equal counts decide nothing") << "r1 r2 b1 b2"
                                                  << ""
                                                  << "";
+    QTest::newRow("one of each on both sides decides nothing") << "r1 r2 r3 b1 b2 b3"
+                                                               << ""
+                                                               << "";
     QTest::newRow("nil to nil") << ""
                                 << ""
                                 << "";
@@ -251,17 +261,21 @@ void TestCoreRules::winner() {
     QCOMPARE(r.cues, winner.isEmpty() ? QStringList{} : QStringList{QStringLiteral("kazanan.wav")});
 }
 
+// By hand after the score's own declaration: the mark moves, never shown on both sides.
 void TestCoreRules::winnerByHand() {
     Rig r;
     r.start();
     r.score(QStringLiteral("r3"));
     r.b.MaciBitir(true);
     r.clear();
+    r.b.GalibiIlanEt();
+    QVERIFY(r.b.board().kirmizi.winner && !r.b.board().mavi.winner);
     r.b.GalipIlanEt(Side::Mavi); // the referee's word stands against the score
     QVERIFY(r.b.board().mavi.winner && !r.b.board().kirmizi.winner);
+    QCOMPARE(r.b.preview(), r.b.board());
     r.b.GalipIlanEt(Side::Kirmizi);
     QVERIFY(r.b.board().kirmizi.winner && !r.b.board().mavi.winner);
-    QCOMPARE(r.cues, QStringList(2, QStringLiteral("kazanan.wav")));
+    QCOMPARE(r.cues, QStringList(3, QStringLiteral("kazanan.wav")));
 }
 
 void TestCoreRules::winnerButtonsDuringABoutDoNothing() {
