@@ -460,7 +460,7 @@ void Child::info(const QString& text) {
 void Child::click(QAbstractButton* b, bool ctrl) {
     if (b->isVisible())
         QTest::mouseClick(b, Qt::LeftButton, ctrl ? Qt::ControlModifier : Qt::NoModifier);
-    else if (auto* bb = qobject_cast<vcl::BitBtn*>(b))
+    else if (auto* bb = qobject_cast<widgets::BitBtn*>(b))
         bb->clickWith(ctrl);
     else
         b->click();
@@ -483,7 +483,7 @@ void Child::setUp() {
     const qint64 end = monoNs() + 3'000'000'000;
     while (!m_form->frmScoreboard && monoNs() < end)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!m_form->frmScoreboard) platform::guard([this] { m_form->FormActivate(); });
+    if (!m_form->frmScoreboard) platform::guard([this] { m_form->onActivated(); });
     TfrmScoreboard& board = *m_form->frmScoreboard;
     if (!board.isVisible() || board.size() != QSize(1920, 1080)) {
         // One monitor, or a second one of another size: the audience's window is still measured
@@ -633,13 +633,13 @@ void Child::pixelBouts() {
 }
 
 void Child::startBout(int seconds) {
-    m_form->ComboBoxMacDakika->setText(QStringLiteral("%1").arg(seconds / 60, 2, 10, QLatin1Char('0')));
-    m_form->ComboBoxMacSaniye->setText(QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0')));
-    click(m_form->BitBtnBaslatDurdur);
+    m_form->boutMinutesBox->setText(QStringLiteral("%1").arg(seconds / 60, 2, 10, QLatin1Char('0')));
+    m_form->boutSecondsBox->setText(QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0')));
+    click(m_form->startButton);
 }
 
 void Child::endBout() {
-    if (m_form->mat().bout().Mac_DevamEdiyor) click(m_form->BitBtn24, true);
+    if (m_form->mat().bout().Mac_DevamEdiyor) click(m_form->endBoutButton, true);
     settle(50);
 }
 
@@ -656,7 +656,7 @@ void Child::operations(bool saving) {
     TfrmMain& f = *m_form;
     TfrmScoreboard& b = *f.frmScoreboard;
     startBout(600);
-    click(f.BitBtnBaslatDurdur); // paused: the clock does not tick into the figures
+    click(f.startButton); // paused: the clock does not tick into the figures
     settle(100);
     struct Op {
         QAbstractButton* button;
@@ -665,33 +665,33 @@ void Child::operations(bool saving) {
         bool point;
     };
     const std::vector<Op> cycle{
-        {f.BitBtnKirmiziYuko, false, true, true},
-        {f.BitBtnKirmiziYuko, true, true, true},
-        {f.BitBtnMaviWazaari, false, false, true},
-        {f.BitBtnMaviWazaari, true, false, true},
-        {f.BitBtnKirmiziIppon, false, true, true},
-        {f.BitBtnKirmiziIppon, true, true, true},
-        {f.BitBtnMaviYuko, false, false, true},
-        {f.BitBtnMaviYuko, true, false, true},
-        {f.BitBtn13, false, true, false},
-        {f.BitBtn4, false, true, false},
-        {f.BitBtn4, true, true, false},
-        {f.BitBtn4, true, true, false},
-        {f.BitBtn22, false, false, false},
-        {f.BitBtn18, false, false, false},
-        {f.BitBtn10, true, false, false},
-        {f.BitBtn5, false, true, false},
-        {f.BitBtn11, false, false, false},
-        {f.BitBtn11, false, false, false},
-        {f.BitBtn6, false, true, false},
-        {f.BitBtn6, false, true, false},
-        {f.BitBtn12, false, false, false},
-        {f.BitBtn12, false, false, false},
-        {f.BitBtn26, false, true, false},
-        {f.BitBtn27, false, true, false},
+        {f.redYuko, false, true, true},
+        {f.redYuko, true, true, true},
+        {f.blueWazaari, false, false, true},
+        {f.blueWazaari, true, false, true},
+        {f.redIppon, false, true, true},
+        {f.redIppon, true, true, true},
+        {f.blueYuko, false, false, true},
+        {f.blueYuko, true, false, true},
+        {f.redC1, false, true, false},
+        {f.redPenaltyStep, false, true, false},
+        {f.redPenaltyStep, true, true, false},
+        {f.redPenaltyStep, true, true, false},
+        {f.blueH, false, false, false},
+        {f.blueC1, false, false, false},
+        {f.bluePenaltyStep, true, false, false},
+        {f.redSenshu, false, true, false},
+        {f.blueSenshu, false, false, false},
+        {f.blueSenshu, false, false, false},
+        {f.redVr, false, true, false},
+        {f.redVr, false, true, false},
+        {f.blueVr, false, false, false},
+        {f.blueVr, false, false, false},
+        {f.plusSecondButton, false, true, false},
+        {f.minusSecondButton, false, true, false},
     };
-    PaintFlag boardRed(b.PanelKirmiziPuan), boardBlue(b.PanelMaviPuan);
-    PaintFlag previewRed(f.PanelKirmiziPuan), previewBlue(f.PanelMaviPuan);
+    PaintFlag boardRed(b.redScore), boardBlue(b.blueScore);
+    PaintFlag previewRed(f.redScore), previewBlue(f.blueScore);
     std::vector<double> samples;
     samples.reserve(size_t(ops));
     std::vector<std::vector<double>> segments(size_t(m_o.opSegments));
@@ -757,9 +757,9 @@ void Child::ticks() {
     TfrmMain& f = *m_form;
     // 99:59, far from the thresholds for every tick timed here: each is an ordinary one.
     startBout(5999);
-    click(f.BitBtnBaslatDurdur); // paused: only the ticks called here change the clock
+    click(f.startButton); // paused: only the ticks called here change the clock
     settle(100);
-    PaintFlag boardClock(f.frmScoreboard->PanelMacSaat), previewClock(f.PanelMacSaat);
+    PaintFlag boardClock(f.frmScoreboard->boutClock), previewClock(f.boutClock);
     std::vector<double> med, logicAllocs, paintAllocs;
     for (int r = 0; r < m_o.tickRuns; ++r) {
         std::vector<double> ms, la, pa;
@@ -797,8 +797,8 @@ void Child::ticks() {
 // click), so that the bench's own delays do not blur the figure.
 Child::Bout Child::bout(int seconds, int pauses) {
     TfrmMain& f = *m_form;
-    mat::DeadlineTimer* const timer1 = &f.mat().clock().timer(core::TimerId::Mac);
-    mat::DeadlineTimer* const timer2 = &f.mat().clock().timer(core::TimerId::Salise);
+    mat::DeadlineTimer* const boutTimer = &f.mat().clock().timer(core::TimerId::Mac);
+    mat::DeadlineTimer* const tenthsTimer = &f.mat().clock().timer(core::TimerId::Salise);
     std::uniform_real_distribution<double> at(0.5, seconds - 0.5),
         length(0.2, std::max(0.2, m_o.longestPause));
     const size_t count = size_t(pauses);
@@ -823,8 +823,8 @@ Child::Bout Child::bout(int seconds, int pauses) {
     driver.setTimerType(Qt::PreciseTimer);
 
     // Both are the monotonic clock; only their origins differ.
-    const qint64 offset = monoNs() - timer1->now();
-    const auto orig1 = timer1->onTimer, orig2 = timer2->onTimer;
+    const qint64 offset = monoNs() - boutTimer->now();
+    const auto orig1 = boutTimer->onTimer, orig2 = tenthsTimer->onTimer;
     const auto lateness = [](const mat::DeadlineTimer* t) {
         return double(t->now() - (t->nextDeadline() - qint64(t->interval()) * 1'000'000)) / 1e6;
     };
@@ -858,10 +858,10 @@ Child::Bout Child::bout(int seconds, int pauses) {
         lastStat = st;
         lastTick = monoNs();
     };
-    timer1->onTimer = [&] {
+    boutTimer->onTimer = [&] {
         const qint64 m = monoNs();
-        result.lateMs.push_back(lateness(timer1));
-        explain(timer1, "second", result.lateMs.back());
+        result.lateMs.push_back(lateness(boutTimer));
+        explain(boutTimer, "second", result.lateMs.back());
         tickRunning.push_back(double(m - tStart - pausedTotal));
         orig1();
         if (!f.mat().bout().Mac_DevamEdiyor && tEnd < 0) {
@@ -870,9 +870,9 @@ Child::Bout Child::bout(int seconds, int pauses) {
             loop.quit();
         }
     };
-    timer2->onTimer = [&] {
-        result.lateMs.push_back(lateness(timer2));
-        explain(timer2, "tenth", result.lateMs.back());
+    tenthsTimer->onTimer = [&] {
+        result.lateMs.push_back(lateness(tenthsTimer));
+        explain(tenthsTimer, "tenth", result.lateMs.back());
         orig2();
     };
     const auto runningS = [&] { return double(monoNs() - tStart - pausedTotal) / 1e9; };
@@ -885,34 +885,34 @@ Child::Bout Child::bout(int seconds, int pauses) {
                 driver.start(int(std::ceil(wait * 1000)));
                 return;
             }
-            pauseDeadline = timer1->nextDeadline();
+            pauseDeadline = boutTimer->nextDeadline();
             const qint64 before = monoNs();
-            click(f.BitBtnBaslatDurdur);
+            click(f.startButton);
             const qint64 after = monoNs();
-            rest = timer1->pausedRest();
+            rest = boutTimer->pausedRest();
             const qint64 at = pauseDeadline - rest + offset;
             if (at < before || at > after) ++outside;
             paused = true;
             driver.start(int(lengths[next] * 1000));
         } else {
             const qint64 before = monoNs();
-            click(f.BitBtnBaslatDurdur);
+            click(f.startButton);
             const qint64 after = monoNs();
-            const qint64 at = timer1->nextDeadline() - rest + offset;
+            const qint64 at = boutTimer->nextDeadline() - rest + offset;
             if (at < before || at > after) ++outside;
-            pausedTotal += timer1->nextDeadline() - pauseDeadline;
+            pausedTotal += boutTimer->nextDeadline() - pauseDeadline;
             paused = false;
             if (++next < when.size())
                 driver.start(int(std::ceil(std::max(0.0, when[next] - runningS()) * 1000)));
         }
     });
 
-    m_form->ComboBoxMacDakika->setText(QStringLiteral("%1").arg(seconds / 60, 2, 10, QLatin1Char('0')));
-    m_form->ComboBoxMacSaniye->setText(QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0')));
+    m_form->boutMinutesBox->setText(QStringLiteral("%1").arg(seconds / 60, 2, 10, QLatin1Char('0')));
+    m_form->boutSecondsBox->setText(QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0')));
     settle(200);
     const qint64 clicked = monoNs();
-    click(f.BitBtnBaslatDurdur);
-    tStart = timer1->nextDeadline() - 1'000'000'000 + offset;
+    click(f.startButton);
+    tStart = boutTimer->nextDeadline() - 1'000'000'000 + offset;
     result.startDelayMs = double(tStart - clicked) / 1e6;
     if (!when.empty()) driver.start(int(std::ceil(when[0] * 1000)));
     QTimer guard;
@@ -920,8 +920,8 @@ Child::Bout Child::bout(int seconds, int pauses) {
     QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
     guard.start(int((seconds + pauses * 2.5 + 30) * 1000));
     loop.exec();
-    timer1->onTimer = orig1;
-    timer2->onTimer = orig2;
+    boutTimer->onTimer = orig1;
+    tenthsTimer->onTimer = orig2;
     if (outside)
         std::fprintf(stderr, "plinthor_bench: %d pause or resume moments lay outside their click\n", outside);
     if (tEnd < 0) {
@@ -1021,7 +1021,7 @@ void Child::cueCost() {
     const auto clickAfter = [this](int ms) {
         QEventLoop wait;
         QTimer::singleShot(ms, Qt::PreciseTimer, &wait, [this, &wait] {
-            m_form->BitBtnBaslatDurdur->click();
+            m_form->startButton->click();
             wait.quit();
         });
         wait.exec();
@@ -1029,8 +1029,8 @@ void Child::cueCost() {
     // After 00:15 the clock is taken down to 00:02 by the minus key (untimed), so a round lasts
     // seconds and the rounds give enough events for a p99.
     const auto round = [&] {
-        f.ComboBoxMacDakika->setText(QStringLiteral("00"));
-        f.ComboBoxMacSaniye->setText(QStringLiteral("16"));
+        f.boutMinutesBox->setText(QStringLiteral("00"));
+        f.boutSecondsBox->setText(QStringLiteral("16"));
         clickAfter(300); // start
         clickAfter(400); // pause
         clickAfter(300); // start again
@@ -1042,7 +1042,7 @@ void Child::cueCost() {
         for (int k = 0; k < 13 && f.mat().bout().Sure_Mac > 2; ++k) {
             QEventLoop wait;
             QTimer::singleShot(30, Qt::PreciseTimer, &wait, [this, &wait] {
-                m_form->BitBtn27->click();
+                m_form->minusSecondButton->click();
                 wait.quit();
             });
             wait.exec();
@@ -1170,7 +1170,7 @@ void Child::commandCost() {
         sink += o.done + a.ctrl;
     }
     startBout(600);
-    click(m_form->BitBtnBaslatDurdur); // paused: no tick in the figures
+    click(m_form->startButton); // paused: no tick in the figures
     settle(50);
     for (int i = 0; i < count; ++i) {
         const mat::Command c{
@@ -1243,7 +1243,7 @@ void Child::startClickCounts() {
         endBout(); // a bout in progress ends by hand; the click then starts a new one
         settle(20);
         const mat::Counts before = f.mat().counts();
-        click(f.BitBtnBaslatDurdur);
+        click(f.startButton);
         settle(50);
         const mat::Counts after = f.mat().counts();
         if (!f.mat().bout().Mac_DevamEdiyor)
@@ -1299,7 +1299,7 @@ void Child::webCost() {
         std::fprintf(stderr, "plinthor_bench: not every web client connected\n");
 
     startBout(600);
-    click(f.BitBtnBaslatDurdur); // paused: only the clicks send states
+    click(f.startButton); // paused: only the clicks send states
     settle(200);
     std::vector<double> ms;
     const int count = m_o.quick ? 50 : 500;
@@ -1307,7 +1307,7 @@ void Child::webCost() {
     for (int i = 0; i < count; ++i) {
         const long before = messages;
         const qint64 t0 = monoNs();
-        click(f.BitBtnKirmiziYuko, i % 2 == 1);
+        click(f.redYuko, i % 2 == 1);
         const qint64 limit = t0 + 2'000'000'000;
         while (messages == before && monoNs() < limit)
             QCoreApplication::processEvents(QEventLoop::AllEvents);

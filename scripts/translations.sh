@@ -15,7 +15,7 @@ lupdate=/usr/lib/qt6/bin/lupdate
 # A catalog's sources: the folders of the layers it translates, without their tests.
 sources() {
   case "$1" in
-  console) find src/forms src/vcl src/platform ;;
+  console) find src/forms src/widgets src/platform ;;
   mat) find src/core src/mat src/list src/store src/hall src/hallview src/i18n app ;;
   web) find src/web ;;
   esac | grep -E '\.(cpp|h)$' | sort

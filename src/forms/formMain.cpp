@@ -11,7 +11,7 @@
 #include "platform/inhibit.h"
 #include "platform/monitors.h"
 #include "platform/startTrace.h"
-#include "vcl/colors.h"
+#include "widgets/colors.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -23,7 +23,13 @@
 
 namespace {
 
-template <class Button> void bind(Button* b, TfrmMain* f, void (TfrmMain::*handler)()) {
+// A button of the table: its handler takes the Ctrl that came with the click or key.
+void bind(widgets::BitBtn* b, TfrmMain* f, void (TfrmMain::*handler)(bool ctrl)) {
+    QObject::connect(b, &widgets::BitBtn::clickedWith, f,
+                     [f, handler](bool ctrl) { platform::guard([&] { (f->*handler)(ctrl); }); });
+}
+
+void bind(QAbstractButton* b, TfrmMain* f, void (TfrmMain::*handler)()) {
     QObject::connect(b, &QAbstractButton::clicked, f,
                      [f, handler] { platform::guard([&] { (f->*handler)(); }); });
 }
@@ -45,27 +51,27 @@ TfrmMain::TfrmMain(mat::Mat& mat, QWidget* parent)
     installKeysAndWake();
     installSettingsHooks();
     installHelp();
-    UnsavedBanner = new QLabel(this);
-    UnsavedBanner->setObjectName(QStringLiteral("UnsavedBanner"));
-    UnsavedBanner->setTextFormat(Qt::PlainText);
-    UnsavedBanner->setWordWrap(true);
-    UnsavedBanner->setMargin(6);
-    UnsavedBanner->setAutoFillBackground(true);
+    unsavedBanner = new QLabel(this);
+    unsavedBanner->setObjectName(QStringLiteral("unsavedBanner"));
+    unsavedBanner->setTextFormat(Qt::PlainText);
+    unsavedBanner->setWordWrap(true);
+    unsavedBanner->setMargin(6);
+    unsavedBanner->setAutoFillBackground(true);
     {
-        QPalette p = UnsavedBanner->palette();
+        QPalette p = unsavedBanner->palette();
         p.setColor(QPalette::Window, QColor(200, 0, 0));
         p.setColor(QPalette::WindowText, Qt::white);
-        UnsavedBanner->setPalette(p);
-        QFont f = UnsavedBanner->font();
+        unsavedBanner->setPalette(p);
+        QFont f = unsavedBanner->font();
         f.setBold(true);
         f.setPixelSize(15);
-        UnsavedBanner->setFont(f);
+        unsavedBanner->setFont(f);
     }
-    UnsavedBanner->hide();
-    FormResize();
+    unsavedBanner->hide();
+    layOutPreview();
     connect(&m_mat, &mat::Mat::changed, this, [this] { matChanged(); });
     connect(&m_mat, &mat::Mat::inputsChanged, this, [this] { showInputs(); });
-    connect(&m_mat, &mat::Mat::cue, this, [this](core::Cue cue) { PlaySound(core::cueFile(cue)); });
+    connect(&m_mat, &mat::Mat::cue, this, [this](core::Cue cue) { playCue(core::cueFile(cue)); });
     // The mat's clock ticks by itself; an error inside a tick is shown as a handler's is.
     m_mat.clock().setGuard(platform::guard);
     connect(&m_mat, &mat::Mat::noteChanged, this, [this](mat::Note which) { showNote(which); });
@@ -73,7 +79,7 @@ TfrmMain::TfrmMain(mat::Mat& mat, QWidget* parent)
     connect(&m_mat, &mat::Mat::settingsApplied, this,
             [this] { platform::guard([this] { showSettings(); }); });
     connect(qGuiApp, &QGuiApplication::screenRemoved, this,
-            [this](QScreen* s) { platform::guard([&] { MonitorRemoved(s->geometry()); }); });
+            [this](QScreen* s) { platform::guard([&] { monitorRemoved(s->geometry()); }); });
     showInputs();
     for (mat::Note n : {mat::Note::Organisation, mat::Note::Keeping, mat::Note::Web, mat::Note::Hall})
         showNote(n);
@@ -83,15 +89,15 @@ TfrmMain::TfrmMain(mat::Mat& mat, QWidget* parent)
 void TfrmMain::showUnsaved() {
     const QStringList lines = m_mat.unsavedLines();
     if (lines.isEmpty()) {
-        UnsavedBanner->hide();
+        unsavedBanner->hide();
         return;
     }
-    UnsavedBanner->setText(lines.join(QLatin1Char('\n')));
-    const QRect area(Panel5->mapTo(this, QPoint(0, 0)), Panel5->size());
-    UnsavedBanner->setGeometry(area.x(), area.y(), area.width(),
-                               qMin(area.height(), UnsavedBanner->heightForWidth(area.width())));
-    UnsavedBanner->raise();
-    UnsavedBanner->show();
+    unsavedBanner->setText(lines.join(QLatin1Char('\n')));
+    const QRect area(previewFrame->mapTo(this, QPoint(0, 0)), previewFrame->size());
+    unsavedBanner->setGeometry(area.x(), area.y(), area.width(),
+                               qMin(area.height(), unsavedBanner->heightForWidth(area.width())));
+    unsavedBanner->raise();
+    unsavedBanner->show();
 }
 
 TfrmMain::~TfrmMain() {
@@ -101,26 +107,24 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::bindHandlers() {
     for (const console::Button& b : console::buttons())
         bind(this->*(b.member), this, b.handler);
-    bind(SpeedButton1, this, &TfrmMain::SpeedButton1Click);
-    bind(SpeedButton2, this, &TfrmMain::SpeedButton2Click);
-    EditKirmiziSporcu->onKeyPress = [this](QChar& c) {
-        platform::guard([&] { EditKirmiziSporcuKeyPress(c); });
-    };
-    EditMaviSporcu->onKeyPress = [this](QChar& c) { platform::guard([&] { EditMaviSporcuKeyPress(c); }); };
+    bind(redNameSend, this, &TfrmMain::redNameSendClick);
+    bind(blueNameSend, this, &TfrmMain::blueNameSendClick);
+    for (widgets::Edit* box : {redNameEdit, blueNameEdit})
+        box->onKeyPress = [this](QChar& c) { platform::guard([&] { nameKeyPress(c); }); };
     // The boxes are the operator's inputs: the mat holds their values as they are typed.
-    connect(EditKirmiziSporcu, &QLineEdit::textChanged, this,
+    connect(redNameEdit, &QLineEdit::textChanged, this,
             [this](const QString& t) { m_mat.setInput(mat::Input::Red, t); });
-    connect(EditMaviSporcu, &QLineEdit::textChanged, this,
+    connect(blueNameEdit, &QLineEdit::textChanged, this,
             [this](const QString& t) { m_mat.setInput(mat::Input::Blue, t); });
-    const std::pair<vcl::ComboBox*, mat::Input> boxes[] = {{ComboBoxMacDakika, mat::Input::BoutMinutes},
-                                                           {ComboBoxMacSaniye, mat::Input::BoutSeconds},
-                                                           {ComboBoxEkDakika, mat::Input::ExtraMinutes},
-                                                           {ComboBoxEkSaniye, mat::Input::ExtraSeconds}};
+    const std::pair<widgets::ComboBox*, mat::Input> boxes[] = {{boutMinutesBox, mat::Input::BoutMinutes},
+                                                               {boutSecondsBox, mat::Input::BoutSeconds},
+                                                               {extraMinutesBox, mat::Input::ExtraMinutes},
+                                                               {extraSecondsBox, mat::Input::ExtraSeconds}};
     for (const auto& [box, which] : boxes)
         connect(box, &QComboBox::currentTextChanged, this,
                 [this, which](const QString& t) { m_mat.setInput(which, t); });
     // The check box only shows the mat's flag and passes the operator's ticks on.
-    connect(ChkSkorDuzenle, &QCheckBox::toggled, this, [this](bool on) {
+    connect(editAfterBoutBox, &QCheckBox::toggled, this, [this](bool on) {
         platform::guard([this, on] {
             act(m_mat, QStringLiteral("editAfterBout"), {{QStringLiteral("on"), on}});
         });
@@ -135,33 +139,33 @@ void TfrmMain::showInputs() {
     const auto set = [](auto* box, const QString& text) {
         if (box->text() != text) box->setText(text);
     };
-    set(EditKirmiziSporcu, in.red);
-    set(EditMaviSporcu, in.blue);
-    set(ComboBoxMacDakika, in.boutMinutes);
-    set(ComboBoxMacSaniye, in.boutSeconds);
-    set(ComboBoxEkDakika, in.extraMinutes);
-    set(ComboBoxEkSaniye, in.extraSeconds);
+    set(redNameEdit, in.red);
+    set(blueNameEdit, in.blue);
+    set(boutMinutesBox, in.boutMinutes);
+    set(boutSecondsBox, in.boutSeconds);
+    set(extraMinutesBox, in.extraMinutes);
+    set(extraSecondsBox, in.extraSeconds);
 }
 
 void TfrmMain::showNote(mat::Note which) {
     switch (which) {
     case mat::Note::Organisation:
-        StatusBar1->setPanelText(kPanelKurum, m_mat.note(which));
+        statusBar->setPanelText(kPanelOrganisation, m_mat.note(which));
         return;
     case mat::Note::Keeping:
-        StatusBar1->setPanelText(kPanelKayit, m_mat.note(which));
-        StatusBar1->setPanelToolTip(kPanelKayit, m_mat.noteTip(which));
+        statusBar->setPanelText(kPanelKeeping, m_mat.note(which));
+        statusBar->setPanelToolTip(kPanelKeeping, m_mat.noteTip(which));
         return;
     case mat::Note::Web:
-        StatusBar1->setPanelText(kPanelWeb, m_mat.note(which));
-        StatusBar1->setPanelToolTip(kPanelWeb, m_mat.noteTip(which));
+        statusBar->setPanelText(kPanelWeb, m_mat.note(which));
+        statusBar->setPanelToolTip(kPanelWeb, m_mat.noteTip(which));
         return;
     case mat::Note::Hall:
         break;
     }
-    StatusBar1->setPanelText(kPanelSalon, m_mat.note(which));
-    StatusBar1->setPanelToolTip(kPanelSalon, m_mat.noteTip(which));
-    StatusBar1->setPanelVisible(kPanelSalon, !m_mat.note(which).isEmpty());
+    statusBar->setPanelText(kPanelHall, m_mat.note(which));
+    statusBar->setPanelToolTip(kPanelHall, m_mat.noteTip(which));
+    statusBar->setPanelVisible(kPanelHall, !m_mat.note(which).isEmpty());
 }
 
 // ---- Window events -------------------------------------------------------------------------
@@ -171,7 +175,7 @@ bool TfrmMain::event(QEvent* e) {
     // and resetting then would wipe a finished bout's result.
     if (e->type() == QEvent::WindowActivate && !platform::takeErrorBoxActivation(this) &&
         !takeSettingsActivation())
-        platform::guard([this] { FormActivate(); });
+        platform::guard([this] { onActivated(); });
     return QWidget::event(e);
 }
 
@@ -208,19 +212,19 @@ void TfrmMain::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    platform::guard([this] { FormClose(); });
+    platform::guard([this] { onClosing(); });
     QWidget::closeEvent(e);
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     platform::guard([this] {
-        FormResize();
+        layOutPreview();
         showUnsaved();
     });
 }
 
-void TfrmMain::FormClose() {
+void TfrmMain::onClosing() {
     // The program ends with the console; nothing may tick into a freed scoreboard.
     m_mat.clock().stop();
     delete frmScoreboard;
@@ -228,7 +232,7 @@ void TfrmMain::FormClose() {
 }
 
 // Activation outside a bout resets it (the mat decides when); a bad duration is reported once.
-void TfrmMain::FormActivate() {
+void TfrmMain::onActivated() {
     // The activation that came with a declare click, after it: what it declared stays shown.
     if (m_declaredWhileInactiveMs >= 0 && m_mat.bout().activationResets()) {
         const bool ours = QDateTime::currentMSecsSinceEpoch() - m_declaredWhileInactiveMs < 2000;
@@ -257,22 +261,23 @@ void TfrmMain::createScoreboard() {
     const bool present = boardMonitorPresent();
     if (present) {
         frmScoreboard->show();
-        MoveFormToScreen(frmScoreboard, m_mat.settings().boardScreen);
+        moveToMonitor(frmScoreboard, m_mat.settings().boardScreen);
     }
     // The bands' shares of the monitor, once, from the board's one arrangement.
     const auto share = [](core::board::Band b, int of) {
         const core::board::BandPlace& p = core::board::band(b);
         return of * p.shareNum / p.shareDen;
     };
-    vcl::setAlignedHeight(frmScoreboard->Panel4, share(core::board::Band::Bottom, frmScoreboard->height()));
-    vcl::setAlignedHeight(frmScoreboard->Panel2,
-                          share(core::board::Band::Red, frmScoreboard->Panel5->height()));
+    widgets::setAlignedHeight(frmScoreboard->bottomBand,
+                              share(core::board::Band::Bottom, frmScoreboard->height()));
+    widgets::setAlignedHeight(frmScoreboard->redBand,
+                              share(core::board::Band::Red, frmScoreboard->upperBand->height()));
     m_mat.boardCreated(present);
     frmScoreboard->follow(m_mat);
     platform::traceStart("scoreboard placed");
 }
 
-void TfrmMain::MoveFormToScreen(QWidget* Form, int ScreenNo) {
+void TfrmMain::moveToMonitor(QWidget* Form, int ScreenNo) {
     const auto* board = qobject_cast<TfrmScoreboard*>(Form);
     if (board && !board->positionDesigned())
         throw platform::Error(tr("Doğrulama hatası (formMain, pencere henüz yerleştirilmedi)"));
@@ -288,7 +293,7 @@ void TfrmMain::MoveFormToScreen(QWidget* Form, int ScreenNo) {
     if (Form == frmScoreboard) m_scoreboardMonitor = bounds;
 }
 
-void TfrmMain::BitBtnScoreboardClick() {
+void TfrmMain::boardClick(bool) {
     act(m_mat, QStringLiteral("toggleBoard"), {{QStringLiteral("monitor"), boardMonitorPresent()}});
 }
 
@@ -297,13 +302,13 @@ void TfrmMain::showBoardShown() {
     if (!frmScoreboard) return;
     if (m_mat.boardShown() && !frmScoreboard->isVisible()) {
         frmScoreboard->show();
-        MoveFormToScreen(frmScoreboard, m_mat.settings().boardScreen);
+        moveToMonitor(frmScoreboard, m_mat.settings().boardScreen);
     } else if (!m_mat.boardShown() && frmScoreboard->isVisible()) {
         frmScoreboard->hide();
     }
 }
 
-void TfrmMain::MonitorRemoved(const QRect& bounds) {
+void TfrmMain::monitorRemoved(const QRect& bounds) {
     if (frmScoreboard && frmScoreboard->isVisible() && bounds == m_scoreboardMonitor) {
         frmScoreboard->hide();
         m_mat.boardHidden();
@@ -322,26 +327,26 @@ void TfrmMain::matChanged() {
         platform::reportAfterHandler(e.message());
     }
     showView(bout.preview());
-    Puantaj_Goster();
+    showScoreCounts();
     switch (bout.macPhase()) {
     case core::Phase::Rest:
-        BitBtnBaslatDurdur->setCaption(tr("B A Ş L A T"));
-        BitBtnBaslatDurdur->setFontColor(vcl::clGreen);
+        startButton->setCaption(tr("B A Ş L A T"));
+        startButton->setFontColor(widgets::clGreen);
         break;
     case core::Phase::Running:
-        BitBtnBaslatDurdur->setCaption(tr("D U R D U R"));
-        BitBtnBaslatDurdur->setFontColor(vcl::clRed);
+        startButton->setCaption(tr("D U R D U R"));
+        startButton->setFontColor(widgets::clRed);
         break;
     case core::Phase::Paused:
-        BitBtnBaslatDurdur->setCaption(tr("D E V A M"));
-        BitBtnBaslatDurdur->setFontColor(vcl::clGreen);
+        startButton->setCaption(tr("D E V A M"));
+        startButton->setFontColor(widgets::clGreen);
         break;
     }
-    BitBtnEkSureBaslatDurdur->setCaption(bout.ekPhase() == core::Phase::Rest ? tr("BAŞLAT") : tr("DURDUR"));
-    if (ChkSkorDuzenle->isChecked() != bout.SkorDuzenle) ChkSkorDuzenle->setChecked(bout.SkorDuzenle);
+    extraStartButton->setCaption(bout.ekPhase() == core::Phase::Rest ? tr("BAŞLAT") : tr("DURDUR"));
+    if (editAfterBoutBox->isChecked() != bout.SkorDuzenle) editAfterBoutBox->setChecked(bout.SkorDuzenle);
     platform::keepScreenAwake(bout.Mac_DevamEdiyor, tr("Karate maçı sürüyor"));
 }
 
-void TfrmMain::BitBtn1Click() {
+void TfrmMain::clearBoardClick(bool) {
     act(m_mat, QStringLiteral("clearBoard"));
 }

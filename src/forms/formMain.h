@@ -17,14 +17,14 @@ class QLabel;
 
 // The status bar's panels.
 enum StatusPanel {
-    kPanelUrun,
-    kPanelSurum,
-    kPanelYapan,
-    kPanelKurum,
-    kPanelSes,
-    kPanelKayit,
+    kPanelProduct,
+    kPanelVersion,
+    kPanelMaker,
+    kPanelOrganisation,
+    kPanelSound,
+    kPanelKeeping,
     kPanelWeb,
-    kPanelSalon
+    kPanelHall
 };
 
 using core::TPuantaj;
@@ -45,135 +45,131 @@ public:
     TfrmList* frmList = nullptr; // made the first time it is asked for
 
     // ---- Controls --------------------------------------------------------------------------
-    vcl::Panel* Panel1 = nullptr; // control area
-    vcl::StatusBar* StatusBar1 = nullptr;
-    vcl::Panel* Panel5 = nullptr; // preview area frame
-    vcl::ScrollBox* ScrollBox1 = nullptr;
-    vcl::Panel* Panel6 = nullptr; // preview bottom band
-    vcl::Panel* Panel7 = nullptr; // preview red band
-    vcl::Panel* Panel8 = nullptr; // preview blue band
+    widgets::Panel* controlArea = nullptr; // the upper part: names, buttons, clocks
+    widgets::StatusBar* statusBar = nullptr;
+    widgets::Panel* previewFrame = nullptr; // the lower part: the preview of the board
+    widgets::ScrollBox* previewScroll = nullptr;
+    widgets::Panel* previewBottomBand = nullptr;
+    widgets::Panel* previewRedBand = nullptr;
+    widgets::Panel* previewBlueBand = nullptr;
 
-    vcl::Panel* Panel2 = nullptr; // red name box
-    vcl::Label* Label1 = nullptr;
-    vcl::SpeedButton* SpeedButton1 = nullptr;
-    vcl::Edit* EditKirmiziSporcu = nullptr;
-    vcl::Panel* Panel3 = nullptr; // blue name box
-    vcl::Label* Label2 = nullptr;
-    vcl::SpeedButton* SpeedButton2 = nullptr;
-    vcl::Edit* EditMaviSporcu = nullptr;
+    widgets::Panel* redNameBox = nullptr;
+    widgets::Label* redNameCaption = nullptr;
+    widgets::SpeedButton* redNameSend = nullptr; // ">": the typed name onto the board
+    widgets::Edit* redNameEdit = nullptr;
+    widgets::Panel* blueNameBox = nullptr;
+    widgets::Label* blueNameCaption = nullptr;
+    widgets::SpeedButton* blueNameSend = nullptr;
+    widgets::Edit* blueNameEdit = nullptr;
 
-    vcl::BitBtn* BitBtn5 = nullptr;
-    vcl::BitBtn* BitBtnKirmiziYuko = nullptr;
-    vcl::BitBtn* BitBtnKirmiziWazaari = nullptr;
-    vcl::BitBtn* BitBtnKirmiziIppon = nullptr;
-    vcl::BitBtn* BitBtn4 = nullptr;
-    vcl::BitBtn* BitBtn13 = nullptr;
-    vcl::BitBtn* BitBtn14 = nullptr;
-    vcl::BitBtn* BitBtn15 = nullptr;
-    vcl::BitBtn* BitBtn16 = nullptr;
-    vcl::BitBtn* BitBtn17 = nullptr;
-    vcl::BitBtn* BitBtn6 = nullptr;
-    vcl::BitBtn* BitBtn11 = nullptr;
-    vcl::BitBtn* BitBtnMaviYuko = nullptr;
-    vcl::BitBtn* BitBtnMaviWazaari = nullptr;
-    vcl::BitBtn* BitBtnMaviIppon = nullptr;
-    vcl::BitBtn* BitBtn10 = nullptr;
-    vcl::BitBtn* BitBtn18 = nullptr;
-    vcl::BitBtn* BitBtn19 = nullptr;
-    vcl::BitBtn* BitBtn20 = nullptr;
-    vcl::BitBtn* BitBtn21 = nullptr;
-    vcl::BitBtn* BitBtn22 = nullptr;
-    vcl::BitBtn* BitBtn12 = nullptr;
+    // The scoring rows, one per side, made from the button table (formMainButtons.cpp).
+    widgets::BitBtn* redSenshu = nullptr;
+    widgets::BitBtn* redYuko = nullptr;
+    widgets::BitBtn* redWazaari = nullptr;
+    widgets::BitBtn* redIppon = nullptr;
+    widgets::BitBtn* redPenaltyStep = nullptr; // "CEZA": one step up, with Ctrl one down
+    widgets::BitBtn* redC1 = nullptr;
+    widgets::BitBtn* redC2 = nullptr;
+    widgets::BitBtn* redC3 = nullptr;
+    widgets::BitBtn* redHC = nullptr;
+    widgets::BitBtn* redH = nullptr;
+    widgets::BitBtn* redVr = nullptr;
+    widgets::BitBtn* blueSenshu = nullptr;
+    widgets::BitBtn* blueYuko = nullptr;
+    widgets::BitBtn* blueWazaari = nullptr;
+    widgets::BitBtn* blueIppon = nullptr;
+    widgets::BitBtn* bluePenaltyStep = nullptr;
+    widgets::BitBtn* blueC1 = nullptr;
+    widgets::BitBtn* blueC2 = nullptr;
+    widgets::BitBtn* blueC3 = nullptr;
+    widgets::BitBtn* blueHC = nullptr;
+    widgets::BitBtn* blueH = nullptr;
+    widgets::BitBtn* blueVr = nullptr;
 
-    vcl::Panel* Panel4 = nullptr; // clock panel
-    vcl::Label* Label3 = nullptr;
-    vcl::Label* Label4 = nullptr;
-    vcl::ComboBox* ComboBoxMacDakika = nullptr;
-    vcl::ComboBox* ComboBoxMacSaniye = nullptr;
-    vcl::ComboBox* ComboBoxEkDakika = nullptr;
-    vcl::ComboBox* ComboBoxEkSaniye = nullptr;
-    vcl::BitBtn* BitBtnBaslatDurdur = nullptr;
-    vcl::BitBtn* BitBtnEkSureBaslatDurdur = nullptr;
-    vcl::BitBtn* BitBtnScoreboard = nullptr;
-    vcl::BitBtn* BitBtn24 = nullptr;
-    vcl::BitBtn* BitBtn25 = nullptr;
-    vcl::BitBtn* BitBtn26 = nullptr;
-    vcl::BitBtn* BitBtn27 = nullptr;
-    vcl::BitBtn* BitBtn28 = nullptr;
-    vcl::BitBtn* BitBtn29 = nullptr;
-    vcl::CheckBox* ChkSkorDuzenle = nullptr;
-    QWidget* MediaPlayer1 = nullptr; // the hidden player; playing goes through the sound output
-    vcl::BitBtn* BitBtn1 = nullptr;
-    vcl::BitBtn* BitBtnMacListesi = nullptr; // "Maç listesi"
-    vcl::BitBtn* BitBtnSonrakiMac = nullptr; // "Sonraki maç"
+    widgets::Panel* clockPanel = nullptr;
+    widgets::Label* boutTimeCaption = nullptr;
+    widgets::Label* extraTimeCaption = nullptr;
+    widgets::ComboBox* boutMinutesBox = nullptr;
+    widgets::ComboBox* boutSecondsBox = nullptr;
+    widgets::ComboBox* extraMinutesBox = nullptr;
+    widgets::ComboBox* extraSecondsBox = nullptr;
+    widgets::BitBtn* startButton = nullptr; // starts, pauses and goes on
+    widgets::BitBtn* extraStartButton = nullptr;
+    widgets::BitBtn* boardButton = nullptr;   // shows or hides the scoreboard window
+    widgets::BitBtn* endBoutButton = nullptr; // with Ctrl only
+    widgets::BitBtn* declareWinnerButton = nullptr;
+    widgets::BitBtn* plusSecondButton = nullptr;
+    widgets::BitBtn* minusSecondButton = nullptr;
+    widgets::BitBtn* declareRedButton = nullptr;
+    widgets::BitBtn* declareBlueButton = nullptr;
+    widgets::CheckBox* editAfterBoutBox = nullptr;
+    widgets::BitBtn* clearBoardButton = nullptr;
+    widgets::BitBtn* listButton = nullptr;
+    widgets::BitBtn* nextBoutButton = nullptr;
 
-    QLabel* LabelDurum = nullptr; // the state line: what the bout waits for
-
-    vcl::Label* Label7 = nullptr; // the preview's red "CEZA"
-    vcl::Label* Label8 = nullptr; // the preview's blue "CEZA"
+    QLabel* stateLine = nullptr; // what the bout waits for
 
     // Red across the top of the preview while a file of the mat cannot be written: one line
     // per file. Over the preview, so that nothing else moves.
-    QLabel* UnsavedBanner = nullptr;
+    QLabel* unsavedBanner = nullptr;
 
     // ---- Shell and preview ----------------------------------------------------------------
-    void FormActivate();
-    void FormClose();
-    void FormResize();
-    void BitBtnScoreboardClick();
-    void MoveFormToScreen(QWidget* Form, int ScreenNo);
-    void BitBtn1Click();
+    void onActivated();
+    void onClosing();
+    void layOutPreview();
+    void moveToMonitor(QWidget* window, int monitor);
     // A monitor went away: a scoreboard shown on it is hidden, the preview goes on.
-    void MonitorRemoved(const QRect& bounds);
+    void monitorRemoved(const QRect& bounds);
 
-    // ---- Scoring: Ctrl comes with the click or key, from the button it reached -----------------
-    void Puantaj_Goster();
-    void BitBtnKirmiziYukoClick();
-    void BitBtnKirmiziWazaariClick();
-    void BitBtnKirmiziIpponClick();
-    void BitBtnMaviYukoClick();
-    void BitBtnMaviWazaariClick();
-    void BitBtnMaviIpponClick();
+    // ---- The buttons' handlers: each takes the Ctrl of the click or key that reached it ----
+    void showScoreCounts();
+    void redYukoClick(bool ctrl);
+    void redWazaariClick(bool ctrl);
+    void redIpponClick(bool ctrl);
+    void blueYukoClick(bool ctrl);
+    void blueWazaariClick(bool ctrl);
+    void blueIpponClick(bool ctrl);
 
-    // ---- Penalties, senshu, VR, winner ----------------------------------------------------
-    void BitBtn4Click();
-    void BitBtn10Click();
-    void BitBtn13Click();
-    void BitBtn14Click();
-    void BitBtn15Click();
-    void BitBtn16Click();
-    void BitBtn17Click();
-    void BitBtn18Click();
-    void BitBtn19Click();
-    void BitBtn20Click();
-    void BitBtn21Click();
-    void BitBtn22Click();
-    void BitBtn5Click();
-    void BitBtn11Click();
-    void BitBtn6Click();
-    void BitBtn12Click();
-    void BitBtn25Click();
-    void BitBtn28Click();
-    void BitBtn29Click();
+    // Penalties, senshu, VR, winner.
+    void redPenaltyStepClick(bool ctrl);
+    void bluePenaltyStepClick(bool ctrl);
+    void redC1Click(bool ctrl);
+    void redC2Click(bool ctrl);
+    void redC3Click(bool ctrl);
+    void redHCClick(bool ctrl);
+    void redHClick(bool ctrl);
+    void blueC1Click(bool ctrl);
+    void blueC2Click(bool ctrl);
+    void blueC3Click(bool ctrl);
+    void blueHCClick(bool ctrl);
+    void blueHClick(bool ctrl);
+    void redSenshuClick(bool ctrl);
+    void blueSenshuClick(bool ctrl);
+    void redVrClick(bool ctrl);
+    void blueVrClick(bool ctrl);
+    void declareWinnerClick(bool ctrl);
+    void declareRedClick(bool ctrl);
+    void declareBlueClick(bool ctrl);
 
-    // ---- Clocks ---------------------------------------------------------------------------
-    void BitBtnBaslatDurdurClick();
-    void BitBtn26Click();
-    void BitBtn27Click();
-    void BitBtn24Click();
-    void BitBtnEkSureBaslatDurdurClick();
+    // Clocks and the scoreboard.
+    void startClick(bool ctrl);
+    void plusSecondClick(bool ctrl);
+    void minusSecondClick(bool ctrl);
+    void endBoutClick(bool ctrl);
+    void extraStartClick(bool ctrl);
+    void boardClick(bool ctrl);
+    void clearBoardClick(bool ctrl);
 
     // ---- Names and sound ------------------------------------------------------------------
-    void EditKirmiziSporcuKeyPress(QChar& Key);
-    void EditMaviSporcuKeyPress(QChar& Key);
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void PlaySound(const QString& waveFile);
+    void nameKeyPress(QChar& key); // either name box: the letter as the board shows it
+    void redNameSendClick();
+    void blueNameSendClick();
+    void playCue(const QString& waveFile);
     void prepareCues();
 
     // ---- The tournament list (formMainList.cpp): between bouts only -------------------------
-    void BitBtnMacListesiClick(); // shows the list, asking for its file when there is none
-    void BitBtnSonrakiMacClick();
+    void listClick(bool ctrl); // shows the list, asking for its file when there is none
+    void nextBoutClick(bool ctrl);
     // A list loaded at start (--list): what it did, in the list window.
     void listLoaded(const mat::Mat::ListLoad& load);
     void showList();

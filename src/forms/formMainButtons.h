@@ -22,15 +22,15 @@ struct Key {
 };
 
 struct Button {
-    vcl::BitBtn* TfrmMain::*member;
+    widgets::BitBtn* TfrmMain::*member;
     const char* name;
     bool inClockPanel; // on the clock panel, else on the control area
     QRect rect;
-    vcl::Anchors anchors;
+    widgets::Anchors anchors;
     const char* caption;
-    vcl::FontSpec font;
+    widgets::FontSpec font;
     const char* hint;
-    void (TfrmMain::*handler)();
+    void (TfrmMain::*handler)(bool ctrl);
     int tab; // position in the console's tab order
     Key key;
 };

@@ -4,21 +4,21 @@
 
 // ---- Bout clock ----------------------------------------------------------------------------
 
-void TfrmMain::BitBtnBaslatDurdurClick() {
+void TfrmMain::startClick(bool) {
     act(m_mat, QStringLiteral("startPause"), {{QStringLiteral("monitor"), boardMonitorPresent()}});
 }
-void TfrmMain::BitBtn26Click() {
+void TfrmMain::plusSecondClick(bool) {
     act(m_mat, QStringLiteral("plusSecond"));
 }
-void TfrmMain::BitBtn27Click() {
+void TfrmMain::minusSecondClick(bool) {
     act(m_mat, QStringLiteral("minusSecond"));
 }
-void TfrmMain::BitBtn24Click() {
-    act(m_mat, QStringLiteral("endBout"), {{QStringLiteral("ctrl"), BitBtn24->ctrlHeld()}});
+void TfrmMain::endBoutClick(bool ctrl) {
+    act(m_mat, QStringLiteral("endBout"), {{QStringLiteral("ctrl"), ctrl}});
 }
 
 // ---- Extra-time clock ----------------------------------------------------------------------
 
-void TfrmMain::BitBtnEkSureBaslatDurdurClick() {
+void TfrmMain::extraStartClick(bool) {
     act(m_mat, QStringLiteral("extraStartStop"));
 }

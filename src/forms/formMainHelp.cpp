@@ -108,8 +108,8 @@ void TfrmMain::installHelp() {
     connect(&m_mat, &mat::Mat::changed, this, [this] { showState(); });
     connect(&m_mat, &mat::Mat::listChanged, this, [this] { showState(); });
     // "Maçı Bitir" without Ctrl ends nothing: it says so, after its handler has run.
-    connect(BitBtn24, &QAbstractButton::clicked, this, [this] {
-        if (BitBtn24->ctrlHeld() || !m_mat.bout().Mac_DevamEdiyor) return;
+    connect(endBoutButton, &widgets::BitBtn::clickedWith, this, [this](bool ctrl) {
+        if (ctrl || !m_mat.bout().Mac_DevamEdiyor) return;
         m_stateHint = tr("Maçı Bitir yalnız Ctrl ile çalışır: Ctrl basılıyken tıklayın ya da Ctrl+End");
         const int serial = ++m_stateHintSerial;
         showState();
@@ -160,7 +160,7 @@ QString TfrmMain::stateText() const {
 
 void TfrmMain::showState() {
     const QString text = stateText();
-    if (LabelDurum->text() != text) LabelDurum->setText(text);
+    if (stateLine->text() != text) stateLine->setText(text);
 }
 
 // During a bout (running or paused) the console asks once before it closes; the bout is saved

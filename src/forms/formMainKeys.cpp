@@ -132,16 +132,16 @@ private:
     // Enter in a name box sends the name to the scoreboard, as its ">" does.
     void leaveBox(QWidget* box, int key) {
         if (key != Qt::Key_Escape) {
-            if (box == m_form->EditKirmiziSporcu) m_form->SpeedButton1->click();
-            if (box == m_form->EditMaviSporcu) m_form->SpeedButton2->click();
+            if (box == m_form->redNameEdit) m_form->redNameSend->click();
+            if (box == m_form->blueNameEdit) m_form->blueNameSend->click();
         }
         m_form->setFocus(Qt::OtherFocusReason);
     }
 
     // Activating the console is what a click into it does, reset outside a bout included.
     void backToConsole() {
-        m_form->EditKirmiziSporcu->setFocus(Qt::TabFocusReason);
-        m_form->EditKirmiziSporcu->selectAll(); // as Tab into a box does: typing replaces the name
+        m_form->redNameEdit->setFocus(Qt::TabFocusReason);
+        m_form->redNameEdit->selectAll(); // as Tab into a box does: typing replaces the name
         m_form->raise();
         m_form->activateWindow();
     }
@@ -205,8 +205,8 @@ void TfrmMain::installKeysAndWake() {
     setAttribute(Qt::WA_AlwaysShowToolTips);
     for (const console::Button& b : console::buttons())
         addTip(this->*(b.member), keyTip(b.key));
-    addTip(SpeedButton1, tr("Tuş: isim kutusunda Enter"));
-    addTip(SpeedButton2, tr("Tuş: isim kutusunda Enter"));
+    addTip(redNameSend, tr("Tuş: isim kutusunda Enter"));
+    addTip(blueNameSend, tr("Tuş: isim kutusunda Enter"));
     // No box has the focus at start, so that the first key acts instead of typing; Tab or a
     // click enters the name boxes.
     setFocus(Qt::OtherFocusReason);

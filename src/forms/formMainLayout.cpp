@@ -4,7 +4,7 @@
 
 #include "pictures.h"
 #include "platform/startTrace.h"
-#include "vcl/colors.h"
+#include "widgets/colors.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-using namespace vcl;
+using namespace widgets;
 
 namespace {
 // The preview at the console's designed size: rectangle in its band, font height, bold.
@@ -34,7 +34,7 @@ const TScoreDisplay::Geometry kPreview = [] {
     g[D::KirmiziCezaC3] = {{398, 116, 38, 34}, 29};
     g[D::KirmiziCezaC4] = {{518, 116, 44, 34}, 29};
     g[D::KirmiziCezaC5] = {{644, 116, 23, 34}, 29};
-    g[D::KirmiziCeza] = {{85, 136, 32, 16}, 13, true, "Label7"};
+    g[D::KirmiziCeza] = {{85, 136, 32, 16}, 13, true};
     g[D::KirmiziAmblem] = {{16, 18, 90, 87}};
     g[D::KirmiziVR] = {{1104, 13, 83, 140}, 48, true};
     g[D::KirmiziPuan] = {{861, 2, 137, 151}, 96};
@@ -54,7 +54,7 @@ const TScoreDisplay::Geometry kPreview = [] {
     g[D::MaviCezaC3] = {{398, 122, 38, 34}, 29};
     g[D::MaviCezaC4] = {{518, 122, 44, 34}, 29};
     g[D::MaviCezaC5] = {{645, 122, 23, 34}, 29};
-    g[D::MaviCeza] = {{85, 145, 32, 16}, 13, true, "Label8"};
+    g[D::MaviCeza] = {{85, 145, 32, 16}, 13, true};
     g[D::MaviAmblem] = {{16, 18, 90, 87}};
     g[D::MaviVR] = {{1104, 24, 83, 139}, 48, true};
     g[D::MaviPuan] = {{861, 6, 137, 153}, 96};
@@ -140,67 +140,67 @@ void TfrmMain::createControls() {
     const QColor text = clWindowText();
 
     // Areas.
-    Panel1 = box(this, "Panel1", {0, 0, 1212, 305}, clGray);
-    place(Panel1, {0, 0, 1212, 305}, akDefault, Align::Top);
-    StatusBar1 = control<StatusBar>(this, "StatusBar1", {0, 762, 1212, 17});
-    place(StatusBar1, {0, 762, 1212, 17}, akDefault, Align::Bottom);
-    Panel5 = box(this, "Panel5", {0, 305, 1212, 457}, clBtnFace());
-    place(Panel5, {0, 305, 1212, 457}, akDefault, Align::Client);
-    Panel5->setBevel(1, 1);
-    ScrollBox1 = control<ScrollBox>(Panel5, "ScrollBox1", {2, 2, 1208, 453});
-    ScrollBox1->setDesignedSize({1208, 453});
-    place(ScrollBox1, {2, 2, 1208, 453}, akDefault, Align::Client);
+    controlArea = box(this, "controlArea", {0, 0, 1212, 305}, clGray);
+    place(controlArea, {0, 0, 1212, 305}, akDefault, Align::Top);
+    statusBar = control<StatusBar>(this, "statusBar", {0, 762, 1212, 17});
+    place(statusBar, {0, 762, 1212, 17}, akDefault, Align::Bottom);
+    previewFrame = box(this, "previewFrame", {0, 305, 1212, 457}, clBtnFace());
+    place(previewFrame, {0, 305, 1212, 457}, akDefault, Align::Client);
+    previewFrame->setBevel(1, 1);
+    previewScroll = control<ScrollBox>(previewFrame, "previewScroll", {2, 2, 1208, 453});
+    previewScroll->setDesignedSize({1208, 453});
+    place(previewScroll, {2, 2, 1208, 453}, akDefault, Align::Client);
 
     // Name boxes.
-    Panel2 = box(Panel1, "Panel2", {16, 18, 209, 70}, clRed);
-    Label1 =
-        label(Panel2, "Label1", {8, 13, 79, 16}, akDefault, tr("Kırmızı Taraf"), {tahoma, 13, true, clWhite});
-    SpeedButton1 = speedButton(Panel2, "SpeedButton1", {188, 30, 17, 25}, ">", tr("Pano Güncelle"));
-    EditKirmiziSporcu = edit(Panel2, "EditKirmiziSporcu", {8, 32, 177, 21}, "AKA");
-    Panel3 = box(Panel1, "Panel3", {16, 94, 209, 70}, clBlue);
-    Label2 =
-        label(Panel3, "Label2", {8, 13, 68, 16}, akDefault, tr("Mavi Taraf"), {tahoma, 13, true, clWhite});
-    SpeedButton2 = speedButton(Panel3, "SpeedButton2", {188, 33, 17, 25}, ">", tr("Pano Güncelle"));
-    EditMaviSporcu = edit(Panel3, "EditMaviSporcu", {8, 35, 177, 21}, "AO");
+    redNameBox = box(controlArea, "redNameBox", {16, 18, 209, 70}, clRed);
+    redNameCaption = label(redNameBox, "redNameCaption", {8, 13, 79, 16}, akDefault, tr("Kırmızı Taraf"),
+                           {tahoma, 13, true, clWhite});
+    redNameSend = speedButton(redNameBox, "redNameSend", {188, 30, 17, 25}, ">", tr("Pano Güncelle"));
+    redNameEdit = edit(redNameBox, "redNameEdit", {8, 32, 177, 21}, "AKA");
+    blueNameBox = box(controlArea, "blueNameBox", {16, 94, 209, 70}, clBlue);
+    blueNameCaption = label(blueNameBox, "blueNameCaption", {8, 13, 68, 16}, akDefault, tr("Mavi Taraf"),
+                            {tahoma, 13, true, clWhite});
+    blueNameSend = speedButton(blueNameBox, "blueNameSend", {188, 33, 17, 25}, ">", tr("Pano Güncelle"));
+    blueNameEdit = edit(blueNameBox, "blueNameEdit", {8, 35, 177, 21}, "AO");
 
     // Clock panel.
-    Panel4 = box(Panel1, "Panel4", {16, 169, 1172, 119}, clSilver, akLeft | akTop | akRight);
-    Label3 = label(Panel4, "Label3", {16, 20, 35, 18}, akDefault, tr("Süre"), {tahoma, 15, true, text});
-    Label4 = label(Panel4, "Label4", {16, 84, 44, 16}, akDefault, tr("Ek Süre"), {tahoma, 13, false, text});
-    ComboBoxMacDakika = comboBox(Panel4, "ComboBoxMacDakika", {65, 17, 48, 21}, twoDigits(0, 10), "03");
-    ComboBoxMacSaniye =
-        comboBox(Panel4, "ComboBoxMacSaniye", {119, 17, 48, 21}, {"00", "10", "15", "30", "45"}, "00");
-    ComboBoxEkDakika = comboBox(Panel4, "ComboBoxEkDakika", {65, 81, 48, 21}, twoDigits(0, 10), "00");
-    ComboBoxEkSaniye =
-        comboBox(Panel4, "ComboBoxEkSaniye", {119, 81, 48, 21}, {"00", "10", "15", "20", "30", "45"}, "10");
-    ChkSkorDuzenle = control<CheckBox>(Panel4, "ChkSkorDuzenle", {650, 80, 148, 17});
-    ChkSkorDuzenle->setText(tr("Maç sonrası skor düzenle"));
+    clockPanel = box(controlArea, "clockPanel", {16, 169, 1172, 119}, clSilver, akLeft | akTop | akRight);
+    boutTimeCaption = label(clockPanel, "boutTimeCaption", {16, 20, 35, 18}, akDefault, tr("Süre"),
+                            {tahoma, 15, true, text});
+    extraTimeCaption = label(clockPanel, "extraTimeCaption", {16, 84, 44, 16}, akDefault, tr("Ek Süre"),
+                             {tahoma, 13, false, text});
+    boutMinutesBox = comboBox(clockPanel, "boutMinutesBox", {65, 17, 48, 21}, twoDigits(0, 10), "03");
+    boutSecondsBox =
+        comboBox(clockPanel, "boutSecondsBox", {119, 17, 48, 21}, {"00", "10", "15", "30", "45"}, "00");
+    extraMinutesBox = comboBox(clockPanel, "extraMinutesBox", {65, 81, 48, 21}, twoDigits(0, 10), "00");
+    extraSecondsBox = comboBox(clockPanel, "extraSecondsBox", {119, 81, 48, 21},
+                               {"00", "10", "15", "20", "30", "45"}, "10");
+    editAfterBoutBox = control<CheckBox>(clockPanel, "editAfterBoutBox", {650, 80, 148, 17});
+    editAfterBoutBox->setText(tr("Maç sonrası skor düzenle"));
 
     // The state line: what the bout waits for, in the strip under the clock panel.
-    LabelDurum = control<QLabel>(Panel1, "LabelDurum", {16, 289, 1172, 16}, akLeft | akTop | akRight);
-    LabelDurum->setFont(makeFont({tahoma, 11, true, {}}));
-    MediaPlayer1 = control<QWidget>(Panel1, "MediaPlayer1", {785, 177, 29, 30});
-    MediaPlayer1->hide();
+    stateLine = control<QLabel>(controlArea, "stateLine", {16, 289, 1172, 16}, akLeft | akTop | akRight);
+    stateLine->setFont(makeFont({tahoma, 11, true, {}}));
 
     // Status bar.
-    StatusBar1->addPanel(QStringLiteral("PLINTHOR"), 110);
-    StatusBar1->addPanel(QStringLiteral("Ver 1.0"), 50);
-    StatusBar1->addPanel(tr("Karate maç skor tablosu"), 220);
-    StatusBar1->addPanel(tr("Turnuva organizasyon komitesi"), 230);
-    StatusBar1->addPanel(QString(), 50);      // "Ses yok" without an audio device
-    StatusBar1->addPanel(QString(), 330, 80); // the saved bout: restored, or cannot be saved
-    StatusBar1->addPanel(QString(), 200);     // the web view's address
+    statusBar->addPanel(QStringLiteral("PLINTHOR"), 110);
+    statusBar->addPanel(QStringLiteral("Ver 1.0"), 50);
+    statusBar->addPanel(tr("Karate maç skor tablosu"), 220);
+    statusBar->addPanel(tr("Turnuva organizasyon komitesi"), 230);
+    statusBar->addPanel(QString(), 50);      // "Ses yok" without an audio device
+    statusBar->addPanel(QString(), 330, 80); // the saved bout: restored, or cannot be saved
+    statusBar->addPanel(QString(), 200);     // the web view's address
     // The hall's broker, shown only with one set; the saved bout's panel makes room for it.
-    StatusBar1->addPanel(QString(), 220);
-    StatusBar1->setPanelVisible(kPanelSalon, false);
+    statusBar->addPanel(QString(), 220);
+    statusBar->setPanelVisible(kPanelHall, false);
 
     // The buttons, from their table; then the tab order of everything that takes the focus.
-    // Labels, speed buttons, the player, the status bar and the preview take none.
-    QList<std::pair<int, QWidget*>> order{
-        {0, EditKirmiziSporcu}, {1, EditMaviSporcu},    {24, ComboBoxMacDakika}, {25, ComboBoxMacSaniye},
-        {26, ComboBoxEkDakika}, {27, ComboBoxEkSaniye}, {37, ChkSkorDuzenle}};
+    // Labels, speed buttons, the status bar and the preview take none.
+    QList<std::pair<int, QWidget*>> order{{0, redNameEdit},      {1, blueNameEdit},     {24, boutMinutesBox},
+                                          {25, boutSecondsBox},  {26, extraMinutesBox}, {27, extraSecondsBox},
+                                          {37, editAfterBoutBox}};
     for (const console::Button& b : console::buttons()) {
-        BitBtn* w = bitBtn(b.inClockPanel ? Panel4 : Panel1, b.name, b.rect, b.anchors,
+        BitBtn* w = bitBtn(b.inClockPanel ? clockPanel : controlArea, b.name, b.rect, b.anchors,
                            QCoreApplication::translate("TfrmMain", b.caption), b.font);
         if (b.hint) w->setToolTip(QCoreApplication::translate("TfrmMain", b.hint));
         this->*(b.member) = w;
@@ -212,19 +212,17 @@ void TfrmMain::createControls() {
 }
 
 void TfrmMain::createPreview() {
-    QWidget* area = ScrollBox1->client();
-    Panel6 = band(area, "Panel6", Align::Bottom, {0, 338, 1204, 111}, clBlack);
-    Panel7 = band(area, "Panel7", Align::Top, {0, 0, 1204, 169}, bands::kKirmizi);
-    Panel8 = band(area, "Panel8", Align::Client, {0, 169, 1204, 169}, bands::kMavi);
-    createDisplay(Panel6, Panel7, Panel8, kPreview);
-    Label7 = LabelKirmiziCeza;
-    Label8 = LabelMaviCeza;
+    QWidget* area = previewScroll->client();
+    previewBottomBand = band(area, "previewBottomBand", Align::Bottom, {0, 338, 1204, 111}, clBlack);
+    previewRedBand = band(area, "previewRedBand", Align::Top, {0, 0, 1204, 169}, bands::kRed);
+    previewBlueBand = band(area, "previewBlueBand", Align::Client, {0, 169, 1204, 169}, bands::kBlue);
+    createDisplay(previewBottomBand, previewRedBand, previewBlueBand, kPreview);
 }
 
 // The preview's bottom and red bands each take a third of the preview area's frame.
-void TfrmMain::FormResize() {
-    if (!Panel5) return;
-    const int h = Panel5->height() / 3;
-    setAlignedHeight(Panel6, h);
-    setAlignedHeight(Panel7, h);
+void TfrmMain::layOutPreview() {
+    if (!previewFrame) return;
+    const int h = previewFrame->height() / 3;
+    setAlignedHeight(previewBottomBand, h);
+    setAlignedHeight(previewRedBand, h);
 }

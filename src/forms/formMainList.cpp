@@ -24,13 +24,13 @@ void TfrmMain::showList() {
     frmList->raise();
 }
 
-void TfrmMain::BitBtnMacListesiClick() {
+void TfrmMain::listClick(bool) {
     if (m_mat.bout().Mac_DevamEdiyor) return;
     showList();
     if (m_mat.draw().isEmpty()) frmList->chooseAndLoad();
 }
 
-void TfrmMain::BitBtnSonrakiMacClick() {
+void TfrmMain::nextBoutClick(bool) {
     if (m_mat.bout().Mac_DevamEdiyor) return;
     act(m_mat, QStringLiteral("loadNextBout"));
 }

@@ -11,25 +11,21 @@
 #include <QDir>
 #include <QFileInfo>
 
-void TfrmMain::EditKirmiziSporcuKeyPress(QChar& Key) {
-    Key = core::BuyukHarf(Key);
+void TfrmMain::nameKeyPress(QChar& key) {
+    key = core::BuyukHarf(key);
 }
 
-void TfrmMain::EditMaviSporcuKeyPress(QChar& Key) {
-    Key = core::BuyukHarf(Key);
-}
-
-void TfrmMain::SpeedButton1Click() {
+void TfrmMain::redNameSendClick() {
     act(m_mat, QStringLiteral("sendName"), {{QStringLiteral("side"), mat::sideName(core::Side::Kirmizi)}});
 }
 
-void TfrmMain::SpeedButton2Click() {
+void TfrmMain::blueNameSendClick() {
     act(m_mat, QStringLiteral("sendName"), {{QStringLiteral("side"), mat::sideName(core::Side::Mavi)}});
 }
 
 // ---- Sound cues ----------------------------------------------------------------------------
 
-void TfrmMain::PlaySound(const QString& waveFile) {
+void TfrmMain::playCue(const QString& waveFile) {
     const QString path = platform::soundFolder() + waveFile;
     if (!QFileInfo::exists(path)) return; // a missing cue is no sound, nothing more
     const QString& why = cueFileProblem(path);
@@ -72,6 +68,6 @@ const QString& TfrmMain::cueFileProblem(const QString& path) {
 void TfrmMain::noteNoSound() {
     if (m_noSoundNoted) return;
     m_noSoundNoted = true;
-    StatusBar1->setPanelText(kPanelSes, tr("Ses yok"));
-    StatusBar1->setToolTip(tr("Ses aygıtı bulunamadı: sesli uyarılar çalınmayacak."));
+    statusBar->setPanelText(kPanelSound, tr("Ses yok"));
+    statusBar->setToolTip(tr("Ses aygıtı bulunamadı: sesli uyarılar çalınmayacak."));
 }

@@ -7,117 +7,115 @@
 using core::Award;
 using core::Side;
 
-void TfrmMain::Puantaj_Goster() {
+void TfrmMain::showScoreCounts() {
     const auto yuko = [](qint32 n) { return QStringLiteral("Yuko 1 (%1)").arg(n); };
     const auto waza = [](qint32 n) { return QStringLiteral("Waza ari 2 (%1)").arg(n); };
     const auto ippon = [](qint32 n) { return QStringLiteral("Ippon 3 (%1)").arg(n); };
     const TPuantaj& p = m_mat.bout().Puantaj;
-    BitBtnKirmiziYuko->setCaption(yuko(p.Kirmizi.Yuko));
-    BitBtnKirmiziWazaari->setCaption(waza(p.Kirmizi.Wazaari));
-    BitBtnKirmiziIppon->setCaption(ippon(p.Kirmizi.Ippon));
-    BitBtnMaviYuko->setCaption(yuko(p.Mavi.Yuko));
-    BitBtnMaviWazaari->setCaption(waza(p.Mavi.Wazaari));
-    BitBtnMaviIppon->setCaption(ippon(p.Mavi.Ippon));
+    redYuko->setCaption(yuko(p.Kirmizi.Yuko));
+    redWazaari->setCaption(waza(p.Kirmizi.Wazaari));
+    redIppon->setCaption(ippon(p.Kirmizi.Ippon));
+    blueYuko->setCaption(yuko(p.Mavi.Yuko));
+    blueWazaari->setCaption(waza(p.Mavi.Wazaari));
+    blueIppon->setCaption(ippon(p.Mavi.Ippon));
 }
 
-void TfrmMain::BitBtnKirmiziYukoClick() {
+void TfrmMain::redYukoClick(bool ctrl) {
     act(m_mat, QStringLiteral("point"),
         {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)},
          {QStringLiteral("award"), mat::awardName(Award::Yuko)},
-         {QStringLiteral("ctrl"), BitBtnKirmiziYuko->ctrlHeld()}});
+         {QStringLiteral("ctrl"), ctrl}});
 }
-void TfrmMain::BitBtnKirmiziWazaariClick() {
+void TfrmMain::redWazaariClick(bool ctrl) {
     act(m_mat, QStringLiteral("point"),
         {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)},
          {QStringLiteral("award"), mat::awardName(Award::Wazaari)},
-         {QStringLiteral("ctrl"), BitBtnKirmiziWazaari->ctrlHeld()}});
+         {QStringLiteral("ctrl"), ctrl}});
 }
-void TfrmMain::BitBtnKirmiziIpponClick() {
+void TfrmMain::redIpponClick(bool ctrl) {
     act(m_mat, QStringLiteral("point"),
         {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)},
          {QStringLiteral("award"), mat::awardName(Award::Ippon)},
-         {QStringLiteral("ctrl"), BitBtnKirmiziIppon->ctrlHeld()}});
+         {QStringLiteral("ctrl"), ctrl}});
 }
-void TfrmMain::BitBtnMaviYukoClick() {
+void TfrmMain::blueYukoClick(bool ctrl) {
     act(m_mat, QStringLiteral("point"),
         {{QStringLiteral("side"), mat::sideName(Side::Mavi)},
          {QStringLiteral("award"), mat::awardName(Award::Yuko)},
-         {QStringLiteral("ctrl"), BitBtnMaviYuko->ctrlHeld()}});
+         {QStringLiteral("ctrl"), ctrl}});
 }
-void TfrmMain::BitBtnMaviWazaariClick() {
+void TfrmMain::blueWazaariClick(bool ctrl) {
     act(m_mat, QStringLiteral("point"),
         {{QStringLiteral("side"), mat::sideName(Side::Mavi)},
          {QStringLiteral("award"), mat::awardName(Award::Wazaari)},
-         {QStringLiteral("ctrl"), BitBtnMaviWazaari->ctrlHeld()}});
+         {QStringLiteral("ctrl"), ctrl}});
 }
-void TfrmMain::BitBtnMaviIpponClick() {
+void TfrmMain::blueIpponClick(bool ctrl) {
     act(m_mat, QStringLiteral("point"),
         {{QStringLiteral("side"), mat::sideName(Side::Mavi)},
          {QStringLiteral("award"), mat::awardName(Award::Ippon)},
-         {QStringLiteral("ctrl"), BitBtnMaviIppon->ctrlHeld()}});
+         {QStringLiteral("ctrl"), ctrl}});
 }
 
-void TfrmMain::BitBtn4Click() {
+void TfrmMain::redPenaltyStepClick(bool ctrl) {
     act(m_mat, QStringLiteral("penaltyStep"),
-        {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)},
-         {QStringLiteral("ctrl"), BitBtn4->ctrlHeld()}});
+        {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)}, {QStringLiteral("ctrl"), ctrl}});
 }
-void TfrmMain::BitBtn10Click() {
+void TfrmMain::bluePenaltyStepClick(bool ctrl) {
     act(m_mat, QStringLiteral("penaltyStep"),
-        {{QStringLiteral("side"), mat::sideName(Side::Mavi)},
-         {QStringLiteral("ctrl"), BitBtn10->ctrlHeld()}});
+        {{QStringLiteral("side"), mat::sideName(Side::Mavi)}, {QStringLiteral("ctrl"), ctrl}});
 }
-void TfrmMain::BitBtn13Click() {
+void TfrmMain::redC1Click(bool) {
     act(m_mat, QStringLiteral("penalty"),
         {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)}, {QStringLiteral("level"), 1}});
 }
-void TfrmMain::BitBtn14Click() {
+void TfrmMain::redC2Click(bool) {
     act(m_mat, QStringLiteral("penalty"),
         {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)}, {QStringLiteral("level"), 2}});
 }
-void TfrmMain::BitBtn15Click() {
+void TfrmMain::redC3Click(bool) {
     act(m_mat, QStringLiteral("penalty"),
         {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)}, {QStringLiteral("level"), 3}});
 }
-void TfrmMain::BitBtn16Click() {
+void TfrmMain::redHCClick(bool) {
     act(m_mat, QStringLiteral("penalty"),
         {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)}, {QStringLiteral("level"), 4}});
 }
-void TfrmMain::BitBtn17Click() {
+void TfrmMain::redHClick(bool) {
     act(m_mat, QStringLiteral("penalty"),
         {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)}, {QStringLiteral("level"), 5}});
 }
-void TfrmMain::BitBtn18Click() {
+void TfrmMain::blueC1Click(bool) {
     act(m_mat, QStringLiteral("penalty"),
         {{QStringLiteral("side"), mat::sideName(Side::Mavi)}, {QStringLiteral("level"), 1}});
 }
-void TfrmMain::BitBtn19Click() {
+void TfrmMain::blueC2Click(bool) {
     act(m_mat, QStringLiteral("penalty"),
         {{QStringLiteral("side"), mat::sideName(Side::Mavi)}, {QStringLiteral("level"), 2}});
 }
-void TfrmMain::BitBtn20Click() {
+void TfrmMain::blueC3Click(bool) {
     act(m_mat, QStringLiteral("penalty"),
         {{QStringLiteral("side"), mat::sideName(Side::Mavi)}, {QStringLiteral("level"), 3}});
 }
-void TfrmMain::BitBtn21Click() {
+void TfrmMain::blueHCClick(bool) {
     act(m_mat, QStringLiteral("penalty"),
         {{QStringLiteral("side"), mat::sideName(Side::Mavi)}, {QStringLiteral("level"), 4}});
 }
-void TfrmMain::BitBtn22Click() {
+void TfrmMain::blueHClick(bool) {
     act(m_mat, QStringLiteral("penalty"),
         {{QStringLiteral("side"), mat::sideName(Side::Mavi)}, {QStringLiteral("level"), 5}});
 }
 
-void TfrmMain::BitBtn5Click() {
+void TfrmMain::redSenshuClick(bool) {
     act(m_mat, QStringLiteral("senshu"), {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)}});
 }
-void TfrmMain::BitBtn11Click() {
+void TfrmMain::blueSenshuClick(bool) {
     act(m_mat, QStringLiteral("senshu"), {{QStringLiteral("side"), mat::sideName(Side::Mavi)}});
 }
-void TfrmMain::BitBtn6Click() {
+void TfrmMain::redVrClick(bool) {
     act(m_mat, QStringLiteral("vr"), {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)}});
 }
-void TfrmMain::BitBtn12Click() {
+void TfrmMain::blueVrClick(bool) {
     act(m_mat, QStringLiteral("vr"), {{QStringLiteral("side"), mat::sideName(Side::Mavi)}});
 }
 
@@ -127,15 +125,15 @@ void TfrmMain::noteDeclareClick() {
     if (isVisible() && !isActiveWindow()) m_declaredWhileInactiveMs = QDateTime::currentMSecsSinceEpoch();
 }
 
-void TfrmMain::BitBtn25Click() {
+void TfrmMain::declareWinnerClick(bool) {
     noteDeclareClick();
     act(m_mat, QStringLiteral("declareWinner"));
 }
-void TfrmMain::BitBtn28Click() {
+void TfrmMain::declareRedClick(bool) {
     noteDeclareClick();
     act(m_mat, QStringLiteral("declare"), {{QStringLiteral("side"), mat::sideName(Side::Kirmizi)}});
 }
-void TfrmMain::BitBtn29Click() {
+void TfrmMain::declareBlueClick(bool) {
     noteDeclareClick();
     act(m_mat, QStringLiteral("declare"), {{QStringLiteral("side"), mat::sideName(Side::Mavi)}});
 }

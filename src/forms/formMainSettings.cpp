@@ -39,9 +39,9 @@ private:
 };
 
 void showPictures(TScoreDisplay& d) {
-    d.Image1->setPicture(pictures::emblem);
-    d.Image2->setPicture(pictures::emblem);
-    d.Image3->setPicture(pictures::logo);
+    d.redEmblem->setPicture(pictures::emblem);
+    d.blueEmblem->setPicture(pictures::emblem);
+    d.logo->setPicture(pictures::logo);
 }
 
 } // namespace
@@ -50,10 +50,10 @@ void TfrmMain::installSettingsHooks() {
     // The built-in pictures until settings are applied, whatever a console before this one set.
     pictures::setEmblem({});
     pictures::setLogo({});
-    new StatusBarClicks(this, StatusBar1);
+    new StatusBarClicks(this, statusBar);
     m_organisationTip = tr("Ayarlar: F9 ya da durum çubuğuna çift tıklama");
-    StatusBar1->setPanelToolTip(kPanelKurum, m_organisationTip);
-    StatusBar1->setToolTip(m_organisationTip);
+    statusBar->setPanelToolTip(kPanelOrganisation, m_organisationTip);
+    statusBar->setToolTip(m_organisationTip);
     m_mat.setPictureConverter(&hall::pngBytes);
 }
 
@@ -71,7 +71,7 @@ void TfrmMain::startWithSettings(const hall::Overrides& commandLine) {
         std::fprintf(stderr, "plinthor: %s\n", qPrintable(p));
     if (!problems.isEmpty()) {
         m_organisationTip += QLatin1Char('\n') + problems.join('\n');
-        StatusBar1->setPanelToolTip(kPanelKurum, m_organisationTip);
+        statusBar->setPanelToolTip(kPanelOrganisation, m_organisationTip);
     }
     m_mat.startWithSettings(saved, commandLine);
 }
@@ -86,7 +86,7 @@ void TfrmMain::showSettings() {
     if (frmScoreboard) showPictures(*frmScoreboard);
     if (frmScoreboard && frmScoreboard->isVisible() && s.boardScreen < platform::monitors().size() &&
         platform::monitors().at(s.boardScreen) != m_scoreboardMonitor)
-        MoveFormToScreen(frmScoreboard, s.boardScreen);
+        moveToMonitor(frmScoreboard, s.boardScreen);
 }
 
 void TfrmMain::openSettingsDialog() {

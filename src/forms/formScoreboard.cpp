@@ -3,19 +3,19 @@
 #include "mat/mat.h"
 #include "pictures.h"
 
-#include "vcl/colors.h"
+#include "widgets/colors.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
-using namespace vcl;
+using namespace widgets;
 
 namespace {
 
 const QSize kDesigned = core::board::kDesigned;
 
-// The board's table, with the window's own names for the two "CEZA" captions.
+// The board's table.
 const TScoreDisplay::Geometry kGeometry = [] {
     using D = TScoreDisplay;
     D::Geometry g{};
@@ -23,8 +23,6 @@ const TScoreDisplay::Geometry kGeometry = [] {
         const core::board::Place& p = core::board::elements()[i];
         g[i] = {p.rect, p.fontPx, p.bold};
     }
-    g[D::KirmiziCeza].name = "Label1";
-    g[D::MaviCeza].name = "Label2";
     return g;
 }();
 
@@ -64,19 +62,17 @@ TfrmScoreboard::TfrmScoreboard()
 
 void TfrmScoreboard::createElements() {
     using core::board::Band;
-    Panel4 = makeBand(this, "Panel4", Band::Bottom, clBlack);
-    Panel5 = makeBand(this, "Panel5", Band::Upper, clBlack);
-    Panel2 = makeBand(Panel5, "Panel2", Band::Red, bands::kKirmizi);
-    Panel3 = makeBand(Panel5, "Panel3", Band::Blue, bands::kMavi);
-    createDisplay(Panel4, Panel2, Panel3, kGeometry);
-    Label1 = LabelKirmiziCeza;
-    Label2 = LabelMaviCeza;
+    bottomBand = makeBand(this, "bottomBand", Band::Bottom, clBlack);
+    upperBand = makeBand(this, "upperBand", Band::Upper, clBlack);
+    redBand = makeBand(upperBand, "redBand", Band::Red, bands::kRed);
+    blueBand = makeBand(upperBand, "blueBand", Band::Blue, bands::kBlue);
+    createDisplay(bottomBand, redBand, blueBand, kGeometry);
     // On a smaller monitor (a 1024 x 768 projector) the whole board shrinks evenly instead of
     // letting its right-hand marks slide over the names and lamps; the bands keep the shares
     // the console gives them if the monitor changes its mode later.
     setStage(this, kDesigned);
     keepShares(this);
-    keepShares(Panel5);
+    keepShares(upperBand);
 }
 
 void TfrmScoreboard::showEvent(QShowEvent* e) {

@@ -16,12 +16,10 @@ class TfrmScoreboard : public QWidget, public TScoreDisplay {
 public:
     TfrmScoreboard();
 
-    vcl::Panel* Panel4 = nullptr; // bottom band: the clocks and the logo
-    vcl::Panel* Panel5 = nullptr; // the two side bands inside a 1-pixel frame
-    vcl::Panel* Panel2 = nullptr; // red band
-    vcl::Panel* Panel3 = nullptr; // blue band
-    vcl::Label* Label1 = nullptr; // the red "CEZA"
-    vcl::Label* Label2 = nullptr; // the blue "CEZA"
+    widgets::Panel* bottomBand = nullptr; // the clocks and the logo
+    widgets::Panel* upperBand = nullptr;  // the two side bands inside a 1-pixel frame
+    widgets::Panel* redBand = nullptr;
+    widgets::Panel* blueBand = nullptr;
 
     // Shows `m`'s board now and after every change of it, for the window's life.
     void follow(const mat::Mat& m);

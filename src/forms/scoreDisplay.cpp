@@ -1,13 +1,13 @@
 #include "scoreDisplay.h"
 
 #include "pictures.h"
-#include "vcl/colors.h"
+#include "widgets/colors.h"
 
 #include <QCoreApplication>
 
 #include <variant>
 
-using namespace vcl;
+using namespace widgets;
 
 namespace {
 
@@ -41,49 +41,49 @@ std::vector<Spec> elements() {
     // One line per element, as the windows read.
     // clang-format off
     return {
-        {D::Logo, &D::Image3, "Image3", {}, {}, {}, {}, true, pictures::logo},
-        {D::MacSaat, &D::PanelMacSaat, "PanelMacSaat", "00:00", kClock, clWhite, clBlack},
-        {D::EkSaat, &D::PanelEkSaat, "PanelEkSaat", "00:00", kClock, clYellow, clBlack, false},
+        {D::Logo, &D::logo, "logo", {}, {}, {}, {}, true, pictures::logo},
+        {D::MacSaat, &D::boutClock, "boutClock", "00:00", kClock, clWhite, clBlack},
+        {D::EkSaat, &D::extraClock, "extraClock", "00:00", kClock, clYellow, clBlack, false},
 
-        {D::KirmiziSporcu, &D::LabelKirmiziSporcu, "LabelKirmiziSporcu", "...", "Arial", clRed},
+        {D::KirmiziSporcu, &D::redName, "redName", "...", "Arial", clRed},
         // The card's labels lie under the panels, as every label does.
-        {D::Baslik, &D::LabelBaslik, "LabelBaslik", "", "Arial", clWhite, {}, false},
-        {D::KirmiziKulup, &D::LabelKirmiziKulup, "LabelKirmiziKulup", "", "Arial", clRed, {}, false},
-        {D::KirmiziCeza1, &D::Shape_KirmiziCeza1, "Shape_KirmiziCeza1", {}, {}, {}, clRed, false},
-        {D::KirmiziCeza2, &D::Shape_KirmiziCeza2, "Shape_KirmiziCeza2", {}, {}, {}, clRed, false},
-        {D::KirmiziCeza3, &D::Shape_KirmiziCeza3, "Shape_KirmiziCeza3", {}, {}, {}, clRed, false},
-        {D::KirmiziCeza4, &D::Shape_KirmiziCeza4, "Shape_KirmiziCeza4", {}, {}, {}, clRed, false},
-        {D::KirmiziCeza5, &D::Shape_KirmiziCeza5, "Shape_KirmiziCeza5", {}, {}, {}, clRed, false},
-        {D::KirmiziCezaC1, &D::LabelKirmiziCezaC1, "LabelKirmiziCezaC1", "C1", kCooper, text},
-        {D::KirmiziCezaC2, &D::LabelKirmiziCezaC2, "LabelKirmiziCezaC2", "C2", kCooper, text},
-        {D::KirmiziCezaC3, &D::LabelKirmiziCezaC3, "LabelKirmiziCezaC3", "C3", kCooper, text},
-        {D::KirmiziCezaC4, &D::LabelKirmiziCezaC4, "LabelKirmiziCezaC4", "HC", kCooper, text},
-        {D::KirmiziCezaC5, &D::LabelKirmiziCezaC5, "LabelKirmiziCezaC5", "H", kCooper, text},
-        {D::KirmiziCeza, &D::LabelKirmiziCeza, nullptr, QT_TRANSLATE_NOOP("Scoreboard", "CEZA"), "Tahoma", clRed},
-        {D::KirmiziAmblem, &D::Image1, "Image1", {}, {}, {}, {}, true, pictures::emblem},
-        {D::KirmiziVR, &D::PanelKirmiziVR, "PanelKirmiziVR", "VR", "Tahoma", clBlack, clRed, false},
-        {D::KirmiziPuan, &D::PanelKirmiziPuan, "PanelKirmiziPuan", "0", "Impact", clRed},
-        {D::SenshuKirmizi, &D::PanelSenshuKirmizi, "PanelSenshuKirmizi", "o", "@Arial Unicode MS", clRed, {}, false},
-        {D::GalipKirmizi, &D::PanelGalipKirmizi, "PanelGalipKirmizi", "O", "Wingdings", clRed, {}, false},
+        {D::Baslik, &D::cardTitle, "cardTitle", "", "Arial", clWhite, {}, false},
+        {D::KirmiziKulup, &D::redClub, "redClub", "", "Arial", clRed, {}, false},
+        {D::KirmiziCeza1, &D::redLamp1, "redLamp1", {}, {}, {}, clRed, false},
+        {D::KirmiziCeza2, &D::redLamp2, "redLamp2", {}, {}, {}, clRed, false},
+        {D::KirmiziCeza3, &D::redLamp3, "redLamp3", {}, {}, {}, clRed, false},
+        {D::KirmiziCeza4, &D::redLamp4, "redLamp4", {}, {}, {}, clRed, false},
+        {D::KirmiziCeza5, &D::redLamp5, "redLamp5", {}, {}, {}, clRed, false},
+        {D::KirmiziCezaC1, &D::redLampCaption1, "redLampCaption1", "C1", kCooper, text},
+        {D::KirmiziCezaC2, &D::redLampCaption2, "redLampCaption2", "C2", kCooper, text},
+        {D::KirmiziCezaC3, &D::redLampCaption3, "redLampCaption3", "C3", kCooper, text},
+        {D::KirmiziCezaC4, &D::redLampCaption4, "redLampCaption4", "HC", kCooper, text},
+        {D::KirmiziCezaC5, &D::redLampCaption5, "redLampCaption5", "H", kCooper, text},
+        {D::KirmiziCeza, &D::redPenaltyCaption, "redPenaltyCaption", QT_TRANSLATE_NOOP("Scoreboard", "CEZA"), "Tahoma", clRed},
+        {D::KirmiziAmblem, &D::redEmblem, "redEmblem", {}, {}, {}, {}, true, pictures::emblem},
+        {D::KirmiziVR, &D::redVrMark, "redVrMark", "VR", "Tahoma", clBlack, clRed, false},
+        {D::KirmiziPuan, &D::redScore, "redScore", "0", "Impact", clRed},
+        {D::SenshuKirmizi, &D::redSenshuMark, "redSenshuMark", "o", "@Arial Unicode MS", clRed, {}, false},
+        {D::GalipKirmizi, &D::redWinnerFlag, "redWinnerFlag", "O", "Wingdings", clRed, {}, false},
 
-        {D::MaviSporcu, &D::LabelMaviSporcu, "LabelMaviSporcu", "...", "Arial", clAqua},
-        {D::MaviKulup, &D::LabelMaviKulup, "LabelMaviKulup", "", "Arial", clAqua, {}, false},
-        {D::MaviCeza1, &D::Shape_MaviCeza1, "Shape_MaviCeza1", {}, {}, {}, clAqua, false},
-        {D::MaviCeza2, &D::Shape_MaviCeza2, "Shape_MaviCeza2", {}, {}, {}, clAqua, false},
-        {D::MaviCeza3, &D::Shape_MaviCeza3, "Shape_MaviCeza3", {}, {}, {}, clAqua, false},
-        {D::MaviCeza4, &D::Shape_MaviCeza4, "Shape_MaviCeza4", {}, {}, {}, clAqua, false},
-        {D::MaviCeza5, &D::Shape_MaviCeza5, "Shape_MaviCeza5", {}, {}, {}, clAqua, false},
-        {D::MaviCezaC1, &D::LabelMaviCezaC1, "LabelMaviCezaC1", "C1", kCooper, text},
-        {D::MaviCezaC2, &D::LabelMaviCezaC2, "LabelMaviCezaC2", "C2", kCooper, text},
-        {D::MaviCezaC3, &D::LabelMaviCezaC3, "LabelMaviCezaC3", "C3", kCooper, text},
-        {D::MaviCezaC4, &D::LabelMaviCezaC4, "LabelMaviCezaC4", "HC", kCooper, text},
-        {D::MaviCezaC5, &D::LabelMaviCezaC5, "LabelMaviCezaC5", "H", kCooper, text},
-        {D::MaviCeza, &D::LabelMaviCeza, nullptr, QT_TRANSLATE_NOOP("Scoreboard", "CEZA"), "Tahoma", clAqua},
-        {D::MaviAmblem, &D::Image2, "Image2", {}, {}, {}, {}, true, pictures::emblem},
-        {D::MaviVR, &D::PanelMaviVR, "PanelMaviVR", "VR", "Tahoma", clBlack, clAqua, false},
-        {D::MaviPuan, &D::PanelMaviPuan, "PanelMaviPuan", "0", "Impact", clAqua},
-        {D::SenshuMavi, &D::PanelSenshuMavi, "PanelSenshuMavi", "o", "@Arial Unicode MS", clAqua, {}, false},
-        {D::GalipMavi, &D::PanelGalipMavi, "PanelGalipMavi", "O", "Wingdings", clAqua, {}, false},
+        {D::MaviSporcu, &D::blueName, "blueName", "...", "Arial", clAqua},
+        {D::MaviKulup, &D::blueClub, "blueClub", "", "Arial", clAqua, {}, false},
+        {D::MaviCeza1, &D::blueLamp1, "blueLamp1", {}, {}, {}, clAqua, false},
+        {D::MaviCeza2, &D::blueLamp2, "blueLamp2", {}, {}, {}, clAqua, false},
+        {D::MaviCeza3, &D::blueLamp3, "blueLamp3", {}, {}, {}, clAqua, false},
+        {D::MaviCeza4, &D::blueLamp4, "blueLamp4", {}, {}, {}, clAqua, false},
+        {D::MaviCeza5, &D::blueLamp5, "blueLamp5", {}, {}, {}, clAqua, false},
+        {D::MaviCezaC1, &D::blueLampCaption1, "blueLampCaption1", "C1", kCooper, text},
+        {D::MaviCezaC2, &D::blueLampCaption2, "blueLampCaption2", "C2", kCooper, text},
+        {D::MaviCezaC3, &D::blueLampCaption3, "blueLampCaption3", "C3", kCooper, text},
+        {D::MaviCezaC4, &D::blueLampCaption4, "blueLampCaption4", "HC", kCooper, text},
+        {D::MaviCezaC5, &D::blueLampCaption5, "blueLampCaption5", "H", kCooper, text},
+        {D::MaviCeza, &D::bluePenaltyCaption, "bluePenaltyCaption", QT_TRANSLATE_NOOP("Scoreboard", "CEZA"), "Tahoma", clAqua},
+        {D::MaviAmblem, &D::blueEmblem, "blueEmblem", {}, {}, {}, {}, true, pictures::emblem},
+        {D::MaviVR, &D::blueVrMark, "blueVrMark", "VR", "Tahoma", clBlack, clAqua, false},
+        {D::MaviPuan, &D::blueScore, "blueScore", "0", "Impact", clAqua},
+        {D::SenshuMavi, &D::blueSenshuMark, "blueSenshuMark", "o", "@Arial Unicode MS", clAqua, {}, false},
+        {D::GalipMavi, &D::blueWinnerFlag, "blueWinnerFlag", "O", "Wingdings", clAqua, {}, false},
     };
     // clang-format on
 }
@@ -111,14 +111,13 @@ QColor colour(core::Colour c) {
 
 } // namespace
 
-void TScoreDisplay::createDisplay(QWidget* bottom, QWidget* kirmizi, QWidget* mavi,
-                                  const Geometry& geometry) {
+void TScoreDisplay::createDisplay(QWidget* bottom, QWidget* red, QWidget* blue, const Geometry& geometry) {
     using core::board::Band;
     for (const Spec& e : elements()) {
         const Place& at = geometry[size_t(e.id)];
         const core::board::Place& board = core::board::elements()[size_t(e.id)];
-        QWidget* parent = board.band == Band::Bottom ? bottom : board.band == Band::Red ? kirmizi : mavi;
-        const char* name = at.name ? at.name : e.name;
+        QWidget* parent = board.band == Band::Bottom ? bottom : board.band == Band::Red ? red : blue;
+        const char* name = e.name;
         const Anchors anchors = board.anchors;
         // Words are translated; digits, marks and the karate terms are not in the catalog.
         const QString caption = e.caption ? QCoreApplication::translate("Scoreboard", e.caption) : QString();
@@ -135,43 +134,42 @@ void TScoreDisplay::createDisplay(QWidget* bottom, QWidget* kirmizi, QWidget* ma
             made = this->*(*m) = image(parent, name, at.rect, anchors, e.picture);
         m_elements[size_t(e.id)] = made;
     }
-    for (QWidget* p : {bottom, kirmizi, mavi})
+    for (QWidget* p : {bottom, red, blue})
         raisePanels(p);
     // A long name shrinks, then is cut, rather than run under the marks and the score.
-    LabelKirmiziSporcu->setStops({PanelSenshuKirmizi, PanelKirmiziPuan, PanelGalipKirmizi});
-    LabelMaviSporcu->setStops({PanelSenshuMavi, PanelMaviPuan, PanelGalipMavi});
-    for (Label* l : {LabelBaslik, LabelKirmiziKulup, LabelMaviKulup})
+    redName->setStops({redSenshuMark, redScore, redWinnerFlag});
+    blueName->setStops({blueSenshuMark, blueScore, blueWinnerFlag});
+    for (Label* l : {cardTitle, redClub, blueClub})
         l->setRoomForMarks(true);
-    LabelBaslik->setStops({PanelSenshuKirmizi, PanelKirmiziPuan, PanelGalipKirmizi});
-    LabelKirmiziKulup->setStops({PanelSenshuKirmizi, PanelKirmiziPuan, PanelGalipKirmizi});
-    LabelMaviKulup->setStops({PanelSenshuMavi, PanelMaviPuan, PanelGalipMavi});
+    cardTitle->setStops({redSenshuMark, redScore, redWinnerFlag});
+    redClub->setStops({redSenshuMark, redScore, redWinnerFlag});
+    blueClub->setStops({blueSenshuMark, blueScore, blueWinnerFlag});
 }
 
 void TScoreDisplay::showView(const core::View& v) {
-    setCaption(LabelKirmiziSporcu, v.kirmizi.name);
-    setCaption(LabelMaviSporcu, v.mavi.name);
-    setShown(PanelSenshuKirmizi, v.kirmizi.senshu);
-    setShown(PanelSenshuMavi, v.mavi.senshu);
-    setCaption(PanelKirmiziPuan, v.kirmizi.score);
-    setCaption(PanelMaviPuan, v.mavi.score);
-    setShown(PanelGalipKirmizi, v.kirmizi.winner);
-    setShown(PanelGalipMavi, v.mavi.winner);
-    setShown(PanelKirmiziVR, v.kirmizi.vr);
-    setShown(PanelMaviVR, v.mavi.vr);
-    const auto red = kirmiziLamps(), blue = maviLamps();
+    setCaption(redName, v.kirmizi.name);
+    setCaption(blueName, v.mavi.name);
+    setShown(redSenshuMark, v.kirmizi.senshu);
+    setShown(blueSenshuMark, v.mavi.senshu);
+    setCaption(redScore, v.kirmizi.score);
+    setCaption(blueScore, v.mavi.score);
+    setShown(redWinnerFlag, v.kirmizi.winner);
+    setShown(blueWinnerFlag, v.mavi.winner);
+    setShown(redVrMark, v.kirmizi.vr);
+    setShown(blueVrMark, v.mavi.vr);
+    const auto red = redLamps(), blue = blueLamps();
     for (size_t k = 0; k < red.size(); ++k)
         setShown(red[k], v.kirmizi.lamps[k]);
     for (size_t k = 0; k < blue.size(); ++k)
         setShown(blue[k], v.mavi.lamps[k]);
-    setCaption(PanelMacSaat, v.clock);
-    PanelMacSaat->setFontColor(colour(v.clockColour));
-    setShown(PanelEkSaat, v.extraShown);
-    setCaption(PanelEkSaat, v.extra);
+    setCaption(boutClock, v.clock);
+    boutClock->setFontColor(colour(v.clockColour));
+    setShown(extraClock, v.extraShown);
+    setCaption(extraClock, v.extra);
     // Without a card nothing of it is drawn: the board is the board as it always was.
     const QString title = core::cardTitleShown(v.title);
-    for (const auto& [label, text] :
-         {std::pair{LabelBaslik, &title}, std::pair{LabelKirmiziKulup, &v.kirmizi.club},
-          std::pair{LabelMaviKulup, &v.mavi.club}}) {
+    for (const auto& [label, text] : {std::pair{cardTitle, &title}, std::pair{redClub, &v.kirmizi.club},
+                                      std::pair{blueClub, &v.mavi.club}}) {
         setCaption(label, *text);
         setShown(label, !text->isEmpty());
     }

@@ -42,46 +42,46 @@ private:
                 return;
             }
             // Names are typed into the box that has the focus, as at the table.
-            m.EditKirmiziSporcu->setFocus(Qt::MouseFocusReason);
-            if (QApplication::focusWidget() != m.EditKirmiziSporcu) {
+            m.redNameEdit->setFocus(Qt::MouseFocusReason);
+            if (QApplication::focusWidget() != m.redNameEdit) {
                 m.activateWindow();
                 return;
             }
-            m.EditKirmiziSporcu->selectAll();
-            QTest::keyClicks(m.EditKirmiziSporcu, QStringLiteral("ali yilmaz"));
-            m.EditMaviSporcu->setFocus(Qt::MouseFocusReason);
-            m.EditMaviSporcu->selectAll();
-            QTest::keyClicks(m.EditMaviSporcu, QStringLiteral("irmak"));
-            clickButton(m.SpeedButton1);
-            clickButton(m.SpeedButton2);
-            m.ComboBoxMacDakika->setText(QStringLiteral("00"));
-            m.ComboBoxMacSaniye->setText(QStringLiteral("02"));
-            m.ComboBoxEkSaniye->setText(QStringLiteral("01"));
-            clickButton(m.BitBtnBaslatDurdur);
-            clickButton(m.BitBtnKirmiziYuko);
-            clickButton(m.BitBtnMaviIppon);
-            clickButton(m.BitBtnMaviIppon, true);
-            clickButton(m.BitBtnMaviWazaari);
-            clickButton(m.BitBtn4);
-            clickButton(m.BitBtn11);
+            m.redNameEdit->selectAll();
+            QTest::keyClicks(m.redNameEdit, QStringLiteral("ali yilmaz"));
+            m.blueNameEdit->setFocus(Qt::MouseFocusReason);
+            m.blueNameEdit->selectAll();
+            QTest::keyClicks(m.blueNameEdit, QStringLiteral("irmak"));
+            clickButton(m.redNameSend);
+            clickButton(m.blueNameSend);
+            m.boutMinutesBox->setText(QStringLiteral("00"));
+            m.boutSecondsBox->setText(QStringLiteral("02"));
+            m.extraSecondsBox->setText(QStringLiteral("01"));
+            clickButton(m.startButton);
+            clickButton(m.redYuko);
+            clickButton(m.blueIppon);
+            clickButton(m.blueIppon, true);
+            clickButton(m.blueWazaari);
+            clickButton(m.redPenaltyStep);
+            clickButton(m.blueSenshu);
             break;
         case 1: // the clock runs the bout out, tenths and all
             if (m.mat().bout().Mac_DevamEdiyor) return;
-            clickButton(m.BitBtn25);
-            clickButton(m.BitBtnEkSureBaslatDurdur);
+            clickButton(m.declareWinnerButton);
+            clickButton(m.extraStartButton);
             break;
         case 2: // the extra time runs out
             if (m.mat().clock().timer(core::TimerId::Ek).enabled()) return;
             std::printf("bout driver: sound %s; red %d, blue %d, winner %s\n",
-                        m.StatusBar1->panelText(4).isEmpty() ? "played" : "off (no audio device)",
+                        m.statusBar->panelText(4).isEmpty() ? "played" : "off (no audio device)",
                         m.mat().bout().Puan_Kirmizi, m.mat().bout().Puan_Mavi,
-                        m.PanelGalipMavi->isHidden() ? (m.PanelGalipKirmizi->isHidden() ? "none" : "red")
+                        m.blueWinnerFlag->isHidden() ? (m.redWinnerFlag->isHidden() ? "none" : "red")
                                                      : "blue");
-            clickButton(m.BitBtnEkSureBaslatDurdur);
-            clickButton(m.BitBtnScoreboard);
-            clickButton(m.BitBtnScoreboard);
+            clickButton(m.extraStartButton);
+            clickButton(m.boardButton);
+            clickButton(m.boardButton);
             m.frmScoreboard->close();
-            clickButton(m.BitBtn1);
+            clickButton(m.clearBoardButton);
             break;
         default:
             m_poll.stop();

@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
                       : how == "qfatal" ? probeCrashByQFatal
                                         : probeCrashBySegv;
     QPushButton button(QStringLiteral("Yuko 1 (0)"));
-    button.setObjectName(QStringLiteral("BitBtnKirmiziYuko"));
+    button.setObjectName(QStringLiteral("redYuko"));
     QObject::connect(&button, &QPushButton::clicked, [crash] { crash(); });
     button.show();
     QTest::mouseClick(&button, Qt::LeftButton);

@@ -53,13 +53,13 @@ int main(int argc, char* argv[]) {
         std::printf("SHOWN %s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);
     });
-    f.ComboBoxMacDakika->setText(QStringLiteral("00"));
-    f.ComboBoxMacSaniye->setText(QStringLiteral("02"));
+    f.boutMinutesBox->setText(QStringLiteral("00"));
+    f.boutSecondsBox->setText(QStringLiteral("02"));
     f.show();
     f.activateWindow();
 
     const auto click = [](QAbstractButton* b, bool ctrl) {
-        if (auto* bb = qobject_cast<vcl::BitBtn*>(b))
+        if (auto* bb = qobject_cast<widgets::BitBtn*>(b))
             bb->clickWith(ctrl);
         else
             b->click();
@@ -68,28 +68,29 @@ int main(int argc, char* argv[]) {
     QObject::connect(&script, &QTimer::timeout, [&] {
         const int r = int(gen.bounded(100));
         if (r < 10)
-            click(f.BitBtnBaslatDurdur, false);
+            click(f.startButton, false);
         else if (r < 40)
-            click(QList<QAbstractButton*>{f.BitBtnKirmiziYuko, f.BitBtnKirmiziWazaari, f.BitBtnKirmiziIppon,
-                                          f.BitBtnMaviYuko, f.BitBtnMaviWazaari,
-                                          f.BitBtnMaviIppon}[gen.bounded(6)],
+            click(QList<QAbstractButton*>{f.redYuko, f.redWazaari, f.redIppon, f.blueYuko, f.blueWazaari,
+                                          f.blueIppon}[gen.bounded(6)],
                   gen.bounded(4) == 0);
         else if (r < 50)
-            click(QList<QAbstractButton*>{f.BitBtn4, f.BitBtn10, f.BitBtn15, f.BitBtn21, f.BitBtn5,
-                                          f.BitBtn11, f.BitBtn6, f.BitBtn12}[gen.bounded(8)],
+            click(QList<QAbstractButton*>{f.redPenaltyStep, f.bluePenaltyStep, f.redC3, f.blueHC, f.redSenshu,
+                                          f.blueSenshu, f.redVr, f.blueVr}[gen.bounded(8)],
                   false);
         else if (r < 55)
-            click(f.BitBtn24, true);
+            click(f.endBoutButton, true);
         else if (r < 60)
-            click(QList<QAbstractButton*>{f.BitBtn25, f.BitBtn28, f.BitBtn29}[gen.bounded(3)], false);
+            click(QList<QAbstractButton*>{f.declareWinnerButton, f.declareRedButton,
+                                          f.declareBlueButton}[gen.bounded(3)],
+                  false);
         else if (r < 63) {
-            f.EditKirmiziSporcu->setText(QStringLiteral("ÖZTÜRK %1").arg(gen.bounded(100)));
-            click(f.SpeedButton1, false);
+            f.redNameEdit->setText(QStringLiteral("ÖZTÜRK %1").arg(gen.bounded(100)));
+            click(f.redNameSend, false);
         } else if (r < 65) {
             QEvent activate(QEvent::WindowActivate);
             QCoreApplication::sendEvent(&f, &activate);
         } else if (r < 72 && withList) {
-            click(f.BitBtnSonrakiMac, false);
+            click(f.nextBoutButton, false);
         }
     });
     script.start(40);

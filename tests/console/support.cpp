@@ -3,7 +3,7 @@
 #include "../fakeTime.h"
 
 #include "platform/errors.h"
-#include "vcl/colors.h"
+#include "widgets/colors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -60,27 +60,27 @@ Console::~Console() {
 }
 
 void Console::activate() {
-    platform::guard([this] { form->FormActivate(); });
+    platform::guard([this] { form->onActivated(); });
 }
 
 void clickButton(QAbstractButton* b, bool ctrl) {
     if (b->isVisible())
         QTest::mouseClick(b, Qt::LeftButton, ctrl ? Qt::ControlModifier : Qt::NoModifier);
-    else if (auto* bb = qobject_cast<vcl::BitBtn*>(b))
+    else if (auto* bb = qobject_cast<widgets::BitBtn*>(b))
         bb->clickWith(ctrl);
     else
         b->click();
 }
 
 void Console::startBout(const QString& minutes, const QString& seconds) {
-    form->ComboBoxMacDakika->setText(minutes);
-    form->ComboBoxMacSaniye->setText(seconds);
-    click(form->BitBtnBaslatDurdur);
+    form->boutMinutesBox->setText(minutes);
+    form->boutSecondsBox->setText(seconds);
+    click(form->startButton);
 }
 
 QString lampPattern(const TScoreDisplay& d, bool red) {
     QString s;
-    for (auto* lamp : red ? d.kirmiziLamps() : d.maviLamps())
+    for (auto* lamp : red ? d.redLamps() : d.blueLamps())
         s += shown(lamp) ? QLatin1Char('1') : QLatin1Char('0');
     return s;
 }
@@ -91,8 +91,9 @@ bool twoMonitors() {
 
 core::View shownView(const TScoreDisplay& d) {
     core::View v;
-    const auto side = [](const vcl::Label* name, const vcl::Panel* score, const QWidget* senshu,
-                         const QWidget* vr, const QWidget* winner, const std::array<vcl::Shape*, 5>& lamps) {
+    const auto side = [](const widgets::Label* name, const widgets::Panel* score, const QWidget* senshu,
+                         const QWidget* vr, const QWidget* winner,
+                         const std::array<widgets::Shape*, 5>& lamps) {
         core::SideView s;
         s.name = name->caption();
         s.score = score->caption();
@@ -103,21 +104,19 @@ core::View shownView(const TScoreDisplay& d) {
             s.lamps[k] = shown(lamps[k]);
         return s;
     };
-    v.kirmizi = side(d.LabelKirmiziSporcu, d.PanelKirmiziPuan, d.PanelSenshuKirmizi, d.PanelKirmiziVR,
-                     d.PanelGalipKirmizi, d.kirmiziLamps());
-    v.mavi = side(d.LabelMaviSporcu, d.PanelMaviPuan, d.PanelSenshuMavi, d.PanelMaviVR, d.PanelGalipMavi,
-                  d.maviLamps());
-    v.clock = d.PanelMacSaat->caption();
-    const QColor c = d.PanelMacSaat->fontColor();
-    v.clockColour = c == vcl::clWhite    ? core::Colour::White
-                    : c == vcl::clYellow ? core::Colour::Yellow
-                                         : core::Colour::Red;
-    v.extraShown = shown(d.PanelEkSaat);
-    v.extra = d.PanelEkSaat->caption();
-    const auto card = [](const vcl::Label* l) { return shown(l) ? l->caption() : QString(); };
-    v.title = card(d.LabelBaslik);
-    v.kirmizi.club = card(d.LabelKirmiziKulup);
-    v.mavi.club = card(d.LabelMaviKulup);
+    v.kirmizi = side(d.redName, d.redScore, d.redSenshuMark, d.redVrMark, d.redWinnerFlag, d.redLamps());
+    v.mavi = side(d.blueName, d.blueScore, d.blueSenshuMark, d.blueVrMark, d.blueWinnerFlag, d.blueLamps());
+    v.clock = d.boutClock->caption();
+    const QColor c = d.boutClock->fontColor();
+    v.clockColour = c == widgets::clWhite    ? core::Colour::White
+                    : c == widgets::clYellow ? core::Colour::Yellow
+                                             : core::Colour::Red;
+    v.extraShown = shown(d.extraClock);
+    v.extra = d.extraClock->caption();
+    const auto card = [](const widgets::Label* l) { return shown(l) ? l->caption() : QString(); };
+    v.title = card(d.cardTitle);
+    v.kirmizi.club = card(d.redClub);
+    v.mavi.club = card(d.blueClub);
     return v;
 }
 

@@ -46,15 +46,15 @@ public:
     void startBout(const QString& minutes = QStringLiteral("03"),
                    const QString& seconds = QStringLiteral("00"));
     // The mat's three timers: the bout's seconds, its tenths, the extra time.
-    const mat::DeadlineTimer& timer1() const { return mat->clock().timer(core::TimerId::Mac); }
-    const mat::DeadlineTimer& timer2() const { return mat->clock().timer(core::TimerId::Salise); }
-    const mat::DeadlineTimer& timer3() const { return mat->clock().timer(core::TimerId::Ek); }
+    const mat::DeadlineTimer& boutTimer() const { return mat->clock().timer(core::TimerId::Mac); }
+    const mat::DeadlineTimer& tenthsTimer() const { return mat->clock().timer(core::TimerId::Salise); }
+    const mat::DeadlineTimer& extraTimer() const { return mat->clock().timer(core::TimerId::Ek); }
     // Ticks of the three timers, delivered as the timers deliver them.
-    void tick1() { timer1().onTimer(); }
-    void tick2() { timer2().onTimer(); }
-    void tick3() { timer3().onTimer(); }
+    void tickBout() { boutTimer().onTimer(); }
+    void tickTenths() { tenthsTimer().onTimer(); }
+    void tickExtra() { extraTimer().onTimer(); }
     // The mat's clock runs on a time of the test's own: real time never ticks it, and a test
-    // moves it on by hand (the ticks due wait for the event loop, or for tickN()).
+    // moves it on by hand (the ticks due wait for the event loop, or for a tick call above).
     static void advance(qint64 ms);
     static qint64 now();
     // The machine's clock for the rest of this console's life (the real event loop's ticks).

@@ -29,11 +29,11 @@ namespace {
 
 // A score on the board before the bad input: it must survive it.
 void scoreSomething(Console& c) {
-    c->ChkSkorDuzenle->setChecked(true);
-    c.click(c->BitBtnKirmiziIppon);
-    c.click(c->BitBtnMaviYuko);
-    c.click(c->BitBtn14);
-    c.click(c->BitBtn11);
+    c->editAfterBoutBox->setChecked(true);
+    c.click(c->redIppon);
+    c.click(c->blueYuko);
+    c.click(c->redC2);
+    c.click(c->blueSenshu);
 }
 
 void verifyScoreKept(Console& c) {
@@ -41,16 +41,16 @@ void verifyScoreKept(Console& c) {
     QCOMPARE(c->mat().bout().Puan_Mavi, 1);
     QCOMPARE(c->mat().bout().Ceza_Kirmizi, 2);
     QVERIFY(c->mat().bout().Senshu_Mavi);
-    QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("3"));
-    QCOMPARE(c.board().PanelMaviPuan->caption(), QStringLiteral("1"));
+    QCOMPARE(c->redScore->caption(), QStringLiteral("3"));
+    QCOMPARE(c.board().blueScore->caption(), QStringLiteral("1"));
 }
 
 const QString kInvalid = QStringLiteral("%1: '%2' geçerli bir tam sayı değil");
 
 QString boxName(const QString& box) {
     return QStringLiteral("%1 (%2)").arg(
-        box.startsWith(QStringLiteral("Mac")) ? QStringLiteral("Maç süresi") : QStringLiteral("Ek süre"),
-        box.endsWith(QStringLiteral("Dakika")) ? QStringLiteral("dakika") : QStringLiteral("saniye"));
+        box.startsWith(QStringLiteral("bout")) ? QStringLiteral("Maç süresi") : QStringLiteral("Ek süre"),
+        box.contains(QStringLiteral("Minutes")) ? QStringLiteral("dakika") : QStringLiteral("saniye"));
 }
 
 } // namespace
@@ -75,45 +75,45 @@ void TestBadInput::durationText_data() {
     };
     constexpr bool typed = false, pasted = true;
     // Digits go in as they are.
-    ok("one digit", "MacDakika", "7", typed, "7", 420);
-    ok("seconds", "MacSaniye", "45", typed, "45", 45);
-    ok("longest bout", "MacDakika", "35791394", typed, "35791394", 2147483640);
-    ok("pasted digits", "EkDakika", "01", pasted, "01", 70);
-    ok("10,000 characters of leading zeros", "MacDakika", zeros + "3", pasted, zeros + "3", 180);
+    ok("one digit", "boutMinutesBox", "7", typed, "7", 420);
+    ok("seconds", "boutSecondsBox", "45", typed, "45", 45);
+    ok("longest bout", "boutMinutesBox", "35791394", typed, "35791394", 2147483640);
+    ok("pasted digits", "extraMinutesBox", "01", pasted, "01", 70);
+    ok("10,000 characters of leading zeros", "boutMinutesBox", zeros + "3", pasted, zeros + "3", 180);
     // Typed: every key that is not a digit is refused, the digits stay.
-    ok("leading blanks", "MacDakika", "   2", typed, "2", 120);
-    ok("plus sign", "MacDakika", "+1", typed, "1", 60);
-    ok("minus sign", "MacSaniye", "-5", typed, "5", 5);
-    ok("dollar hex", "MacSaniye", "$2D", typed, "2", 2);
-    ok("0x hex", "MacSaniye", "0x1e", typed, "01", 1);
-    ok("decimal comma", "MacDakika", "1,5", typed, "15", 900);
-    ok("letter O for zero", "MacSaniye", "3O", typed, "3", 3);
-    bad("letters only", "EkSaniye", "on", typed, "");
-    bad("a blank only", "MacDakika", " ", typed, "");
+    ok("leading blanks", "boutMinutesBox", "   2", typed, "2", 120);
+    ok("plus sign", "boutMinutesBox", "+1", typed, "1", 60);
+    ok("minus sign", "boutSecondsBox", "-5", typed, "5", 5);
+    ok("dollar hex", "boutSecondsBox", "$2D", typed, "2", 2);
+    ok("0x hex", "boutSecondsBox", "0x1e", typed, "01", 1);
+    ok("decimal comma", "boutMinutesBox", "1,5", typed, "15", 900);
+    ok("letter O for zero", "boutSecondsBox", "3O", typed, "3", 3);
+    bad("letters only", "extraSecondsBox", "on", typed, "");
+    bad("a blank only", "boutMinutesBox", " ", typed, "");
     // Pasted: the white space a spreadsheet's cell brings goes, anything else is refused whole.
-    ok("a cell's line end", "MacSaniye", "30\n", pasted, "30", 30);
-    ok("tab before", "MacDakika", "\t5", pasted, "5", 300);
-    ok("no-break space before", "MacDakika", QString::fromUtf8("\u00A05"), pasted, "5", 300);
-    ok("10,000 blanks before", "MacDakika", QString(9999, QLatin1Char(' ')) + "1", pasted, "1", 60);
-    ok("blank inside", "MacDakika", "1 0", pasted, "10", 600);
-    ok("pasted letters", "MacDakika", "1e2", pasted, "02", 120);
-    ok("pasted negative", "MacDakika", "-1", pasted, "02", 120);
-    ok("pasted hex", "MacSaniye", "$2D", pasted, "02", 2);
-    ok("pasted time", "MacDakika", "2:30", pasted, "02", 120);
-    ok("NUL after", "MacDakika", QString(QLatin1Char('5')) + QChar(0), pasted, "02", 120);
-    ok("devanagari digit", "MacDakika", QString::fromUtf8("३"), pasted, "02", 120);
-    ok("superscript two", "MacDakika", QString::fromUtf8("²"), pasted, "02", 120);
-    ok("mathematical bold digit", "MacDakika", QString::fromUtf8("𝟑"), pasted, "02", 120);
-    ok("10,000 letters", "MacSaniye", QString(10000, QLatin1Char('x')), pasted, "02", 2);
-    ok("extra time letters", "EkSaniye", "on", pasted, "02", 2);
+    ok("a cell's line end", "boutSecondsBox", "30\n", pasted, "30", 30);
+    ok("tab before", "boutMinutesBox", "\t5", pasted, "5", 300);
+    ok("no-break space before", "boutMinutesBox", QString::fromUtf8("\u00A05"), pasted, "5", 300);
+    ok("10,000 blanks before", "boutMinutesBox", QString(9999, QLatin1Char(' ')) + "1", pasted, "1", 60);
+    ok("blank inside", "boutMinutesBox", "1 0", pasted, "10", 600);
+    ok("pasted letters", "boutMinutesBox", "1e2", pasted, "02", 120);
+    ok("pasted negative", "boutMinutesBox", "-1", pasted, "02", 120);
+    ok("pasted hex", "boutSecondsBox", "$2D", pasted, "02", 2);
+    ok("pasted time", "boutMinutesBox", "2:30", pasted, "02", 120);
+    ok("NUL after", "boutMinutesBox", QString(QLatin1Char('5')) + QChar(0), pasted, "02", 120);
+    ok("devanagari digit", "boutMinutesBox", QString::fromUtf8("३"), pasted, "02", 120);
+    ok("superscript two", "boutMinutesBox", QString::fromUtf8("²"), pasted, "02", 120);
+    ok("mathematical bold digit", "boutMinutesBox", QString::fromUtf8("𝟑"), pasted, "02", 120);
+    ok("10,000 letters", "boutSecondsBox", QString(10000, QLatin1Char('x')), pasted, "02", 2);
+    ok("extra time letters", "extraSecondsBox", "on", pasted, "02", 2);
     // What the digits alone cannot make right.
-    bad("pasted nothing", "MacSaniye", QString(), pasted, "");
-    bad("40 nines, quoted whole", "MacSaniye", QString(40, QLatin1Char('9')), pasted,
+    bad("pasted nothing", "boutSecondsBox", QString(), pasted, "");
+    bad("40 nines, quoted whole", "boutSecondsBox", QString(40, QLatin1Char('9')), pasted,
         QString(40, QLatin1Char('9')));
-    bad("10,000 nines, quoted in part", "MacDakika", QString(10000, QLatin1Char('9')), pasted,
+    bad("10,000 nines, quoted in part", "boutMinutesBox", QString(10000, QLatin1Char('9')), pasted,
         QString(10000, QLatin1Char('9')));
     QTest::newRow("one second too long")
-        << "MacSaniye"
+        << "boutSecondsBox"
         << "08" << typed << "08" << -1
         << "Maç süresi: '35791394:08' geçerli bir süre değil: saniye olarak sayılamayacak kadar uzun";
 }
@@ -130,11 +130,11 @@ void TestBadInput::durationText() {
     Console c;
     QVERIFY(bringConsoleForward(c)); // its activation is the first reset
     scoreSomething(c);
-    c->ComboBoxMacDakika->setText(QStringLiteral("00"));
-    c->ComboBoxMacSaniye->setText(QStringLiteral("00"));
+    c->boutMinutesBox->setText(QStringLiteral("00"));
+    c->boutSecondsBox->setText(QStringLiteral("00"));
     if (QTest::currentDataTag() == QByteArray("one second too long"))
-        c->ComboBoxMacDakika->setText(QStringLiteral("35791394"));
-    auto* combo = c->findChild<vcl::ComboBox*>(QStringLiteral("ComboBox") + box);
+        c->boutMinutesBox->setText(QStringLiteral("35791394"));
+    auto* combo = c->findChild<widgets::ComboBox*>(box);
     QVERIFY(combo);
     combo->setText(QStringLiteral("02"));
     if (pasted) {
@@ -144,31 +144,31 @@ void TestBadInput::durationText() {
         QVERIFY(typeKeys(combo->lineEdit(), text));
     }
     QCOMPARE(combo->text(), held);
-    const bool bout = box.startsWith(QStringLiteral("Mac"));
-    c.click(bout ? c->BitBtnBaslatDurdur : c->BitBtnEkSureBaslatDurdur);
+    const bool bout = box.startsWith(QStringLiteral("bout"));
+    c.click(bout ? c->startButton : c->extraStartButton);
 
     if (seconds >= 0) {
         QVERIFY2(c.errors.isEmpty(), qPrintable(c.errors.join(QLatin1Char('\n'))));
         if (bout) {
             QCOMPARE(c->mat().bout().Sure_Mac, seconds);
             QCOMPARE(c->mat().bout().Mac_DevamEdiyor, seconds > 0);
-            QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("0")); // a start clears the last bout
+            QCOMPARE(c->redScore->caption(), QStringLiteral("0")); // a start clears the last bout
         } else {
             QCOMPARE(c->mat().bout().Sure_Ek, seconds);
-            QCOMPARE(c.board().PanelEkSaat->caption(), core::TimeText(seconds));
+            QCOMPARE(c.board().extraClock->caption(), core::TimeText(seconds));
             verifyScoreKept(c);
         }
         return;
     }
     QCOMPARE(c.errors, QStringList{error});
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
-    QVERIFY(!c.timer1().enabled() && !c.timer3().enabled());
+    QVERIFY(!c.boutTimer().enabled() && !c.extraTimer().enabled());
     verifyScoreKept(c);
     // Once the text is put right, the same button works.
     combo->setText(QStringLiteral("01"));
-    c.click(bout ? c->BitBtnBaslatDurdur : c->BitBtnEkSureBaslatDurdur);
+    c.click(bout ? c->startButton : c->extraStartButton);
     QCOMPARE(c.errors.size(), 1);
-    QVERIFY(bout ? c->mat().bout().Mac_DevamEdiyor : c.timer3().enabled());
+    QVERIFY(bout ? c->mat().bout().Mac_DevamEdiyor : c.extraTimer().enabled());
 }
 
 // The real error box for a text of 10,000 characters is no larger than the screen, shows its
@@ -176,7 +176,7 @@ void TestBadInput::durationText() {
 void TestBadInput::longTextErrorBoxFitsTheScreen() {
     Console c;
     QVERIFY(bringConsoleForward(c));
-    c->ComboBoxMacDakika->setText(QString(10000, QLatin1Char('x')));
+    c->boutMinutesBox->setText(QString(10000, QLatin1Char('x')));
     platform::setErrorSink({});
     QRect boxGeometry;
     int widest = INT_MIN; // how far the widest word of the message reaches past its label
@@ -200,7 +200,7 @@ void TestBadInput::longTextErrorBoxFitsTheScreen() {
         ok->click();
     };
     QTimer::singleShot(0, watch);
-    c.click(c->BitBtnBaslatDurdur);
+    c.click(c->startButton);
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(text, QStringLiteral("Maç süresi (dakika): '%1' geçerli bir tam sayı değil")
                        .arg(quotedAsInMessages(QString(10000, QLatin1Char('x')))));
@@ -254,18 +254,18 @@ void TestBadInput::nameText() {
     Console c;
     QVERIFY(bringConsoleForward(c));
     scoreSomething(c);
-    vcl::Edit* edit = c->EditKirmiziSporcu;
+    widgets::Edit* edit = c->redNameEdit;
     edit->selectAll();
     if (pasted)
         pasteOver(edit, text);
     else
         QVERIFY(typeKeys(edit, text));
     QCOMPARE(edit->text(), shown);
-    c.click(c->SpeedButton1);
-    QCOMPARE(c.board().LabelKirmiziSporcu->caption(), edit->text());
-    c.click(c->BitBtnMaviYuko, true);
-    c.click(c->BitBtnMaviYuko);
-    QCOMPARE(c->LabelKirmiziSporcu->caption(), edit->text());
+    c.click(c->redNameSend);
+    QCOMPARE(c.board().redName->caption(), edit->text());
+    c.click(c->blueYuko, true);
+    c.click(c->blueYuko);
+    QCOMPARE(c->redName->caption(), edit->text());
     QVERIFY(!c.board().grab().isNull());
     QVERIFY(!c->grab().isNull());
     verifyScoreKept(c);

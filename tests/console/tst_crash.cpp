@@ -14,7 +14,7 @@ void TestCrash::crashLeavesATrace_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("function"); // the one that crashed
     QTest::addColumn<QStringList>("lines");
-    const QString click = QStringLiteral("last input: click on QPushButton 'BitBtnKirmiziYuko'");
+    const QString click = QStringLiteral("last input: click on QPushButton 'redYuko'");
     QTest::newRow("segmentation fault")
         << "segv"
         << "probeCrashBySegv"

@@ -6,7 +6,7 @@
 
 #include "platform/errors.h"
 #include "platform/monitors.h"
-#include "vcl/colors.h"
+#include "widgets/colors.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -66,10 +66,10 @@ QByteArray wave(quint32 samples, quint32 claimed) {
 // Runs a bout of `seconds` to its end by ticks.
 void runOut(Console& c, int seconds) {
     for (int s = seconds; s > 1; --s)
-        c.tick1();
+        c.tickBout();
     for (int t = 0; t < 10; ++t)
-        c.tick2();
-    c.tick1();
+        c.tickTenths();
+    c.tickBout();
 }
 
 } // namespace
@@ -80,19 +80,19 @@ void TestFaults::soundFolderMissing() {
     Console c;
     c.activate();
     c.startBout(QStringLiteral("00"), QStringLiteral("16"));
-    c.click(c->BitBtnKirmiziIppon);
+    c.click(c->redIppon);
     runOut(c, 16); // passes 15 seconds and ends the bout
-    c.click(c->BitBtn25);
-    c.click(c->BitBtnEkSureBaslatDurdur);
+    c.click(c->declareWinnerButton);
+    c.click(c->extraStartButton);
     for (int i = 0; i < 10; ++i)
-        c.tick3();
+        c.tickExtra();
     // The bout ran as with sound: no message, no cue, nothing left running.
     QVERIFY(c.errors.isEmpty());
     QVERIFY(c.sounds.isEmpty());
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
-    QVERIFY(shown(c.board().PanelGalipKirmizi));
-    QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("3"));
-    QVERIFY(!c.timer1().enabled() && !c.timer2().enabled() && !c.timer3().enabled());
+    QVERIFY(shown(c.board().redWinnerFlag));
+    QCOMPARE(c->redScore->caption(), QStringLiteral("3"));
+    QVERIFY(!c.boutTimer().enabled() && !c.tenthsTimer().enabled() && !c.extraTimer().enabled());
 }
 
 void TestFaults::damagedCueAtTheEnd_data() {
@@ -118,13 +118,13 @@ void TestFaults::damagedCueAtTheEnd() {
     Console c;
     c.activate();
     c.startBout(QStringLiteral("00"), QStringLiteral("03"));
-    c.click(c->BitBtnMaviWazaari);
+    c.click(c->blueWazaari);
     runOut(c, 3);
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
-    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
-    QCOMPARE(c.board().PanelMacSaat->fontColor(), vcl::clWhite);
-    QVERIFY(!c.timer1().enabled() && !c.timer2().enabled());
-    QCOMPARE(c->PanelMaviPuan->caption(), QStringLiteral("2"));
+    QCOMPARE(c->startButton->caption(), QStringLiteral("B A Ş L A T"));
+    QCOMPARE(c.board().boutClock->fontColor(), widgets::clWhite);
+    QVERIFY(!c.boutTimer().enabled() && !c.tenthsTimer().enabled());
+    QCOMPARE(c->blueScore->caption(), QStringLiteral("2"));
     QCOMPARE(c.sounds.contains(QStringLiteral("buzzertwice.wav")), plays);
     if (plays) {
         QVERIFY(c.errors.isEmpty());
@@ -135,7 +135,7 @@ void TestFaults::damagedCueAtTheEnd() {
     // The next bout starts as ever.
     c.startBout(QStringLiteral("00"), QStringLiteral("30"));
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
-    QCOMPARE(c->PanelMaviPuan->caption(), QStringLiteral("0"));
+    QCOMPARE(c->blueScore->caption(), QStringLiteral("0"));
 }
 
 // The buzzer sounds in the middle of a reset when the chosen duration is 15 seconds: a damaged
@@ -145,26 +145,26 @@ void TestFaults::damagedBuzzerDoesNotCutAReset() {
     QVERIFY(cue.write(QByteArray("not a wave file")));
     Console c;
     c.activate();
-    c->ComboBoxMacDakika->setText(QStringLiteral("00"));
-    c->ComboBoxMacSaniye->setText(QStringLiteral("15"));
-    c->ChkSkorDuzenle->setChecked(true);
-    c.click(c->BitBtnKirmiziIppon);
-    c.click(c->BitBtn5);
-    c.click(c->BitBtn17);
-    c.click(c->BitBtn6);
-    c.click(c->BitBtn28);
+    c->boutMinutesBox->setText(QStringLiteral("00"));
+    c->boutSecondsBox->setText(QStringLiteral("15"));
+    c->editAfterBoutBox->setChecked(true);
+    c.click(c->redIppon);
+    c.click(c->redSenshu);
+    c.click(c->redH);
+    c.click(c->redVr);
+    c.click(c->declareRedButton);
     c.errors.clear();
 
-    c.click(c->BitBtn1); // clear: the reset draws 00:15 and asks for the buzzer
+    c.click(c->clearBoardButton); // clear: the reset draws 00:15 and asks for the buzzer
     QCOMPARE(c.errors.size(), 1);
     QVERIFY(c.errors.first().contains(QStringLiteral("buzzer.wav")));
     for (const TScoreDisplay* d : bothDisplays(c)) {
-        QCOMPARE(d->PanelKirmiziPuan->caption(), QStringLiteral("0"));
-        QCOMPARE(d->PanelMacSaat->caption(), QStringLiteral("00:15"));
+        QCOMPARE(d->redScore->caption(), QStringLiteral("0"));
+        QCOMPARE(d->boutClock->caption(), QStringLiteral("00:15"));
         QCOMPARE(lampPattern(*d, true), QStringLiteral("00000"));
-        QVERIFY(d->PanelSenshuKirmizi->isHidden());
-        QVERIFY(d->PanelKirmiziVR->isHidden());
-        QVERIFY(d->PanelGalipKirmizi->isHidden());
+        QVERIFY(d->redSenshuMark->isHidden());
+        QVERIFY(d->redVrMark->isHidden());
+        QVERIFY(d->redWinnerFlag->isHidden());
     }
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
     // The activation that the closing box gives back does not reset and report again: no
@@ -174,10 +174,10 @@ void TestFaults::damagedBuzzerDoesNotCutAReset() {
     QCOMPARE(c.errors.size(), 1);
 
     c.errors.clear();
-    c.click(c->BitBtnBaslatDurdur); // the start resets too, and then runs
+    c.click(c->startButton); // the start resets too, and then runs
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
-    QVERIFY(c.timer1().enabled());
-    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D U R D U R"));
+    QVERIFY(c.boutTimer().enabled());
+    QCOMPARE(c->startButton->caption(), QStringLiteral("D U R D U R"));
     QVERIFY(c.sounds.contains(QStringLiteral("baslat.wav")));
     QCOMPARE(c.errors.size(), 1); // one box for the click, though the buzzer was asked for three times
     QVERIFY(c.errors.first().contains(QStringLiteral("buzzer.wav")));
@@ -223,29 +223,29 @@ void TestFaults::monitorRemovedAndAddedDuringABout() {
     c.activate();
     c.startBout(QStringLiteral("00"), QStringLiteral("30"));
     QVERIFY(c.board().isVisible());
-    c.tick1();
+    c.tickBout();
 
     // The projector cable is pulled: the scoreboard goes, the bout and the preview go on.
     now = {real.at(0)};
-    c->MonitorRemoved(second);
+    c->monitorRemoved(second);
     QVERIFY(c.board().isHidden());
-    c.click(c->BitBtnKirmiziYuko);
-    c.tick1();
-    QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("1"));
-    QCOMPARE(c->PanelMacSaat->caption(), QStringLiteral("00:28"));
-    c.click(c->BitBtnScoreboard); // with one monitor the toggle cannot show it
+    c.click(c->redYuko);
+    c.tickBout();
+    QCOMPARE(c->redScore->caption(), QStringLiteral("1"));
+    QCOMPARE(c->boutClock->caption(), QStringLiteral("00:28"));
+    c.click(c->boardButton); // with one monitor the toggle cannot show it
     QVERIFY(c.board().isHidden());
-    QVERIFY(c.timer1().enabled());
+    QVERIFY(c.boutTimer().enabled());
 
     // Plugged in again: the next toggle shows the running bout there.
     now = {real.at(0), second};
-    c.click(c->BitBtnScoreboard);
+    c.click(c->boardButton);
     QVERIFY(c.board().isVisible());
     if (twoMonitors()) QCOMPARE(c.board().geometry(), second); // offscreen places only on its own monitors
-    QCOMPARE(c.board().PanelKirmiziPuan->caption(), QStringLiteral("1"));
-    QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:28"));
-    c.tick1();
-    QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:27"));
+    QCOMPARE(c.board().redScore->caption(), QStringLiteral("1"));
+    QCOMPARE(c.board().boutClock->caption(), QStringLiteral("00:28"));
+    c.tickBout();
+    QCOMPARE(c.board().boutClock->caption(), QStringLiteral("00:27"));
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
     QVERIFY(c.errors.isEmpty());
     platform::setMonitorOverride({});
@@ -257,22 +257,22 @@ void TestFaults::closeKeyDuringABout() {
     Console c;
     c.activate();
     c.startBout(QStringLiteral("00"), QStringLiteral("20"));
-    c.click(c->BitBtnMaviIppon);
-    c.tick1();
+    c.click(c->blueIppon);
+    c.tickBout();
     QWindow* w = c.board().windowHandle();
     QVERIFY(w);
     QCloseEvent closeKey; // what the window system sends for the close key
     QCoreApplication::sendEvent(w, &closeKey);
     QVERIFY(c.board().isHidden());
     QVERIFY(c->frmScoreboard);
-    QVERIFY(c.timer1().enabled());
-    c.tick1();
-    c.click(c->BitBtnMaviYuko);
-    QCOMPARE(c->PanelMacSaat->caption(), QStringLiteral("00:18"));
-    QCOMPARE(c->PanelMaviPuan->caption(), QStringLiteral("4"));
-    c.click(c->BitBtnScoreboard);
+    QVERIFY(c.boutTimer().enabled());
+    c.tickBout();
+    c.click(c->blueYuko);
+    QCOMPARE(c->boutClock->caption(), QStringLiteral("00:18"));
+    QCOMPARE(c->blueScore->caption(), QStringLiteral("4"));
+    c.click(c->boardButton);
     QVERIFY(c.board().isVisible());
-    QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:18"));
+    QCOMPARE(c.board().boutClock->caption(), QStringLiteral("00:18"));
     runOut(c, 18);
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QCOMPARE(c.sounds.count(QStringLiteral("buzzertwice.wav")), 1);
@@ -296,15 +296,15 @@ void TestFaults::consoleClosedDuringABout() {
     c.startBout(QStringLiteral("00"), QStringLiteral("05"));
     if (phase == 1) {
         for (int s = 5; s > 1; --s)
-            c.tick1();
-        c.tick2();
-        QVERIFY(c.timer2().enabled());
+            c.tickBout();
+        c.tickTenths();
+        QVERIFY(c.tenthsTimer().enabled());
     }
     if (phase == 2) {
-        c.click(c->BitBtnBaslatDurdur);
-        c.click(c->BitBtnEkSureBaslatDurdur);
+        c.click(c->startButton);
+        c.click(c->extraStartButton);
     }
-    QVERIFY(c.timer1().enabled() || c.timer3().enabled());
+    QVERIFY(c.boutTimer().enabled() || c.extraTimer().enabled());
     QPointer<TfrmScoreboard> board = c->frmScoreboard;
     Console::advance(5000); // ticks are due
 
@@ -319,7 +319,7 @@ void TestFaults::consoleClosedDuringABout() {
     // As main() runs it: the loop returns when the console closes.
     QVERIFY2(QCoreApplication::exec() == 0, "the program did not end with the console");
     QVERIFY(board.isNull());
-    QVERIFY(!c.timer1().enabled() && !c.timer2().enabled() && !c.timer3().enabled());
+    QVERIFY(!c.boutTimer().enabled() && !c.tenthsTimer().enabled() && !c.extraTimer().enabled());
     QCoreApplication::processEvents(); // whatever was due is delivered now, into nothing
     QVERIFY(c.errors.isEmpty());
 }
@@ -331,7 +331,7 @@ void TestFaults::errorBoxOpenWhileTheClockTicks() {
     Console::useRealTime(); // real time: the box's own event loop must deliver the ticks
     c.activate();
     c.startBout(QStringLiteral("00"), QStringLiteral("02"));
-    c.click(c->BitBtnBaslatDurdur); // paused
+    c.click(c->startButton); // paused
     QVERIFY(baslat.write(QByteArray("not a wave file")));
     platform::setErrorSink({}); // the real error box
 
@@ -349,25 +349,25 @@ void TestFaults::errorBoxOpenWhileTheClockTicks() {
         text = box->text();
         endedInside = QTest::qWaitFor(
             [&] {
-                if (seen.isEmpty() || seen.last() != c.board().PanelMacSaat->caption())
-                    seen << c.board().PanelMacSaat->caption();
+                if (seen.isEmpty() || seen.last() != c.board().boutClock->caption())
+                    seen << c.board().boutClock->caption();
                 return !c->mat().bout().Mac_DevamEdiyor;
             },
             10000);
         box->button(QMessageBox::Ok)->click();
     };
     QTimer::singleShot(0, watch);
-    c.click(c->BitBtnBaslatDurdur); // resumes, then the damaged start cue raises the box
+    c.click(c->startButton); // resumes, then the damaged start cue raises the box
     QCOMPARE(boxes, 1);
     QVERIFY2(text.contains(QStringLiteral("baslat.wav")), qPrintable(text));
     QVERIFY2(endedInside, qPrintable(seen.join(QLatin1Char(' '))));
     // The tenths, then the end, while the box was open.
     const QRegularExpression tenths(QStringLiteral("^00:0(1\\.10|0\\.[1-9])$"));
     QVERIFY2(seen.indexOf(tenths) >= 0, qPrintable(seen.join(QLatin1Char(' '))));
-    QCOMPARE(c->PanelMacSaat->caption(), QStringLiteral("00:00.0"));
+    QCOMPARE(c->boutClock->caption(), QStringLiteral("00:00.0"));
     QCOMPARE(c.sounds.count(QStringLiteral("buzzertwice.wav")), 1);
-    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
-    QVERIFY(!c.timer1().enabled() && !c.timer2().enabled());
+    QCOMPARE(c->startButton->caption(), QStringLiteral("B A Ş L A T"));
+    QVERIFY(!c.boutTimer().enabled() && !c.tenthsTimer().enabled());
     QVERIFY(!QApplication::activeModalWidget());
 }
 

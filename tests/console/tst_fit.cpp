@@ -6,9 +6,9 @@
 #include "support.h"
 
 #include "i18n/language.h"
-#include "vcl/colors.h"
-#include "vcl/controls.h"
-#include "vcl/placement.h"
+#include "widgets/colors.h"
+#include "widgets/controls.h"
+#include "widgets/placement.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -20,7 +20,7 @@
 #include <climits>
 #include <cmath>
 
-using namespace vcl;
+using namespace widgets;
 
 namespace {
 
@@ -38,8 +38,8 @@ struct InLanguage {
 // The board's "CEZA" is in the language asked for: English rows really try the English word.
 void checkCezaLanguage(const TScoreDisplay& d, const QString& language) {
     const QString ceza = QCoreApplication::translate("Scoreboard", "CEZA");
-    QCOMPARE(d.LabelKirmiziCeza->caption(), ceza);
-    QCOMPARE(d.LabelMaviCeza->caption(), ceza);
+    QCOMPARE(d.redPenaltyCaption->caption(), ceza);
+    QCOMPARE(d.bluePenaltyCaption->caption(), ceza);
     QCOMPARE(ceza == QLatin1String("CEZA"), language == QLatin1String("tr"));
 }
 
@@ -177,35 +177,35 @@ QList<Element> elementsOf(const TScoreDisplay& d) {
             if (shown(w)) box = box.united(boxOf(w));
         if (!box.isEmpty()) list.append({name, box});
     };
-    const std::array<Label*, 5> redCaptions{d.LabelKirmiziCezaC1, d.LabelKirmiziCezaC2, d.LabelKirmiziCezaC3,
-                                            d.LabelKirmiziCezaC4, d.LabelKirmiziCezaC5};
-    const std::array<Label*, 5> blueCaptions{d.LabelMaviCezaC1, d.LabelMaviCezaC2, d.LabelMaviCezaC3,
-                                             d.LabelMaviCezaC4, d.LabelMaviCezaC5};
-    const auto redLamps = d.kirmiziLamps(), blueLamps = d.maviLamps();
+    const std::array<Label*, 5> redCaptions{d.redLampCaption1, d.redLampCaption2, d.redLampCaption3,
+                                            d.redLampCaption4, d.redLampCaption5};
+    const std::array<Label*, 5> blueCaptions{d.blueLampCaption1, d.blueLampCaption2, d.blueLampCaption3,
+                                             d.blueLampCaption4, d.blueLampCaption5};
+    const auto redLamps = d.redLamps(), blueLamps = d.blueLamps();
     for (int k = 0; k < 5; ++k) {
         add(QStringLiteral("red lamp %1").arg(k + 1), {redLamps[size_t(k)], redCaptions[size_t(k)]});
         add(QStringLiteral("blue lamp %1").arg(k + 1), {blueLamps[size_t(k)], blueCaptions[size_t(k)]});
     }
-    add("red name", {d.LabelKirmiziSporcu});
-    add("red CEZA", {d.LabelKirmiziCeza});
-    add("red emblem", {d.Image1});
-    add("red senshu", {d.PanelSenshuKirmizi});
-    add("red score", {d.PanelKirmiziPuan});
-    add("red flag", {d.PanelGalipKirmizi});
-    add("red VR", {d.PanelKirmiziVR});
-    add("blue name", {d.LabelMaviSporcu});
-    add("blue CEZA", {d.LabelMaviCeza});
-    add("blue emblem", {d.Image2});
-    add("blue senshu", {d.PanelSenshuMavi});
-    add("blue score", {d.PanelMaviPuan});
-    add("blue flag", {d.PanelGalipMavi});
-    add("blue VR", {d.PanelMaviVR});
-    add("clock", {d.PanelMacSaat});
-    add("extra clock", {d.PanelEkSaat});
-    add("logo", {d.Image3});
-    add("title", {d.LabelBaslik});
-    add("red club", {d.LabelKirmiziKulup});
-    add("blue club", {d.LabelMaviKulup});
+    add("red name", {d.redName});
+    add("red CEZA", {d.redPenaltyCaption});
+    add("red emblem", {d.redEmblem});
+    add("red senshu", {d.redSenshuMark});
+    add("red score", {d.redScore});
+    add("red flag", {d.redWinnerFlag});
+    add("red VR", {d.redVrMark});
+    add("blue name", {d.blueName});
+    add("blue CEZA", {d.bluePenaltyCaption});
+    add("blue emblem", {d.blueEmblem});
+    add("blue senshu", {d.blueSenshuMark});
+    add("blue score", {d.blueScore});
+    add("blue flag", {d.blueWinnerFlag});
+    add("blue VR", {d.blueVrMark});
+    add("clock", {d.boutClock});
+    add("extra clock", {d.extraClock});
+    add("logo", {d.logo});
+    add("title", {d.cardTitle});
+    add("red club", {d.redClub});
+    add("blue club", {d.blueClub});
     return list;
 }
 
@@ -214,14 +214,14 @@ QList<Element> elementsOf(const TScoreDisplay& d) {
 void checkCaptionsWhole(const TScoreDisplay& d, QList<QWidget*> only = {}) {
     QList<QWidget*> captions = only;
     if (only.isEmpty())
-        captions = {d.LabelBaslik,     d.LabelKirmiziKulup, d.LabelMaviKulup, d.LabelKirmiziSporcu,
-                    d.LabelMaviSporcu, d.LabelKirmiziCeza,  d.LabelMaviCeza,  d.PanelKirmiziPuan,
-                    d.PanelMaviPuan,   d.PanelKirmiziVR,    d.PanelMaviVR,    d.PanelSenshuKirmizi,
-                    d.PanelSenshuMavi, d.PanelMacSaat,      d.PanelEkSaat};
+        captions = {d.cardTitle,      d.redClub,           d.blueClub,           d.redName,
+                    d.blueName,       d.redPenaltyCaption, d.bluePenaltyCaption, d.redScore,
+                    d.blueScore,      d.redVrMark,         d.blueVrMark,         d.redSenshuMark,
+                    d.blueSenshuMark, d.boutClock,         d.extraClock};
     if (only.isEmpty())
-        for (auto* l : {d.LabelKirmiziCezaC1, d.LabelKirmiziCezaC2, d.LabelKirmiziCezaC3,
-                        d.LabelKirmiziCezaC4, d.LabelKirmiziCezaC5, d.LabelMaviCezaC1, d.LabelMaviCezaC2,
-                        d.LabelMaviCezaC3, d.LabelMaviCezaC4, d.LabelMaviCezaC5})
+        for (auto* l : {d.redLampCaption1, d.redLampCaption2, d.redLampCaption3, d.redLampCaption4,
+                        d.redLampCaption5, d.blueLampCaption1, d.blueLampCaption2, d.blueLampCaption3,
+                        d.blueLampCaption4, d.blueLampCaption5})
             captions.append(l);
     for (QWidget* w : captions) {
         if (!shown(w)) continue;
@@ -268,22 +268,22 @@ struct Busy {
     Busy(const Names& names, const core::Card& card = {}) {
         c.activate();
         c.mat->setCard(card);
-        c->EditKirmiziSporcu->setText(QString::fromUtf8(names.kirmizi));
-        c->EditMaviSporcu->setText(QString::fromUtf8(names.mavi));
-        c.click(c->SpeedButton1);
-        c.click(c->SpeedButton2);
+        c->redNameEdit->setText(QString::fromUtf8(names.kirmizi));
+        c->blueNameEdit->setText(QString::fromUtf8(names.mavi));
+        c.click(c->redNameSend);
+        c.click(c->blueNameSend);
         c.startBout();
         for (int i = 0; i < 4; ++i)
-            c.click(c->BitBtnKirmiziIppon);
+            c.click(c->redIppon);
         for (int i = 0; i < 3; ++i)
-            c.click(c->BitBtnMaviIppon);
-        c.click(c->BitBtn5);
-        c.click(c->BitBtn24, true);
-        c->ChkSkorDuzenle->setChecked(true);
-        c.click(c->BitBtn6);
-        c.click(c->BitBtn12);
-        c.click(c->BitBtnEkSureBaslatDurdur);
-        c.click(c->BitBtn25);
+            c.click(c->blueIppon);
+        c.click(c->redSenshu);
+        c.click(c->endBoutButton, true);
+        c->editAfterBoutBox->setChecked(true);
+        c.click(c->redVr);
+        c.click(c->blueVr);
+        c.click(c->extraStartButton);
+        c.click(c->declareWinnerButton);
         core::View v = shownView(c.board());
         for (core::SideView* s : {&v.kirmizi, &v.mavi}) {
             s->senshu = s->vr = s->winner = true;
@@ -392,9 +392,9 @@ void TestFit::board() {
     QCOMPARE(b.devicePixelRatioF(), qgetenv("PLINTHOR_MONITORS") == "hidpi" ? 2.0 : 1.0);
 
     // The bands still fill the window in their colours.
-    QCOMPARE(b.Panel4->geometry().bottom(), size.height() - 1);
-    QCOMPARE(b.Panel2->width(), size.width() - 2);
-    QVERIFY(b.Panel3->height() > b.Panel2->height() / 2);
+    QCOMPARE(b.bottomBand->geometry().bottom(), size.height() - 1);
+    QCOMPARE(b.redBand->width(), size.width() - 2);
+    QVERIFY(b.blueBand->height() > b.redBand->height() / 2);
 
     // PLINTHOR_FIT_PICTURES=<folder> keeps what every row looked like, to look at.
     if (const QString folder = qEnvironmentVariable("PLINTHOR_FIT_PICTURES"); !folder.isEmpty())
@@ -412,7 +412,7 @@ void TestFit::board() {
     checkCaptionsWhole(b);
 
     // The scores in full, and nothing else drawn over their digits.
-    for (Panel* score : {b.PanelKirmiziPuan, b.PanelMaviPuan}) {
+    for (Panel* score : {b.redScore, b.blueScore}) {
         const QImage own = ownPicture(score);
         const QRect ink = inkBox(own);
         QVERIFY(!ink.isEmpty());
@@ -425,20 +425,19 @@ void TestFit::board() {
     }
 
     const int full = qMax(1, qRound(75 * expectedScale(size)));
-    checkName(b.LabelKirmiziSporcu, {b.PanelSenshuKirmizi, b.PanelKirmiziPuan, b.PanelGalipKirmizi}, full);
-    checkName(b.LabelMaviSporcu, {b.PanelSenshuMavi, b.PanelMaviPuan, b.PanelGalipMavi}, full);
-    QVERIFY(qAbs(stageScale(b.Panel2) - expectedScale(size)) < 1e-9);
+    checkName(b.redName, {b.redSenshuMark, b.redScore, b.redWinnerFlag}, full);
+    checkName(b.blueName, {b.blueSenshuMark, b.blueScore, b.blueWinnerFlag}, full);
+    QVERIFY(qAbs(stageScale(b.redBand) - expectedScale(size)) < 1e-9);
     if (card) {
-        QCOMPARE(b.LabelBaslik->caption(), core::cardTitleShown(kCards[names]));
-        QCOMPARE(b.LabelKirmiziKulup->caption(), kCards[names].redClub);
-        QCOMPARE(b.LabelMaviKulup->caption(), kCards[names].blueClub);
+        QCOMPARE(b.cardTitle->caption(), core::cardTitleShown(kCards[names]));
+        QCOMPARE(b.redClub->caption(), kCards[names].redClub);
+        QCOMPARE(b.blueClub->caption(), kCards[names].blueClub);
         const auto scaled = [&](int px) { return qMax(1, qRound(px * expectedScale(size))); };
-        checkName(b.LabelBaslik, {b.PanelSenshuKirmizi, b.PanelKirmiziPuan, b.PanelGalipKirmizi}, scaled(28));
-        checkName(b.LabelKirmiziKulup, {b.PanelSenshuKirmizi, b.PanelKirmiziPuan, b.PanelGalipKirmizi},
-                  scaled(26));
-        checkName(b.LabelMaviKulup, {b.PanelSenshuMavi, b.PanelMaviPuan, b.PanelGalipMavi}, scaled(26));
+        checkName(b.cardTitle, {b.redSenshuMark, b.redScore, b.redWinnerFlag}, scaled(28));
+        checkName(b.redClub, {b.redSenshuMark, b.redScore, b.redWinnerFlag}, scaled(26));
+        checkName(b.blueClub, {b.blueSenshuMark, b.blueScore, b.blueWinnerFlag}, scaled(26));
     } else {
-        for (QWidget* w : {b.LabelBaslik, b.LabelKirmiziKulup, b.LabelMaviKulup})
+        for (QWidget* w : {b.cardTitle, b.redClub, b.blueClub})
             QVERIFY(!shown(w));
     }
 }
@@ -458,14 +457,14 @@ void TestFit::shrinksEvenly() {
     TfrmScoreboard& b = busy.c.board();
     const qreal s = expectedScale(size);
     resizeBoard(b, (QSizeF(size) / s).toSize());
-    QCOMPARE(stageScale(b.Panel2), 1.0);
+    QCOMPARE(stageScale(b.redBand), 1.0);
     struct At {
         QWidget* w;
         QRect rect;
         int font;
     };
     QList<At> large;
-    for (QWidget* band : {b.Panel2, b.Panel3, b.Panel4})
+    for (QWidget* band : {b.redBand, b.blueBand, b.bottomBand})
         for (QWidget* w : band->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             large.append({w, w->geometry(), w->font().pixelSize()});
     QCOMPARE(int(large.size()), int(TScoreDisplay::ElementCount));
@@ -478,7 +477,7 @@ void TestFit::shrinksEvenly() {
         QVERIFY2(qAbs(at.w->x() - want.x()) <= slack && qAbs(at.w->y() - want.y()) <= slack,
                  qPrintable(what + QLatin1Char(' ') + describe(at.w->geometry())));
         if (qobject_cast<Label*>(at.w)) {
-            if (at.w == b.LabelKirmiziSporcu || at.w == b.LabelMaviSporcu) continue; // fitted to their room
+            if (at.w == b.redName || at.w == b.blueName) continue; // fitted to their room
         } else {
             QVERIFY2(qAbs(at.w->width() - want.width()) <= slack &&
                          qAbs(at.w->height() - want.height()) <= slack,
@@ -491,7 +490,7 @@ void TestFit::shrinksEvenly() {
     // And back: the designed fonts again.
     resizeBoard(b, QSize(1920, 1080));
     for (const At& at : large)
-        if (at.w != b.LabelKirmiziSporcu && at.w != b.LabelMaviSporcu && !qobject_cast<Shape*>(at.w) &&
+        if (at.w != b.redName && at.w != b.blueName && !qobject_cast<Shape*>(at.w) &&
             !qobject_cast<Image*>(at.w))
             QCOMPARE(at.w->font().pixelSize(), at.font);
 }
@@ -501,15 +500,15 @@ void TestFit::bandsKeepTheirShares() {
     Busy busy(kNames[0]);
     TfrmScoreboard& b = busy.c.board();
     resizeBoard(b, QSize(1920, 1080));
-    const qreal bottom = qreal(b.Panel4->height()) / b.height(),
-                red = qreal(b.Panel2->height()) / b.Panel5->height();
+    const qreal bottom = qreal(b.bottomBand->height()) / b.height(),
+                red = qreal(b.redBand->height()) / b.upperBand->height();
     for (const QSize& s : {QSize(1024, 768), QSize(3840, 2160), QSize(1366, 768)}) {
         resizeBoard(b, s);
-        QVERIFY2(qAbs(b.Panel4->height() - bottom * s.height()) <= 1,
-                 qPrintable(QString::number(b.Panel4->height())));
-        QVERIFY2(qAbs(b.Panel2->height() - red * b.Panel5->height()) <= 1,
-                 qPrintable(QString::number(b.Panel2->height())));
-        QVERIFY(b.Panel3->height() >= b.Panel2->height() - 3);
+        QVERIFY2(qAbs(b.bottomBand->height() - bottom * s.height()) <= 1,
+                 qPrintable(QString::number(b.bottomBand->height())));
+        QVERIFY2(qAbs(b.redBand->height() - red * b.upperBand->height()) <= 1,
+                 qPrintable(QString::number(b.redBand->height())));
+        QVERIFY(b.blueBand->height() >= b.redBand->height() - 3);
     }
 }
 
@@ -548,35 +547,32 @@ void TestFit::preview() {
                      qPrintable(ceza.name + QLatin1Char(' ') + describe(ceza.box) + QLatin1String(" over ") +
                                 other.name + QLatin1Char(' ') + describe(other.box)));
     }
-    checkCaptionsWhole(*c, {c->LabelKirmiziCeza, c->LabelMaviCeza});
-    QCOMPARE(c->LabelKirmiziSporcu->caption(), QString::fromUtf8(kNames[names].kirmizi));
-    QCOMPARE(c->LabelMaviSporcu->caption(), QString::fromUtf8(kNames[names].mavi));
-    checkName(c->LabelKirmiziSporcu, {c->PanelSenshuKirmizi, c->PanelKirmiziPuan, c->PanelGalipKirmizi}, 35);
-    checkName(c->LabelMaviSporcu, {c->PanelSenshuMavi, c->PanelMaviPuan, c->PanelGalipMavi}, 35);
-    QCOMPARE(shown(c->LabelBaslik), card);
-    QCOMPARE(shown(c->LabelKirmiziKulup), card);
-    QCOMPARE(shown(c->LabelMaviKulup), card);
+    checkCaptionsWhole(*c, {c->redPenaltyCaption, c->bluePenaltyCaption});
+    QCOMPARE(c->redName->caption(), QString::fromUtf8(kNames[names].kirmizi));
+    QCOMPARE(c->blueName->caption(), QString::fromUtf8(kNames[names].mavi));
+    checkName(c->redName, {c->redSenshuMark, c->redScore, c->redWinnerFlag}, 35);
+    checkName(c->blueName, {c->blueSenshuMark, c->blueScore, c->blueWinnerFlag}, 35);
+    QCOMPARE(shown(c->cardTitle), card);
+    QCOMPARE(shown(c->redClub), card);
+    QCOMPARE(shown(c->blueClub), card);
     if (card) {
-        QCOMPARE(c->LabelBaslik->caption(), core::cardTitleShown(kCards[names]));
-        checkName(c->LabelBaslik, {c->PanelSenshuKirmizi, c->PanelKirmiziPuan, c->PanelGalipKirmizi}, 17);
-        checkName(c->LabelKirmiziKulup, {c->PanelSenshuKirmizi, c->PanelKirmiziPuan, c->PanelGalipKirmizi},
-                  21);
-        checkName(c->LabelMaviKulup, {c->PanelSenshuMavi, c->PanelMaviPuan, c->PanelGalipMavi}, 21);
+        QCOMPARE(c->cardTitle->caption(), core::cardTitleShown(kCards[names]));
+        checkName(c->cardTitle, {c->redSenshuMark, c->redScore, c->redWinnerFlag}, 17);
+        checkName(c->redClub, {c->redSenshuMark, c->redScore, c->redWinnerFlag}, 21);
+        checkName(c->blueClub, {c->blueSenshuMark, c->blueScore, c->blueWinnerFlag}, 21);
         // Each line clear of the next: the card's line, the name, the club, the lamps.
-        for (auto [side, lamp] : {std::pair{c->LabelKirmiziKulup, c->Shape_KirmiziCeza1},
-                                  std::pair{c->LabelMaviKulup, c->Shape_MaviCeza1}}) {
-            const Label* name = side == c->LabelKirmiziKulup ? c->LabelKirmiziSporcu : c->LabelMaviSporcu;
+        for (auto [side, lamp] : {std::pair{c->redClub, c->redLamp1}, std::pair{c->blueClub, c->blueLamp1}}) {
+            const Label* name = side == c->redClub ? c->redName : c->blueName;
             QVERIFY(name->geometry().bottom() < side->y());
             QVERIFY(side->geometry().bottom() < lamp->y());
         }
-        QVERIFY(c->LabelBaslik->geometry().bottom() < c->LabelKirmiziSporcu->y());
+        QVERIFY(c->cardTitle->geometry().bottom() < c->redName->y());
     }
     // The short names are drawn as they always were.
     if (names == 0) {
-        QCOMPARE(c->LabelKirmiziSporcu->font().pixelSize(), 35);
-        QCOMPARE(c->LabelKirmiziSporcu->width(),
-                 qCeil(QFontMetricsF(c->LabelKirmiziSporcu->font())
-                           .horizontalAdvance(c->LabelKirmiziSporcu->caption())));
+        QCOMPARE(c->redName->font().pixelSize(), 35);
+        QCOMPARE(c->redName->width(),
+                 qCeil(QFontMetricsF(c->redName->font()).horizontalAdvance(c->redName->caption())));
     }
 }
 
@@ -710,15 +706,15 @@ void TestFit::cardTakesOnlyItsOwnPixels() {
     Console c;
     c.activate();
     c->show();
-    c->EditKirmiziSporcu->setText(QStringLiteral("ÖZTÜRKMENOĞLU"));
-    c.click(c->SpeedButton1);
+    c->redNameEdit->setText(QStringLiteral("ÖZTÜRKMENOĞLU"));
+    c.click(c->redNameSend);
     c.startBout();
-    c.click(c->BitBtnKirmiziIppon);
-    c.click(c->BitBtn5); // red senshu
-    c.click(c->BitBtn12);
+    c.click(c->redIppon);
+    c.click(c->redSenshu); // red senshu
+    c.click(c->blueVr);
     TfrmScoreboard& b = c.board();
     resizeBoard(b, size);
-    QWidget* preview = c->ScrollBox1->client();
+    QWidget* preview = c->previewScroll->client();
     const auto pictures = [&] { return std::pair{b.grab().toImage(), preview->grab().toImage()}; };
     // Every element as laid out: where, whether shown, its font and caption.
     const auto elements = [&] {
@@ -771,7 +767,7 @@ void TestFit::cardTakesOnlyItsOwnPixels() {
           std::tuple{static_cast<const TScoreDisplay*>(&*c), before.second, with.second}}) {
         QWidget* root = display == &b ? static_cast<QWidget*>(&b) : preview;
         QList<QRect> boxes;
-        for (QWidget* l : {display->LabelBaslik, display->LabelKirmiziKulup, display->LabelMaviKulup}) {
+        for (QWidget* l : {display->cardTitle, display->redClub, display->blueClub}) {
             QVERIFY(shown(l));
             boxes.append(QRect(l->mapTo(root, QPoint(0, 0)), l->size()));
         }
@@ -802,7 +798,7 @@ namespace {
 // line inside the button's own room for text, each label inside its panel and clear of its
 // neighbours, the check box's text inside the box, each status panel's text inside its panel.
 void checkConsoleWhole(Console& c, const QString& when) {
-    for (BitBtn* b : c->Panel1->findChildren<BitBtn*>()) {
+    for (BitBtn* b : c->controlArea->findChildren<BitBtn*>()) {
         QStyleOptionButton opt;
         opt.initFrom(b);
         opt.text = b->text();
@@ -814,7 +810,7 @@ void checkConsoleWhole(Console& c, const QString& when) {
                                 .arg(advance)
                                 .arg(room.width())));
     }
-    for (Label* l : c->Panel1->findChildren<Label*>()) {
+    for (Label* l : c->controlArea->findChildren<Label*>()) {
         const QString what = when + QLatin1Char(' ') + l->objectName() + QLatin1String(" \"") + l->caption() +
                              QLatin1Char('"');
         QCOMPARE(l->shownText(), l->caption());
@@ -827,7 +823,7 @@ void checkConsoleWhole(Console& c, const QString& when) {
                          qPrintable(what + QLatin1String(" over ") + other->objectName()));
     }
     {
-        CheckBox* box = c->ChkSkorDuzenle;
+        CheckBox* box = c->editAfterBoutBox;
         QStyleOptionButton opt;
         opt.initFrom(box);
         opt.text = box->text();
@@ -841,10 +837,11 @@ void checkConsoleWhole(Console& c, const QString& when) {
     // The status bar's own words (the organisation's name and the mat's notes are not the
     // console's): the sound's panel holds its note only on a machine without sound, and must
     // have room for it all the same.
-    const QList<QLabel*> panels = c->StatusBar1->findChildren<QLabel*>();
-    for (int i : {int(kPanelUrun), int(kPanelSurum), int(kPanelYapan), int(kPanelSes)}) {
+    const QList<QLabel*> panels = c->statusBar->findChildren<QLabel*>();
+    for (int i : {int(kPanelProduct), int(kPanelVersion), int(kPanelMaker), int(kPanelSound)}) {
         const QLabel* p = panels[i];
-        const QString text = i == kPanelSes ? QCoreApplication::translate("TfrmMain", "Ses yok") : p->text();
+        const QString text =
+            i == kPanelSound ? QCoreApplication::translate("TfrmMain", "Ses yok") : p->text();
         const QFontMetricsF fm(p->font());
         const int indent =
             p->indent() < 0 ? (p->frameWidth() > 0 ? qRound(fm.horizontalAdvance(QLatin1Char('x')) / 2) : 0)
@@ -874,13 +871,12 @@ void TestFit::consoleCaptions() {
     QCoreApplication::processEvents();
     QCOMPARE(c->size(), QSize(1212, 779));
     // The English rows try English words.
-    QCOMPARE(c->BitBtnBaslatDurdur->caption() == QStringLiteral("B A Ş L A T"),
-             language == QLatin1String("tr"));
+    QCOMPARE(c->startButton->caption() == QStringLiteral("B A Ş L A T"), language == QLatin1String("tr"));
     checkConsoleWhole(c, QStringLiteral("at rest"));
     c.startBout();
-    c.click(c->BitBtnEkSureBaslatDurdur);
+    c.click(c->extraStartButton);
     checkConsoleWhole(c, QStringLiteral("running"));
-    c.click(c->BitBtnBaslatDurdur);
+    c.click(c->startButton);
     checkConsoleWhole(c, QStringLiteral("paused"));
 }
 
@@ -913,12 +909,12 @@ void TestFit::captionChangeLeavesNoTrace() {
     c->show();
     QVERIFY(QTest::qWaitForWindowExposed(c.form.get()));
     // The console's copy of the clock, and the board's on its own monitor.
-    QList<Panel*> clocks{c->PanelMacSaat};
+    QList<Panel*> clocks{c->boutClock};
     if (QGuiApplication::screens().size() > 1) {
         TfrmScoreboard& b = c.board();
         b.show();
         QVERIFY(QTest::qWaitForWindowExposed(&b));
-        clocks << b.PanelMacSaat;
+        clocks << b.boutClock;
     }
     for (Panel* clock : clocks) {
         const QString what = clock->window()->objectName() + QLatin1Char(' ') + clock->objectName();

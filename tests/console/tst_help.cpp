@@ -22,7 +22,7 @@ const QByteArray kList = "Maç No;Kategori;Kırmızı;Kırmızı Kulüp;Mavi;Mav
                          "8;KIZ YILDIZLAR -48 KG;NUR EL;ORDU SK;SU AY;RİZE SK;\r\n";
 
 QString stateLine(Console& c) {
-    return c->LabelDurum->text();
+    return c->stateLine->text();
 }
 
 // Answers the question that the next modal box asks, and counts the boxes.
@@ -95,7 +95,7 @@ void TestHelp::tooltipsOnHoverWithoutAClick() {
     QApplication::setActiveWindow(&other);
     if (QApplication::activeWindow() != &other) QSKIP("this platform gives no active window");
     QVERIFY(c->testAttribute(Qt::WA_AlwaysShowToolTips));
-    QWidget* b = c->BitBtnKirmiziIppon;
+    QWidget* b = c->redIppon;
     QTest::mouseMove(b, b->rect().center());
     QTest::mouseMove(b, b->rect().center() + QPoint(1, 1));
     QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 3000);
@@ -109,21 +109,21 @@ void TestHelp::stateLineThroughABout() {
     QVERIFY2(stateLine(c).contains(QStringLiteral("B A Ş L A T")), qPrintable(stateLine(c)));
     c.startBout(QStringLiteral("00"), QStringLiteral("02"));
     QCOMPARE(stateLine(c), QStringLiteral("Maç sürüyor: durdurmak için Space"));
-    c.click(c->BitBtnBaslatDurdur);
+    c.click(c->startButton);
     QCOMPARE(stateLine(c), QStringLiteral("Maç durdu: sürdürmek için D E V A M (Space)"));
-    c.click(c->BitBtnBaslatDurdur);
+    c.click(c->startButton);
     for (int s = 0; s < 3 && c.bout().Mac_DevamEdiyor; ++s) {
         for (int t = 0; t < 10; ++t)
-            c.tick2();
-        c.tick1();
+            c.tickTenths();
+        c.tickBout();
     }
     QVERIFY(!c.bout().Mac_DevamEdiyor);
     QCOMPARE(stateLine(c), QStringLiteral("Süre bitti: galibi ilan edin (F8, F6 ya da F10)"));
-    c.click(c->BitBtn28);
+    c.click(c->declareRedButton);
     QVERIFY2(stateLine(c).startsWith(QStringLiteral("Sonuç ilan edildi.")), qPrintable(stateLine(c)));
     // Ended by hand: the line says so.
     c.startBout();
-    c.click(c->BitBtn24, true);
+    c.click(c->endBoutButton, true);
     QCOMPARE(stateLine(c), QStringLiteral("Maç bitirildi: galibi ilan edin (F8, F6 ya da F10)"));
 }
 
@@ -139,9 +139,9 @@ void TestHelp::stateLineWithTheList() {
     QCOMPARE(stateLine(c), QStringLiteral("Sıradaki maç 7: EDA AK – ECE UZ (F7)"));
     QTest::keyClick(c.form.get(), Qt::Key_F7);
     QCOMPARE(stateLine(c), QStringLiteral("Maç 7 hazır: başlatmak için B A Ş L A T (Space)"));
-    c.click(c->BitBtnBaslatDurdur);
-    c.click(c->BitBtn24, true);
-    c.click(c->BitBtn29);
+    c.click(c->startButton);
+    c.click(c->endBoutButton, true);
+    c.click(c->declareBlueButton);
     QCOMPARE(stateLine(c), QStringLiteral("Sonuç ilan edildi. Sıradaki maç 8: NUR EL – SU AY (F7)"));
 }
 
@@ -152,7 +152,7 @@ void TestHelp::stateLineAfterARestore() {
         c->mat().keepBoutsIn(dir.filePath("data"));
         c.activate();
         c.startBout();
-        c.click(c->BitBtnKirmiziYuko);
+        c.click(c->redYuko);
         c->mat().flushSaved();
     }
     Console c;
@@ -160,28 +160,28 @@ void TestHelp::stateLineAfterARestore() {
     QCOMPARE(c.bout().Puan_Kirmizi, 1);
     QCOMPARE(stateLine(c),
              QStringLiteral("Kesilen maç geri yüklendi ve duruyor: sürdürmek için D E V A M (Space)"));
-    c.click(c->BitBtnKirmiziYuko); // a correction while paused: still the restored bout
+    c.click(c->redYuko); // a correction while paused: still the restored bout
     QVERIFY(stateLine(c).startsWith(QStringLiteral("Kesilen maç")));
-    c.click(c->BitBtnBaslatDurdur);
-    c.click(c->BitBtnBaslatDurdur);
+    c.click(c->startButton);
+    c.click(c->startButton);
     QCOMPARE(stateLine(c), QStringLiteral("Maç durdu: sürdürmek için D E V A M (Space)"));
 }
 
 void TestHelp::endWithoutCtrlSaysSo() {
     Console c;
     c.activate();
-    c.click(c->BitBtn24); // between bouts it has nothing to end and says nothing
+    c.click(c->endBoutButton); // between bouts it has nothing to end and says nothing
     QVERIFY(!stateLine(c).contains(QStringLiteral("Ctrl")));
     c.startBout();
     for (const bool byKey : {false, true}) {
         if (byKey)
             QTest::keyClick(c.form.get(), Qt::Key_End);
         else
-            c.click(c->BitBtn24);
+            c.click(c->endBoutButton);
         QVERIFY(c.bout().Mac_DevamEdiyor);
         QVERIFY2(stateLine(c).contains(QStringLiteral("Ctrl+End")), qPrintable(stateLine(c)));
     }
-    c.click(c->BitBtn24, true);
+    c.click(c->endBoutButton, true);
     QVERIFY(!c.bout().Mac_DevamEdiyor);
     QVERIFY2(stateLine(c).contains(QStringLiteral("galibi ilan edin")), qPrintable(stateLine(c)));
 }
@@ -198,7 +198,7 @@ void TestHelp::closingDuringABoutAsksOnce() {
     QCOMPARE(no.asked, 1);
     QVERIFY(c->isVisible());
     QVERIFY(c.bout().Mac_DevamEdiyor);
-    QVERIFY(c.timer1().enabled());
+    QVERIFY(c.boutTimer().enabled());
     Answer yes{0, QMessageBox::Yes};
     yes.arm();
     QVERIFY(c->close());

@@ -95,22 +95,22 @@ void TestInhibit::screenAwakeDuringABout() {
         QCOMPARE(m_inhibits, QStringList());
         c.startBout(QStringLiteral("00"), QStringLiteral("02"));
         QCOMPARE(m_inhibits, taken);
-        c.click(c->BitBtnBaslatDurdur); // pause
-        c.click(c->BitBtnBaslatDurdur); // resume
-        c.click(c->BitBtnKirmiziYuko);
+        c.click(c->startButton); // pause
+        c.click(c->startButton); // resume
+        c.click(c->redYuko);
         QCOMPARE(m_inhibits, taken);
 
         if (end == QStringLiteral("ctrl end")) {
-            c.click(c->BitBtn24, true);
+            c.click(c->endBoutButton, true);
         } else if (end == QStringLiteral("ticks")) {
-            c.tick1();
+            c.tickBout();
             QCOMPARE(m_inhibits, taken); // the last second still runs
-            c.tick1();
+            c.tickBout();
         } else if (end == QStringLiteral("minus")) {
-            c.click(c->BitBtnBaslatDurdur);
-            c.click(c->BitBtn27);
+            c.click(c->startButton);
+            c.click(c->minusSecondButton);
             QCOMPARE(m_inhibits, taken);
-            c.click(c->BitBtn27);
+            c.click(c->minusSecondButton);
         } else if (end == QStringLiteral("close")) {
             c->close();
         } else {
@@ -119,7 +119,7 @@ void TestInhibit::screenAwakeDuringABout() {
         QCOMPARE(m_inhibits, released);
         QVERIFY(!platform::screenKeptAwake());
         if (again) {
-            c.click(c->BitBtnBaslatDurdur);
+            c.click(c->startButton);
             QCOMPARE(m_inhibits, released + taken);
         }
     }
@@ -240,7 +240,7 @@ void TestInhibit::dbusInhibitAroundABout() {
     const QString inhibit = QStringLiteral("Inhibit %1 %2 -> 42").arg(app, kReason);
     QTRY_COMPARE(services.screenSaver.log, QStringList{inhibit});
     QTRY_COMPARE(services.power.log, QStringList{inhibit});
-    c.click(c->BitBtn24, true);
+    c.click(c->endBoutButton, true);
     const QStringList held{inhibit, QStringLiteral("UnInhibit 42")};
     QTRY_COMPARE(services.screenSaver.log, held);
     QTRY_COMPARE(services.power.log, held);
@@ -283,7 +283,7 @@ void TestInhibit::noBusBreaksNothing() {
         c.activate();
         c.startBout();
         QVERIFY(platform::screenKeptAwake());
-        c.click(c->BitBtn24, true);
+        c.click(c->endBoutButton, true);
         QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
         QVERIFY(!platform::screenKeptAwake());
         QCOMPARE(c.errors, QStringList());

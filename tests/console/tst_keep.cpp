@@ -70,16 +70,16 @@ private:
 
 void endBout(Console& c, const QString& how) {
     if (how == QLatin1String("clock")) {
-        c.tick1();
-        c.tick1();
+        c.tickBout();
+        c.tickBout();
         for (int i = 0; i < 10; ++i)
-            c.tick2();
-        c.tick1();
+            c.tickTenths();
+        c.tickBout();
     } else if (how == QLatin1String("minus")) {
         for (int i = 0; i < 3; ++i)
-            c.click(c->BitBtn27);
+            c.click(c->minusSecondButton);
     } else {
-        c.click(c->BitBtn24, true);
+        c.click(c->endBoutButton, true);
     }
 }
 
@@ -104,7 +104,7 @@ void TestKeep::activationKeepsTheUndeclaredResult() {
     QWidget other;
     QVERIFY(bringConsoleForward(c));
     c.startBout(QStringLiteral("00"), QStringLiteral("03"));
-    c.click(c->BitBtnKirmiziIppon);
+    c.click(c->redIppon);
     // The bout ends while another window is active (keys on the scoreboard, a click that the
     // window manager activates the console for only afterwards).
     QVERIFY(activateOther(other));
@@ -112,9 +112,9 @@ void TestKeep::activationKeepsTheUndeclaredResult() {
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     QVERIFY(c->mat().bout().resultPending());
 
-    QAbstractButton* button = declare == QLatin1String("25")   ? c->BitBtn25
-                              : declare == QLatin1String("28") ? c->BitBtn28
-                                                               : c->BitBtn29;
+    QAbstractButton* button = declare == QLatin1String("25")   ? c->declareWinnerButton
+                              : declare == QLatin1String("28") ? c->declareRedButton
+                                                               : c->declareBlueButton;
     if (!after) QVERIFY(bringConsoleForward(c));
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 3); // the activation kept it
     c.sounds.clear();
@@ -123,9 +123,9 @@ void TestKeep::activationKeepsTheUndeclaredResult() {
     const bool red = declare != QLatin1String("29");
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 3);
     for (const TScoreDisplay* d : bothDisplays(c)) {
-        QCOMPARE(shown(d->PanelGalipKirmizi), red);
-        QCOMPARE(shown(d->PanelGalipMavi), !red);
-        QCOMPARE(d->PanelKirmiziPuan->caption(), QStringLiteral("3"));
+        QCOMPARE(shown(d->redWinnerFlag), red);
+        QCOMPARE(shown(d->blueWinnerFlag), !red);
+        QCOMPARE(d->redScore->caption(), QStringLiteral("3"));
     }
     QCOMPARE(c.sounds, QStringList{QStringLiteral("kazanan.wav")});
     QVERIFY(!c->mat().bout().resultPending());
@@ -134,30 +134,30 @@ void TestKeep::activationKeepsTheUndeclaredResult() {
     QVERIFY(activateOther(other));
     QVERIFY(bringConsoleForward(c));
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
-    QVERIFY(!shown(c.board().PanelGalipKirmizi) && !shown(c.board().PanelGalipMavi));
+    QVERIFY(!shown(c.board().redWinnerFlag) && !shown(c.board().blueWinnerFlag));
 }
 
 void TestKeep::clearAndStartStillReset() {
     Console c;
     c.activate();
     c.startBout(QStringLiteral("00"), QStringLiteral("03"));
-    c.click(c->BitBtnMaviWazaari);
-    c.click(c->BitBtn24, true);
+    c.click(c->blueWazaari);
+    c.click(c->endBoutButton, true);
     // A correction keeps the result waiting; "GALİBİ İLAN ET" with nothing to decide too.
-    c.click(c->ChkSkorDuzenle);
-    c.click(c->BitBtnKirmiziWazaari);
-    c.click(c->ChkSkorDuzenle);
-    c.click(c->BitBtn25);
+    c.click(c->editAfterBoutBox);
+    c.click(c->redWazaari);
+    c.click(c->editAfterBoutBox);
+    c.click(c->declareWinnerButton);
     c.activate();
     QCOMPARE(c->mat().bout().Puan_Mavi, 2);
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 2);
-    c.click(c->BitBtn1); // "Scoreboard Temizle"
+    c.click(c->clearBoardButton); // "Scoreboard Temizle"
     QCOMPARE(c->mat().bout().Puan_Mavi, 0);
     QVERIFY(!c->mat().bout().resultPending());
 
     c.startBout(QStringLiteral("00"), QStringLiteral("03"));
-    c.click(c->BitBtnMaviWazaari);
-    c.click(c->BitBtn24, true);
+    c.click(c->blueWazaari);
+    c.click(c->endBoutButton, true);
     c.startBout(QStringLiteral("00"), QStringLiteral("03")); // a new bout resets as ever
     QCOMPARE(c->mat().bout().Puan_Mavi, 0);
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
@@ -170,18 +170,18 @@ void TestKeep::restartBringsTheBoutBackPaused() {
         Console a;
         a->mat().keepBoutsIn(dir.path());
         a.activate();
-        a->EditKirmiziSporcu->setText(QStringLiteral("ŞÜKRÜ, \"ÖZ\""));
-        a.click(a->SpeedButton1);
+        a->redNameEdit->setText(QStringLiteral("ŞÜKRÜ, \"ÖZ\""));
+        a.click(a->redNameSend);
         a.startBout(QStringLiteral("00"), QStringLiteral("05"));
-        a.click(a->BitBtnKirmiziWazaari);
-        a.click(a->BitBtnMaviIppon);
-        a.click(a->BitBtn15);
-        a.click(a->BitBtn12);
-        a.click(a->BitBtn5);
+        a.click(a->redWazaari);
+        a.click(a->blueIppon);
+        a.click(a->redC3);
+        a.click(a->blueVr);
+        a.click(a->redSenshu);
         for (int i = 0; i < 4; ++i)
-            a.tick1();
+            a.tickBout();
         for (int i = 0; i < 3; ++i)
-            a.tick2();
+            a.tickTenths();
         shownBefore = shownView(a.board());
         QCOMPARE(shownBefore.clock, QStringLiteral("00:00.7"));
         // Killed here: nothing closes, the objects just go.
@@ -193,24 +193,24 @@ void TestKeep::restartBringsTheBoutBackPaused() {
     expected.clockColour = core::Colour::White;
     QCOMPARE(shownView(b.board()), expected);
     QCOMPARE(shownView(*b), expected);
-    QCOMPARE(b->BitBtnBaslatDurdur->caption(), QStringLiteral("D E V A M"));
-    QCOMPARE(b->EditKirmiziSporcu->text(), QStringLiteral("ŞÜKRÜ, \"ÖZ\""));
+    QCOMPARE(b->startButton->caption(), QStringLiteral("D E V A M"));
+    QCOMPARE(b->redNameEdit->text(), QStringLiteral("ŞÜKRÜ, \"ÖZ\""));
     // The duration boxes come back too: the next bout starts with them.
-    QCOMPARE(b->ComboBoxMacDakika->text(), QStringLiteral("00"));
-    QCOMPARE(b->ComboBoxMacSaniye->text(), QStringLiteral("05"));
+    QCOMPARE(b->boutMinutesBox->text(), QStringLiteral("00"));
+    QCOMPARE(b->boutSecondsBox->text(), QStringLiteral("05"));
     QCOMPARE(b->mat().inputs().boutSeconds, QStringLiteral("05"));
-    QVERIFY(!b->StatusBar1->panelText(kPanelKayit).isEmpty());
+    QVERIFY(!b->statusBar->panelText(kPanelKeeping).isEmpty());
     QCOMPARE(b->mat().bout().Puan_Kirmizi, 2);
     QCOMPARE(b->mat().bout().Ceza_Kirmizi, 3);
     // The operator goes on from there: the tenths run out, and the bout ends.
-    b.click(b->BitBtnBaslatDurdur);
-    QCOMPARE(b->BitBtnBaslatDurdur->caption(), QStringLiteral("D U R D U R"));
+    b.click(b->startButton);
+    QCOMPARE(b->startButton->caption(), QStringLiteral("D U R D U R"));
     for (int i = 0; i < 7; ++i)
-        b.tick2();
-    b.tick1();
+        b.tickTenths();
+    b.tickBout();
     QVERIFY(!b->mat().bout().Mac_DevamEdiyor);
-    b.click(b->BitBtn25);
-    QVERIFY(shown(b.board().PanelGalipMavi)); // 3 to 2
+    b.click(b->declareWinnerButton);
+    QVERIFY(shown(b.board().blueWinnerFlag)); // 3 to 2
     b->mat().flushSaved();
 
     // Declared: nothing left to restore.
@@ -253,7 +253,7 @@ void TestKeep::damagedSaveIsSetAside() {
     Console c;
     c->mat().keepBoutsIn(dir.path());
     c.activate();
-    const QString note = c->StatusBar1->panelText(kPanelKayit);
+    const QString note = c->statusBar->panelText(kPanelKeeping);
     QVERIFY2(note.contains(QStringLiteral("bout.json.damaged")), qPrintable(note));
     const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("bout.json.damaged-*")});
     QCOMPARE(aside.size(), 1);
@@ -265,7 +265,7 @@ void TestKeep::damagedSaveIsSetAside() {
     // A clean start, and the bout is saved again.
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     c.startBout();
-    c.click(c->BitBtnKirmiziYuko);
+    c.click(c->redYuko);
     c->mat().flushSaved();
     Console again;
     again->mat().keepBoutsIn(dir.path());
@@ -284,11 +284,11 @@ void TestKeep::unwritableFolder() {
     c->mat().keepBoutsIn(notAFolder);
     c.activate();
     c.startBout();
-    c.click(c->BitBtnKirmiziIppon);
-    QTRY_VERIFY(c->StatusBar1->panelText(kPanelKayit).startsWith(QStringLiteral("Maç kaydedilemiyor")));
+    c.click(c->redIppon);
+    QTRY_VERIFY(c->statusBar->panelText(kPanelKeeping).startsWith(QStringLiteral("Maç kaydedilemiyor")));
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 3); // the bout runs on
-    c.tick1();
-    QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("02:59"));
+    c.tickBout();
+    QCOMPARE(c.board().boutClock->caption(), QStringLiteral("02:59"));
 }
 
 void TestKeep::resultsAreLogged() {
@@ -296,12 +296,12 @@ void TestKeep::resultsAreLogged() {
     Console c;
     c->mat().keepBoutsIn(dir.path());
     c.activate();
-    c->EditMaviSporcu->setText(QStringLiteral("=KAYA, \"ALİ\""));
+    c->blueNameEdit->setText(QStringLiteral("=KAYA, \"ALİ\""));
     c.startBout(QStringLiteral("00"), QStringLiteral("03"));
-    c.click(c->BitBtnMaviWazaari);
+    c.click(c->blueWazaari);
     for (int i = 0; i < 3; ++i)
-        c.click(c->BitBtn27); // ended with "-"
-    c.click(c->BitBtn25);
+        c.click(c->minusSecondButton); // ended with "-"
+    c.click(c->declareWinnerButton);
     const QString csv = dir.filePath(QStringLiteral("results.csv"));
     QFile f(csv);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -323,8 +323,8 @@ void TestKeep::oneClickOneChange() {
     Console c;
     c->mat().keepBoutsIn(dir.path());
     QVERIFY(c->mat().serveWeb(QHostAddress::LocalHost, 0));
-    c->ComboBoxMacDakika->setText(QStringLiteral("00"));
-    c->ComboBoxMacSaniye->setText(QStringLiteral("05"));
+    c->boutMinutesBox->setText(QStringLiteral("00"));
+    c->boutSecondsBox->setText(QStringLiteral("05"));
     const auto space = [&c] { QTest::keyClick(&*c, Qt::Key_Space); };
     struct Step {
         const char* name;
@@ -332,12 +332,12 @@ void TestKeep::oneClickOneChange() {
     };
     const Step steps[] = {
         {"activation", [&] { c.activate(); }},
-        {"Start", [&] { c.click(c->BitBtnBaslatDurdur); }},
-        {"a point", [&] { c.click(c->BitBtnKirmiziWazaari); }},
+        {"Start", [&] { c.click(c->startButton); }},
+        {"a point", [&] { c.click(c->redWazaari); }},
         {"Space: pause", space},
         {"Space: go on", space},
-        {"Ctrl+click on the end", [&] { c.click(c->BitBtn24, true); }},
-        {"declare", [&] { c.click(c->BitBtn25); }},
+        {"Ctrl+click on the end", [&] { c.click(c->endBoutButton, true); }},
+        {"declare", [&] { c.click(c->declareWinnerButton); }},
     };
     for (const Step& step : steps) {
         const mat::Counts before = c->mat().counts();
@@ -372,7 +372,7 @@ void TestKeep::boardPaintsAfterTheConsoleAtStart() {
         a->mat().keepBoutsIn(dir.path());
         a.activate();
         a.startBout();
-        a.click(a->BitBtnKirmiziIppon);
+        a.click(a->redIppon);
         a->mat().flushSaved();
     }
     Console b;

@@ -31,11 +31,15 @@ namespace {
 class ClickLog {
 public:
     explicit ClickLog(Console& c) {
-        for (QAbstractButton* b : c->findChildren<QAbstractButton*>())
-            QObject::connect(b, &QAbstractButton::clicked, b, [this, b] {
-                const auto* bb = qobject_cast<vcl::BitBtn*>(b);
-                clicks.append(b->objectName() + (bb && bb->ctrlHeld() ? QStringLiteral("^") : QString()));
-            });
+        for (QAbstractButton* b : c->findChildren<QAbstractButton*>()) {
+            if (auto* bb = qobject_cast<widgets::BitBtn*>(b))
+                QObject::connect(bb, &widgets::BitBtn::clickedWith, bb, [this, bb](bool ctrl) {
+                    clicks.append(bb->objectName() + (ctrl ? QStringLiteral("^") : QString()));
+                });
+            else
+                QObject::connect(b, &QAbstractButton::clicked, b,
+                                 [this, b] { clicks.append(b->objectName()); });
+        }
     }
     QStringList clicks;
 };
@@ -86,46 +90,46 @@ void TestKeys::keyMap_data() {
         const char* button;
     };
     const Row rows[] = {
-        {"Num 7", Qt::Key_7, true, "BitBtnKirmiziYuko"},
-        {"Num 8", Qt::Key_8, true, "BitBtnKirmiziWazaari"},
-        {"Num 9", Qt::Key_9, true, "BitBtnKirmiziIppon"},
-        {"Num 1", Qt::Key_1, true, "BitBtnMaviYuko"},
-        {"Num 2", Qt::Key_2, true, "BitBtnMaviWazaari"},
-        {"Num 3", Qt::Key_3, true, "BitBtnMaviIppon"},
-        {"Num 7 without NumLock", Qt::Key_Home, true, "BitBtnKirmiziYuko"},
-        {"Num 8 without NumLock", Qt::Key_Up, true, "BitBtnKirmiziWazaari"},
-        {"Num 9 without NumLock", Qt::Key_PageUp, true, "BitBtnKirmiziIppon"},
-        {"Num 1 without NumLock", Qt::Key_End, true, "BitBtnMaviYuko"},
-        {"Num 2 without NumLock", Qt::Key_Down, true, "BitBtnMaviWazaari"},
-        {"Num 3 without NumLock", Qt::Key_PageDown, true, "BitBtnMaviIppon"},
-        {"Q", Qt::Key_Q, false, "BitBtn5"},
-        {"W", Qt::Key_W, false, "BitBtn4"},
-        {"E", Qt::Key_E, false, "BitBtn13"},
-        {"R", Qt::Key_R, false, "BitBtn14"},
-        {"T", Qt::Key_T, false, "BitBtn15"},
-        {"Y", Qt::Key_Y, false, "BitBtn16"},
-        {"U", Qt::Key_U, false, "BitBtn17"},
-        {"I", Qt::Key_I, false, "BitBtn6"},
-        {"A", Qt::Key_A, false, "BitBtn11"},
-        {"S", Qt::Key_S, false, "BitBtn10"},
-        {"D", Qt::Key_D, false, "BitBtn18"},
-        {"F", Qt::Key_F, false, "BitBtn19"},
-        {"G", Qt::Key_G, false, "BitBtn20"},
-        {"H", Qt::Key_H, false, "BitBtn21"},
-        {"J", Qt::Key_J, false, "BitBtn22"},
-        {"K", Qt::Key_K, false, "BitBtn12"},
-        {"Space", Qt::Key_Space, false, "BitBtnBaslatDurdur"},
-        {"+", Qt::Key_Plus, false, "BitBtn26"},
-        {"-", Qt::Key_Minus, false, "BitBtn27"},
-        {"End", Qt::Key_End, false, "BitBtn24"},
-        {"F2", Qt::Key_F2, false, "BitBtnScoreboard"},
-        {"F4", Qt::Key_F4, false, "BitBtnEkSureBaslatDurdur"},
-        {"F6", Qt::Key_F6, false, "BitBtn28"},
-        {"F8", Qt::Key_F8, false, "BitBtn25"},
-        {"F10", Qt::Key_F10, false, "BitBtn29"},
-        {"F12", Qt::Key_F12, false, "BitBtn1"},
-        {"F5", Qt::Key_F5, false, "BitBtnMacListesi"},
-        {"F7", Qt::Key_F7, false, "BitBtnSonrakiMac"},
+        {"Num 7", Qt::Key_7, true, "redYuko"},
+        {"Num 8", Qt::Key_8, true, "redWazaari"},
+        {"Num 9", Qt::Key_9, true, "redIppon"},
+        {"Num 1", Qt::Key_1, true, "blueYuko"},
+        {"Num 2", Qt::Key_2, true, "blueWazaari"},
+        {"Num 3", Qt::Key_3, true, "blueIppon"},
+        {"Num 7 without NumLock", Qt::Key_Home, true, "redYuko"},
+        {"Num 8 without NumLock", Qt::Key_Up, true, "redWazaari"},
+        {"Num 9 without NumLock", Qt::Key_PageUp, true, "redIppon"},
+        {"Num 1 without NumLock", Qt::Key_End, true, "blueYuko"},
+        {"Num 2 without NumLock", Qt::Key_Down, true, "blueWazaari"},
+        {"Num 3 without NumLock", Qt::Key_PageDown, true, "blueIppon"},
+        {"Q", Qt::Key_Q, false, "redSenshu"},
+        {"W", Qt::Key_W, false, "redPenaltyStep"},
+        {"E", Qt::Key_E, false, "redC1"},
+        {"R", Qt::Key_R, false, "redC2"},
+        {"T", Qt::Key_T, false, "redC3"},
+        {"Y", Qt::Key_Y, false, "redHC"},
+        {"U", Qt::Key_U, false, "redH"},
+        {"I", Qt::Key_I, false, "redVr"},
+        {"A", Qt::Key_A, false, "blueSenshu"},
+        {"S", Qt::Key_S, false, "bluePenaltyStep"},
+        {"D", Qt::Key_D, false, "blueC1"},
+        {"F", Qt::Key_F, false, "blueC2"},
+        {"G", Qt::Key_G, false, "blueC3"},
+        {"H", Qt::Key_H, false, "blueHC"},
+        {"J", Qt::Key_J, false, "blueH"},
+        {"K", Qt::Key_K, false, "blueVr"},
+        {"Space", Qt::Key_Space, false, "startButton"},
+        {"+", Qt::Key_Plus, false, "plusSecondButton"},
+        {"-", Qt::Key_Minus, false, "minusSecondButton"},
+        {"End", Qt::Key_End, false, "endBoutButton"},
+        {"F2", Qt::Key_F2, false, "boardButton"},
+        {"F4", Qt::Key_F4, false, "extraStartButton"},
+        {"F6", Qt::Key_F6, false, "declareRedButton"},
+        {"F8", Qt::Key_F8, false, "declareWinnerButton"},
+        {"F10", Qt::Key_F10, false, "declareBlueButton"},
+        {"F12", Qt::Key_F12, false, "clearBoardButton"},
+        {"F5", Qt::Key_F5, false, "listButton"},
+        {"F7", Qt::Key_F7, false, "nextBoutButton"},
         // Free keys: the keypad's guard row and the rest of it, the number row, the Z row,
         // the F keys between the mapped ones, and the keys that click a focused button.
         {"Num 4", Qt::Key_4, true, ""},
@@ -167,51 +171,53 @@ void TestKeys::keyMap() {
     QStringList expected;
     if (!button.isEmpty()) expected << button + (ctrl ? QStringLiteral("^") : QString());
     QCOMPARE(log.clicks, expected);
-    // Ctrl is the key's, for its click only: the buttons carry none afterwards.
-    for (const auto* b : c->findChildren<vcl::BitBtn*>())
-        QVERIFY2(!b->ctrlHeld(), qPrintable(b->objectName()));
+    // Ctrl is the key's, for its click only: the same key without it clicks without it.
+    if (ctrl && !button.isEmpty()) {
+        key(&*c, k, mods(pad, false));
+        QCOMPARE(log.clicks, expected << button);
+    }
 }
 
 void TestKeys::tooltipsNameTheKeys_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("tip");
     const char* rows[][2] = {
-        {"BitBtnKirmiziYuko", "Kırmızıya Yuko: 1 puan\nTuş: Num 7 (Ctrl+Num 7 geri alır)"},
-        {"BitBtnKirmiziWazaari", "Kırmızıya Waza-ari: 2 puan\nTuş: Num 8 (Ctrl+Num 8 geri alır)"},
-        {"BitBtnKirmiziIppon", "Kırmızıya Ippon: 3 puan\nTuş: Num 9 (Ctrl+Num 9 geri alır)"},
-        {"BitBtnMaviYuko", "Maviye Yuko: 1 puan\nTuş: Num 1 (Ctrl+Num 1 geri alır)"},
-        {"BitBtnMaviWazaari", "Maviye Waza-ari: 2 puan\nTuş: Num 2 (Ctrl+Num 2 geri alır)"},
-        {"BitBtnMaviIppon", "Maviye Ippon: 3 puan\nTuş: Num 3 (Ctrl+Num 3 geri alır)"},
-        {"BitBtn5", "Kırmızıya senshu verir ya da geri alır\nTuş: Q"},
-        {"BitBtn4", "Kırmızının cezasını bir basamak artırır\nTuş: W (Ctrl+W cezayı düşürür)"},
-        {"BitBtn13", "Kırmızıya C1 cezası\nTuş: E"},
-        {"BitBtn14", "Kırmızıya C2 cezası\nTuş: R"},
-        {"BitBtn15", "Kırmızıya C3 cezası\nTuş: T"},
-        {"BitBtn16", "Kırmızıya HC cezası\nTuş: Y"},
-        {"BitBtn17", "Kırmızıya H cezası\nTuş: U"},
-        {"BitBtn6", "Kırmızının VR işaretini açar ya da kapatır\nTuş: I"},
-        {"BitBtn11", "Maviye senshu verir ya da geri alır\nTuş: A"},
-        {"BitBtn10", "Mavinin cezasını bir basamak artırır\nTuş: S (Ctrl+S cezayı düşürür)"},
-        {"BitBtn18", "Maviye C1 cezası\nTuş: D"},
-        {"BitBtn19", "Maviye C2 cezası\nTuş: F"},
-        {"BitBtn20", "Maviye C3 cezası\nTuş: G"},
-        {"BitBtn21", "Maviye HC cezası\nTuş: H"},
-        {"BitBtn22", "Maviye H cezası\nTuş: J"},
-        {"BitBtn12", "Mavinin VR işaretini açar ya da kapatır\nTuş: K"},
-        {"BitBtnBaslatDurdur", "Maçı başlatır, durdurur ya da sürdürür\nTuş: Space"},
-        {"BitBtn26", "Saniye Ekle\nTuş: +"},
-        {"BitBtn27", "Saniye Çıkar\nTuş: -"},
-        {"BitBtn24", "Maçı hemen bitirir; yalnız Ctrl ile\nTuş: Ctrl+End"},
-        {"BitBtnEkSureBaslatDurdur", "Ek süreyi başlatır ya da durdurur\nTuş: F4"},
-        {"BitBtnScoreboard", "Skor tablosu penceresini gösterir ya da gizler\nTuş: F2"},
-        {"BitBtn28", "Kırmızıyı galip ilan eder\nTuş: F6"},
-        {"BitBtn25", "Galibi skora göre ilan eder\nTuş: F8"},
-        {"BitBtn29", "Maviyi galip ilan eder\nTuş: F10"},
-        {"BitBtn1", "Skor tablosunu temizler; isimler AKA ve AO olur\nTuş: F12"},
-        {"BitBtnMacListesi", "Maç listesini açar (maçlar arasında)\nTuş: F5"},
-        {"BitBtnSonrakiMac", "Listeden sıradaki maçı yükler (maçlar arasında)\nTuş: F7"},
-        {"SpeedButton1", "Pano Güncelle\nTuş: isim kutusunda Enter"},
-        {"SpeedButton2", "Pano Güncelle\nTuş: isim kutusunda Enter"},
+        {"redYuko", "Kırmızıya Yuko: 1 puan\nTuş: Num 7 (Ctrl+Num 7 geri alır)"},
+        {"redWazaari", "Kırmızıya Waza-ari: 2 puan\nTuş: Num 8 (Ctrl+Num 8 geri alır)"},
+        {"redIppon", "Kırmızıya Ippon: 3 puan\nTuş: Num 9 (Ctrl+Num 9 geri alır)"},
+        {"blueYuko", "Maviye Yuko: 1 puan\nTuş: Num 1 (Ctrl+Num 1 geri alır)"},
+        {"blueWazaari", "Maviye Waza-ari: 2 puan\nTuş: Num 2 (Ctrl+Num 2 geri alır)"},
+        {"blueIppon", "Maviye Ippon: 3 puan\nTuş: Num 3 (Ctrl+Num 3 geri alır)"},
+        {"redSenshu", "Kırmızıya senshu verir ya da geri alır\nTuş: Q"},
+        {"redPenaltyStep", "Kırmızının cezasını bir basamak artırır\nTuş: W (Ctrl+W cezayı düşürür)"},
+        {"redC1", "Kırmızıya C1 cezası\nTuş: E"},
+        {"redC2", "Kırmızıya C2 cezası\nTuş: R"},
+        {"redC3", "Kırmızıya C3 cezası\nTuş: T"},
+        {"redHC", "Kırmızıya HC cezası\nTuş: Y"},
+        {"redH", "Kırmızıya H cezası\nTuş: U"},
+        {"redVr", "Kırmızının VR işaretini açar ya da kapatır\nTuş: I"},
+        {"blueSenshu", "Maviye senshu verir ya da geri alır\nTuş: A"},
+        {"bluePenaltyStep", "Mavinin cezasını bir basamak artırır\nTuş: S (Ctrl+S cezayı düşürür)"},
+        {"blueC1", "Maviye C1 cezası\nTuş: D"},
+        {"blueC2", "Maviye C2 cezası\nTuş: F"},
+        {"blueC3", "Maviye C3 cezası\nTuş: G"},
+        {"blueHC", "Maviye HC cezası\nTuş: H"},
+        {"blueH", "Maviye H cezası\nTuş: J"},
+        {"blueVr", "Mavinin VR işaretini açar ya da kapatır\nTuş: K"},
+        {"startButton", "Maçı başlatır, durdurur ya da sürdürür\nTuş: Space"},
+        {"plusSecondButton", "Saniye Ekle\nTuş: +"},
+        {"minusSecondButton", "Saniye Çıkar\nTuş: -"},
+        {"endBoutButton", "Maçı hemen bitirir; yalnız Ctrl ile\nTuş: Ctrl+End"},
+        {"extraStartButton", "Ek süreyi başlatır ya da durdurur\nTuş: F4"},
+        {"boardButton", "Skor tablosu penceresini gösterir ya da gizler\nTuş: F2"},
+        {"declareRedButton", "Kırmızıyı galip ilan eder\nTuş: F6"},
+        {"declareWinnerButton", "Galibi skora göre ilan eder\nTuş: F8"},
+        {"declareBlueButton", "Maviyi galip ilan eder\nTuş: F10"},
+        {"clearBoardButton", "Skor tablosunu temizler; isimler AKA ve AO olur\nTuş: F12"},
+        {"listButton", "Maç listesini açar (maçlar arasında)\nTuş: F5"},
+        {"nextBoutButton", "Listeden sıradaki maçı yükler (maçlar arasında)\nTuş: F7"},
+        {"redNameSend", "Pano Güncelle\nTuş: isim kutusunda Enter"},
+        {"blueNameSend", "Pano Güncelle\nTuş: isim kutusunda Enter"},
     };
     for (const auto& r : rows)
         QTest::newRow(r[0]) << QString::fromLatin1(r[0]) << QString::fromUtf8(r[1]);
@@ -232,11 +238,11 @@ void TestKeys::aBoutFromTheKeyboard() {
     Console c;
     c.activate();
     QWidget* w = &*c;
-    c->ComboBoxMacSaniye->setText(QStringLiteral("30"));
+    c->boutSecondsBox->setText(QStringLiteral("30"));
 
     key(w, Qt::Key_Space);
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
-    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D U R D U R"));
+    QCOMPARE(c->startButton->caption(), QStringLiteral("D U R D U R"));
     QCOMPARE(c->mat().bout().Sure_Mac, 210);
 
     keypad(w, Qt::Key_7);
@@ -247,8 +253,8 @@ void TestKeys::aBoutFromTheKeyboard() {
     keypad(w, Qt::Key_3, true); // refused: blue has no Ippon
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 3);
     QCOMPARE(c->mat().bout().Puan_Mavi, 1);
-    QCOMPARE(c->BitBtnKirmiziIppon->caption(), QStringLiteral("Ippon 3 (0)"));
-    QCOMPARE(c.board().PanelKirmiziPuan->caption(), QStringLiteral("3"));
+    QCOMPARE(c->redIppon->caption(), QStringLiteral("Ippon 3 (0)"));
+    QCOMPARE(c.board().redScore->caption(), QStringLiteral("3"));
 
     key(w, Qt::Key_W);
     key(w, Qt::Key_W);
@@ -260,43 +266,43 @@ void TestKeys::aBoutFromTheKeyboard() {
     key(w, Qt::Key_A); // blue senshu
     QVERIFY(c->mat().bout().Senshu_Mavi && !c->mat().bout().Senshu_Kirmizi);
     key(w, Qt::Key_I); // red VR
-    QVERIFY(shown(c.board().PanelKirmiziVR));
+    QVERIFY(shown(c.board().redVrMark));
 
     key(w, Qt::Key_Space);
-    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D E V A M"));
+    QCOMPARE(c->startButton->caption(), QStringLiteral("D E V A M"));
     key(w, Qt::Key_Plus, Qt::ShiftModifier);
     key(w, Qt::Key_Plus, Qt::ShiftModifier);
     key(w, Qt::Key_Minus);
     QCOMPARE(c->mat().bout().Sure_Mac, 211);
     key(w, Qt::Key_Space);
-    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D U R D U R"));
+    QCOMPARE(c->startButton->caption(), QStringLiteral("D U R D U R"));
 
     key(w, Qt::Key_End); // without Ctrl, as a plain click: nothing
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
     key(w, Qt::Key_End, Qt::ControlModifier);
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
-    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
+    QCOMPARE(c->startButton->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(c.sounds.last(), QStringLiteral("buzzertwice.wav"));
 
     key(w, Qt::Key_F8); // 3 : 1, red wins
-    QVERIFY(shown(c.board().PanelGalipKirmizi) && !shown(c.board().PanelGalipMavi));
+    QVERIFY(shown(c.board().redWinnerFlag) && !shown(c.board().blueWinnerFlag));
     key(w, Qt::Key_F10);
-    QVERIFY(!shown(c.board().PanelGalipKirmizi) && shown(c.board().PanelGalipMavi));
+    QVERIFY(!shown(c.board().redWinnerFlag) && shown(c.board().blueWinnerFlag));
     key(w, Qt::Key_F6);
-    QVERIFY(shown(c.board().PanelGalipKirmizi) && !shown(c.board().PanelGalipMavi));
+    QVERIFY(shown(c.board().redWinnerFlag) && !shown(c.board().blueWinnerFlag));
     QCOMPARE(c.sounds.last(), QStringLiteral("kazanan.wav"));
 
     key(w, Qt::Key_F4);
-    QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("DURDUR"));
-    QVERIFY(shown(c.board().PanelEkSaat));
+    QCOMPARE(c->extraStartButton->caption(), QStringLiteral("DURDUR"));
+    QVERIFY(shown(c.board().extraClock));
     key(w, Qt::Key_F4);
-    QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("BAŞLAT"));
+    QCOMPARE(c->extraStartButton->caption(), QStringLiteral("BAŞLAT"));
 
-    c->EditKirmiziSporcu->setText(QStringLiteral("ALİ"));
+    c->redNameEdit->setText(QStringLiteral("ALİ"));
     key(w, Qt::Key_F12);
-    QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("AKA"));
+    QCOMPARE(c->redNameEdit->text(), QStringLiteral("AKA"));
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
-    QVERIFY(!shown(c.board().PanelGalipKirmizi));
+    QVERIFY(!shown(c.board().redWinnerFlag));
 
     const bool before = c.board().isVisible();
     key(w, Qt::Key_F2);
@@ -314,26 +320,26 @@ void TestKeys::keysKeepTheButtonsRules() {
     keypad(w, Qt::Key_7);
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
     QCOMPARE(c->mat().bout().Ceza_Kirmizi, 0);
-    QVERIFY(!c->mat().bout().Senshu_Kirmizi && !shown(c.board().PanelKirmiziVR));
+    QVERIFY(!c->mat().bout().Senshu_Kirmizi && !shown(c.board().redVrMark));
     key(w, Qt::Key_Plus);
     QCOMPARE(c->mat().bout().Sure_Mac, 180);
     // Ticked, they correct the result.
-    c->ChkSkorDuzenle->setChecked(true);
+    c->editAfterBoutBox->setChecked(true);
     keypad(w, Qt::Key_2);
     QCOMPARE(c->mat().bout().Puan_Mavi, 2);
 
     // During a bout the clear and winner keys do nothing.
     key(w, Qt::Key_Space);
     keypad(w, Qt::Key_9);
-    c->EditMaviSporcu->setText(QStringLiteral("VELİ"));
+    c->blueNameEdit->setText(QStringLiteral("VELİ"));
     for (int k : {Qt::Key_F12, Qt::Key_F6, Qt::Key_F8, Qt::Key_F10})
         key(w, k, Qt::ControlModifier);
-    QCOMPARE(c->EditMaviSporcu->text(), QStringLiteral("VELİ"));
+    QCOMPARE(c->blueNameEdit->text(), QStringLiteral("VELİ"));
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 3);
-    QVERIFY(!shown(c.board().PanelGalipKirmizi) && !shown(c.board().PanelGalipMavi));
+    QVERIFY(!shown(c.board().redWinnerFlag) && !shown(c.board().blueWinnerFlag));
     // The extra time does not start while the clock runs.
     key(w, Qt::Key_F4);
-    QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("BAŞLAT"));
+    QCOMPARE(c->extraStartButton->caption(), QStringLiteral("BAŞLAT"));
 }
 
 void TestKeys::heldKeyActsOnce_data() {
@@ -343,11 +349,11 @@ void TestKeys::heldKeyActsOnce_data() {
     QTest::addColumn<bool>("marked"); // repeats marked as such, or only by their time stamps
     for (bool marked : {true, false}) {
         const char* how = marked ? "marked" : "X11 pairs";
-        QTest::addRow("Num 7, %s", how) << int(Qt::Key_7) << true << "BitBtnKirmiziYuko" << marked;
-        QTest::addRow("W, %s", how) << int(Qt::Key_W) << false << "BitBtn4" << marked;
-        QTest::addRow("Space, %s", how) << int(Qt::Key_Space) << false << "BitBtnBaslatDurdur" << marked;
-        QTest::addRow("+, %s", how) << int(Qt::Key_Plus) << false << "BitBtn26" << marked;
-        QTest::addRow("F4, %s", how) << int(Qt::Key_F4) << false << "BitBtnEkSureBaslatDurdur" << marked;
+        QTest::addRow("Num 7, %s", how) << int(Qt::Key_7) << true << "redYuko" << marked;
+        QTest::addRow("W, %s", how) << int(Qt::Key_W) << false << "redPenaltyStep" << marked;
+        QTest::addRow("Space, %s", how) << int(Qt::Key_Space) << false << "startButton" << marked;
+        QTest::addRow("+, %s", how) << int(Qt::Key_Plus) << false << "plusSecondButton" << marked;
+        QTest::addRow("F4, %s", how) << int(Qt::Key_F4) << false << "extraStartButton" << marked;
     }
 }
 
@@ -358,8 +364,7 @@ void TestKeys::heldKeyActsOnce() {
     QFETCH(bool, marked);
     Console c;
     c.activate();
-    if (button != QStringLiteral("BitBtnBaslatDurdur") &&
-        button != QStringLiteral("BitBtnEkSureBaslatDurdur"))
+    if (button != QStringLiteral("startButton") && button != QStringLiteral("extraStartButton"))
         c.startBout();
     ClickLog log(c);
     const Qt::KeyboardModifiers m = mods(pad, false);
@@ -386,14 +391,14 @@ void TestKeys::heldKeyActsOnce() {
 void TestKeys::keysTypeInTheBoxes_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed"); // what the box shows afterwards
-    QTest::newRow("red name") << "EditKirmiziSporcu"
+    QTest::newRow("red name") << "redNameEdit"
                               << "QWEİASH 7 +-";
-    QTest::newRow("blue name") << "EditMaviSporcu"
+    QTest::newRow("blue name") << "blueNameEdit"
                                << "QWEİASH 7 +-";
     // The duration boxes take digits only: the other keys are refused there, and still act not.
-    QTest::newRow("bout minutes") << "ComboBoxMacDakika"
+    QTest::newRow("bout minutes") << "boutMinutesBox"
                                   << "7";
-    QTest::newRow("extra seconds") << "ComboBoxEkSaniye"
+    QTest::newRow("extra seconds") << "extraSecondsBox"
                                    << "7";
 }
 
@@ -436,30 +441,30 @@ void TestKeys::keysTypeInTheBoxes() {
     QCOMPARE(log.clicks, QStringList());
     QCOMPARE(line->text(), typed);
     key(QApplication::focusWidget(), Qt::Key_8, Qt::KeypadModifier);
-    QCOMPARE(log.clicks, QStringList{QStringLiteral("BitBtnKirmiziWazaari")});
+    QCOMPARE(log.clicks, QStringList{QStringLiteral("redWazaari")});
 }
 
 void TestKeys::enterSendsATypedName() {
     Console c;
     QVERIFY(showActive(c));
     ClickLog log(c);
-    c->EditMaviSporcu->setFocus();
-    c->EditMaviSporcu->clear();
-    QTest::keyClicks(c->EditMaviSporcu, QStringLiteral("jiu"));
-    key(c->EditMaviSporcu, Qt::Key_Return);
-    QCOMPARE(log.clicks, QStringList{QStringLiteral("SpeedButton2")});
-    QCOMPARE(c.board().LabelMaviSporcu->caption(), QStringLiteral("JİU"));
+    c->blueNameEdit->setFocus();
+    c->blueNameEdit->clear();
+    QTest::keyClicks(c->blueNameEdit, QStringLiteral("jiu"));
+    key(c->blueNameEdit, Qt::Key_Return);
+    QCOMPARE(log.clicks, QStringList{QStringLiteral("blueNameSend")});
+    QCOMPARE(c.board().blueName->caption(), QStringLiteral("JİU"));
     QCOMPARE(QApplication::focusWidget(), &*c);
 
     // Enter in a duration box only leaves it.
-    c->ComboBoxMacSaniye->setFocus();
-    c->ComboBoxMacSaniye->lineEdit()->selectAll();
-    keypad(c->ComboBoxMacSaniye, Qt::Key_4);
-    keypad(c->ComboBoxMacSaniye, Qt::Key_5);
-    keypad(c->ComboBoxMacSaniye, Qt::Key_Enter);
-    QCOMPARE(c->ComboBoxMacSaniye->text(), QStringLiteral("45"));
+    c->boutSecondsBox->setFocus();
+    c->boutSecondsBox->lineEdit()->selectAll();
+    keypad(c->boutSecondsBox, Qt::Key_4);
+    keypad(c->boutSecondsBox, Qt::Key_5);
+    keypad(c->boutSecondsBox, Qt::Key_Enter);
+    QCOMPARE(c->boutSecondsBox->text(), QStringLiteral("45"));
     QCOMPARE(QApplication::focusWidget(), &*c);
-    QCOMPARE(log.clicks, QStringList{QStringLiteral("SpeedButton2")});
+    QCOMPARE(log.clicks, QStringList{QStringLiteral("blueNameSend")});
 }
 
 void TestKeys::noKeyClicksTheFocusedButton() {
@@ -468,29 +473,29 @@ void TestKeys::noKeyClicksTheFocusedButton() {
     c.startBout();
     QVERIFY(showActive(c));
     ClickLog log(c);
-    c->EditKirmiziSporcu->setText(QStringLiteral("ALİ"));
+    c->redNameEdit->setText(QStringLiteral("ALİ"));
     // "Scoreboard Temizle" took the focus with an earlier click.
-    c->BitBtn1->setFocus();
-    QCOMPARE(QApplication::focusWidget(), c->BitBtn1);
+    c->clearBoardButton->setFocus();
+    QCOMPARE(QApplication::focusWidget(), c->clearBoardButton);
     for (int k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Select})
-        key(c->BitBtn1, k);
+        key(c->clearBoardButton, k);
     QCOMPARE(log.clicks, QStringList());
-    key(c->BitBtn1, Qt::Key_Space);
-    QCOMPARE(log.clicks, QStringList{QStringLiteral("BitBtnBaslatDurdur")});
-    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("D E V A M"));
-    QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("ALİ"));
+    key(c->clearBoardButton, Qt::Key_Space);
+    QCOMPARE(log.clicks, QStringList{QStringLiteral("startButton")});
+    QCOMPARE(c->startButton->caption(), QStringLiteral("D E V A M"));
+    QCOMPARE(c->redNameEdit->text(), QStringLiteral("ALİ"));
 
     // Nor is a focused check box toggled: Space only pauses and resumes.
-    c->ChkSkorDuzenle->setFocus();
-    QCOMPARE(QApplication::focusWidget(), c->ChkSkorDuzenle);
-    key(c->ChkSkorDuzenle, Qt::Key_Space); // resumes, which unticks the box by the start rule
-    QVERIFY(!c->ChkSkorDuzenle->isChecked());
-    key(c->ChkSkorDuzenle, Qt::Key_Space); // pauses, which leaves the box alone
-    QVERIFY(!c->ChkSkorDuzenle->isChecked());
-    c->ChkSkorDuzenle->setChecked(true);
-    key(c->ChkSkorDuzenle, Qt::Key_Return);
-    QVERIFY(c->ChkSkorDuzenle->isChecked());
-    const QString start = QStringLiteral("BitBtnBaslatDurdur");
+    c->editAfterBoutBox->setFocus();
+    QCOMPARE(QApplication::focusWidget(), c->editAfterBoutBox);
+    key(c->editAfterBoutBox, Qt::Key_Space); // resumes, which unticks the box by the start rule
+    QVERIFY(!c->editAfterBoutBox->isChecked());
+    key(c->editAfterBoutBox, Qt::Key_Space); // pauses, which leaves the box alone
+    QVERIFY(!c->editAfterBoutBox->isChecked());
+    c->editAfterBoutBox->setChecked(true);
+    key(c->editAfterBoutBox, Qt::Key_Return);
+    QVERIFY(c->editAfterBoutBox->isChecked());
+    const QString start = QStringLiteral("startButton");
     QCOMPARE(log.clicks, (QStringList{start, start, start}));
 }
 
@@ -501,12 +506,12 @@ void TestKeys::noBoxHasTheFocusAtStart() {
     ClickLog log(c);
     key(&*c, Qt::Key_Space);
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
-    QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("AKA"));
+    QCOMPARE(c->redNameEdit->text(), QStringLiteral("AKA"));
     // Tab still enters the name boxes, in the tab order.
     QVERIFY(showActive(c));
     QTest::keyClick(&*c, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), c->EditKirmiziSporcu);
-    QCOMPARE(log.clicks, QStringList{QStringLiteral("BitBtnBaslatDurdur")});
+    QCOMPARE(QApplication::focusWidget(), c->redNameEdit);
+    QCOMPARE(log.clicks, QStringList{QStringLiteral("startButton")});
 }
 
 void TestKeys::keysWorkWhileTheScoreboardIsActive() {
@@ -515,9 +520,8 @@ void TestKeys::keysWorkWhileTheScoreboardIsActive() {
     c.startBout();
     ClickLog log(c);
     keypad(&c.board(), Qt::Key_8);
-    key(c.board().PanelMacSaat, Qt::Key_Space);
-    QCOMPARE(log.clicks,
-             (QStringList{QStringLiteral("BitBtnKirmiziWazaari"), QStringLiteral("BitBtnBaslatDurdur")}));
+    key(c.board().boutClock, Qt::Key_Space);
+    QCOMPARE(log.clicks, (QStringList{QStringLiteral("redWazaari"), QStringLiteral("startButton")}));
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 2);
     // Another window of the program is not the console's.
     QWidget stranger;
@@ -534,15 +538,15 @@ void TestKeys::tabOnTheScoreboardGoesToTheNames() {
         QVERIFY(QTest::qWaitForWindowActive(&c.board()));
     }
     key(&c.board(), Qt::Key_Tab);
-    QCOMPARE(c->focusWidget(), c->EditKirmiziSporcu);
+    QCOMPARE(c->focusWidget(), c->redNameEdit);
     if (twoMonitors()) {
         QVERIFY(QTest::qWaitForWindowActive(&*c));
-        QCOMPARE(QApplication::focusWidget(), c->EditKirmiziSporcu);
+        QCOMPARE(QApplication::focusWidget(), c->redNameEdit);
     }
     // As with Tab into the box, the name is selected and typing replaces it.
-    QCOMPARE(c->EditKirmiziSporcu->selectedText(), QStringLiteral("AKA"));
-    QTest::keyClicks(c->EditKirmiziSporcu, QStringLiteral("q"));
-    QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("Q"));
+    QCOMPARE(c->redNameEdit->selectedText(), QStringLiteral("AKA"));
+    QTest::keyClicks(c->redNameEdit, QStringLiteral("q"));
+    QCOMPARE(c->redNameEdit->text(), QStringLiteral("Q"));
     QCOMPARE(log.clicks, QStringList());
 }
 

@@ -41,32 +41,32 @@ void TestLanguage::captions_data() {
         const char* tr;
         const char* en;
     } rows[] = {
-        {"BitBtnBaslatDurdur", "B A Ş L A T", "S T A R T"},
-        {"BitBtnEkSureBaslatDurdur", "BAŞLAT", "START"},
-        {"BitBtn24", "Maçı Bitir", "End Bout"},
-        {"BitBtn25", "GALİBİ İLAN ET", "DECLARE WINNER"},
-        {"BitBtn28", "KIRMIZI GALİP İLAN ET", "DECLARE RED WINNER"},
-        {"BitBtn29", "MAVİ GALİP İLAN ET", "DECLARE BLUE WINNER"},
-        {"BitBtnScoreboard", "Scoreboard Aç / Kapa", "Scoreboard On / Off"},
-        {"BitBtn1", "Scoreboard Temizle", "Clear Scoreboard"},
-        {"BitBtnMacListesi", "Maç listesi", "Bout list"},
-        {"BitBtnSonrakiMac", "Sonraki maç", "Next bout"},
-        {"BitBtn4", "CEZA", "FOULS"},
-        {"BitBtn10", "CEZA", "FOULS"},
-        {"Label1", "Kırmızı Taraf", "Red Side"},
-        {"Label3", "Süre", "Time"},
-        {"Label7", "CEZA", "FOULS"}, // the preview's
-        {"board.Label1", "CEZA", "FOULS"},
-        {"board.Label2", "CEZA", "FOULS"},
+        {"startButton", "B A Ş L A T", "S T A R T"},
+        {"extraStartButton", "BAŞLAT", "START"},
+        {"endBoutButton", "Maçı Bitir", "End Bout"},
+        {"declareWinnerButton", "GALİBİ İLAN ET", "DECLARE WINNER"},
+        {"declareRedButton", "KIRMIZI GALİP İLAN ET", "DECLARE RED WINNER"},
+        {"declareBlueButton", "MAVİ GALİP İLAN ET", "DECLARE BLUE WINNER"},
+        {"boardButton", "Scoreboard Aç / Kapa", "Scoreboard On / Off"},
+        {"clearBoardButton", "Scoreboard Temizle", "Clear Scoreboard"},
+        {"listButton", "Maç listesi", "Bout list"},
+        {"nextBoutButton", "Sonraki maç", "Next bout"},
+        {"redPenaltyStep", "CEZA", "FOULS"},
+        {"bluePenaltyStep", "CEZA", "FOULS"},
+        {"redNameCaption", "Kırmızı Taraf", "Red Side"},
+        {"boutTimeCaption", "Süre", "Time"},
+        {"redPenaltyCaption", "CEZA", "FOULS"}, // the preview's
+        {"board.redPenaltyCaption", "CEZA", "FOULS"},
+        {"board.bluePenaltyCaption", "CEZA", "FOULS"},
         // Karate terms and marks stay as they are.
-        {"BitBtn5", "Senshu", "Senshu"},
-        {"BitBtn6", "VR", "VR"},
-        {"BitBtn13", "C1 >", "C1 >"},
-        {"BitBtn16", "HC >", "HC >"},
-        {"BitBtnKirmiziYuko", "Yuko 1 (0)", "Yuko 1 (0)"},
-        {"BitBtnMaviIppon", "Ippon 3 (0)", "Ippon 3 (0)"},
-        {"board.LabelKirmiziCezaC4", "HC", "HC"},
-        {"board.PanelKirmiziVR", "VR", "VR"},
+        {"redSenshu", "Senshu", "Senshu"},
+        {"redVr", "VR", "VR"},
+        {"redC1", "C1 >", "C1 >"},
+        {"redHC", "HC >", "HC >"},
+        {"redYuko", "Yuko 1 (0)", "Yuko 1 (0)"},
+        {"blueIppon", "Ippon 3 (0)", "Ippon 3 (0)"},
+        {"board.redLampCaption4", "HC", "HC"},
+        {"board.redVrMark", "VR", "VR"},
     };
     for (const auto& r : rows) {
         QTest::addRow("tr %s", r.widget)
@@ -92,17 +92,17 @@ void TestLanguage::captions() {
     QWidget* w = root->findChild<QWidget*>(name);
     QVERIFY2(w, qPrintable(widget));
     QString shown;
-    if (auto* b = qobject_cast<vcl::BitBtn*>(w))
+    if (auto* b = qobject_cast<widgets::BitBtn*>(w))
         shown = b->caption();
-    else if (auto* l = qobject_cast<vcl::Label*>(w))
+    else if (auto* l = qobject_cast<widgets::Label*>(w))
         shown = l->shownText();
-    else if (auto* p = qobject_cast<vcl::Panel*>(w))
+    else if (auto* p = qobject_cast<widgets::Panel*>(w))
         shown = p->caption();
     QCOMPARE(shown, text);
     // The window's title and a key's tooltip come in the same language.
     QCOMPARE(c->windowTitle(), language == QLatin1String("en") ? QStringLiteral("Operator Console")
                                                                : QStringLiteral("Yönetim Konsolu"));
-    QCOMPARE(c->BitBtnBaslatDurdur->toolTip(),
+    QCOMPARE(c->startButton->toolTip(),
              language == QLatin1String("en")
                  ? QStringLiteral("Starts, pauses or carries on the bout\nKey: Space")
                  : QStringLiteral("Maçı başlatır, durdurur ya da sürdürür\nTuş: Space"));
@@ -124,13 +124,13 @@ void TestLanguage::startButtonThroughABout() {
     const InLanguage inLanguage(language);
     Console c;
     c.activate();
-    QStringList seen{c->BitBtnBaslatDurdur->caption()};
+    QStringList seen{c->startButton->caption()};
     c.startBout();
-    seen << c->BitBtnBaslatDurdur->caption();
-    c.click(c->BitBtnBaslatDurdur);
-    seen << c->BitBtnBaslatDurdur->caption();
-    c.click(c->BitBtnBaslatDurdur);
-    seen << c->BitBtnBaslatDurdur->caption();
+    seen << c->startButton->caption();
+    c.click(c->startButton);
+    seen << c->startButton->caption();
+    c.click(c->startButton);
+    seen << c->startButton->caption();
     QCOMPARE(seen, captions);
 }
 
@@ -153,13 +153,13 @@ void TestLanguage::namesUnchanged() {
     const InLanguage inLanguage(language);
     Console c;
     QVERIFY(bringConsoleForward(c));
-    c->EditMaviSporcu->clear();
-    QVERIFY(typeKeys(c->EditMaviSporcu, name));
-    QCOMPARE(c->EditMaviSporcu->text(), name);
-    c.click(c->SpeedButton2);
-    QCOMPARE(c.board().LabelMaviSporcu->caption(), name);
+    c->blueNameEdit->clear();
+    QVERIFY(typeKeys(c->blueNameEdit, name));
+    QCOMPARE(c->blueNameEdit->text(), name);
+    c.click(c->blueNameSend);
+    QCOMPARE(c.board().blueName->caption(), name);
     c->mat().session().refreshPreview();
-    QCOMPARE(c->LabelMaviSporcu->caption(), name);
+    QCOMPARE(c->blueName->caption(), name);
     QCOMPARE(c->mat().bout().board().mavi.name, name);
 }
 
@@ -169,23 +169,23 @@ void TestLanguage::durationMessage_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     QTest::newRow("tr bout minutes") << "tr"
-                                     << "MacDakika" << QString()
+                                     << "boutMinutesBox" << QString()
                                      << "Maç süresi (dakika): '' geçerli bir tam sayı değil";
     QTest::newRow("en bout minutes") << "en"
-                                     << "MacDakika" << QString()
+                                     << "boutMinutesBox" << QString()
                                      << "Bout time (minutes): '' is not a valid integer value";
     QTest::newRow("en bout seconds") << "en"
-                                     << "MacSaniye" << QString()
+                                     << "boutSecondsBox" << QString()
                                      << "Bout time (seconds): '' is not a valid integer value";
     QTest::newRow("en extra minutes")
         << "en"
-        << "EkDakika" << QString() << "Extra time (minutes): '' is not a valid integer value";
+        << "extraMinutesBox" << QString() << "Extra time (minutes): '' is not a valid integer value";
     QTest::newRow("en extra seconds")
         << "en"
-        << "EkSaniye" << QString() << "Extra time (seconds): '' is not a valid integer value";
+        << "extraSecondsBox" << QString() << "Extra time (seconds): '' is not a valid integer value";
     QTest::newRow("en too long")
         << "en"
-        << "MacDakika"
+        << "boutMinutesBox"
         << "99999999"
         << "Bout time: '99999999:00' is not a valid duration: it is too long to count in "
            "seconds";
@@ -200,10 +200,10 @@ void TestLanguage::durationMessage() {
     const InLanguage inLanguage(language);
     Console c;
     c.activate();
-    auto* combo = c->findChild<vcl::ComboBox*>(QStringLiteral("ComboBox") + box);
+    auto* combo = c->findChild<widgets::ComboBox*>(box);
     QVERIFY(combo);
     pasteOver(combo->lineEdit(), text);
-    c.click(box.startsWith(QStringLiteral("Mac")) ? c->BitBtnBaslatDurdur : c->BitBtnEkSureBaslatDurdur);
+    c.click(box.startsWith(QStringLiteral("bout")) ? c->startButton : c->extraStartButton);
     QCOMPARE(c.errors, QStringList{message});
 }
 

@@ -6,13 +6,13 @@
 #include "forms/formList.h"
 #include "forms/pictures.h"
 #include "platform/monitors.h"
-#include "vcl/colors.h"
-#include "vcl/placement.h"
+#include "widgets/colors.h"
+#include "widgets/placement.h"
 
 #include <QFontInfo>
 #include <QLabel>
 
-using namespace vcl;
+using namespace widgets;
 
 namespace {
 
@@ -200,10 +200,10 @@ void TestLayout::scoreboardWindow() {
     QCOMPARE(b.size(), QSize(1438, 800));
     QVERIFY(!b.windowIcon().isNull());
     // Designed bands, before the console sets their heights.
-    QCOMPARE(b.Panel4->geometry(), QRect(0, 499, 1438, 301));
-    QCOMPARE(b.Panel5->geometry(), QRect(0, 0, 1438, 499));
-    QCOMPARE(b.Panel2->geometry(), QRect(1, 1, 1436, 241));
-    QCOMPARE(b.Panel3->geometry(), QRect(1, 242, 1436, 256));
+    QCOMPARE(b.bottomBand->geometry(), QRect(0, 499, 1438, 301));
+    QCOMPARE(b.upperBand->geometry(), QRect(0, 0, 1438, 499));
+    QCOMPARE(b.redBand->geometry(), QRect(1, 1, 1436, 241));
+    QCOMPARE(b.blueBand->geometry(), QRect(1, 242, 1436, 256));
     for (QWidget* w : b.findChildren<QWidget*>())
         QCOMPARE(w->focusPolicy(), Qt::NoFocus);
 }
@@ -214,98 +214,98 @@ void TestLayout::scoreboardGeometry_data() {
     if (twoMonitors()) {
         // Maximised on the 1920 x 1080 monitor.
         addGeometryRows("1920x1080", {
-            {"Panel4", "frmScoreboard", "Panel", {0, 720, 1920, 360}},
-            {"Panel5", "frmScoreboard", "Panel", {0, 0, 1920, 720}},
-            {"Panel2", "Panel5", "Panel", {1, 1, 1918, 360}},
-            {"Panel3", "Panel5", "Panel", {1, 361, 1918, 358}},
-            {"Image3", "Panel4", "Image", {1720, 227, 189, 97}},
-            {"PanelMacSaat", "Panel4", "Panel", {328, 6, 1353, 131}},
-            {"PanelEkSaat", "Panel4", "Panel", {408, 143, 1193, 130}},
-            {"LabelKirmiziSporcu", "Panel2", "Label", {172, 40, 63, 88}},
-            {"Shape_KirmiziCeza1", "Panel2", "Shape", {135, 282, 122, 59}},
-            {"Shape_KirmiziCeza2", "Panel2", "Shape", {300, 282, 117, 59}},
-            {"Shape_KirmiziCeza3", "Panel2", "Shape", {463, 282, 122, 59}},
-            {"Shape_KirmiziCeza4", "Panel2", "Shape", {631, 282, 122, 59}},
-            {"Shape_KirmiziCeza5", "Panel2", "Shape", {799, 282, 122, 59}},
-            {"LabelKirmiziCezaC1", "Panel2", "Label", {163, 282, 64, 55}},
-            {"LabelKirmiziCezaC2", "Panel2", "Label", {327, 282, 64, 55}},
-            {"LabelKirmiziCezaC3", "Panel2", "Label", {491, 282, 64, 55}},
-            {"LabelKirmiziCezaC4", "Panel2", "Label", {659, 282, 73, 55}},
-            {"LabelKirmiziCezaC5", "Panel2", "Label", {841, 282, 38, 55}},
-            {"Label1", "Panel2", "Label", {62, 307, 50, 23}},
-            {"Image1", "Panel2", "Image", {16, 18, 120, 120}},
-            {"PanelSenshuKirmizi", "Panel2", "Panel", {1378, 7, 63, 330}},
-            {"PanelKirmiziVR", "Panel2", "Panel", {1754, 13, 154, 333}},
-            {"PanelKirmiziPuan", "Panel2", "Panel", {1447, 10, 217, 333}},
-            {"PanelGalipKirmizi", "Panel2", "Panel", {1685, 13, 63, 330}},
-            {"LabelMaviSporcu", "Panel3", "Label", {172, 40, 63, 88}},
-            {"Shape_MaviCeza1", "Panel3", "Shape", {135, 286, 122, 59}},
-            {"LabelMaviCezaC1", "Panel3", "Label", {163, 287, 64, 55}},
-            {"Shape_MaviCeza2", "Panel3", "Shape", {300, 286, 117, 59}},
-            {"LabelMaviCezaC2", "Panel3", "Label", {327, 287, 64, 55}},
-            {"Shape_MaviCeza3", "Panel3", "Shape", {464, 286, 121, 59}},
-            {"LabelMaviCezaC3", "Panel3", "Label", {491, 287, 64, 55}},
-            {"Shape_MaviCeza4", "Panel3", "Shape", {633, 286, 120, 59}},
-            {"LabelMaviCezaC4", "Panel3", "Label", {659, 287, 73, 55}},
-            {"Shape_MaviCeza5", "Panel3", "Shape", {800, 286, 121, 59}},
-            {"LabelMaviCezaC5", "Panel3", "Label", {841, 287, 38, 55}},
-            {"Label2", "Panel3", "Label", {62, 308, 50, 23}},
-            {"Image2", "Panel3", "Image", {16, 26, 120, 120}},
-            {"PanelMaviVR", "Panel3", "Panel", {1754, 15, 154, 331}},
-            {"PanelMaviPuan", "Panel3", "Panel", {1447, 6, 217, 327}},
-            {"PanelSenshuMavi", "Panel3", "Panel", {1378, 6, 63, 330}},
-            {"PanelGalipMavi", "Panel3", "Panel", {1685, 21, 63, 313}},
-            {"LabelBaslik", "Panel2", "Label", {172, 1, 0, 0}},
-            {"LabelKirmiziKulup", "Panel2", "Label", {172, 128, 0, 0}},
-            {"LabelMaviKulup", "Panel3", "Label", {172, 128, 0, 0}},
+            {"bottomBand", "frmScoreboard", "Panel", {0, 720, 1920, 360}},
+            {"upperBand", "frmScoreboard", "Panel", {0, 0, 1920, 720}},
+            {"redBand", "upperBand", "Panel", {1, 1, 1918, 360}},
+            {"blueBand", "upperBand", "Panel", {1, 361, 1918, 358}},
+            {"logo", "bottomBand", "Image", {1720, 227, 189, 97}},
+            {"boutClock", "bottomBand", "Panel", {328, 6, 1353, 131}},
+            {"extraClock", "bottomBand", "Panel", {408, 143, 1193, 130}},
+            {"redName", "redBand", "Label", {172, 40, 63, 88}},
+            {"redLamp1", "redBand", "Shape", {135, 282, 122, 59}},
+            {"redLamp2", "redBand", "Shape", {300, 282, 117, 59}},
+            {"redLamp3", "redBand", "Shape", {463, 282, 122, 59}},
+            {"redLamp4", "redBand", "Shape", {631, 282, 122, 59}},
+            {"redLamp5", "redBand", "Shape", {799, 282, 122, 59}},
+            {"redLampCaption1", "redBand", "Label", {163, 282, 64, 55}},
+            {"redLampCaption2", "redBand", "Label", {327, 282, 64, 55}},
+            {"redLampCaption3", "redBand", "Label", {491, 282, 64, 55}},
+            {"redLampCaption4", "redBand", "Label", {659, 282, 73, 55}},
+            {"redLampCaption5", "redBand", "Label", {841, 282, 38, 55}},
+            {"redPenaltyCaption", "redBand", "Label", {62, 307, 50, 23}},
+            {"redEmblem", "redBand", "Image", {16, 18, 120, 120}},
+            {"redSenshuMark", "redBand", "Panel", {1378, 7, 63, 330}},
+            {"redVrMark", "redBand", "Panel", {1754, 13, 154, 333}},
+            {"redScore", "redBand", "Panel", {1447, 10, 217, 333}},
+            {"redWinnerFlag", "redBand", "Panel", {1685, 13, 63, 330}},
+            {"blueName", "blueBand", "Label", {172, 40, 63, 88}},
+            {"blueLamp1", "blueBand", "Shape", {135, 286, 122, 59}},
+            {"blueLampCaption1", "blueBand", "Label", {163, 287, 64, 55}},
+            {"blueLamp2", "blueBand", "Shape", {300, 286, 117, 59}},
+            {"blueLampCaption2", "blueBand", "Label", {327, 287, 64, 55}},
+            {"blueLamp3", "blueBand", "Shape", {464, 286, 121, 59}},
+            {"blueLampCaption3", "blueBand", "Label", {491, 287, 64, 55}},
+            {"blueLamp4", "blueBand", "Shape", {633, 286, 120, 59}},
+            {"blueLampCaption4", "blueBand", "Label", {659, 287, 73, 55}},
+            {"blueLamp5", "blueBand", "Shape", {800, 286, 121, 59}},
+            {"blueLampCaption5", "blueBand", "Label", {841, 287, 38, 55}},
+            {"bluePenaltyCaption", "blueBand", "Label", {62, 308, 50, 23}},
+            {"blueEmblem", "blueBand", "Image", {16, 26, 120, 120}},
+            {"blueVrMark", "blueBand", "Panel", {1754, 15, 154, 331}},
+            {"blueScore", "blueBand", "Panel", {1447, 6, 217, 327}},
+            {"blueSenshuMark", "blueBand", "Panel", {1378, 6, 63, 330}},
+            {"blueWinnerFlag", "blueBand", "Panel", {1685, 21, 63, 313}},
+            {"cardTitle", "redBand", "Label", {172, 1, 0, 0}},
+            {"redClub", "redBand", "Label", {172, 128, 0, 0}},
+            {"blueClub", "blueBand", "Label", {172, 128, 0, 0}},
         });
     } else {
         // At the designed size, with the band heights the console sets (800 / 3, 534 / 2).
         addGeometryRows("1438x800", {
-            {"Panel4", "frmScoreboard", "Panel", {0, 534, 1438, 266}},
-            {"Panel5", "frmScoreboard", "Panel", {0, 0, 1438, 534}},
-            {"Panel2", "Panel5", "Panel", {1, 1, 1436, 267}},
-            {"Panel3", "Panel5", "Panel", {1, 268, 1436, 265}},
-            {"Image3", "Panel4", "Image", {1238, 133, 189, 97}},
-            {"PanelMacSaat", "Panel4", "Panel", {328, 6, 871, 131}},
-            {"PanelEkSaat", "Panel4", "Panel", {408, 143, 711, 130}}, // reaches below the band
-            {"LabelKirmiziSporcu", "Panel2", "Label", {172, 40, 63, 88}},
-            {"Shape_KirmiziCeza1", "Panel2", "Shape", {135, 189, 122, 59}},
-            {"Shape_KirmiziCeza2", "Panel2", "Shape", {300, 189, 117, 59}},
-            {"Shape_KirmiziCeza3", "Panel2", "Shape", {463, 189, 122, 59}},
-            {"Shape_KirmiziCeza4", "Panel2", "Shape", {631, 189, 122, 59}},
-            {"Shape_KirmiziCeza5", "Panel2", "Shape", {799, 189, 122, 59}},
-            {"LabelKirmiziCezaC1", "Panel2", "Label", {163, 189, 64, 55}},
-            {"LabelKirmiziCezaC2", "Panel2", "Label", {327, 189, 64, 55}},
-            {"LabelKirmiziCezaC3", "Panel2", "Label", {491, 189, 64, 55}},
-            {"LabelKirmiziCezaC4", "Panel2", "Label", {659, 189, 73, 55}},
-            {"LabelKirmiziCezaC5", "Panel2", "Label", {841, 189, 38, 55}},
-            {"Label1", "Panel2", "Label", {62, 214, 50, 23}},
-            {"Image1", "Panel2", "Image", {16, 18, 120, 120}},
-            {"PanelSenshuKirmizi", "Panel2", "Panel", {896, 7, 63, 237}},
-            {"PanelKirmiziVR", "Panel2", "Panel", {1272, 13, 154, 240}},
-            {"PanelKirmiziPuan", "Panel2", "Panel", {965, 10, 217, 240}},
-            {"PanelGalipKirmizi", "Panel2", "Panel", {1203, 13, 63, 237}},
-            {"LabelMaviSporcu", "Panel3", "Label", {172, 40, 63, 88}},
-            {"Shape_MaviCeza1", "Panel3", "Shape", {135, 193, 122, 59}},
-            {"LabelMaviCezaC1", "Panel3", "Label", {163, 194, 64, 55}},
-            {"Shape_MaviCeza2", "Panel3", "Shape", {300, 193, 117, 59}},
-            {"LabelMaviCezaC2", "Panel3", "Label", {327, 194, 64, 55}},
-            {"Shape_MaviCeza3", "Panel3", "Shape", {464, 193, 121, 59}},
-            {"LabelMaviCezaC3", "Panel3", "Label", {491, 194, 64, 55}},
-            {"Shape_MaviCeza4", "Panel3", "Shape", {633, 193, 120, 59}},
-            {"LabelMaviCezaC4", "Panel3", "Label", {659, 194, 73, 55}},
-            {"Shape_MaviCeza5", "Panel3", "Shape", {800, 193, 121, 59}},
-            {"LabelMaviCezaC5", "Panel3", "Label", {841, 194, 38, 55}},
-            {"Label2", "Panel3", "Label", {62, 215, 50, 23}},
-            {"Image2", "Panel3", "Image", {16, 26, 120, 120}},
-            {"PanelMaviVR", "Panel3", "Panel", {1272, 15, 154, 238}},
-            {"PanelMaviPuan", "Panel3", "Panel", {965, 6, 217, 234}},
-            {"PanelSenshuMavi", "Panel3", "Panel", {896, 6, 63, 237}},
-            {"PanelGalipMavi", "Panel3", "Panel", {1203, 21, 63, 220}},
-            {"LabelBaslik", "Panel2", "Label", {172, 1, 0, 0}},
-            {"LabelKirmiziKulup", "Panel2", "Label", {172, 128, 0, 0}},
-            {"LabelMaviKulup", "Panel3", "Label", {172, 128, 0, 0}},
+            {"bottomBand", "frmScoreboard", "Panel", {0, 534, 1438, 266}},
+            {"upperBand", "frmScoreboard", "Panel", {0, 0, 1438, 534}},
+            {"redBand", "upperBand", "Panel", {1, 1, 1436, 267}},
+            {"blueBand", "upperBand", "Panel", {1, 268, 1436, 265}},
+            {"logo", "bottomBand", "Image", {1238, 133, 189, 97}},
+            {"boutClock", "bottomBand", "Panel", {328, 6, 871, 131}},
+            {"extraClock", "bottomBand", "Panel", {408, 143, 711, 130}}, // reaches below the band
+            {"redName", "redBand", "Label", {172, 40, 63, 88}},
+            {"redLamp1", "redBand", "Shape", {135, 189, 122, 59}},
+            {"redLamp2", "redBand", "Shape", {300, 189, 117, 59}},
+            {"redLamp3", "redBand", "Shape", {463, 189, 122, 59}},
+            {"redLamp4", "redBand", "Shape", {631, 189, 122, 59}},
+            {"redLamp5", "redBand", "Shape", {799, 189, 122, 59}},
+            {"redLampCaption1", "redBand", "Label", {163, 189, 64, 55}},
+            {"redLampCaption2", "redBand", "Label", {327, 189, 64, 55}},
+            {"redLampCaption3", "redBand", "Label", {491, 189, 64, 55}},
+            {"redLampCaption4", "redBand", "Label", {659, 189, 73, 55}},
+            {"redLampCaption5", "redBand", "Label", {841, 189, 38, 55}},
+            {"redPenaltyCaption", "redBand", "Label", {62, 214, 50, 23}},
+            {"redEmblem", "redBand", "Image", {16, 18, 120, 120}},
+            {"redSenshuMark", "redBand", "Panel", {896, 7, 63, 237}},
+            {"redVrMark", "redBand", "Panel", {1272, 13, 154, 240}},
+            {"redScore", "redBand", "Panel", {965, 10, 217, 240}},
+            {"redWinnerFlag", "redBand", "Panel", {1203, 13, 63, 237}},
+            {"blueName", "blueBand", "Label", {172, 40, 63, 88}},
+            {"blueLamp1", "blueBand", "Shape", {135, 193, 122, 59}},
+            {"blueLampCaption1", "blueBand", "Label", {163, 194, 64, 55}},
+            {"blueLamp2", "blueBand", "Shape", {300, 193, 117, 59}},
+            {"blueLampCaption2", "blueBand", "Label", {327, 194, 64, 55}},
+            {"blueLamp3", "blueBand", "Shape", {464, 193, 121, 59}},
+            {"blueLampCaption3", "blueBand", "Label", {491, 194, 64, 55}},
+            {"blueLamp4", "blueBand", "Shape", {633, 193, 120, 59}},
+            {"blueLampCaption4", "blueBand", "Label", {659, 194, 73, 55}},
+            {"blueLamp5", "blueBand", "Shape", {800, 193, 121, 59}},
+            {"blueLampCaption5", "blueBand", "Label", {841, 194, 38, 55}},
+            {"bluePenaltyCaption", "blueBand", "Label", {62, 215, 50, 23}},
+            {"blueEmblem", "blueBand", "Image", {16, 26, 120, 120}},
+            {"blueVrMark", "blueBand", "Panel", {1272, 15, 154, 238}},
+            {"blueScore", "blueBand", "Panel", {965, 6, 217, 234}},
+            {"blueSenshuMark", "blueBand", "Panel", {896, 6, 63, 237}},
+            {"blueWinnerFlag", "blueBand", "Panel", {1203, 21, 63, 220}},
+            {"cardTitle", "redBand", "Label", {172, 1, 0, 0}},
+            {"redClub", "redBand", "Label", {172, 128, 0, 0}},
+            {"blueClub", "blueBand", "Label", {172, 128, 0, 0}},
         });
     }
     // clang-format on
@@ -396,35 +396,35 @@ void TestLayout::scoreboardElements_data() {
     const char* clock = "Arial Rounded MT Bold";
     const char* cooper = "Cooper Black";
     addLookRows({
-        {"PanelMacSaat", "00:00", clock, 171, false, clWhite, clBlack, true},
-        {"PanelEkSaat", "00:00", clock, 128, false, clYellow, clBlack, false},
-        {"LabelKirmiziSporcu", "...", "Arial", 75, true, clRed, none, true},
-        {"Shape_KirmiziCeza1", "", "", 0, false, none, clRed, false},
-        {"Shape_KirmiziCeza5", "", "", 0, false, none, clRed, false},
-        {"LabelKirmiziCezaC1", "C1", cooper, 48, false, text, none, true},
-        {"LabelKirmiziCezaC2", "C2", cooper, 48, false, text, none, true},
-        {"LabelKirmiziCezaC3", "C3", cooper, 48, false, text, none, true},
-        {"LabelKirmiziCezaC4", "HC", cooper, 48, false, text, none, true},
-        {"LabelKirmiziCezaC5", "H", cooper, 48, false, text, none, true},
-        {"Label1", "CEZA", "Tahoma", 19, true, clRed, none, true},
-        {"PanelSenshuKirmizi", "o", "@Arial Unicode MS", 96, false, clRed, none, false},
-        {"PanelKirmiziVR", "VR", "Tahoma", 96, true, clBlack, clRed, false},
-        {"PanelKirmiziPuan", "0", "Impact", 200, false, clRed, none, true},
-        {"PanelGalipKirmizi", "O", "Wingdings", 96, true, clRed, none, false},
-        {"LabelMaviSporcu", "...", "Arial", 75, true, clAqua, none, true},
-        {"Shape_MaviCeza1", "", "", 0, false, none, clAqua, false},
-        {"Shape_MaviCeza4", "", "", 0, false, none, clAqua, false},
-        {"LabelMaviCezaC1", "C1", cooper, 48, false, text, none, true},
-        {"LabelMaviCezaC4", "HC", cooper, 48, false, text, none, true},
-        {"LabelMaviCezaC5", "H", cooper, 48, false, text, none, true},
-        {"Label2", "CEZA", "Tahoma", 19, true, clAqua, none, true},
-        {"PanelMaviVR", "VR", "Tahoma", 96, true, clBlack, clAqua, false},
-        {"PanelMaviPuan", "0", "Impact", 200, false, clAqua, none, true},
-        {"PanelSenshuMavi", "o", "@Arial Unicode MS", 96, false, clAqua, none, false},
-        {"PanelGalipMavi", "O", "Wingdings", 96, true, clAqua, none, false},
-        {"LabelBaslik", "", "Arial", 28, true, clWhite, none, false},
-        {"LabelKirmiziKulup", "", "Arial", 26, false, clRed, none, false},
-        {"LabelMaviKulup", "", "Arial", 26, false, clAqua, none, false},
+        {"boutClock", "00:00", clock, 171, false, clWhite, clBlack, true},
+        {"extraClock", "00:00", clock, 128, false, clYellow, clBlack, false},
+        {"redName", "...", "Arial", 75, true, clRed, none, true},
+        {"redLamp1", "", "", 0, false, none, clRed, false},
+        {"redLamp5", "", "", 0, false, none, clRed, false},
+        {"redLampCaption1", "C1", cooper, 48, false, text, none, true},
+        {"redLampCaption2", "C2", cooper, 48, false, text, none, true},
+        {"redLampCaption3", "C3", cooper, 48, false, text, none, true},
+        {"redLampCaption4", "HC", cooper, 48, false, text, none, true},
+        {"redLampCaption5", "H", cooper, 48, false, text, none, true},
+        {"redPenaltyCaption", "CEZA", "Tahoma", 19, true, clRed, none, true},
+        {"redSenshuMark", "o", "@Arial Unicode MS", 96, false, clRed, none, false},
+        {"redVrMark", "VR", "Tahoma", 96, true, clBlack, clRed, false},
+        {"redScore", "0", "Impact", 200, false, clRed, none, true},
+        {"redWinnerFlag", "O", "Wingdings", 96, true, clRed, none, false},
+        {"blueName", "...", "Arial", 75, true, clAqua, none, true},
+        {"blueLamp1", "", "", 0, false, none, clAqua, false},
+        {"blueLamp4", "", "", 0, false, none, clAqua, false},
+        {"blueLampCaption1", "C1", cooper, 48, false, text, none, true},
+        {"blueLampCaption4", "HC", cooper, 48, false, text, none, true},
+        {"blueLampCaption5", "H", cooper, 48, false, text, none, true},
+        {"bluePenaltyCaption", "CEZA", "Tahoma", 19, true, clAqua, none, true},
+        {"blueVrMark", "VR", "Tahoma", 96, true, clBlack, clAqua, false},
+        {"blueScore", "0", "Impact", 200, false, clAqua, none, true},
+        {"blueSenshuMark", "o", "@Arial Unicode MS", 96, false, clAqua, none, false},
+        {"blueWinnerFlag", "O", "Wingdings", 96, true, clAqua, none, false},
+        {"cardTitle", "", "Arial", 28, true, clWhite, none, false},
+        {"redClub", "", "Arial", 26, false, clRed, none, false},
+        {"blueClub", "", "Arial", 26, false, clAqua, none, false},
     });
     // clang-format on
 }
@@ -442,37 +442,37 @@ void TestLayout::previewElements_data() {
     const char* clock = "Arial Rounded MT Bold";
     const char* cooper = "Cooper Black";
     addLookRows({
-        {"PanelMacSaat", "00:00", clock, 64, false, clWhite, clBlack, true},
-        {"PanelEkSaat", "00:00", clock, 48, false, clYellow, clBlack, false},
-        {"LabelKirmiziSporcu", "...", "Arial", 35, false, clRed, none, true},
-        {"Shape_KirmiziCeza2", "", "", 0, false, none, clRed, false},
-        {"LabelKirmiziCezaC1", "C1", cooper, 29, false, text, none, true},
-        {"LabelKirmiziCezaC4", "HC", cooper, 29, false, text, none, true},
-        {"LabelKirmiziCezaC5", "H", cooper, 29, false, text, none, true},
-        {"Label7", "CEZA", "Tahoma", 13, true, clRed, none, true},
-        {"PanelKirmiziVR", "VR", "Tahoma", 48, true, clBlack, clRed, false},
-        {"PanelKirmiziPuan", "0", "Impact", 96, false, clRed, none, true},
-        {"PanelSenshuKirmizi", "o", "@Arial Unicode MS", 48, false, clRed, none, false},
-        {"PanelGalipKirmizi", "O", "Wingdings", 48, true, clRed, none, false},
-        {"LabelMaviSporcu", "...", "Arial", 35, false, clAqua, none, true},
-        {"Shape_MaviCeza3", "", "", 0, false, none, clAqua, false},
-        {"LabelMaviCezaC2", "C2", cooper, 29, false, text, none, true},
-        {"LabelMaviCezaC3", "C3", cooper, 29, false, text, none, true},
-        {"Label8", "CEZA", "Tahoma", 13, true, clAqua, none, true},
-        {"PanelMaviVR", "VR", "Tahoma", 48, true, clBlack, clAqua, false},
-        {"PanelMaviPuan", "0", "Impact", 96, false, clAqua, none, true},
-        {"PanelSenshuMavi", "o", "@Arial Unicode MS", 48, false, clAqua, none, false},
-        {"PanelGalipMavi", "O", "Wingdings", 48, true, clAqua, none, false},
-        {"LabelBaslik", "", "Arial", 17, true, clWhite, none, false},
-        {"LabelKirmiziKulup", "", "Arial", 21, false, clRed, none, false},
-        {"LabelMaviKulup", "", "Arial", 21, false, clAqua, none, false},
+        {"boutClock", "00:00", clock, 64, false, clWhite, clBlack, true},
+        {"extraClock", "00:00", clock, 48, false, clYellow, clBlack, false},
+        {"redName", "...", "Arial", 35, false, clRed, none, true},
+        {"redLamp2", "", "", 0, false, none, clRed, false},
+        {"redLampCaption1", "C1", cooper, 29, false, text, none, true},
+        {"redLampCaption4", "HC", cooper, 29, false, text, none, true},
+        {"redLampCaption5", "H", cooper, 29, false, text, none, true},
+        {"redPenaltyCaption", "CEZA", "Tahoma", 13, true, clRed, none, true},
+        {"redVrMark", "VR", "Tahoma", 48, true, clBlack, clRed, false},
+        {"redScore", "0", "Impact", 96, false, clRed, none, true},
+        {"redSenshuMark", "o", "@Arial Unicode MS", 48, false, clRed, none, false},
+        {"redWinnerFlag", "O", "Wingdings", 48, true, clRed, none, false},
+        {"blueName", "...", "Arial", 35, false, clAqua, none, true},
+        {"blueLamp3", "", "", 0, false, none, clAqua, false},
+        {"blueLampCaption2", "C2", cooper, 29, false, text, none, true},
+        {"blueLampCaption3", "C3", cooper, 29, false, text, none, true},
+        {"bluePenaltyCaption", "CEZA", "Tahoma", 13, true, clAqua, none, true},
+        {"blueVrMark", "VR", "Tahoma", 48, true, clBlack, clAqua, false},
+        {"blueScore", "0", "Impact", 96, false, clAqua, none, true},
+        {"blueSenshuMark", "o", "@Arial Unicode MS", 48, false, clAqua, none, false},
+        {"blueWinnerFlag", "O", "Wingdings", 48, true, clAqua, none, false},
+        {"cardTitle", "", "Arial", 17, true, clWhite, none, false},
+        {"redClub", "", "Arial", 21, false, clRed, none, false},
+        {"blueClub", "", "Arial", 21, false, clAqua, none, false},
     });
     // clang-format on
 }
 
 void TestLayout::previewElements() {
     Console c; // as created, before the first activation
-    checkLook(c->ScrollBox1->client());
+    checkLook(c->previewScroll->client());
 }
 
 // ---- The console -----------------------------------------------------------------------------
@@ -481,108 +481,107 @@ void TestLayout::consoleGeometry_data() {
     // clang-format off
     addGeometryColumns();
     addGeometryRows("1212x779", {
-        {"Panel1", "frmMain", "Panel", {0, 0, 1212, 305}},
-        {"StatusBar1", "frmMain", "StatusBar", {0, 762, 1212, 17}},
-        {"Panel5", "frmMain", "Panel", {0, 305, 1212, 457}},
-        {"ScrollBox1", "Panel5", "ScrollBox", {2, 2, 1208, 453}},
-        {"client", "ScrollBox1", "QWidget", {2, 2, 1204, 449}},
-        {"Panel6", "client", "Panel", {0, 297, 1204, 152}},
-        {"Panel7", "client", "Panel", {0, 0, 1204, 152}},
-        {"Panel8", "client", "Panel", {0, 152, 1204, 145}},
+        {"controlArea", "frmMain", "Panel", {0, 0, 1212, 305}},
+        {"statusBar", "frmMain", "StatusBar", {0, 762, 1212, 17}},
+        {"previewFrame", "frmMain", "Panel", {0, 305, 1212, 457}},
+        {"previewScroll", "previewFrame", "ScrollBox", {2, 2, 1208, 453}},
+        {"client", "previewScroll", "QWidget", {2, 2, 1204, 449}},
+        {"previewBottomBand", "client", "Panel", {0, 297, 1204, 152}},
+        {"previewRedBand", "client", "Panel", {0, 0, 1204, 152}},
+        {"previewBlueBand", "client", "Panel", {0, 152, 1204, 145}},
 
-        {"Panel2", "Panel1", "Panel", {16, 18, 209, 70}},
-        {"Label1", "Panel2", "Label", {8, 13, 79, 16}},
-        {"SpeedButton1", "Panel2", "SpeedButton", {188, 30, 17, 25}},
-        {"EditKirmiziSporcu", "Panel2", "Edit", {8, 32, 177, 21}},
-        {"Panel3", "Panel1", "Panel", {16, 94, 209, 70}},
-        {"Label2", "Panel3", "Label", {8, 13, 68, 16}},
-        {"SpeedButton2", "Panel3", "SpeedButton", {188, 33, 17, 25}},
-        {"EditMaviSporcu", "Panel3", "Edit", {8, 35, 177, 21}},
+        {"redNameBox", "controlArea", "Panel", {16, 18, 209, 70}},
+        {"redNameCaption", "redNameBox", "Label", {8, 13, 79, 16}},
+        {"redNameSend", "redNameBox", "SpeedButton", {188, 30, 17, 25}},
+        {"redNameEdit", "redNameBox", "Edit", {8, 32, 177, 21}},
+        {"blueNameBox", "controlArea", "Panel", {16, 94, 209, 70}},
+        {"blueNameCaption", "blueNameBox", "Label", {8, 13, 68, 16}},
+        {"blueNameSend", "blueNameBox", "SpeedButton", {188, 33, 17, 25}},
+        {"blueNameEdit", "blueNameBox", "Edit", {8, 35, 177, 21}},
 
-        {"BitBtn5", "Panel1", "BitBtn", {247, 17, 74, 70}},
-        {"BitBtnKirmiziYuko", "Panel1", "BitBtn", {343, 17, 114, 70}},
-        {"BitBtnKirmiziWazaari", "Panel1", "BitBtn", {463, 17, 126, 70}},
-        {"BitBtnKirmiziIppon", "Panel1", "BitBtn", {595, 17, 113, 70}},
-        {"BitBtn4", "Panel1", "BitBtn", {730, 17, 99, 70}},
-        {"BitBtn13", "Panel1", "BitBtn", {835, 17, 45, 70}},
-        {"BitBtn14", "Panel1", "BitBtn", {886, 18, 45, 69}},
-        {"BitBtn15", "Panel1", "BitBtn", {935, 18, 45, 69}},
-        {"BitBtn16", "Panel1", "BitBtn", {986, 18, 45, 69}},
-        {"BitBtn17", "Panel1", "BitBtn", {1037, 17, 45, 70}},
-        {"BitBtn6", "Panel1", "BitBtn", {1098, 17, 90, 70}},
-        {"BitBtn11", "Panel1", "BitBtn", {247, 93, 74, 70}},
-        {"BitBtnMaviYuko", "Panel1", "BitBtn", {343, 93, 114, 70}},
-        {"BitBtnMaviWazaari", "Panel1", "BitBtn", {463, 93, 126, 70}},
-        {"BitBtnMaviIppon", "Panel1", "BitBtn", {595, 93, 113, 70}},
-        {"BitBtn10", "Panel1", "BitBtn", {730, 93, 99, 70}},
-        {"BitBtn18", "Panel1", "BitBtn", {835, 93, 45, 70}},
-        {"BitBtn19", "Panel1", "BitBtn", {886, 94, 45, 69}},
-        {"BitBtn20", "Panel1", "BitBtn", {935, 94, 45, 69}},
-        {"BitBtn21", "Panel1", "BitBtn", {986, 94, 45, 69}},
-        {"BitBtn22", "Panel1", "BitBtn", {1037, 93, 45, 70}},
-        {"BitBtn12", "Panel1", "BitBtn", {1098, 93, 90, 70}},
+        {"redSenshu", "controlArea", "BitBtn", {247, 17, 74, 70}},
+        {"redYuko", "controlArea", "BitBtn", {343, 17, 114, 70}},
+        {"redWazaari", "controlArea", "BitBtn", {463, 17, 126, 70}},
+        {"redIppon", "controlArea", "BitBtn", {595, 17, 113, 70}},
+        {"redPenaltyStep", "controlArea", "BitBtn", {730, 17, 99, 70}},
+        {"redC1", "controlArea", "BitBtn", {835, 17, 45, 70}},
+        {"redC2", "controlArea", "BitBtn", {886, 18, 45, 69}},
+        {"redC3", "controlArea", "BitBtn", {935, 18, 45, 69}},
+        {"redHC", "controlArea", "BitBtn", {986, 18, 45, 69}},
+        {"redH", "controlArea", "BitBtn", {1037, 17, 45, 70}},
+        {"redVr", "controlArea", "BitBtn", {1098, 17, 90, 70}},
+        {"blueSenshu", "controlArea", "BitBtn", {247, 93, 74, 70}},
+        {"blueYuko", "controlArea", "BitBtn", {343, 93, 114, 70}},
+        {"blueWazaari", "controlArea", "BitBtn", {463, 93, 126, 70}},
+        {"blueIppon", "controlArea", "BitBtn", {595, 93, 113, 70}},
+        {"bluePenaltyStep", "controlArea", "BitBtn", {730, 93, 99, 70}},
+        {"blueC1", "controlArea", "BitBtn", {835, 93, 45, 70}},
+        {"blueC2", "controlArea", "BitBtn", {886, 94, 45, 69}},
+        {"blueC3", "controlArea", "BitBtn", {935, 94, 45, 69}},
+        {"blueHC", "controlArea", "BitBtn", {986, 94, 45, 69}},
+        {"blueH", "controlArea", "BitBtn", {1037, 93, 45, 70}},
+        {"blueVr", "controlArea", "BitBtn", {1098, 93, 90, 70}},
 
-        {"Panel4", "Panel1", "Panel", {16, 169, 1172, 119}},
-        {"Label3", "Panel4", "Label", {16, 20, 35, 18}},
-        {"Label4", "Panel4", "Label", {16, 84, 44, 16}},
-        {"ComboBoxMacDakika", "Panel4", "ComboBox", {65, 17, 48, 21}},
-        {"ComboBoxMacSaniye", "Panel4", "ComboBox", {119, 17, 48, 21}},
-        {"ComboBoxEkDakika", "Panel4", "ComboBox", {65, 81, 48, 21}},
-        {"ComboBoxEkSaniye", "Panel4", "ComboBox", {119, 81, 48, 21}},
-        {"BitBtnBaslatDurdur", "Panel4", "BitBtn", {184, 8, 121, 66}},
-        {"BitBtnEkSureBaslatDurdur", "Panel4", "BitBtn", {184, 80, 121, 25}},
-        {"BitBtnScoreboard", "Panel4", "BitBtn", {1039, 8, 121, 57}},
-        {"BitBtn24", "Panel4", "BitBtn", {919, 71, 114, 34}},
-        {"BitBtn25", "Panel4", "BitBtn", {343, 8, 146, 97}},
-        {"BitBtn26", "Panel4", "BitBtn", {65, 44, 48, 25}},
-        {"BitBtn27", "Panel4", "BitBtn", {119, 44, 48, 25}},
-        {"BitBtn28", "Panel4", "BitBtn", {496, 8, 137, 49}},
-        {"BitBtn29", "Panel4", "BitBtn", {495, 56, 137, 49}},
-        {"ChkSkorDuzenle", "Panel4", "CheckBox", {650, 80, 148, 17}},
-        {"MediaPlayer1", "Panel1", "QWidget", {785, 177, 29, 30}},
-        {"BitBtn1", "Panel1", "BitBtn", {1055, 241, 121, 32}},
+        {"clockPanel", "controlArea", "Panel", {16, 169, 1172, 119}},
+        {"boutTimeCaption", "clockPanel", "Label", {16, 20, 35, 18}},
+        {"extraTimeCaption", "clockPanel", "Label", {16, 84, 44, 16}},
+        {"boutMinutesBox", "clockPanel", "ComboBox", {65, 17, 48, 21}},
+        {"boutSecondsBox", "clockPanel", "ComboBox", {119, 17, 48, 21}},
+        {"extraMinutesBox", "clockPanel", "ComboBox", {65, 81, 48, 21}},
+        {"extraSecondsBox", "clockPanel", "ComboBox", {119, 81, 48, 21}},
+        {"startButton", "clockPanel", "BitBtn", {184, 8, 121, 66}},
+        {"extraStartButton", "clockPanel", "BitBtn", {184, 80, 121, 25}},
+        {"boardButton", "clockPanel", "BitBtn", {1039, 8, 121, 57}},
+        {"endBoutButton", "clockPanel", "BitBtn", {919, 71, 114, 34}},
+        {"declareWinnerButton", "clockPanel", "BitBtn", {343, 8, 146, 97}},
+        {"plusSecondButton", "clockPanel", "BitBtn", {65, 44, 48, 25}},
+        {"minusSecondButton", "clockPanel", "BitBtn", {119, 44, 48, 25}},
+        {"declareRedButton", "clockPanel", "BitBtn", {496, 8, 137, 49}},
+        {"declareBlueButton", "clockPanel", "BitBtn", {495, 56, 137, 49}},
+        {"editAfterBoutBox", "clockPanel", "CheckBox", {650, 80, 148, 17}},
+        {"clearBoardButton", "controlArea", "BitBtn", {1055, 241, 121, 32}},
 
-        // The preview, with the band heights FormResize gives: 152, 152 and 145.
-        {"Image3", "Panel6", "Image", {1044, 65, 143, 63}},
-        {"PanelMacSaat", "Panel6", "Panel", {408, 6, 430, 59}},
-        {"PanelEkSaat", "Panel6", "Panel", {408, 63, 430, 50}},
-        {"LabelKirmiziSporcu", "Panel7", "Label", {135, 24, 30, 40}},
-        {"Shape_KirmiziCeza1", "Panel7", "Shape", {135, 95, 82, 41}},
-        {"Shape_KirmiziCeza2", "Panel7", "Shape", {255, 95, 90, 41}},
-        {"Shape_KirmiziCeza3", "Panel7", "Shape", {375, 95, 90, 41}},
-        {"Shape_KirmiziCeza4", "Panel7", "Shape", {495, 95, 90, 41}},
-        {"Shape_KirmiziCeza5", "Panel7", "Shape", {615, 95, 90, 41}},
-        {"LabelKirmiziCezaC1", "Panel7", "Label", {154, 99, 38, 34}},
-        {"LabelKirmiziCezaC2", "Panel7", "Label", {278, 99, 38, 34}},
-        {"LabelKirmiziCezaC3", "Panel7", "Label", {398, 99, 38, 34}},
-        {"LabelKirmiziCezaC4", "Panel7", "Label", {518, 99, 44, 34}},
-        {"LabelKirmiziCezaC5", "Panel7", "Label", {644, 99, 23, 34}},
-        {"Label7", "Panel7", "Label", {85, 119, 32, 16}},
-        {"Image1", "Panel7", "Image", {16, 18, 90, 87}},
-        {"PanelKirmiziVR", "Panel7", "Panel", {1104, 13, 83, 123}},
-        {"PanelKirmiziPuan", "Panel7", "Panel", {861, 2, 137, 134}},
-        {"PanelSenshuKirmizi", "Panel7", "Panel", {810, 3, 63, 134}},
-        {"PanelGalipKirmizi", "Panel7", "Panel", {998, 13, 63, 123}},
-        {"LabelMaviSporcu", "Panel8", "Label", {135, 24, 30, 40}},
-        {"Shape_MaviCeza1", "Panel8", "Shape", {134, 96, 82, 41}},
-        {"LabelMaviCezaC1", "Panel8", "Label", {154, 98, 38, 34}},
-        {"Shape_MaviCeza2", "Panel8", "Shape", {254, 96, 90, 41}},
-        {"LabelMaviCezaC2", "Panel8", "Label", {277, 98, 38, 34}},
-        {"Shape_MaviCeza3", "Panel8", "Shape", {374, 96, 90, 41}},
-        {"LabelMaviCezaC3", "Panel8", "Label", {398, 98, 38, 34}},
-        {"Shape_MaviCeza4", "Panel8", "Shape", {494, 96, 90, 41}},
-        {"LabelMaviCezaC4", "Panel8", "Label", {518, 98, 44, 34}},
-        {"Shape_MaviCeza5", "Panel8", "Shape", {614, 96, 90, 41}},
-        {"LabelMaviCezaC5", "Panel8", "Label", {645, 98, 23, 34}},
-        {"Label8", "Panel8", "Label", {85, 121, 32, 16}},
-        {"Image2", "Panel8", "Image", {16, 18, 90, 87}},
-        {"PanelMaviVR", "Panel8", "Panel", {1104, 24, 83, 115}},
-        {"PanelMaviPuan", "Panel8", "Panel", {861, 6, 137, 129}},
-        {"PanelSenshuMavi", "Panel8", "Panel", {811, 6, 63, 129}},
-        {"PanelGalipMavi", "Panel8", "Panel", {998, 6, 63, 129}},
-        {"LabelBaslik", "Panel7", "Label", {135, 2, 0, 0}},
-        {"LabelKirmiziKulup", "Panel7", "Label", {135, 66, 0, 0}},
-        {"LabelMaviKulup", "Panel8", "Label", {135, 66, 0, 0}},
+        // The preview, with the band heights layOutPreview gives: 152, 152 and 145.
+        {"logo", "previewBottomBand", "Image", {1044, 65, 143, 63}},
+        {"boutClock", "previewBottomBand", "Panel", {408, 6, 430, 59}},
+        {"extraClock", "previewBottomBand", "Panel", {408, 63, 430, 50}},
+        {"redName", "previewRedBand", "Label", {135, 24, 30, 40}},
+        {"redLamp1", "previewRedBand", "Shape", {135, 95, 82, 41}},
+        {"redLamp2", "previewRedBand", "Shape", {255, 95, 90, 41}},
+        {"redLamp3", "previewRedBand", "Shape", {375, 95, 90, 41}},
+        {"redLamp4", "previewRedBand", "Shape", {495, 95, 90, 41}},
+        {"redLamp5", "previewRedBand", "Shape", {615, 95, 90, 41}},
+        {"redLampCaption1", "previewRedBand", "Label", {154, 99, 38, 34}},
+        {"redLampCaption2", "previewRedBand", "Label", {278, 99, 38, 34}},
+        {"redLampCaption3", "previewRedBand", "Label", {398, 99, 38, 34}},
+        {"redLampCaption4", "previewRedBand", "Label", {518, 99, 44, 34}},
+        {"redLampCaption5", "previewRedBand", "Label", {644, 99, 23, 34}},
+        {"redPenaltyCaption", "previewRedBand", "Label", {85, 119, 32, 16}},
+        {"redEmblem", "previewRedBand", "Image", {16, 18, 90, 87}},
+        {"redVrMark", "previewRedBand", "Panel", {1104, 13, 83, 123}},
+        {"redScore", "previewRedBand", "Panel", {861, 2, 137, 134}},
+        {"redSenshuMark", "previewRedBand", "Panel", {810, 3, 63, 134}},
+        {"redWinnerFlag", "previewRedBand", "Panel", {998, 13, 63, 123}},
+        {"blueName", "previewBlueBand", "Label", {135, 24, 30, 40}},
+        {"blueLamp1", "previewBlueBand", "Shape", {134, 96, 82, 41}},
+        {"blueLampCaption1", "previewBlueBand", "Label", {154, 98, 38, 34}},
+        {"blueLamp2", "previewBlueBand", "Shape", {254, 96, 90, 41}},
+        {"blueLampCaption2", "previewBlueBand", "Label", {277, 98, 38, 34}},
+        {"blueLamp3", "previewBlueBand", "Shape", {374, 96, 90, 41}},
+        {"blueLampCaption3", "previewBlueBand", "Label", {398, 98, 38, 34}},
+        {"blueLamp4", "previewBlueBand", "Shape", {494, 96, 90, 41}},
+        {"blueLampCaption4", "previewBlueBand", "Label", {518, 98, 44, 34}},
+        {"blueLamp5", "previewBlueBand", "Shape", {614, 96, 90, 41}},
+        {"blueLampCaption5", "previewBlueBand", "Label", {645, 98, 23, 34}},
+        {"bluePenaltyCaption", "previewBlueBand", "Label", {85, 121, 32, 16}},
+        {"blueEmblem", "previewBlueBand", "Image", {16, 18, 90, 87}},
+        {"blueVrMark", "previewBlueBand", "Panel", {1104, 24, 83, 115}},
+        {"blueScore", "previewBlueBand", "Panel", {861, 6, 137, 129}},
+        {"blueSenshuMark", "previewBlueBand", "Panel", {811, 6, 63, 129}},
+        {"blueWinnerFlag", "previewBlueBand", "Panel", {998, 6, 63, 129}},
+        {"cardTitle", "previewRedBand", "Label", {135, 2, 0, 0}},
+        {"redClub", "previewRedBand", "Label", {135, 66, 0, 0}},
+        {"blueClub", "previewBlueBand", "Label", {135, 66, 0, 0}},
     });
     // clang-format on
 }
@@ -602,44 +601,44 @@ void TestLayout::consoleResized_data() {
             QTest::addRow("%s %s", setting, g.name) << size << QString::fromLatin1(g.name) << QString::fromLatin1(g.parent)
                                                     << QString::fromLatin1(g.kind) << g.rect;
     };
-    // Panel5 600 high: 200, 200 and 192 (600 - 8 - 400).
-    rows("Panel5 600", {1212, 922}, {
-        {"Panel5", "frmMain", "Panel", {0, 305, 1212, 600}},
-        {"Panel7", "client", "Panel", {0, 0, 1204, 200}},
-        {"Panel8", "client", "Panel", {0, 200, 1204, 192}},
-        {"Panel6", "client", "Panel", {0, 392, 1204, 200}},
-        {"Shape_KirmiziCeza1", "Panel7", "Shape", {135, 143, 82, 41}},
-        {"PanelKirmiziPuan", "Panel7", "Panel", {861, 2, 137, 182}},
-        {"Shape_MaviCeza1", "Panel8", "Shape", {134, 143, 82, 41}},
-        {"Image3", "Panel6", "Image", {1044, 113, 143, 63}},
+    // previewFrame 600 high: 200, 200 and 192 (600 - 8 - 400).
+    rows("previewFrame 600", {1212, 922}, {
+        {"previewFrame", "frmMain", "Panel", {0, 305, 1212, 600}},
+        {"previewRedBand", "client", "Panel", {0, 0, 1204, 200}},
+        {"previewBlueBand", "client", "Panel", {0, 200, 1204, 192}},
+        {"previewBottomBand", "client", "Panel", {0, 392, 1204, 200}},
+        {"redLamp1", "previewRedBand", "Shape", {135, 143, 82, 41}},
+        {"redScore", "previewRedBand", "Panel", {861, 2, 137, 182}},
+        {"blueLamp1", "previewBlueBand", "Shape", {134, 143, 82, 41}},
+        {"logo", "previewBottomBand", "Image", {1044, 113, 143, 63}},
     });
-    // Panel5 602 high: the remainder of the division goes to the blue band.
-    rows("Panel5 602", {1212, 924}, {
-        {"Panel7", "client", "Panel", {0, 0, 1204, 200}},
-        {"Panel8", "client", "Panel", {0, 200, 1204, 194}},
-        {"Panel6", "client", "Panel", {0, 394, 1204, 200}},
+    // previewFrame 602 high: the remainder of the division goes to the blue band.
+    rows("previewFrame 602", {1212, 924}, {
+        {"previewRedBand", "client", "Panel", {0, 0, 1204, 200}},
+        {"previewBlueBand", "client", "Panel", {0, 200, 1204, 194}},
+        {"previewBottomBand", "client", "Panel", {0, 394, 1204, 200}},
     });
     // Wider: the clock panel widens and takes its right-anchored buttons along.
     rows("wider", {1412, 779}, {
-        {"Panel1", "frmMain", "Panel", {0, 0, 1412, 305}},
-        {"Panel4", "Panel1", "Panel", {16, 169, 1372, 119}},
-        {"BitBtnScoreboard", "Panel4", "BitBtn", {1239, 8, 121, 57}},
-        {"BitBtn24", "Panel4", "BitBtn", {1119, 71, 114, 34}},
-        {"BitBtn1", "Panel1", "BitBtn", {1255, 241, 121, 32}},
-        {"BitBtn25", "Panel4", "BitBtn", {343, 8, 146, 97}},
-        {"BitBtn6", "Panel1", "BitBtn", {1098, 17, 90, 70}},
-        {"Panel7", "client", "Panel", {0, 0, 1404, 152}},
-        {"PanelMacSaat", "Panel6", "Panel", {408, 6, 630, 59}},
-        {"PanelKirmiziPuan", "Panel7", "Panel", {1061, 2, 137, 134}},
-        {"Image3", "Panel6", "Image", {1244, 65, 143, 63}},
+        {"controlArea", "frmMain", "Panel", {0, 0, 1412, 305}},
+        {"clockPanel", "controlArea", "Panel", {16, 169, 1372, 119}},
+        {"boardButton", "clockPanel", "BitBtn", {1239, 8, 121, 57}},
+        {"endBoutButton", "clockPanel", "BitBtn", {1119, 71, 114, 34}},
+        {"clearBoardButton", "controlArea", "BitBtn", {1255, 241, 121, 32}},
+        {"declareWinnerButton", "clockPanel", "BitBtn", {343, 8, 146, 97}},
+        {"redVr", "controlArea", "BitBtn", {1098, 17, 90, 70}},
+        {"previewRedBand", "client", "Panel", {0, 0, 1404, 152}},
+        {"boutClock", "previewBottomBand", "Panel", {408, 6, 630, 59}},
+        {"redScore", "previewRedBand", "Panel", {1061, 2, 137, 134}},
+        {"logo", "previewBottomBand", "Image", {1244, 65, 143, 63}},
     });
     // Narrower: the button rows keep their places and are cut off at the right edge.
     rows("narrower", {1000, 779}, {
-        {"Panel4", "Panel1", "Panel", {16, 169, 960, 119}},
-        {"BitBtnScoreboard", "Panel4", "BitBtn", {827, 8, 121, 57}},
-        {"BitBtn1", "Panel1", "BitBtn", {843, 241, 121, 32}},
-        {"BitBtn6", "Panel1", "BitBtn", {1098, 17, 90, 70}},
-        {"PanelMacSaat", "Panel6", "Panel", {408, 6, 218, 59}},
+        {"clockPanel", "controlArea", "Panel", {16, 169, 960, 119}},
+        {"boardButton", "clockPanel", "BitBtn", {827, 8, 121, 57}},
+        {"clearBoardButton", "controlArea", "BitBtn", {843, 241, 121, 32}},
+        {"redVr", "controlArea", "BitBtn", {1098, 17, 90, 70}},
+        {"boutClock", "previewBottomBand", "Panel", {408, 6, 218, 59}},
     });
     // clang-format on
 }
@@ -660,34 +659,33 @@ void TestLayout::consoleFixedParts() {
     QVERIFY(!c->windowIcon().isNull());
     // The last panel is the hall's broker's, hidden while none is set.
     const QList<int> widths{110, 50, 220, 230, 50, 330, 200, 220};
-    QCOMPARE(c->StatusBar1->panelCount(), widths.size());
-    QCOMPARE(c->StatusBar1->panelText(0), QStringLiteral("PLINTHOR"));
-    QCOMPARE(c->StatusBar1->panelText(1), QStringLiteral("Ver 1.0"));
-    QVERIFY(!c->StatusBar1->panelText(2).isEmpty()); // the maker
-    QVERIFY(!c->StatusBar1->panelText(3).isEmpty()); // the organisation
-    QCOMPARE(c->StatusBar1->panelText(4), QString());
-    const QList<QLabel*> panels = c->StatusBar1->findChildren<QLabel*>();
+    QCOMPARE(c->statusBar->panelCount(), widths.size());
+    QCOMPARE(c->statusBar->panelText(0), QStringLiteral("PLINTHOR"));
+    QCOMPARE(c->statusBar->panelText(1), QStringLiteral("Ver 1.0"));
+    QVERIFY(!c->statusBar->panelText(2).isEmpty()); // the maker
+    QVERIFY(!c->statusBar->panelText(3).isEmpty()); // the organisation
+    QCOMPARE(c->statusBar->panelText(4), QString());
+    const QList<QLabel*> panels = c->statusBar->findChildren<QLabel*>();
     QCOMPARE(panels.size(), widths.size());
     for (int i = 0; i < panels.size(); ++i)
         QCOMPARE(panels[i]->width(), widths[i]);
-    QCOMPARE(panels[kPanelSalon]->text(), QString());
-    QVERIFY(panels[kPanelSalon]->isHidden());
-    for (int i = 0; i < kPanelSalon; ++i)
+    QCOMPARE(panels[kPanelHall]->text(), QString());
+    QVERIFY(panels[kPanelHall]->isHidden());
+    for (int i = 0; i < kPanelHall; ++i)
         QVERIFY(!panels[i]->isHidden());
 
     // Hints; a note on the control's shortcut key may follow them.
-    const QList<std::pair<QWidget*, QString>> hints{{c->SpeedButton1, QStringLiteral("Pano Güncelle")},
-                                                    {c->SpeedButton2, QStringLiteral("Pano Güncelle")},
-                                                    {c->BitBtn26, QStringLiteral("Saniye Ekle")},
-                                                    {c->BitBtn27, QStringLiteral("Saniye Çıkar")}};
+    const QList<std::pair<QWidget*, QString>> hints{{c->redNameSend, QStringLiteral("Pano Güncelle")},
+                                                    {c->blueNameSend, QStringLiteral("Pano Güncelle")},
+                                                    {c->plusSecondButton, QStringLiteral("Saniye Ekle")},
+                                                    {c->minusSecondButton, QStringLiteral("Saniye Çıkar")}};
     for (const auto& [w, hint] : hints)
         QVERIFY2(w->toolTip().startsWith(hint), qPrintable(w->toolTip()));
-    QCOMPARE(c->ChkSkorDuzenle->text(), QStringLiteral("Maç sonrası skor düzenle"));
-    QVERIFY(!c->ChkSkorDuzenle->isChecked());
-    QVERIFY(c->MediaPlayer1->isHidden());
+    QCOMPARE(c->editAfterBoutBox->text(), QStringLiteral("Maç sonrası skor düzenle"));
+    QVERIFY(!c->editAfterBoutBox->isChecked());
 
     const QList<std::pair<const mat::DeadlineTimer*, int>> timers{
-        {&c.timer1(), 1000}, {&c.timer2(), 100}, {&c.timer3(), 1000}};
+        {&c.boutTimer(), 1000}, {&c.tenthsTimer(), 100}, {&c.extraTimer(), 1000}};
     for (const auto& [t, ms] : timers) {
         QCOMPARE(t->interval(), ms);
         QVERIFY(!t->enabled());
@@ -699,10 +697,10 @@ void TestLayout::durationBoxes_data() {
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QString>("text");
     const QStringList minutes{"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10"};
-    QTest::newRow("bout minutes") << "ComboBoxMacDakika" << minutes << "03";
-    QTest::newRow("bout seconds") << "ComboBoxMacSaniye" << QStringList{"00", "10", "15", "30", "45"} << "00";
-    QTest::newRow("extra minutes") << "ComboBoxEkDakika" << minutes << "00";
-    QTest::newRow("extra seconds") << "ComboBoxEkSaniye" << QStringList{"00", "10", "15", "20", "30", "45"}
+    QTest::newRow("bout minutes") << "boutMinutesBox" << minutes << "03";
+    QTest::newRow("bout seconds") << "boutSecondsBox" << QStringList{"00", "10", "15", "30", "45"} << "00";
+    QTest::newRow("extra minutes") << "extraMinutesBox" << minutes << "00";
+    QTest::newRow("extra seconds") << "extraSecondsBox" << QStringList{"00", "10", "15", "20", "30", "45"}
                                    << "10";
 }
 
@@ -725,49 +723,49 @@ void TestLayout::durationBoxes() {
 void TestLayout::tabOrder() {
     Console c;
     c->show();
-    const QStringList expected{"EditKirmiziSporcu",
-                               "EditMaviSporcu",
-                               "BitBtn5",
-                               "BitBtnKirmiziYuko",
-                               "BitBtnKirmiziWazaari",
-                               "BitBtnKirmiziIppon",
-                               "BitBtn4",
-                               "BitBtn13",
-                               "BitBtn14",
-                               "BitBtn15",
-                               "BitBtn16",
-                               "BitBtn17",
-                               "BitBtn6",
-                               "BitBtn11",
-                               "BitBtnMaviYuko",
-                               "BitBtnMaviWazaari",
-                               "BitBtnMaviIppon",
-                               "BitBtn10",
-                               "BitBtn18",
-                               "BitBtn19",
-                               "BitBtn20",
-                               "BitBtn21",
-                               "BitBtn22",
-                               "BitBtn12",
-                               "ComboBoxMacDakika",
-                               "ComboBoxMacSaniye",
-                               "ComboBoxEkDakika",
-                               "ComboBoxEkSaniye",
-                               "BitBtnBaslatDurdur",
-                               "BitBtnEkSureBaslatDurdur",
-                               "BitBtnScoreboard",
-                               "BitBtn24",
-                               "BitBtn25",
-                               "BitBtn26",
-                               "BitBtn27",
-                               "BitBtn28",
-                               "BitBtn29",
-                               "ChkSkorDuzenle",
-                               "BitBtn1",
-                               "BitBtnMacListesi",
-                               "BitBtnSonrakiMac",
-                               "EditKirmiziSporcu"};
-    c->EditKirmiziSporcu->setFocus(Qt::TabFocusReason);
+    const QStringList expected{"redNameEdit",
+                               "blueNameEdit",
+                               "redSenshu",
+                               "redYuko",
+                               "redWazaari",
+                               "redIppon",
+                               "redPenaltyStep",
+                               "redC1",
+                               "redC2",
+                               "redC3",
+                               "redHC",
+                               "redH",
+                               "redVr",
+                               "blueSenshu",
+                               "blueYuko",
+                               "blueWazaari",
+                               "blueIppon",
+                               "bluePenaltyStep",
+                               "blueC1",
+                               "blueC2",
+                               "blueC3",
+                               "blueHC",
+                               "blueH",
+                               "blueVr",
+                               "boutMinutesBox",
+                               "boutSecondsBox",
+                               "extraMinutesBox",
+                               "extraSecondsBox",
+                               "startButton",
+                               "extraStartButton",
+                               "boardButton",
+                               "endBoutButton",
+                               "declareWinnerButton",
+                               "plusSecondButton",
+                               "minusSecondButton",
+                               "declareRedButton",
+                               "declareBlueButton",
+                               "editAfterBoutBox",
+                               "clearBoardButton",
+                               "listButton",
+                               "nextBoutButton",
+                               "redNameEdit"};
+    c->redNameEdit->setFocus(Qt::TabFocusReason);
     QStringList visited;
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QWidget* f = c->focusWidget();
@@ -807,18 +805,18 @@ void TestLayout::bandColours() {
     c.activate();
     TfrmScoreboard& b = c.board();
     const QImage board = b.grab().toImage();
-    QCOMPARE(rgb(at(board, b.Panel2, {700, 100})), rgb(kRedBand));
-    QCOMPARE(rgb(at(board, b.Panel3, {700, 100})), rgb(kBlueBand));
-    QCOMPARE(rgb(at(board, b.Panel4, {100, 100})), rgb(clBlack));
+    QCOMPARE(rgb(at(board, b.redBand, {700, 100})), rgb(kRedBand));
+    QCOMPARE(rgb(at(board, b.blueBand, {700, 100})), rgb(kBlueBand));
+    QCOMPARE(rgb(at(board, b.bottomBand, {100, 100})), rgb(clBlack));
     QCOMPARE(rgb(board.pixelColor(0, 0)), rgb(clBlack)); // the 1-pixel frame around the side bands
-    QCOMPARE(rgb(board.pixelColor(b.width() - 1, b.Panel3->y() + 10)), rgb(clBlack));
+    QCOMPARE(rgb(board.pixelColor(b.width() - 1, b.blueBand->y() + 10)), rgb(clBlack));
 
     const QImage console = c->grab().toImage();
-    QCOMPARE(rgb(at(console, c->Panel7, {700, 60})), rgb(kRedBand));
-    QCOMPARE(rgb(at(console, c->Panel8, {700, 60})), rgb(kBlueBand));
-    QCOMPARE(rgb(at(console, c->Panel6, {100, 50})), rgb(clBlack));
-    QCOMPARE(rgb(at(console, c->Panel1, {5, 5})), rgb(clGray));
-    QCOMPARE(rgb(at(console, c->Panel4, {5, 5})), rgb(clSilver));
+    QCOMPARE(rgb(at(console, c->previewRedBand, {700, 60})), rgb(kRedBand));
+    QCOMPARE(rgb(at(console, c->previewBlueBand, {700, 60})), rgb(kBlueBand));
+    QCOMPARE(rgb(at(console, c->previewBottomBand, {100, 50})), rgb(clBlack));
+    QCOMPARE(rgb(at(console, c->controlArea, {5, 5})), rgb(clGray));
+    QCOMPARE(rgb(at(console, c->clockPanel, {5, 5})), rgb(clSilver));
 }
 
 // A lit lamp shows the side's colour inside a black outline with its caption over it; a hidden
@@ -826,9 +824,9 @@ void TestLayout::bandColours() {
 void TestLayout::lampsAndCaptions() {
     Console c;
     c.activate();
-    c->ChkSkorDuzenle->setChecked(true);
-    c.click(c->BitBtn14); // red C2: lamps 1 and 2
-    c.click(c->BitBtn21); // blue HC: lamps 1 to 4
+    c->editAfterBoutBox->setChecked(true);
+    c.click(c->redC2);  // red C2: lamps 1 and 2
+    c.click(c->blueHC); // blue HC: lamps 1 to 4
     struct Side {
         const TScoreDisplay* d;
         QWidget* window;
@@ -839,26 +837,25 @@ void TestLayout::lampsAndCaptions() {
     const QList<Side> sides{
         {&b,
          c->frmScoreboard,
-         {b.LabelKirmiziCezaC1, b.LabelKirmiziCezaC2, b.LabelKirmiziCezaC3, b.LabelKirmiziCezaC4,
-          b.LabelKirmiziCezaC5},
+         {b.redLampCaption1, b.redLampCaption2, b.redLampCaption3, b.redLampCaption4, b.redLampCaption5},
          true},
         {&b,
          c->frmScoreboard,
-         {b.LabelMaviCezaC1, b.LabelMaviCezaC2, b.LabelMaviCezaC3, b.LabelMaviCezaC4, b.LabelMaviCezaC5},
+         {b.blueLampCaption1, b.blueLampCaption2, b.blueLampCaption3, b.blueLampCaption4, b.blueLampCaption5},
          false},
         {&*c,
          &*c,
-         {c->LabelKirmiziCezaC1, c->LabelKirmiziCezaC2, c->LabelKirmiziCezaC3, c->LabelKirmiziCezaC4,
-          c->LabelKirmiziCezaC5},
+         {c->redLampCaption1, c->redLampCaption2, c->redLampCaption3, c->redLampCaption4, c->redLampCaption5},
          true},
         {&*c,
          &*c,
-         {c->LabelMaviCezaC1, c->LabelMaviCezaC2, c->LabelMaviCezaC3, c->LabelMaviCezaC4, c->LabelMaviCezaC5},
+         {c->blueLampCaption1, c->blueLampCaption2, c->blueLampCaption3, c->blueLampCaption4,
+          c->blueLampCaption5},
          false},
     };
     for (const Side& s : sides) {
         const QImage img = s.window->grab().toImage();
-        const auto lamps = s.red ? s.d->kirmiziLamps() : s.d->maviLamps();
+        const auto lamps = s.red ? s.d->redLamps() : s.d->blueLamps();
         const QColor side = s.red ? clRed : clAqua;
         const QColor band = s.red ? kRedBand : kBlueBand;
         const int lit = s.red ? 2 : 4;
@@ -890,26 +887,26 @@ void TestLayout::lampsAndCaptions() {
 void TestLayout::vrFillAndMarks() {
     Console c;
     c.activate();
-    c->ChkSkorDuzenle->setChecked(true);
-    c.click(c->BitBtnKirmiziYuko);
-    c.click(c->BitBtn6);  // red VR
-    c.click(c->BitBtn12); // blue VR
-    c.click(c->BitBtn5);  // senshu to red
-    c.click(c->BitBtn25); // red wins: 1 to 0
+    c->editAfterBoutBox->setChecked(true);
+    c.click(c->redYuko);
+    c.click(c->redVr);               // red VR
+    c.click(c->blueVr);              // blue VR
+    c.click(c->redSenshu);           // senshu to red
+    c.click(c->declareWinnerButton); // red wins: 1 to 0
     for (const TScoreDisplay* d : bothDisplays(c)) {
-        QWidget* window = d->PanelKirmiziVR->window();
+        QWidget* window = d->redVrMark->window();
         const QImage img = window->grab().toImage();
         const QString where = window->objectName();
-        QCOMPARE(rgb(at(img, d->PanelKirmiziVR, {3, 3})), rgb(clRed));
-        QCOMPARE(rgb(at(img, d->PanelMaviVR, {3, 3})), rgb(clAqua));
+        QCOMPARE(rgb(at(img, d->redVrMark, {3, 3})), rgb(clRed));
+        QCOMPARE(rgb(at(img, d->blueVrMark, {3, 3})), rgb(clAqua));
         // The caption in black over the fill.
-        QVERIFY2(count(img, inWindow(d->PanelKirmiziVR), clBlack) > 100, qPrintable(where));
-        QVERIFY2(count(img, inWindow(d->PanelMaviVR), clBlack) > 100, qPrintable(where));
+        QVERIFY2(count(img, inWindow(d->redVrMark), clBlack) > 100, qPrintable(where));
+        QVERIFY2(count(img, inWindow(d->blueVrMark), clBlack) > 100, qPrintable(where));
         // The winner's flag and the senshu "o" in the side's colour; the loser has neither.
-        QVERIFY2(count(img, inWindow(d->PanelGalipKirmizi), clRed) > 200, qPrintable(where));
-        QVERIFY2(count(img, inWindow(d->PanelSenshuKirmizi), clRed) > 50, qPrintable(where));
-        QCOMPARE(count(img, inWindow(d->PanelGalipMavi), clAqua), 0);
-        QCOMPARE(count(img, inWindow(d->PanelSenshuMavi), clAqua), 0);
+        QVERIFY2(count(img, inWindow(d->redWinnerFlag), clRed) > 200, qPrintable(where));
+        QVERIFY2(count(img, inWindow(d->redSenshuMark), clRed) > 50, qPrintable(where));
+        QCOMPARE(count(img, inWindow(d->blueWinnerFlag), clAqua), 0);
+        QCOMPARE(count(img, inWindow(d->blueSenshuMark), clAqua), 0);
     }
 }
 
@@ -917,7 +914,7 @@ void TestLayout::vrFillAndMarks() {
 void TestLayout::wideScoreIsCutAtBothEdges() {
     Console c;
     c.activate();
-    Panel* score = c.board().PanelKirmiziPuan;
+    Panel* score = c.board().redScore;
     score->setCaption(QStringLiteral("888888"));
     const QImage img = c.board().grab().toImage();
     const QRect r = inWindow(score);
@@ -933,9 +930,10 @@ void TestLayout::wideScoreIsCutAtBothEdges() {
 void TestLayout::panelsLieOverTheirBand() {
     Console c;
     c.activate();
-    for (QWidget* band : {static_cast<QWidget*>(c.board().Panel2), static_cast<QWidget*>(c.board().Panel3),
-                          static_cast<QWidget*>(c.board().Panel4), static_cast<QWidget*>(c->Panel6),
-                          static_cast<QWidget*>(c->Panel7), static_cast<QWidget*>(c->Panel8)}) {
+    for (QWidget* band :
+         {static_cast<QWidget*>(c.board().redBand), static_cast<QWidget*>(c.board().blueBand),
+          static_cast<QWidget*>(c.board().bottomBand), static_cast<QWidget*>(c->previewBottomBand),
+          static_cast<QWidget*>(c->previewRedBand), static_cast<QWidget*>(c->previewBlueBand)}) {
         bool panelSeen = false;
         for (QObject* o : band->children()) { // bottom to top
             if (!o->isWidgetType()) continue;
@@ -1006,8 +1004,9 @@ void TestLayout::listWindowOpensBesideTheConsole() {
             least = std::min(least, covered(QRect({x, y}, list.size())));
     QCOMPARE(covered(list), least);
     // Less than the old place over the preview.
-    QVERIFY(covered(list) <
-            covered(QRect(c->Panel1->mapToGlobal(QPoint(40, c->Panel1->height() + 20)), list.size())));
+    QVERIFY(
+        covered(list) <
+        covered(QRect(c->controlArea->mapToGlobal(QPoint(40, c->controlArea->height() + 20)), list.size())));
 }
 
 PLINTHOR_TEST_WIDGETS(TestLayout)

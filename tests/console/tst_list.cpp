@@ -55,45 +55,45 @@ void TestList::nextBoutOntoTheMat() {
     Console& c = l.c;
     key(&*c, Qt::Key_F7);
     QVERIFY2(c.errors.isEmpty(), qPrintable(c.errors.join('\n')));
-    QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("EDA AK"));
-    QCOMPARE(c->EditMaviSporcu->text(), QStringLiteral("ECE UZ"));
-    QCOMPARE(c->ComboBoxMacDakika->text(), QStringLiteral("01"));
-    QCOMPARE(c->ComboBoxMacSaniye->text(), QStringLiteral("30"));
-    QCOMPARE(c.board().LabelKirmiziSporcu->caption(), QStringLiteral("EDA AK"));
-    QCOMPARE(c.board().LabelBaslik->caption(), QStringLiteral("KIZ YILDIZLAR -48 KG · MAÇ 7"));
-    QCOMPARE(c.board().LabelMaviKulup->caption(), QStringLiteral("İZMİR SK"));
+    QCOMPARE(c->redNameEdit->text(), QStringLiteral("EDA AK"));
+    QCOMPARE(c->blueNameEdit->text(), QStringLiteral("ECE UZ"));
+    QCOMPARE(c->boutMinutesBox->text(), QStringLiteral("01"));
+    QCOMPARE(c->boutSecondsBox->text(), QStringLiteral("30"));
+    QCOMPARE(c.board().redName->caption(), QStringLiteral("EDA AK"));
+    QCOMPARE(c.board().cardTitle->caption(), QStringLiteral("KIZ YILDIZLAR -48 KG · MAÇ 7"));
+    QCOMPARE(c.board().blueClub->caption(), QStringLiteral("İZMİR SK"));
     // The console's own activation afterwards keeps the bout that was loaded.
     c.activate();
-    QCOMPARE(c.board().LabelBaslik->caption(), QStringLiteral("KIZ YILDIZLAR -48 KG · MAÇ 7"));
-    QCOMPARE(c.board().LabelMaviSporcu->caption(), QStringLiteral("ECE UZ"));
+    QCOMPARE(c.board().cardTitle->caption(), QStringLiteral("KIZ YILDIZLAR -48 KG · MAÇ 7"));
+    QCOMPARE(c.board().blueName->caption(), QStringLiteral("ECE UZ"));
     // The start plays it for the list's duration.
-    c.click(c->BitBtnBaslatDurdur);
-    QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("01:30"));
+    c.click(c->startButton);
+    QCOMPARE(c.board().boutClock->caption(), QStringLiteral("01:30"));
 }
 
 void TestList::keysActOnlyBetweenBouts() {
     Listed l;
     Console& c = l.c;
     key(&*c, Qt::Key_F7);
-    c.click(c->BitBtnBaslatDurdur);
+    c.click(c->startButton);
     QVERIFY(c.bout().Mac_DevamEdiyor);
     // During the bout neither key nor click does anything: no window, no error box, no change.
     for (int k : {Qt::Key_F5, Qt::Key_F7})
         key(&*c, k);
-    c.click(c->BitBtnSonrakiMac);
-    c.click(c->BitBtnMacListesi);
+    c.click(c->nextBoutButton);
+    c.click(c->listButton);
     QVERIFY(!c->frmList || !c->frmList->isVisible());
     QVERIFY(c.errors.isEmpty());
     QCOMPARE(c.bout().card().number, 7);
-    QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("EDA AK"));
+    QCOMPARE(c->redNameEdit->text(), QStringLiteral("EDA AK"));
     QVERIFY(c.bout().Mac_DevamEdiyor);
     // Paused is still in the bout.
-    c.click(c->BitBtnBaslatDurdur);
+    c.click(c->startButton);
     key(&*c, Qt::Key_F7);
     QCOMPARE(c.bout().card().number, 7);
     // F5 between bouts shows the list.
-    c.click(c->BitBtn24, true);
-    c.click(c->BitBtn28);
+    c.click(c->endBoutButton, true);
+    c.click(c->declareRedButton);
     key(&*c, Qt::Key_F5);
     QVERIFY(c->frmList && c->frmList->isVisible());
     QCOMPARE(c->frmList->table->rowCount(), 2);
@@ -105,21 +105,21 @@ void TestList::refusalsAreShown() {
     Listed l;
     Console& c = l.c;
     key(&*c, Qt::Key_F7);
-    c.click(c->BitBtnBaslatDurdur);
-    c.click(c->BitBtnKirmiziIppon);
-    c.click(c->BitBtn24, true); // ended: the result waits for its declaration
+    c.click(c->startButton);
+    c.click(c->redIppon);
+    c.click(c->endBoutButton, true); // ended: the result waits for its declaration
     key(&*c, Qt::Key_F7);
     QCOMPARE(c.errors.size(), 1);
     QVERIFY2(c.errors[0].contains(QStringLiteral("ilan")), qPrintable(c.errors[0]));
     QCOMPARE(c.bout().Puan_Kirmizi, 3);
     QCOMPARE(c.bout().card().number, 7);
-    c.click(c->BitBtn25);
+    c.click(c->declareWinnerButton);
     key(&*c, Qt::Key_F7);
     QCOMPARE(c.bout().card().number, 8);
     // Nothing left to fight: said, not silently ignored.
-    c.click(c->BitBtnBaslatDurdur);
-    c.click(c->BitBtn24, true);
-    c.click(c->BitBtn28);
+    c.click(c->startButton);
+    c.click(c->endBoutButton, true);
+    c.click(c->declareRedButton);
     key(&*c, Qt::Key_F7);
     QCOMPARE(c.errors.size(), 2);
     QVERIFY2(c.errors[1].contains(QStringLiteral("kalmadı")), qPrintable(c.errors[1]));
@@ -179,10 +179,10 @@ void TestList::loadReportStays() {
                  qPrintable(c->frmList->messages->toPlainText()));
         // Bout 7 declared, bout 8 on the mat: the file loaded again keeps both.
         key(&*c, Qt::Key_F7);
-        c.click(c->BitBtnBaslatDurdur);
-        c.click(c->BitBtnKirmiziIppon);
-        c.click(c->BitBtn24, true);
-        c.click(c->BitBtn25);
+        c.click(c->startButton);
+        c.click(c->redIppon);
+        c.click(c->endBoutButton, true);
+        c.click(c->declareWinnerButton);
         key(&*c, Qt::Key_F7);
         QCOMPARE(c.bout().card().number, 8);
         c->frmList->loadFile(path);

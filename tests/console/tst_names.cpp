@@ -2,7 +2,7 @@
 #include "runner.h"
 #include "support.h"
 
-#include "vcl/colors.h"
+#include "widgets/colors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +11,7 @@
 namespace {
 
 QLineEdit* box(Console& c, bool red) {
-    return red ? c->EditKirmiziSporcu : c->EditMaviSporcu;
+    return red ? c->redNameEdit : c->blueNameEdit;
 }
 
 // The operator types into a box that has the keyboard focus in the active console.
@@ -103,39 +103,35 @@ void TestNames::typing() {
 
 void TestNames::backspaceStillDeletes() {
     Console c;
-    QVERIFY(focusBox(c, c->EditMaviSporcu));
-    QVERIFY(typeKeys(c->EditMaviSporcu, QStringLiteral("şık")));
-    QTest::keyClick(c->EditMaviSporcu, Qt::Key_Backspace);
-    QCOMPARE(c->EditMaviSporcu->text(), QStringLiteral("ŞI"));
+    QVERIFY(focusBox(c, c->blueNameEdit));
+    QVERIFY(typeKeys(c->blueNameEdit, QStringLiteral("şık")));
+    QTest::keyClick(c->blueNameEdit, Qt::Key_Backspace);
+    QCOMPARE(c->blueNameEdit->text(), QStringLiteral("ŞI"));
 }
 
 void TestNames::pastedTextIsNotConverted() {
     Console c;
-    c->EditKirmiziSporcu->clear();
-    c->EditKirmiziSporcu->insert(QStringLiteral("ışık"));
-    QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("ışık"));
+    c->redNameEdit->clear();
+    c->redNameEdit->insert(QStringLiteral("ışık"));
+    QCOMPARE(c->redNameEdit->text(), QStringLiteral("ışık"));
 
-    QVERIFY(focusBox(c, c->EditMaviSporcu));
+    QVERIFY(focusBox(c, c->blueNameEdit));
     QApplication::clipboard()->setText(QStringLiteral("irmak"));
-    QTest::keyClick(c->EditMaviSporcu, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(c->EditMaviSporcu->text(), QStringLiteral("irmak"));
+    QTest::keyClick(c->blueNameEdit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(c->blueNameEdit->text(), QStringLiteral("irmak"));
 }
 
 void TestNames::sendButtonsWriteOnlyTheScoreboard() {
     for (const bool red : {true, false}) {
         Console c;
-        QAbstractButton* send = red ? static_cast<QAbstractButton*>(c->SpeedButton1) : c->SpeedButton2;
+        QAbstractButton* send = red ? static_cast<QAbstractButton*>(c->redNameSend) : c->blueNameSend;
         box(c, red)->setText(QStringLiteral("EMRE"));
         c.click(send); // before the scoreboard exists: nothing
         QVERIFY(c->frmScoreboard == nullptr);
 
         c.activate();
-        const auto name = [&](const TScoreDisplay& d) {
-            return (red ? d.LabelKirmiziSporcu : d.LabelMaviSporcu)->caption();
-        };
-        const auto other = [&](const TScoreDisplay& d) {
-            return (red ? d.LabelMaviSporcu : d.LabelKirmiziSporcu)->caption();
-        };
+        const auto name = [&](const TScoreDisplay& d) { return (red ? d.redName : d.blueName)->caption(); };
+        const auto other = [&](const TScoreDisplay& d) { return (red ? d.blueName : d.redName)->caption(); };
         box(c, red)->setText(QStringLiteral("ŞÜKRÜ"));
         box(c, !red)->setText(QStringLiteral("YOK"));
         c.click(send);
@@ -151,13 +147,13 @@ void TestNames::nameSentDuringABoutReachesThePreviewAtTheNextTick() {
     Console c;
     c.activate();
     c.startBout();
-    QVERIFY(focusBox(c, c->EditMaviSporcu));
-    QVERIFY(typeKeys(c->EditMaviSporcu, QStringLiteral("göktuğ")));
-    c.click(c->SpeedButton2);
-    QCOMPARE(c.board().LabelMaviSporcu->caption(), QStringLiteral("GÖKTUĞ"));
-    QCOMPARE(c->LabelMaviSporcu->caption(), QStringLiteral("AO"));
-    c.tick1();
-    QCOMPARE(c->LabelMaviSporcu->caption(), QStringLiteral("GÖKTUĞ"));
+    QVERIFY(focusBox(c, c->blueNameEdit));
+    QVERIFY(typeKeys(c->blueNameEdit, QStringLiteral("göktuğ")));
+    c.click(c->blueNameSend);
+    QCOMPARE(c.board().blueName->caption(), QStringLiteral("GÖKTUĞ"));
+    QCOMPARE(c->blueName->caption(), QStringLiteral("AO"));
+    c.tickBout();
+    QCOMPARE(c->blueName->caption(), QStringLiteral("GÖKTUĞ"));
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
 }
 
@@ -168,11 +164,11 @@ void TestNames::longNameWidensToTheRight() {
     // Long, but within the room the arrangement gives a name (a longer one shrinks: tst_fit).
     const QString longName = QStringLiteral("KARAMANOĞLU");
     for (const TScoreDisplay* d : bothDisplays(c)) {
-        vcl::Label* label = d->LabelKirmiziSporcu;
+        widgets::Label* label = d->redName;
         const QRect before = label->geometry();
         QCOMPARE(label->caption(), QStringLiteral("AKA"));
-        c->EditKirmiziSporcu->setText(longName);
-        c.click(c->SpeedButton1);
+        c->redNameEdit->setText(longName);
+        c.click(c->redNameSend);
         c->mat().session().refreshPreview();
         QCOMPARE(label->caption(), longName);
         const QRect after = label->geometry();
@@ -186,10 +182,10 @@ void TestNames::longNameWidensToTheRight() {
         bool inkAtTheEnd = false;
         for (int y = 0; y < img.height() && !inkAtTheEnd; ++y)
             for (int x = img.width() - 12; x < img.width(); ++x)
-                if (img.pixelColor(x, y) == vcl::clRed) inkAtTheEnd = true;
+                if (img.pixelColor(x, y) == widgets::clRed) inkAtTheEnd = true;
         QVERIFY(inkAtTheEnd);
-        c->EditKirmiziSporcu->setText(QStringLiteral("AKA"));
-        c.click(c->SpeedButton1);
+        c->redNameEdit->setText(QStringLiteral("AKA"));
+        c.click(c->redNameSend);
         c->mat().session().refreshPreview();
         QCOMPARE(label->geometry(), before);
     }
@@ -197,12 +193,12 @@ void TestNames::longNameWidensToTheRight() {
 
 void TestNames::sendButtonsTakeNoFocus() {
     Console c;
-    QCOMPARE(c->SpeedButton1->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(c->SpeedButton2->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(c->SpeedButton1->text(), QStringLiteral(">"));
-    QCOMPARE(c->SpeedButton2->text(), QStringLiteral(">"));
-    QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("AKA"));
-    QCOMPARE(c->EditMaviSporcu->text(), QStringLiteral("AO"));
+    QCOMPARE(c->redNameSend->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(c->blueNameSend->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(c->redNameSend->text(), QStringLiteral(">"));
+    QCOMPARE(c->blueNameSend->text(), QStringLiteral(">"));
+    QCOMPARE(c->redNameEdit->text(), QStringLiteral("AKA"));
+    QCOMPARE(c->blueNameEdit->text(), QStringLiteral("AO"));
 }
 
 PLINTHOR_TEST_WIDGETS(TestNames)

@@ -9,7 +9,7 @@
 
 #include "platform/errors.h"
 #include "platform/monitors.h"
-#include "vcl/colors.h"
+#include "widgets/colors.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,7 +26,7 @@
 #include <random>
 #include <tuple>
 
-using namespace vcl;
+using namespace widgets;
 
 namespace {
 
@@ -235,10 +235,10 @@ private:
         if (!ok && m_failure.isEmpty()) m_failure = what;
     }
     QStringList boxTexts() {
-        return {f().ComboBoxMacDakika->text(), f().ComboBoxMacSaniye->text(), f().ComboBoxEkDakika->text(),
-                f().ComboBoxEkSaniye->text()};
+        return {f().boutMinutesBox->text(), f().boutSecondsBox->text(), f().extraMinutesBox->text(),
+                f().extraSecondsBox->text()};
     }
-    bool gateOpen() { return f().mat().bout().Mac_DevamEdiyor || f().ChkSkorDuzenle->isChecked(); }
+    bool gateOpen() { return f().mat().bout().Mac_DevamEdiyor || f().editAfterBoutBox->isChecked(); }
 
     quint64 m_seed;
     int m_run;
@@ -276,7 +276,7 @@ QString Run::go() {
                          f().mat().bout().Sure_Mac,
                          f().mat().bout().SureSalise,
                          f().mat().bout().Sure_Ek,
-                         c.timer1().enabled()};
+                         c.boutTimer().enabled()};
         Console::advance(pick(400)); // time passes between the operator's actions
         const Step s = act();
         m_log.append(QStringLiteral("%1: %2").arg(i).arg(s.what));
@@ -295,7 +295,7 @@ QString Run::go() {
         f().close();
         QCoreApplication::processEvents();
         expect(board.isNull(), QStringLiteral("the scoreboard outlived the console"));
-        expect(!c.timer1().enabled() && !c.timer2().enabled() && !c.timer3().enabled(),
+        expect(!c.boutTimer().enabled() && !c.tenthsTimer().enabled() && !c.extraTimer().enabled(),
                QStringLiteral("a timer runs after the console closed"));
         if (!m_failure.isEmpty())
             m_failure =
@@ -314,8 +314,8 @@ Step Run::act() {
     if (r < 78) return typeDuration();
     if (r < 82) return typeName();
     if (r < 86) {
-        c.click(f().ChkSkorDuzenle);
-        return {QStringLiteral("Maç sonrası skor düzenle -> %1").arg(f().ChkSkorDuzenle->isChecked())};
+        c.click(f().editAfterBoutBox);
+        return {QStringLiteral("Maç sonrası skor düzenle -> %1").arg(f().editAfterBoutBox->isChecked())};
     }
     if (r < 91) {
         Step s{QStringLiteral("activation of the console")};
@@ -356,28 +356,28 @@ Step Run::clickButton() {
         bool red;
         int kind; // 0 Yuko, 1 Waza-ari, 2 Ippon
     };
-    const QList<Scoring> points = {{m.BitBtnKirmiziYuko, true, 0},  {m.BitBtnKirmiziWazaari, true, 1},
-                                   {m.BitBtnKirmiziIppon, true, 2}, {m.BitBtnMaviYuko, false, 0},
-                                   {m.BitBtnMaviWazaari, false, 1}, {m.BitBtnMaviIppon, false, 2}};
-    const QList<QAbstractButton*> direct = {m.BitBtn13, m.BitBtn14, m.BitBtn15, m.BitBtn16, m.BitBtn17,
-                                            m.BitBtn18, m.BitBtn19, m.BitBtn20, m.BitBtn21, m.BitBtn22};
-    const QList<QAbstractButton*> others = {m.BitBtn5,
-                                            m.BitBtn11,
-                                            m.BitBtn6,
-                                            m.BitBtn12,
-                                            m.BitBtn25,
-                                            m.BitBtn28,
-                                            m.BitBtn29,
-                                            m.BitBtnBaslatDurdur,
-                                            m.BitBtnBaslatDurdur,
-                                            m.BitBtn26,
-                                            m.BitBtn27,
-                                            m.BitBtn24,
-                                            m.BitBtnEkSureBaslatDurdur,
-                                            m.BitBtnScoreboard,
-                                            m.BitBtn1,
-                                            m.SpeedButton1,
-                                            m.SpeedButton2};
+    const QList<Scoring> points = {{m.redYuko, true, 0},      {m.redWazaari, true, 1},
+                                   {m.redIppon, true, 2},     {m.blueYuko, false, 0},
+                                   {m.blueWazaari, false, 1}, {m.blueIppon, false, 2}};
+    const QList<QAbstractButton*> direct = {m.redC1,  m.redC2,  m.redC3,  m.redHC,  m.redH,
+                                            m.blueC1, m.blueC2, m.blueC3, m.blueHC, m.blueH};
+    const QList<QAbstractButton*> others = {m.redSenshu,
+                                            m.blueSenshu,
+                                            m.redVr,
+                                            m.blueVr,
+                                            m.declareWinnerButton,
+                                            m.declareRedButton,
+                                            m.declareBlueButton,
+                                            m.startButton,
+                                            m.startButton,
+                                            m.plusSecondButton,
+                                            m.minusSecondButton,
+                                            m.endBoutButton,
+                                            m.extraStartButton,
+                                            m.boardButton,
+                                            m.clearBoardButton,
+                                            m.redNameSend,
+                                            m.blueNameSend};
     const bool gate = gateOpen();
     Step s;
     const int group = pick(10);
@@ -405,7 +405,7 @@ Step Run::clickButton() {
         if (gate) s.model = [i](ScoreState& st) { (i < 5 ? st.cezaRed : st.cezaBlue) = i % 5 + 1; };
     } else if (group < 7) {
         const bool red = chance(0.5);
-        b = red ? m.BitBtn4 : m.BitBtn10;
+        b = red ? m.redPenaltyStep : m.bluePenaltyStep;
         if (gate)
             s.model = [red, ctrl](ScoreState& st) {
                 qint32& level = red ? st.cezaRed : st.cezaBlue;
@@ -413,8 +413,8 @@ Step Run::clickButton() {
             };
     } else {
         b = any(others);
-        if (gate && (b == m.BitBtn5 || b == m.BitBtn11)) {
-            const bool red = b == m.BitBtn5;
+        if (gate && (b == m.redSenshu || b == m.blueSenshu)) {
+            const bool red = b == m.redSenshu;
             s.model = [red](ScoreState& st) {
                 bool& mine = red ? st.senshuRed : st.senshuBlue;
                 bool& theirs = red ? st.senshuBlue : st.senshuRed;
@@ -426,21 +426,22 @@ Step Run::clickButton() {
                 }
             };
         }
-        if (gate && (b == m.BitBtn6 || b == m.BitBtn12)) s.model = [](ScoreState&) {};
-        if (!m.mat().bout().Mac_DevamEdiyor && (b == m.BitBtn1 || b == m.BitBtnBaslatDurdur))
+        if (gate && (b == m.redVr || b == m.blueVr)) s.model = [](ScoreState&) {};
+        if (!m.mat().bout().Mac_DevamEdiyor && (b == m.clearBoardButton || b == m.startButton))
             s.maySetScore = true;
-        if (b == m.BitBtnScoreboard || b == m.SpeedButton1 || b == m.SpeedButton2) s.sendsNames = true;
-        s.redName = b == m.BitBtnScoreboard || b == m.SpeedButton1;
-        s.blueName = b == m.BitBtnScoreboard || b == m.SpeedButton2;
-        if (b == m.BitBtnBaslatDurdur && !m.mat().bout().Mac_DevamEdiyor) s.canStartBout = true;
-        if (m.mat().bout().Mac_DevamEdiyor && b == m.BitBtn26) s.secondsAdded = 1;
-        if (m.mat().bout().Mac_DevamEdiyor && b == m.BitBtn27) s.secondsAdded = -1;
-        if (!m.mat().bout().Mac_DevamEdiyor && (b == m.BitBtn25 || b == m.BitBtn28 || b == m.BitBtn29))
+        if (b == m.boardButton || b == m.redNameSend || b == m.blueNameSend) s.sendsNames = true;
+        s.redName = b == m.boardButton || b == m.redNameSend;
+        s.blueName = b == m.boardButton || b == m.blueNameSend;
+        if (b == m.startButton && !m.mat().bout().Mac_DevamEdiyor) s.canStartBout = true;
+        if (m.mat().bout().Mac_DevamEdiyor && b == m.plusSecondButton) s.secondsAdded = 1;
+        if (m.mat().bout().Mac_DevamEdiyor && b == m.minusSecondButton) s.secondsAdded = -1;
+        if (!m.mat().bout().Mac_DevamEdiyor &&
+            (b == m.declareWinnerButton || b == m.declareRedButton || b == m.declareBlueButton))
             s.refreshes = true;
     }
     if (s.model) s.refreshes = true; // every gated action ends with a refresh
     s.what = (ctrl ? QStringLiteral("Ctrl+") : QString()) + b->objectName() + QStringLiteral(" \"") +
-             (qobject_cast<vcl::BitBtn*>(b) ? static_cast<vcl::BitBtn*>(b)->caption() : b->text()) +
+             (qobject_cast<widgets::BitBtn*>(b) ? static_cast<widgets::BitBtn*>(b)->caption() : b->text()) +
              QLatin1Char('"');
     c.click(b, ctrl);
     return s;
@@ -451,26 +452,30 @@ Step Run::tick() {
     // Only a running timer ticks: mostly one of those that run, as often as it ticks (the tenths
     // ten times a second), now and then one that does not.
     using Timer = const mat::DeadlineTimer*;
-    const Timer timer1 = &c.timer1(), timer2 = &c.timer2(), timer3 = &c.timer3();
+    const Timer boutTimer = &c.boutTimer(), tenthsTimer = &c.tenthsTimer(), extraTimer = &c.extraTimer();
     QList<Timer> running;
-    for (Timer t : {timer1, timer2, timer3})
+    for (Timer t : {boutTimer, tenthsTimer, extraTimer})
         if (t->enabled())
             for (int k = 1000 / t->interval(); k > 0; --k)
                 running << t;
-    Timer t = !running.isEmpty() && chance(0.85) ? any(running) : any(QList<Timer>{timer1, timer2, timer3});
-    Step s{QStringLiteral("tick of %1").arg(t == timer1 ? "Timer1" : t == timer2 ? "Timer2" : "Timer3")};
+    Timer t = !running.isEmpty() && chance(0.85) ? any(running)
+                                                 : any(QList<Timer>{boutTimer, tenthsTimer, extraTimer});
+    Step s{QStringLiteral("tick of %1")
+               .arg(t == boutTimer     ? "Timer1"
+                    : t == tenthsTimer ? "Timer2"
+                                       : "Timer3")};
     if (!t->enabled()) {
         s.what += QStringLiteral(" (off)");
         return s;
     }
-    s.refreshes = t != timer3 || m.frmScoreboard;
-    s.ticked = t == timer1 ? 1 : t == timer2 ? 2 : 3;
-    if (t == timer1)
-        c.tick1();
-    else if (t == timer2)
-        c.tick2();
+    s.refreshes = t != extraTimer || m.frmScoreboard;
+    s.ticked = t == boutTimer ? 1 : t == tenthsTimer ? 2 : 3;
+    if (t == boutTimer)
+        c.tickBout();
+    else if (t == tenthsTimer)
+        c.tickTenths();
     else
-        c.tick3();
+        c.tickExtra();
     return s;
 }
 
@@ -485,7 +490,7 @@ bool Run::typeInto(QWidget* w, const QString& text) {
 
 Step Run::typeName() {
     const bool red = chance(0.5);
-    vcl::Edit* e = red ? f().EditKirmiziSporcu : f().EditMaviSporcu;
+    widgets::Edit* e = red ? f().redNameEdit : f().blueNameEdit;
     const QString text = any(kNames);
     const int how = pick(4);
     QString what;
@@ -515,10 +520,10 @@ Step Run::typeName() {
 
 Step Run::typeDuration() {
     TfrmMain& m = f();
-    const QList<vcl::ComboBox*> boxes = {m.ComboBoxMacDakika, m.ComboBoxMacSaniye, m.ComboBoxEkDakika,
-                                         m.ComboBoxEkSaniye};
+    const QList<widgets::ComboBox*> boxes = {m.boutMinutesBox, m.boutSecondsBox, m.extraMinutesBox,
+                                             m.extraSecondsBox};
     const int i = pick(4);
-    vcl::ComboBox* box = boxes.at(i);
+    widgets::ComboBox* box = boxes.at(i);
     if (chance(0.3)) { // chosen from the list
         box->setCurrentIndex(pick(box->count()));
         return {QStringLiteral("%1 chosen \"%2\"").arg(box->objectName(), box->text())};
@@ -578,7 +583,7 @@ Step Run::pressKey() {
 Step Run::plugMonitor() {
     if (m_monitors == 2) {
         m_monitors = 1;
-        f().MonitorRemoved(m_screens.at(1));
+        f().monitorRemoved(m_screens.at(1));
         return {QStringLiteral("second monitor unplugged")};
     }
     m_monitors = 2;
@@ -605,12 +610,12 @@ void Run::check(const Step& s, const Before& was) {
                QStringLiteral("a negative count or total: %1").arg(describe(now)));
         expect(total == t.Yuko + 2 * t.Wazaari + 3 * t.Ippon,
                QStringLiteral("%1 total is not its counts: %2").arg(side, describe(now)));
-        const QString shownTotal = (red ? b.PanelKirmiziPuan : b.PanelMaviPuan)->caption();
+        const QString shownTotal = (red ? b.redScore : b.blueScore)->caption();
         expect(shownTotal == QString::number(total),
                QStringLiteral("%1 score shows %2, the total is %3").arg(side, shownTotal).arg(total));
-        const QList<const vcl::BitBtn*> buttons =
-            red ? QList<const vcl::BitBtn*>{m.BitBtnKirmiziYuko, m.BitBtnKirmiziWazaari, m.BitBtnKirmiziIppon}
-                : QList<const vcl::BitBtn*>{m.BitBtnMaviYuko, m.BitBtnMaviWazaari, m.BitBtnMaviIppon};
+        const QList<const widgets::BitBtn*> buttons =
+            red ? QList<const widgets::BitBtn*>{m.redYuko, m.redWazaari, m.redIppon}
+                : QList<const widgets::BitBtn*>{m.blueYuko, m.blueWazaari, m.blueIppon};
         expect(buttons[0]->caption() == QStringLiteral("Yuko 1 (%1)").arg(t.Yuko) &&
                    buttons[1]->caption() == QStringLiteral("Waza ari 2 (%1)").arg(t.Wazaari) &&
                    buttons[2]->caption() == QStringLiteral("Ippon 3 (%1)").arg(t.Ippon),
@@ -628,10 +633,9 @@ void Run::check(const Step& s, const Before& was) {
 
     // Senshu: one side at most, and its mark follows the flags.
     expect(!(now.senshuRed && now.senshuBlue), QStringLiteral("both sides hold senshu"));
-    expect(shown(b.PanelSenshuKirmizi) == now.senshuRed && shown(b.PanelSenshuMavi) == now.senshuBlue,
+    expect(shown(b.redSenshuMark) == now.senshuRed && shown(b.blueSenshuMark) == now.senshuBlue,
            QStringLiteral("the senshu marks do not follow the flags"));
-    expect(!(shown(b.PanelGalipKirmizi) && shown(b.PanelGalipMavi)),
-           QStringLiteral("both winner marks shown"));
+    expect(!(shown(b.redWinnerFlag) && shown(b.blueWinnerFlag)), QStringLiteral("both winner marks shown"));
 
     // What the step may do to the score.
     if (s.model) {
@@ -652,47 +656,46 @@ void Run::check(const Step& s, const Before& was) {
     // The preview is the scoreboard; the names reach it with the next refresh.
     auto sameVis = [](const QWidget* x, const QWidget* y) { return shown(x) == shown(y); };
     bool previewSame = true;
-    for (auto [x, y] : {std::pair<QWidget*, QWidget*>{m.PanelSenshuKirmizi, b.PanelSenshuKirmizi},
-                        {m.PanelSenshuMavi, b.PanelSenshuMavi},
-                        {m.PanelGalipKirmizi, b.PanelGalipKirmizi},
-                        {m.PanelGalipMavi, b.PanelGalipMavi},
-                        {m.PanelKirmiziVR, b.PanelKirmiziVR},
-                        {m.PanelMaviVR, b.PanelMaviVR},
-                        {m.PanelEkSaat, b.PanelEkSaat}})
+    for (auto [x, y] : {std::pair<QWidget*, QWidget*>{m.redSenshuMark, b.redSenshuMark},
+                        {m.blueSenshuMark, b.blueSenshuMark},
+                        {m.redWinnerFlag, b.redWinnerFlag},
+                        {m.blueWinnerFlag, b.blueWinnerFlag},
+                        {m.redVrMark, b.redVrMark},
+                        {m.blueVrMark, b.blueVrMark},
+                        {m.extraClock, b.extraClock}})
         previewSame = previewSame && sameVis(x, y);
-    previewSame = previewSame && m.PanelKirmiziPuan->caption() == b.PanelKirmiziPuan->caption() &&
-                  m.PanelMaviPuan->caption() == b.PanelMaviPuan->caption() &&
-                  m.PanelMacSaat->caption() == b.PanelMacSaat->caption() &&
-                  m.PanelMacSaat->fontColor() == b.PanelMacSaat->fontColor() &&
-                  m.PanelEkSaat->caption() == b.PanelEkSaat->caption() &&
-                  m.PanelEkSaat->fontColor() == b.PanelEkSaat->fontColor();
+    previewSame = previewSame && m.redScore->caption() == b.redScore->caption() &&
+                  m.blueScore->caption() == b.blueScore->caption() &&
+                  m.boutClock->caption() == b.boutClock->caption() &&
+                  m.boutClock->fontColor() == b.boutClock->fontColor() &&
+                  m.extraClock->caption() == b.extraClock->caption() &&
+                  m.extraClock->fontColor() == b.extraClock->fontColor();
     expect(previewSame, QStringLiteral("the preview differs from the scoreboard"));
     if (s.sendsNames) m_namesPending = true;
-    expect((!s.redName || b.LabelKirmiziSporcu->caption() == m.EditKirmiziSporcu->text()) &&
-               (!s.blueName || b.LabelMaviSporcu->caption() == m.EditMaviSporcu->text()),
+    expect((!s.redName || b.redName->caption() == m.redNameEdit->text()) &&
+               (!s.blueName || b.blueName->caption() == m.blueNameEdit->text()),
            QStringLiteral("a name sent to the scoreboard did not arrive"));
     if (s.refreshes) m_namesPending = false;
     if (!m_namesPending)
-        expect(m.LabelKirmiziSporcu->caption() == b.LabelKirmiziSporcu->caption() &&
-                   m.LabelMaviSporcu->caption() == b.LabelMaviSporcu->caption(),
+        expect(m.redName->caption() == b.redName->caption() && m.blueName->caption() == b.blueName->caption(),
                QStringLiteral("the preview's names differ from the scoreboard's"));
 
     // The clock is in exactly one of its states: rest, running, paused.
-    const QString state = m.BitBtnBaslatDurdur->caption();
-    const QColor clock = b.PanelMacSaat->fontColor();
+    const QString state = m.startButton->caption();
+    const QColor clock = b.boutClock->fontColor();
     const bool bout = m.mat().bout().Mac_DevamEdiyor;
     if (state == kDurdur) {
-        expect(bout && c.timer1().enabled() && m.BitBtnBaslatDurdur->fontColor() == clRed &&
+        expect(bout && c.boutTimer().enabled() && m.startButton->fontColor() == clRed &&
                    clock == (m.mat().bout().Sure_Mac > 15 ? clYellow : clRed),
                QStringLiteral("running, but the bout, Timer1 or a colour says otherwise"));
     } else if (state == kDevam) {
-        expect(bout && !c.timer1().enabled() && !c.timer2().enabled() &&
-                   m.BitBtnBaslatDurdur->fontColor() == clGreen && clock == clWhite,
+        expect(bout && !c.boutTimer().enabled() && !c.tenthsTimer().enabled() &&
+                   m.startButton->fontColor() == clGreen && clock == clWhite,
                QStringLiteral("paused, but the bout, a timer or a colour says otherwise"));
     } else {
         expect(
-            state == kBaslat && !bout && !c.timer1().enabled() && !c.timer2().enabled() &&
-                m.BitBtnBaslatDurdur->fontColor() == clGreen && clock == clWhite,
+            state == kBaslat && !bout && !c.boutTimer().enabled() && !c.tenthsTimer().enabled() &&
+                m.startButton->fontColor() == clGreen && clock == clWhite,
             QStringLiteral("at rest (\"%1\"), but the bout, a timer or a colour says otherwise").arg(state));
     }
     expect(m.mat().bout().Sure_Mac >= 0 && m.mat().bout().SureSalise >= 0 &&
@@ -702,27 +705,27 @@ void Run::check(const Step& s, const Before& was) {
                .arg(m.mat().bout().SureSalise)
                .arg(m.mat().bout().Sure_Ek));
     expect(!bout || m.mat().bout().Sure_Mac >= 1, QStringLiteral("a bout in progress with no time left"));
-    expect(was.running || !c.timer1().enabled() || !m.ChkSkorDuzenle->isChecked(),
+    expect(was.running || !c.boutTimer().enabled() || !m.editAfterBoutBox->isChecked(),
            QStringLiteral("the bout clock started with the correction box ticked"));
-    expect(!c.timer2().enabled() || (c.timer1().enabled() && m.mat().bout().SureSalise > 0),
+    expect(!c.tenthsTimer().enabled() || (c.boutTimer().enabled() && m.mat().bout().SureSalise > 0),
            QStringLiteral("the tenths run on their own"));
-    expect(b.PanelMacSaat->caption() == expectedClock(m.mat().bout().Sure_Mac, m.mat().bout().SureSalise),
+    expect(b.boutClock->caption() == expectedClock(m.mat().bout().Sure_Mac, m.mat().bout().SureSalise),
            QStringLiteral("the clock shows %1 for %2 s and %3 tenths")
-               .arg(b.PanelMacSaat->caption())
+               .arg(b.boutClock->caption())
                .arg(m.mat().bout().Sure_Mac)
                .arg(m.mat().bout().SureSalise));
-    expect(!bout || (!shown(b.PanelGalipKirmizi) && !shown(b.PanelGalipMavi)),
+    expect(!bout || (!shown(b.redWinnerFlag) && !shown(b.blueWinnerFlag)),
            QStringLiteral("a winner during the bout"));
     // Extra time runs only while the bout clock stands, and shows its own seconds in yellow.
-    expect(!c.timer3().enabled() ||
-               (!c.timer1().enabled() && m.BitBtnEkSureBaslatDurdur->caption() == QStringLiteral("DURDUR")),
+    expect(!c.extraTimer().enabled() ||
+               (!c.boutTimer().enabled() && m.extraStartButton->caption() == QStringLiteral("DURDUR")),
            QStringLiteral("extra time counts while the bout clock runs, or with its button idle"));
-    expect(!shown(b.PanelEkSaat) || (b.PanelEkSaat->caption() == core::TimeText(m.mat().bout().Sure_Ek) &&
-                                     m.BitBtnEkSureBaslatDurdur->caption() == QStringLiteral("DURDUR")),
+    expect(!shown(b.extraClock) || (b.extraClock->caption() == core::TimeText(m.mat().bout().Sure_Ek) &&
+                                    m.extraStartButton->caption() == QStringLiteral("DURDUR")),
            QStringLiteral("the extra time shows %1 for %2 s")
-               .arg(b.PanelEkSaat->caption())
+               .arg(b.extraClock->caption())
                .arg(m.mat().bout().Sure_Ek));
-    expect(b.PanelEkSaat->fontColor() == clYellow, QStringLiteral("the extra time is not yellow"));
+    expect(b.extraClock->fontColor() == clYellow, QStringLiteral("the extra time is not yellow"));
 
     m_bouts += !boutBefore && bout;
     m_ends += boutBefore && !bout;
@@ -735,19 +738,19 @@ void Run::check(const Step& s, const Before& was) {
     if (s.ticked == 1) {
         expect(m.mat().bout().Sure_Mac == was.sureMac - 1,
                QStringLiteral("a second tick took %1 to %2").arg(was.sureMac).arg(m.mat().bout().Sure_Mac));
-        expect(m.mat().bout().Sure_Mac != 1 || (m.mat().bout().SureSalise == 10 && c.timer2().enabled()),
+        expect(m.mat().bout().Sure_Mac != 1 || (m.mat().bout().SureSalise == 10 && c.tenthsTimer().enabled()),
                QStringLiteral("the last second has no tenths"));
         expect(m.mat().bout().Sure_Mac != 0 || !bout, QStringLiteral("the bout goes on at 0"));
     } else if (s.ticked == 2) {
         expect(m.mat().bout().SureSalise == qMax(0, was.salise - 1) &&
-                   (m.mat().bout().SureSalise > 0 || !c.timer2().enabled()),
+                   (m.mat().bout().SureSalise > 0 || !c.tenthsTimer().enabled()),
                QStringLiteral("a tenths tick took %1 to %2").arg(was.salise).arg(m.mat().bout().SureSalise));
     } else if (s.ticked == 3) {
         expect(
             m.mat().bout().Sure_Ek == qMax(0, was.sureEk - 1),
             QStringLiteral("an extra-time tick took %1 to %2").arg(was.sureEk).arg(m.mat().bout().Sure_Ek));
         expect(m.mat().bout().Sure_Ek > 0 ||
-                   (!c.timer3().enabled() && cues.contains(QStringLiteral("durdur.wav"))),
+                   (!c.extraTimer().enabled() && cues.contains(QStringLiteral("durdur.wav"))),
                QStringLiteral("the extra time goes on at 0, or ends without its cue"));
     }
     if (s.secondsAdded != 0)

@@ -106,20 +106,19 @@ void TestResultStays::throughEveryActivation() {
         QTest::keyClick(c.form.get(), Qt::Key_F7);
         QCOMPARE(c.bout().card().number, 7);
     } else {
-        c->ComboBoxMacDakika->setText(QStringLiteral("00"));
-        c->ComboBoxMacSaniye->setText(QStringLiteral("03"));
+        c->boutMinutesBox->setText(QStringLiteral("00"));
+        c->boutSecondsBox->setText(QStringLiteral("03"));
     }
-    c.click(c->BitBtnBaslatDurdur);
-    c.click(c->BitBtnMaviWazaari);
-    c.click(c->BitBtn24, true);
-    c.click(c->BitBtn25);
+    c.click(c->startButton);
+    c.click(c->blueWazaari);
+    c.click(c->endBoutButton, true);
+    c.click(c->declareWinnerButton);
     QVERIFY2(c.errors.isEmpty(), qPrintable(c.errors.join('\n')));
     QVERIFY(c.bout().resultDeclared());
     const QByteArray declared = c->mat().webStateJson();
     const auto shown = [&] {
         for (const TScoreDisplay* d : bothDisplays(c))
-            if (d->PanelMaviPuan->caption() != QStringLiteral("2") || !shownView(*d).mavi.winner)
-                return false;
+            if (d->blueScore->caption() != QStringLiteral("2") || !shownView(*d).mavi.winner) return false;
         return c->mat().webStateJson() == declared;
     };
     QVERIFY(shown());
@@ -142,10 +141,10 @@ void TestResultStays::throughEveryActivation() {
         break;
     }
     case Path::MessageBox:
-        c->ComboBoxEkSaniye->setText(QStringLiteral("x"));
-        c.click(c->BitBtnEkSureBaslatDurdur);
+        c->extraSecondsBox->setText(QStringLiteral("x"));
+        c.click(c->extraStartButton);
         QCOMPARE(c.errors.size(), 1);
-        c->ComboBoxEkSaniye->setText(QStringLiteral("10"));
+        c->extraSecondsBox->setText(QStringLiteral("10"));
         activateConsole(c); // given back as the box closes
         break;
     case Path::OtherWindow: {
@@ -170,12 +169,12 @@ void TestResultStays::throughEveryActivation() {
     if (origin == Origin::List) {
         QTest::keyClick(c.form.get(), Qt::Key_F7);
         QCOMPARE(c.bout().card().number, 8);
-        QCOMPARE(c.board().LabelMaviSporcu->caption(), QStringLiteral("SU AY"));
+        QCOMPARE(c.board().blueName->caption(), QStringLiteral("SU AY"));
     } else {
-        c.click(c->BitBtnBaslatDurdur);
+        c.click(c->startButton);
         QVERIFY(c.bout().Mac_DevamEdiyor);
     }
-    QCOMPARE(c.board().PanelMaviPuan->caption(), QStringLiteral("0"));
+    QCOMPARE(c.board().blueScore->caption(), QStringLiteral("0"));
     QVERIFY(!shownView(c.board()).mavi.winner);
 }
 

@@ -20,8 +20,8 @@ private slots:
 
 namespace {
 QList<QAbstractButton*> directButtons(Console& c, bool red) {
-    if (red) return {c->BitBtn13, c->BitBtn14, c->BitBtn15, c->BitBtn16, c->BitBtn17};
-    return {c->BitBtn18, c->BitBtn19, c->BitBtn20, c->BitBtn21, c->BitBtn22};
+    if (red) return {c->redC1, c->redC2, c->redC3, c->redHC, c->redH};
+    return {c->blueC1, c->blueC2, c->blueC3, c->blueHC, c->blueH};
 }
 
 void comparePattern(Console& c, bool red, const QString& expected) {
@@ -48,7 +48,7 @@ void TestRules::lampsByLevel() {
     c.activate();
     c.startBout();
     for (int i = 0; i < level; ++i)
-        c.click(red ? c->BitBtn4 : c->BitBtn10);
+        c.click(red ? c->redPenaltyStep : c->bluePenaltyStep);
     QCOMPARE(red ? c->mat().bout().Ceza_Kirmizi : c->mat().bout().Ceza_Mavi, level);
     comparePattern(c, red, pattern);
     comparePattern(c, !red, QStringLiteral("00000"));                      // the other side is untouched
@@ -62,16 +62,16 @@ void TestRules::stepButtonsAtTheBounds() {
     c.startBout();
     QList<int> levels;
     for (int i = 0; i < 6; ++i) {
-        c.click(c->BitBtn4);
+        c.click(c->redPenaltyStep);
         levels << c->mat().bout().Ceza_Kirmizi;
     }
     QCOMPARE(levels, (QList<int>{1, 2, 3, 4, 5, 5}));
     comparePattern(c, true, QStringLiteral("11111"));
-    c.click(c->BitBtn4, true);
+    c.click(c->redPenaltyStep, true);
     QCOMPARE(c->mat().bout().Ceza_Kirmizi, 4);
     comparePattern(c, true, QStringLiteral("11110"));
 
-    c.click(c->BitBtn10, true); // Ctrl at 0 stays 0
+    c.click(c->bluePenaltyStep, true); // Ctrl at 0 stays 0
     QCOMPARE(c->mat().bout().Ceza_Mavi, 0);
     comparePattern(c, false, QStringLiteral("00000"));
 }
@@ -124,17 +124,17 @@ void TestRules::senshuAndVr() {
     for (const QString& t : clicks.split(QLatin1Char(' '))) {
         const bool red = t[0] == QLatin1Char('r');
         if (t[1] == QLatin1Char('S'))
-            c.click(red ? c->BitBtn5 : c->BitBtn11);
+            c.click(red ? c->redSenshu : c->blueSenshu);
         else
-            c.click(red ? c->BitBtn6 : c->BitBtn12);
+            c.click(red ? c->redVr : c->blueVr);
     }
     QVERIFY(!(c->mat().bout().Senshu_Kirmizi && c->mat().bout().Senshu_Mavi));
     QCOMPARE(c->mat().bout().Senshu_Kirmizi, marks[0] == QLatin1Char('1'));
     QCOMPARE(c->mat().bout().Senshu_Mavi, marks[1] == QLatin1Char('1'));
     for (const TScoreDisplay* d : bothDisplays(c)) {
-        const QString seen =
-            QString::number(shown(d->PanelSenshuKirmizi)) + QString::number(shown(d->PanelSenshuMavi)) +
-            QString::number(shown(d->PanelKirmiziVR)) + QString::number(shown(d->PanelMaviVR));
+        const QString seen = QString::number(shown(d->redSenshuMark)) +
+                             QString::number(shown(d->blueSenshuMark)) +
+                             QString::number(shown(d->redVrMark)) + QString::number(shown(d->blueVrMark));
         QCOMPARE(seen, marks);
     }
 }
@@ -200,8 +200,8 @@ namespace {
 void award(Console& c, bool red, const QString& counts) {
     const QStringList n = counts.split(QLatin1Char(' '));
     const QList<QAbstractButton*> b =
-        red ? QList<QAbstractButton*>{c->BitBtnKirmiziYuko, c->BitBtnKirmiziWazaari, c->BitBtnKirmiziIppon}
-            : QList<QAbstractButton*>{c->BitBtnMaviYuko, c->BitBtnMaviWazaari, c->BitBtnMaviIppon};
+        red ? QList<QAbstractButton*>{c->redYuko, c->redWazaari, c->redIppon}
+            : QList<QAbstractButton*>{c->blueYuko, c->blueWazaari, c->blueIppon};
     for (int k = 0; k < 3; ++k)
         for (int i = 0; i < n[k].toInt(); ++i)
             c.click(b[k]);
@@ -218,21 +218,21 @@ void TestRules::winner() {
     c.startBout();
     award(c, true, red);
     award(c, false, blue);
-    if (senshu == QLatin1String("r")) c.click(c->BitBtn5);
-    if (senshu == QLatin1String("b")) c.click(c->BitBtn11);
-    c.click(c->BitBtn24, true); // end the bout
+    if (senshu == QLatin1String("r")) c.click(c->redSenshu);
+    if (senshu == QLatin1String("b")) c.click(c->blueSenshu);
+    c.click(c->endBoutButton, true); // end the bout
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
     c.sounds.clear();
 
     // Penalties play no part.
-    c->ChkSkorDuzenle->setChecked(true);
-    c.click(winner == QLatin1String("b") ? c->BitBtn22 : c->BitBtn17);
-    c->ChkSkorDuzenle->setChecked(false);
+    c->editAfterBoutBox->setChecked(true);
+    c.click(winner == QLatin1String("b") ? c->blueH : c->redH);
+    c->editAfterBoutBox->setChecked(false);
 
-    c.click(c->BitBtn25);
+    c.click(c->declareWinnerButton);
     for (const TScoreDisplay* d : bothDisplays(c)) {
-        QCOMPARE(shown(d->PanelGalipKirmizi), winner == QLatin1String("r"));
-        QCOMPARE(shown(d->PanelGalipMavi), winner == QLatin1String("b"));
+        QCOMPARE(shown(d->redWinnerFlag), winner == QLatin1String("r"));
+        QCOMPARE(shown(d->blueWinnerFlag), winner == QLatin1String("b"));
     }
     QCOMPARE(c.sounds, winner.isEmpty() ? QStringList{} : QStringList{QStringLiteral("kazanan.wav")});
 }
@@ -241,14 +241,14 @@ void TestRules::winnerButtonsDuringABoutDoNothing() {
     Console c;
     c.activate();
     c.startBout();
-    c.click(c->BitBtnKirmiziIppon);
+    c.click(c->redIppon);
     for (bool paused : {false, true}) {
-        if (paused) c.click(c->BitBtnBaslatDurdur);
+        if (paused) c.click(c->startButton);
         c.sounds.clear();
-        for (QAbstractButton* b : {c->BitBtn25, c->BitBtn28, c->BitBtn29})
+        for (QAbstractButton* b : {c->declareWinnerButton, c->declareRedButton, c->declareBlueButton})
             c.click(b);
-        QVERIFY(c.board().PanelGalipKirmizi->isHidden());
-        QVERIFY(c.board().PanelGalipMavi->isHidden());
+        QVERIFY(c.board().redWinnerFlag->isHidden());
+        QVERIFY(c.board().blueWinnerFlag->isHidden());
         QVERIFY(c.sounds.isEmpty());
     }
 }
@@ -257,27 +257,27 @@ void TestRules::byHandAfterAutomaticSwapsTheMarks() {
     Console c;
     c.activate();
     c.startBout();
-    c.click(c->BitBtnMaviYuko);
-    c.click(c->BitBtn24, true);
+    c.click(c->blueYuko);
+    c.click(c->endBoutButton, true);
     c.sounds.clear();
-    c.click(c->BitBtn25);
-    QVERIFY(shown(c.board().PanelGalipMavi));
-    c.click(c->BitBtn28);
-    QVERIFY(shown(c.board().PanelGalipKirmizi));
-    QVERIFY(!shown(c.board().PanelGalipMavi));
-    QVERIFY(shown(c->PanelGalipKirmizi));
-    c.click(c->BitBtn29);
-    QVERIFY(!shown(c->PanelGalipKirmizi));
-    QVERIFY(shown(c->PanelGalipMavi));
+    c.click(c->declareWinnerButton);
+    QVERIFY(shown(c.board().blueWinnerFlag));
+    c.click(c->declareRedButton);
+    QVERIFY(shown(c.board().redWinnerFlag));
+    QVERIFY(!shown(c.board().blueWinnerFlag));
+    QVERIFY(shown(c->redWinnerFlag));
+    c.click(c->declareBlueButton);
+    QVERIFY(!shown(c->redWinnerFlag));
+    QVERIFY(shown(c->blueWinnerFlag));
     QCOMPARE(c.sounds, QStringList(3, QStringLiteral("kazanan.wav")));
 }
 
 void TestRules::closedGateStopsEveryRuleButton() {
     Console c;
     c.activate();
-    c->ChkSkorDuzenle->setChecked(false);
-    QList<QAbstractButton*> buttons{c->BitBtn4,  c->BitBtn10, c->BitBtn5,
-                                    c->BitBtn11, c->BitBtn6,  c->BitBtn12};
+    c->editAfterBoutBox->setChecked(false);
+    QList<QAbstractButton*> buttons{c->redPenaltyStep, c->bluePenaltyStep, c->redSenshu,
+                                    c->blueSenshu,     c->redVr,           c->blueVr};
     buttons += directButtons(c, true);
     buttons += directButtons(c, false);
     for (QAbstractButton* b : buttons) {
@@ -289,9 +289,8 @@ void TestRules::closedGateStopsEveryRuleButton() {
     comparePattern(c, true, QStringLiteral("00000"));
     comparePattern(c, false, QStringLiteral("00000"));
     for (QWidget* w :
-         {static_cast<QWidget*>(c.board().PanelKirmiziVR), static_cast<QWidget*>(c.board().PanelMaviVR),
-          static_cast<QWidget*>(c.board().PanelSenshuKirmizi),
-          static_cast<QWidget*>(c.board().PanelSenshuMavi)})
+         {static_cast<QWidget*>(c.board().redVrMark), static_cast<QWidget*>(c.board().blueVrMark),
+          static_cast<QWidget*>(c.board().redSenshuMark), static_cast<QWidget*>(c.board().blueSenshuMark)})
         QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
 }
 

@@ -23,16 +23,16 @@ void play(Console& c, const QString& script) {
         QAbstractButton* b = nullptr;
         switch (t.at(1).toLatin1()) {
         case 'Y':
-            b = red ? c->BitBtnKirmiziYuko : c->BitBtnMaviYuko;
+            b = red ? c->redYuko : c->blueYuko;
             break;
         case 'W':
-            b = red ? c->BitBtnKirmiziWazaari : c->BitBtnMaviWazaari;
+            b = red ? c->redWazaari : c->blueWazaari;
             break;
         case 'I':
-            b = red ? c->BitBtnKirmiziIppon : c->BitBtnMaviIppon;
+            b = red ? c->redIppon : c->blueIppon;
             break;
         case 'S':
-            b = red ? c->BitBtn5 : c->BitBtn11;
+            b = red ? c->redSenshu : c->blueSenshu;
             break;
         }
         QVERIFY2(b, qPrintable(tok));
@@ -99,11 +99,9 @@ void TestScoring::sequences() {
         const QStringList n = counts.split(QLatin1Char(' '));
         return QStringLiteral("Yuko 1 (%1)|Waza ari 2 (%2)|Ippon 3 (%3)").arg(n[0], n[1], n[2]);
     };
-    QCOMPARE(c->BitBtnKirmiziYuko->caption() + '|' + c->BitBtnKirmiziWazaari->caption() + '|' +
-                 c->BitBtnKirmiziIppon->caption(),
+    QCOMPARE(c->redYuko->caption() + '|' + c->redWazaari->caption() + '|' + c->redIppon->caption(),
              captions(redCounts));
-    QCOMPARE(c->BitBtnMaviYuko->caption() + '|' + c->BitBtnMaviWazaari->caption() + '|' +
-                 c->BitBtnMaviIppon->caption(),
+    QCOMPARE(c->blueYuko->caption() + '|' + c->blueWazaari->caption() + '|' + c->blueIppon->caption(),
              captions(blueCounts));
 
     // Totals always follow the counts.
@@ -112,10 +110,10 @@ void TestScoring::sequences() {
     QCOMPARE(c->mat().bout().Puan_Mavi, sum(c->mat().bout().Puantaj.Mavi));
     // What the audience and the operator see.
     for (const TScoreDisplay* d : bothDisplays(c)) {
-        QCOMPARE(d->PanelKirmiziPuan->caption(), QString::number(red));
-        QCOMPARE(d->PanelMaviPuan->caption(), QString::number(blue));
-        QCOMPARE(shown(d->PanelSenshuKirmizi), senshu == QLatin1String("r"));
-        QCOMPARE(shown(d->PanelSenshuMavi), senshu == QLatin1String("b"));
+        QCOMPARE(d->redScore->caption(), QString::number(red));
+        QCOMPARE(d->blueScore->caption(), QString::number(blue));
+        QCOMPARE(shown(d->redSenshuMark), senshu == QLatin1String("r"));
+        QCOMPARE(shown(d->blueSenshuMark), senshu == QLatin1String("b"));
     }
     QCOMPARE(c->mat().bout().Senshu_Kirmizi, senshu == QLatin1String("r"));
     QCOMPARE(c->mat().bout().Senshu_Mavi, senshu == QLatin1String("b"));
@@ -137,17 +135,15 @@ void TestScoring::editGate() {
     Console c;
     c.activate();
     if (inBout) c.startBout();
-    c->ChkSkorDuzenle->setChecked(ticked);
-    const QList<QAbstractButton*> buttons{c->BitBtnKirmiziYuko,  c->BitBtnKirmiziWazaari,
-                                          c->BitBtnKirmiziIppon, c->BitBtnMaviYuko,
-                                          c->BitBtnMaviWazaari,  c->BitBtnMaviIppon};
+    c->editAfterBoutBox->setChecked(ticked);
+    const QList<QAbstractButton*> buttons{c->redYuko,  c->redWazaari,  c->redIppon,
+                                          c->blueYuko, c->blueWazaari, c->blueIppon};
     for (QAbstractButton* b : buttons)
         c.click(b);
     QCOMPARE(c->mat().bout().Puan_Kirmizi, acts ? 6 : 0);
     QCOMPARE(c->mat().bout().Puan_Mavi, acts ? 6 : 0);
-    QCOMPARE(c->BitBtnMaviIppon->caption(),
-             acts ? QStringLiteral("Ippon 3 (1)") : QStringLiteral("Ippon 3 (0)"));
-    QCOMPARE(c.board().PanelMaviPuan->caption(), acts ? QStringLiteral("6") : QStringLiteral("0"));
+    QCOMPARE(c->blueIppon->caption(), acts ? QStringLiteral("Ippon 3 (1)") : QStringLiteral("Ippon 3 (0)"));
+    QCOMPARE(c.board().blueScore->caption(), acts ? QStringLiteral("6") : QStringLiteral("0"));
     // With Ctrl the same clicks take the points back.
     for (QAbstractButton* b : buttons)
         c.click(b, true);
@@ -157,19 +153,19 @@ void TestScoring::editGate() {
 void TestScoring::ctrlTravelsWithTheClick() {
     Console c;
     c.activate();
-    c->ChkSkorDuzenle->setChecked(true);
-    c.click(c->BitBtnKirmiziYuko, true); // nothing to take back
+    c->editAfterBoutBox->setChecked(true);
+    c.click(c->redYuko, true); // nothing to take back
     QCOMPARE(c->mat().bout().Puantaj.Kirmizi.Yuko, 0);
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
     QCOMPARE(core::Bout::PuanHesapla(5, 2, true), 3);
     QCOMPARE(core::Bout::PuanHesapla(1, 3, true), 0);
-    c.click(c->BitBtnKirmiziYuko);
+    c.click(c->redYuko);
     QCOMPARE(core::Bout::PuanHesapla(5, 2, false), 7);
     QCOMPARE(c->mat().bout().Puantaj.Kirmizi.Yuko, 1);
-    QCOMPARE(c->BitBtnKirmiziYuko->caption(), QStringLiteral("Yuko 1 (1)"));
+    QCOMPARE(c->redYuko->caption(), QStringLiteral("Yuko 1 (1)"));
     // The Ctrl of one click is not the next one's.
-    c.click(c->BitBtnKirmiziYuko, true);
-    c.click(c->BitBtnKirmiziYuko);
+    c.click(c->redYuko, true);
+    c.click(c->redYuko);
     QCOMPARE(c->mat().bout().Puantaj.Kirmizi.Yuko, 1);
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 1);
 }

@@ -213,11 +213,11 @@ void TestSettings::roundTrip() {
         c.activate();
         QVERIFY(c->frmScoreboard);
         // Opened from the status bar with a double click on its name panel.
-        auto panels = c->StatusBar1->findChildren<QLabel*>();
-        QVERIFY(panels.size() > kPanelKurum);
-        QCOMPARE(panels[kPanelKurum]->text(), hall::Settings::defaultOrganisation());
-        QVERIFY(panels[kPanelKurum]->toolTip().contains(QStringLiteral("F9")));
-        QTest::mouseDClick(panels[kPanelKurum], Qt::LeftButton);
+        auto panels = c->statusBar->findChildren<QLabel*>();
+        QVERIFY(panels.size() > kPanelOrganisation);
+        QCOMPARE(panels[kPanelOrganisation]->text(), hall::Settings::defaultOrganisation());
+        QVERIFY(panels[kPanelOrganisation]->toolTip().contains(QStringLiteral("F9")));
+        QTest::mouseDClick(panels[kPanelOrganisation], Qt::LeftButton);
         SettingsDialog* d = openedDialog(c);
         QVERIFY(d);
         d->organisationEdit->setText(QStringLiteral("İzmir Karate Kulübü"));
@@ -229,13 +229,13 @@ void TestSettings::roundTrip() {
         QVERIFY2(c.errors.isEmpty(), qPrintable(c.errors.join('\n')));
 
         // At once, in both windows and on the web page.
-        QCOMPARE(c->StatusBar1->panelText(kPanelKurum), QStringLiteral("İzmir Karate Kulübü"));
+        QCOMPARE(c->statusBar->panelText(kPanelOrganisation), QStringLiteral("İzmir Karate Kulübü"));
         for (const TScoreDisplay* w : bothDisplays(c)) {
-            for (QWidget* img : {static_cast<QWidget*>(w->Image1), static_cast<QWidget*>(w->Image2)}) {
+            for (QWidget* img : {static_cast<QWidget*>(w->redEmblem), static_cast<QWidget*>(w->blueEmblem)}) {
                 const auto [l, r] = shownHalves(img);
                 QVERIFY2(near(l, kRed) && near(r, kGreen), qPrintable(img->objectName()));
             }
-            const auto [l, r] = shownHalves(w->Image3);
+            const auto [l, r] = shownHalves(w->logo);
             QVERIFY(qAbs(l.blue() - 255) < 12 && l.red() < 12 && r.red() > 240 && r.green() > 240 &&
                     r.blue() < 12);
         }
@@ -258,11 +258,11 @@ void TestSettings::roundTrip() {
     c->startWithSettings({});
     c->show();
     c.activate();
-    QCOMPARE(c->StatusBar1->panelText(kPanelKurum), QStringLiteral("İzmir Karate Kulübü"));
+    QCOMPARE(c->statusBar->panelText(kPanelOrganisation), QStringLiteral("İzmir Karate Kulübü"));
     for (const TScoreDisplay* w : bothDisplays(c)) {
-        const auto [l, r] = shownHalves(w->Image2);
+        const auto [l, r] = shownHalves(w->blueEmblem);
         QVERIFY(near(l, kRed) && near(r, kGreen));
-        const auto [ll, lr] = shownHalves(w->Image3);
+        const auto [ll, lr] = shownHalves(w->logo);
         QVERIFY(ll.blue() > 240 && lr.green() > 240);
     }
     QCOMPARE(c->mat().settings().boardScreen, screen);
@@ -339,8 +339,8 @@ void TestSettings::refusedPictures() {
     c->startWithSettings({});
     c->show();
     c.activate();
-    const auto before = shownHalves(c->Image1);
-    const auto boardBefore = shownHalves(c.board().Image1);
+    const auto before = shownHalves(c->redEmblem);
+    const auto boardBefore = shownHalves(c.board().redEmblem);
     QTest::keyClick(c.form.get(), Qt::Key_F9);
     SettingsDialog* d = openedDialog(c);
     QVERIFY(d);
@@ -355,8 +355,8 @@ void TestSettings::refusedPictures() {
     d->okButton->click();
     QVERIFY(c.errors.isEmpty());
     QCOMPARE(hall::load().emblem.path, accepted ? path : QString());
-    const auto after = shownHalves(c->Image1);
-    const auto boardAfter = shownHalves(c.board().Image1);
+    const auto after = shownHalves(c->redEmblem);
+    const auto boardAfter = shownHalves(c.board().redEmblem);
     if (accepted) {
         QVERIFY(near(after.first, kRed) && near(after.second, kGreen));
         QVERIFY(near(boardAfter.first, kRed) && near(boardAfter.second, kGreen));
@@ -370,8 +370,8 @@ void TestSettings::refusedPictures() {
 void TestSettings::defaultsRestore() {
     Console plain;
     plain->show();
-    const QImage builtIn = plain->Image1->grab().toImage();
-    const QImage builtInLogo = plain->Image3->grab().toImage();
+    const QImage builtIn = plain->redEmblem->grab().toImage();
+    const QImage builtInLogo = plain->logo->grab().toImage();
     plain.form.reset();
 
     const QString emblem =
@@ -386,15 +386,15 @@ void TestSettings::defaultsRestore() {
     Console c;
     c->startWithSettings({});
     c->show();
-    QVERIFY(near(shownHalves(c->Image1).first, kRed));
+    QVERIFY(near(shownHalves(c->redEmblem).first, kRed));
     c->openSettingsDialog();
     SettingsDialog* d = openedDialog(c);
     QVERIFY(d);
     d->defaultsButton->click();
     d->okButton->click();
-    QCOMPARE(c->StatusBar1->panelText(kPanelKurum), hall::Settings::defaultOrganisation());
-    QCOMPARE(c->Image1->grab().toImage(), builtIn);
-    QCOMPARE(c->Image3->grab().toImage(), builtInLogo);
+    QCOMPARE(c->statusBar->panelText(kPanelOrganisation), hall::Settings::defaultOrganisation());
+    QCOMPARE(c->redEmblem->grab().toImage(), builtIn);
+    QCOMPARE(c->logo->grab().toImage(), builtInLogo);
     QCOMPARE(hall::load(), hall::Settings{});
 }
 
@@ -412,7 +412,7 @@ void TestSettings::badPortKeepsTheDialog() {
     QVERIFY(d->isVisible());
     QVERIFY2(d->message().contains(QStringLiteral("Web portu")), qPrintable(d->message()));
     QVERIFY(!QFile::exists(hall::settingsFile()));
-    QCOMPARE(c->StatusBar1->panelText(kPanelKurum), hall::Settings::defaultOrganisation());
+    QCOMPARE(c->statusBar->panelText(kPanelOrganisation), hall::Settings::defaultOrganisation());
     QVERIFY(!c->mat().outputs().web());
     d->portEdit->setText(QString());
     d->okButton->click();
@@ -453,9 +453,9 @@ void TestSettings::portInUseIsNamed() {
     }
     const QString printed = err.text();
     QVERIFY(!c->mat().outputs().web());
-    const QString panel = c->StatusBar1->panelText(kPanelWeb);
+    const QString panel = c->statusBar->panelText(kPanelWeb);
     QCOMPARE(panel, QStringLiteral("Web: %1 portu kullanımda").arg(port));
-    const auto panels = c->StatusBar1->findChildren<QLabel*>();
+    const auto panels = c->statusBar->findChildren<QLabel*>();
     QVERIFY(panels.size() > kPanelWeb);
     QVERIFY(panels[kPanelWeb]->toolTip().contains(number));
     const QStringList lines = printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -470,8 +470,8 @@ void TestSettings::portInUseIsNamed() {
     d->portEdit->setText(number);
     d->okButton->click();
     QVERIFY(c->mat().outputs().web());
-    QVERIFY2(c->StatusBar1->panelText(kPanelWeb).endsWith(QStringLiteral(":%1/").arg(port)),
-             qPrintable(c->StatusBar1->panelText(kPanelWeb)));
+    QVERIFY2(c->statusBar->panelText(kPanelWeb).endsWith(QStringLiteral(":%1/").arg(port)),
+             qPrintable(c->statusBar->panelText(kPanelWeb)));
 }
 
 void TestSettings::commandLineWins_data() {
@@ -526,7 +526,7 @@ void TestSettings::commandLineWins() {
     QCOMPARE(c->mat().settings().boardScreen, screen);
     QVERIFY(c->mat().outputs().web());
     QCOMPARE(c->mat().outputs().web()->port(), cliPort ? commandPort : savedPort);
-    QCOMPARE(c->StatusBar1->panelText(kPanelKurum), QStringLiteral("Konya"));
+    QCOMPARE(c->statusBar->panelText(kPanelOrganisation), QStringLiteral("Konya"));
     const auto inEffect = [&c] {
         const hall::Settings& s = c->mat().settings();
         return std::pair(hall::brokerText({s.brokerHost, s.brokerPort}), s.matName);
@@ -589,8 +589,8 @@ void TestSettings::brokerKeptForItsOwnerOnly() {
     QCOMPARE(c->mat().settings(), saved);
     // In effect, and shown nowhere.
     QVERIFY(c->mat().outputs().link());
-    QTRY_VERIFY(!c->StatusBar1->panelText(kPanelSalon).isEmpty());
-    for (QLabel* l : c->StatusBar1->findChildren<QLabel*>())
+    QTRY_VERIFY(!c->statusBar->panelText(kPanelHall).isEmpty());
+    for (QLabel* l : c->statusBar->findChildren<QLabel*>())
         QVERIFY(!l->text().contains(QStringLiteral("gizli")) &&
                 !l->toolTip().contains(QStringLiteral("gizli")));
 }
@@ -654,7 +654,7 @@ void TestSettings::brokerFieldsChecked() {
     QCOMPARE(saved.matName, mat);
     QCOMPARE(saved.brokerCaFile, caFile);
     QCOMPARE(bool(c->mat().outputs().link()), !host.isEmpty());
-    QCOMPARE(c->StatusBar1->panelText(kPanelSalon).isEmpty(), host.isEmpty());
+    QCOMPARE(c->statusBar->panelText(kPanelHall).isEmpty(), host.isEmpty());
 }
 
 void TestSettings::languageChoice_data() {
@@ -703,7 +703,7 @@ void TestSettings::languageChoice() {
     const int shownAt = d->languageBox->findData(saved);
     QCOMPARE(d->languageBox->currentIndex(), shownAt < 0 ? 0 : shownAt);
     QVERIFY(d->languageNote->isHidden());
-    const QString before = c->BitBtn24->caption();
+    const QString before = c->endBoutButton->caption();
 
     d->languageBox->setCurrentIndex(d->languageBox->findText(chosen));
     QCOMPARE(d->languageNote->isHidden(), !noted);
@@ -716,7 +716,7 @@ void TestSettings::languageChoice() {
     QSettings file(hall::settingsFile(), QSettings::IniFormat);
     QCOMPARE(file.value(QStringLiteral("language")).toString(), expected);
     // Nothing changes language until the next start.
-    QCOMPARE(c->BitBtn24->caption(), before);
+    QCOMPARE(c->endBoutButton->caption(), before);
     QCOMPARE(i18n::current(), QStringLiteral("tr"));
 }
 
@@ -750,7 +750,7 @@ void TestSettings::builtInOrganisationInItsLanguage() {
     Console c;
     c->startWithSettings({});
     c->show();
-    QCOMPARE(c->StatusBar1->panelText(kPanelKurum), shown);
+    QCOMPARE(c->statusBar->panelText(kPanelOrganisation), shown);
     c->openSettingsDialog();
     SettingsDialog* d = openedDialog(c);
     QVERIFY(d);
@@ -759,7 +759,7 @@ void TestSettings::builtInOrganisationInItsLanguage() {
     d->okButton->click();
     QVERIFY2(!d->isVisible(), qPrintable(d->message()));
     QCOMPARE(hall::loadSaved().organisation, kept);
-    QCOMPARE(c->StatusBar1->panelText(kPanelKurum), shown);
+    QCOMPARE(c->statusBar->panelText(kPanelOrganisation), shown);
 }
 
 // Its own main: the configuration folder is set before the application object exists.

@@ -40,29 +40,29 @@ void TestShell::consoleIsTheMainWindow() {
     QCOMPARE(c->windowTitle(), QStringLiteral("Yönetim Konsolu"));
     QCOMPARE(c->size(), QSize(1212, 779));
     QVERIFY(c->frmScoreboard == nullptr); // created on first need, not before
-    QVERIFY(!c.timer1().enabled() && !c.timer2().enabled() && !c.timer3().enabled());
+    QVERIFY(!c.boutTimer().enabled() && !c.tenthsTimer().enabled() && !c.extraTimer().enabled());
 }
 
 void TestShell::firstActivationWithOneMonitor() {
     if (twoMonitors()) QSKIP("one-monitor case");
     Console c;
-    c->EditKirmiziSporcu->setText(QStringLiteral("ALİ"));
+    c->redNameEdit->setText(QStringLiteral("ALİ"));
     c.activate();
     QVERIFY(c->frmScoreboard);
     QVERIFY(c.board().isHidden());
     QVERIFY(c.board().windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(c.board().LabelKirmiziSporcu->caption(), QStringLiteral("ALİ"));
+    QCOMPARE(c.board().redName->caption(), QStringLiteral("ALİ"));
     // Bands of a window that stays at its designed size.
-    QCOMPARE(c.board().Panel4->height(), 266);
-    QCOMPARE(c.board().Panel2->height(), 267);
-    QCOMPARE(c.board().Panel3->height(), 265);
+    QCOMPARE(c.board().bottomBand->height(), 266);
+    QCOMPARE(c.board().redBand->height(), 267);
+    QCOMPARE(c.board().blueBand->height(), 265);
 
     // The toggle shows nothing with one monitor, but copies the names.
-    c->EditMaviSporcu->setText(QStringLiteral("VELİ"));
-    c.click(c->BitBtnScoreboard);
+    c->blueNameEdit->setText(QStringLiteral("VELİ"));
+    c.click(c->boardButton);
     QVERIFY(c.board().isHidden());
-    QCOMPARE(c.board().LabelMaviSporcu->caption(), QStringLiteral("VELİ"));
-    QCOMPARE(c->LabelMaviSporcu->caption(), QStringLiteral("AO")); // the preview is not refreshed
+    QCOMPARE(c.board().blueName->caption(), QStringLiteral("VELİ"));
+    QCOMPARE(c->blueName->caption(), QStringLiteral("AO")); // the preview is not refreshed
 }
 
 void TestShell::firstActivationWithTwoMonitors() {
@@ -72,32 +72,32 @@ void TestShell::firstActivationWithTwoMonitors() {
     QVERIFY(c.board().isVisible());
     QCOMPARE(c.board().geometry(), QRect(1280, 0, 1920, 1080));
     QVERIFY(c.board().isMaximized());
-    QCOMPARE(c.board().Panel4->geometry(), QRect(0, 720, 1920, 360));
-    QCOMPARE(c.board().Panel2->geometry(), QRect(1, 1, 1918, 360));
-    QCOMPARE(c.board().Panel3->geometry(), QRect(1, 361, 1918, 358));
+    QCOMPARE(c.board().bottomBand->geometry(), QRect(0, 720, 1920, 360));
+    QCOMPARE(c.board().redBand->geometry(), QRect(1, 1, 1918, 360));
+    QCOMPARE(c.board().blueBand->geometry(), QRect(1, 361, 1918, 358));
     // The first reset draws the clock before the scoreboard exists: it shows the initial text.
-    QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:00"));
-    QCOMPARE(c->PanelMacSaat->caption(), QStringLiteral("00:00"));
+    QCOMPARE(c.board().boutClock->caption(), QStringLiteral("00:00"));
+    QCOMPARE(c->boutClock->caption(), QStringLiteral("00:00"));
     // The next activation outside a bout draws the chosen duration.
     c.activate();
-    QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("03:00"));
-    QCOMPARE(c->PanelMacSaat->caption(), QStringLiteral("03:00"));
+    QCOMPARE(c.board().boutClock->caption(), QStringLiteral("03:00"));
+    QCOMPARE(c->boutClock->caption(), QStringLiteral("03:00"));
 }
 
 void TestShell::toggleWithTwoMonitors() {
     if (!twoMonitors()) QSKIP("two-monitor case");
     Console c;
     c.activate();
-    c->EditKirmiziSporcu->setText(QStringLiteral("AKA KIRMIZI"));
-    c.click(c->BitBtnScoreboard);
+    c->redNameEdit->setText(QStringLiteral("AKA KIRMIZI"));
+    c.click(c->boardButton);
     QVERIFY(c.board().isHidden());
-    QCOMPARE(c.board().LabelKirmiziSporcu->caption(), QStringLiteral("AKA KIRMIZI"));
-    c.click(c->BitBtnScoreboard);
+    QCOMPARE(c.board().redName->caption(), QStringLiteral("AKA KIRMIZI"));
+    c.click(c->boardButton);
     QVERIFY(c.board().isVisible());
     QVERIFY(c.board().isMaximized());
     QCOMPARE(c.board().geometry(), QRect(1280, 0, 1920, 1080));
-    QCOMPARE(c.board().Panel4->height(), 360);
-    QCOMPARE(c.board().Panel2->height(), 360);
+    QCOMPARE(c.board().bottomBand->height(), 360);
+    QCOMPARE(c.board().redBand->height(), 360);
 }
 
 void TestShell::closeKeyOnlyHidesTheScoreboard() {
@@ -108,7 +108,7 @@ void TestShell::closeKeyOnlyHidesTheScoreboard() {
     QVERIFY(!c.board().close()); // the close request is refused: the window only hides
     QVERIFY(c.board().isHidden());
     QCOMPARE(c->frmScoreboard, before);
-    c.click(c->BitBtnScoreboard);
+    c.click(c->boardButton);
     QVERIFY(c.board().isVisible());
     QCOMPARE(c.board().geometry(), QRect(1280, 0, 1920, 1080));
 }
@@ -116,94 +116,93 @@ void TestShell::closeKeyOnlyHidesTheScoreboard() {
 void TestShell::startShowsAHiddenScoreboard() {
     Console c;
     c.activate();
-    if (twoMonitors()) c.click(c->BitBtnScoreboard);
+    if (twoMonitors()) c.click(c->boardButton);
     QVERIFY(c.board().isHidden());
-    c->EditMaviSporcu->setText(QStringLiteral("AO MAVİ"));
+    c->blueNameEdit->setText(QStringLiteral("AO MAVİ"));
     c.startBout();
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
     QCOMPARE(c.board().isVisible(), twoMonitors()); // one monitor: the preview is the scoreboard
     if (twoMonitors()) QCOMPARE(c.board().geometry(), QRect(1280, 0, 1920, 1080));
-    QCOMPARE(c.board().LabelMaviSporcu->caption(), QStringLiteral("AO MAVİ"));
-    QCOMPARE(c->LabelMaviSporcu->caption(), QStringLiteral("AO MAVİ"));
+    QCOMPARE(c.board().blueName->caption(), QStringLiteral("AO MAVİ"));
+    QCOMPARE(c->blueName->caption(), QStringLiteral("AO MAVİ"));
 }
 
 void TestShell::previewFollowsAHiddenScoreboard() {
     Console c;
     c.activate();
-    if (twoMonitors()) c.click(c->BitBtnScoreboard); // hide it
+    if (twoMonitors()) c.click(c->boardButton); // hide it
     QVERIFY(c.board().isHidden());
-    c->ChkSkorDuzenle->setChecked(true);
-    c.click(c->BitBtnKirmiziWazaari);
-    QCOMPARE(c.board().PanelKirmiziPuan->caption(), QStringLiteral("2"));
-    QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("2"));
-    c.click(c->BitBtn5); // senshu to red
-    QVERIFY(shown(c.board().PanelSenshuKirmizi));
-    QVERIFY(!c->PanelSenshuKirmizi->isHidden());
-    c.click(c->BitBtn6); // red VR
-    QVERIFY(!c->PanelKirmiziVR->isHidden());
-    c.click(c->BitBtn16); // red HC
+    c->editAfterBoutBox->setChecked(true);
+    c.click(c->redWazaari);
+    QCOMPARE(c.board().redScore->caption(), QStringLiteral("2"));
+    QCOMPARE(c->redScore->caption(), QStringLiteral("2"));
+    c.click(c->redSenshu); // senshu to red
+    QVERIFY(shown(c.board().redSenshuMark));
+    QVERIFY(!c->redSenshuMark->isHidden());
+    c.click(c->redVr); // red VR
+    QVERIFY(!c->redVrMark->isHidden());
+    c.click(c->redHC); // red HC
     QCOMPARE(lampPattern(*c, true), QStringLiteral("11110"));
 }
 
 void TestShell::nothingBeforeTheScoreboardExists() {
     Console c;
     c->mat().session().refreshPreview();
-    QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("0"));
-    c->EditKirmiziSporcu->setText(QStringLiteral("X"));
-    c.click(c->SpeedButton1);
+    QCOMPARE(c->redScore->caption(), QStringLiteral("0"));
+    c->redNameEdit->setText(QStringLiteral("X"));
+    c.click(c->redNameSend);
     QVERIFY(c->frmScoreboard == nullptr);
-    QCOMPARE(c->LabelKirmiziSporcu->caption(), QStringLiteral("..."));
+    QCOMPARE(c->redName->caption(), QStringLiteral("..."));
 }
 
 void TestShell::namesReachThePreviewOnlyWithTheNextRefresh() {
     Console c;
     c.activate();
-    QCOMPARE(c->LabelKirmiziSporcu->caption(), QStringLiteral("AKA"));
-    c->EditKirmiziSporcu->setText(QStringLiteral("ZEYNEP"));
-    c.click(c->SpeedButton1);
-    QCOMPARE(c.board().LabelKirmiziSporcu->caption(), QStringLiteral("ZEYNEP"));
-    QCOMPARE(c->LabelKirmiziSporcu->caption(), QStringLiteral("AKA"));
-    c->ChkSkorDuzenle->setChecked(true);
-    c.click(c->BitBtnMaviYuko);
-    QCOMPARE(c->LabelKirmiziSporcu->caption(), QStringLiteral("ZEYNEP"));
+    QCOMPARE(c->redName->caption(), QStringLiteral("AKA"));
+    c->redNameEdit->setText(QStringLiteral("ZEYNEP"));
+    c.click(c->redNameSend);
+    QCOMPARE(c.board().redName->caption(), QStringLiteral("ZEYNEP"));
+    QCOMPARE(c->redName->caption(), QStringLiteral("AKA"));
+    c->editAfterBoutBox->setChecked(true);
+    c.click(c->blueYuko);
+    QCOMPARE(c->redName->caption(), QStringLiteral("ZEYNEP"));
 }
 
 void TestShell::resetClearsTheBout() {
     Console c;
     c.activate();
-    c->ChkSkorDuzenle->setChecked(true);
-    c.click(c->BitBtnKirmiziIppon);
-    c.click(c->BitBtnMaviYuko);
-    c.click(c->BitBtn11);
-    c.click(c->BitBtn12);
-    c.click(c->BitBtn17);
-    c.click(c->BitBtn28);
-    c.click(c->BitBtnEkSureBaslatDurdur);
-    c->EditKirmiziSporcu->setText(QStringLiteral("ALİ"));
-    c->ComboBoxMacDakika->setText(QStringLiteral("02"));
-    c.click(c->BitBtn1);
+    c->editAfterBoutBox->setChecked(true);
+    c.click(c->redIppon);
+    c.click(c->blueYuko);
+    c.click(c->blueSenshu);
+    c.click(c->blueVr);
+    c.click(c->redH);
+    c.click(c->declareRedButton);
+    c.click(c->extraStartButton);
+    c->redNameEdit->setText(QStringLiteral("ALİ"));
+    c->boutMinutesBox->setText(QStringLiteral("02"));
+    c.click(c->clearBoardButton);
 
-    QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("AKA"));
-    QCOMPARE(c->EditMaviSporcu->text(), QStringLiteral("AO"));
-    QCOMPARE(c.board().LabelKirmiziSporcu->caption(), QStringLiteral("AKA"));
+    QCOMPARE(c->redNameEdit->text(), QStringLiteral("AKA"));
+    QCOMPARE(c->blueNameEdit->text(), QStringLiteral("AO"));
+    QCOMPARE(c.board().redName->caption(), QStringLiteral("AKA"));
     QCOMPARE(c->mat().bout().Puan_Kirmizi + c->mat().bout().Puan_Mavi + c->mat().bout().Ceza_Kirmizi +
                  c->mat().bout().Ceza_Mavi,
              0);
     QVERIFY(!c->mat().bout().Senshu_Kirmizi && !c->mat().bout().Senshu_Mavi);
-    QCOMPARE(c->BitBtnKirmiziIppon->caption(), QStringLiteral("Ippon 3 (0)"));
+    QCOMPARE(c->redIppon->caption(), QStringLiteral("Ippon 3 (0)"));
     QCOMPARE(c->mat().bout().Sure_Mac, 120);
     for (const TScoreDisplay* d : bothDisplays(c)) {
-        QCOMPARE(d->PanelKirmiziPuan->caption(), QStringLiteral("0"));
-        QCOMPARE(d->PanelMacSaat->caption(), QStringLiteral("02:00"));
+        QCOMPARE(d->redScore->caption(), QStringLiteral("0"));
+        QCOMPARE(d->boutClock->caption(), QStringLiteral("02:00"));
         QCOMPARE(lampPattern(*d, false), QStringLiteral("00000"));
-        for (QWidget* w :
-             {static_cast<QWidget*>(d->PanelSenshuMavi), static_cast<QWidget*>(d->PanelMaviVR),
-              static_cast<QWidget*>(d->PanelGalipKirmizi), static_cast<QWidget*>(d->PanelEkSaat)})
+        for (QWidget* w : {static_cast<QWidget*>(d->blueSenshuMark), static_cast<QWidget*>(d->blueVrMark),
+                           static_cast<QWidget*>(d->redWinnerFlag), static_cast<QWidget*>(d->extraClock)})
             QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
     }
     // Left alone: the extra-time button keeps its caption, the correction box stays ticked.
-    QCOMPARE(c->BitBtnEkSureBaslatDurdur->caption(), QStringLiteral("DURDUR"));
-    QVERIFY(c->ChkSkorDuzenle->isChecked());
+    QCOMPARE(c->extraStartButton->caption(), QStringLiteral("DURDUR"));
+    QVERIFY(c->editAfterBoutBox->isChecked());
     QVERIFY(c.errors.isEmpty());
 }
 
@@ -211,13 +210,13 @@ void TestShell::clearButtonDuringABoutDoesNothing() {
     Console c;
     c.activate();
     c.startBout();
-    c.click(c->BitBtnKirmiziYuko);
-    c->EditKirmiziSporcu->setText(QStringLiteral("ALİ"));
-    c.click(c->BitBtn1);
+    c.click(c->redYuko);
+    c->redNameEdit->setText(QStringLiteral("ALİ"));
+    c.click(c->clearBoardButton);
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 1);
-    QCOMPARE(c->EditKirmiziSporcu->text(), QStringLiteral("ALİ"));
-    c.click(c->BitBtnBaslatDurdur); // paused
-    c.click(c->BitBtn1);
+    QCOMPARE(c->redNameEdit->text(), QStringLiteral("ALİ"));
+    c.click(c->startButton); // paused
+    c.click(c->clearBoardButton);
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 1);
 }
 
@@ -225,31 +224,31 @@ void TestShell::activationDuringABoutChangesNothing() {
     Console c;
     c.activate();
     c.startBout();
-    c.click(c->BitBtnMaviWazaari);
+    c.click(c->blueWazaari);
     c.activate();
     QCOMPARE(c->mat().bout().Puan_Mavi, 2);
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
-    QVERIFY(c.timer1().enabled());
+    QVERIFY(c.boutTimer().enabled());
 }
 
 void TestShell::handlerErrorIsShownAndTheProgramGoesOn() {
     Console c;
     c.activate();
-    c->ChkSkorDuzenle->setChecked(true);
-    c.click(c->BitBtnKirmiziYuko);
-    c->ComboBoxMacSaniye->setText(QStringLiteral("3O"));
-    c.click(c->BitBtnBaslatDurdur);
+    c->editAfterBoutBox->setChecked(true);
+    c.click(c->redYuko);
+    c->boutSecondsBox->setText(QStringLiteral("3O"));
+    c.click(c->startButton);
     QCOMPARE(c.errors, QStringList{QStringLiteral("Maç süresi (saniye): '3O' geçerli bir tam sayı değil")});
     // Nothing was cleared and the clock is at rest.
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 1);
     QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
-    QVERIFY(!c.timer1().enabled());
-    QCOMPARE(c->BitBtnBaslatDurdur->caption(), QStringLiteral("B A Ş L A T"));
+    QVERIFY(!c.boutTimer().enabled());
+    QCOMPARE(c->startButton->caption(), QStringLiteral("B A Ş L A T"));
     // The program goes on: the next clicks work.
-    c.click(c->BitBtnKirmiziYuko);
+    c.click(c->redYuko);
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 2);
-    c->ComboBoxMacSaniye->setText(QStringLiteral("30"));
-    c.click(c->BitBtnBaslatDurdur);
+    c->boutSecondsBox->setText(QStringLiteral("30"));
+    c.click(c->startButton);
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
     QCOMPARE(c.errors.size(), 1);
 }
@@ -268,19 +267,19 @@ void TestShell::unexpectedExceptionIsShownToo() {
 void TestShell::badDurationOnActivationIsReportedOnce() {
     Console c;
     c.activate();
-    c->ChkSkorDuzenle->setChecked(true);
-    c.click(c->BitBtnMaviIppon);
-    c->ComboBoxEkSaniye->setText(QString());
+    c->editAfterBoutBox->setChecked(true);
+    c.click(c->blueIppon);
+    c->extraSecondsBox->setText(QString());
     c.activate();
     c.activate(); // given back by the closing error box
     c.activate();
     QCOMPARE(c.errors, QStringList{QStringLiteral("Ek süre (saniye): '' geçerli bir tam sayı değil")});
     QCOMPARE(c->mat().bout().Puan_Mavi, 3); // nothing cleared
-    c->ComboBoxEkSaniye->setText(QStringLiteral("-5"));
+    c->extraSecondsBox->setText(QStringLiteral("-5"));
     c.activate();
     QCOMPARE(c.errors.size(), 2); // a new text is a new error
     QVERIFY(c.errors.last().contains(QStringLiteral("'-5'")));
-    c->ComboBoxEkSaniye->setText(QStringLiteral("15"));
+    c->extraSecondsBox->setText(QStringLiteral("15"));
     c.activate();
     QCOMPARE(c->mat().bout().Puan_Mavi, 0);
     QCOMPARE(c->mat().bout().Sure_Ek, 15);
@@ -291,20 +290,20 @@ void TestShell::errorBoxClosingDoesNotResetTheResult() {
     Console c;
     c.activate();
     c.startBout();
-    c.click(c->BitBtnKirmiziIppon);
-    c.click(c->BitBtn24, true);
-    c->ComboBoxEkSaniye->setText(QStringLiteral("x"));
-    c.click(c->BitBtnEkSureBaslatDurdur); // an error box
+    c.click(c->redIppon);
+    c.click(c->endBoutButton, true);
+    c->extraSecondsBox->setText(QStringLiteral("x"));
+    c.click(c->extraStartButton); // an error box
     QCOMPARE(c.errors.size(), 1);
     QEvent given(QEvent::WindowActivate); // handed back as the box closes
     QApplication::sendEvent(c.form.get(), &given);
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 3);
-    QCOMPARE(c.board().PanelKirmiziPuan->caption(), QStringLiteral("3"));
-    c->ComboBoxEkSaniye->setText(QStringLiteral("10"));
+    QCOMPARE(c.board().redScore->caption(), QStringLiteral("3"));
+    c->extraSecondsBox->setText(QStringLiteral("10"));
     QEvent operatorBack(QEvent::WindowActivate); // the operator's own return: nobody declared yet
     QApplication::sendEvent(c.form.get(), &operatorBack);
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 3);
-    c.click(c->BitBtn25);
+    c.click(c->declareWinnerButton);
     QEvent afterDeclaring(QEvent::WindowActivate); // once declared, the next return resets as before
     QApplication::sendEvent(c.form.get(), &afterDeclaring);
     QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
@@ -320,10 +319,10 @@ void TestShell::errorBoxOverAnotherWindowLeavesTheConsoleAlone() {
     if (QApplication::activeWindow() != &other) QSKIP("this platform gives no active window");
     c.activate();
     c.startBout();
-    c.click(c->BitBtnMaviYuko);
-    c.click(c->BitBtn24, true);
-    c->ComboBoxEkSaniye->setText(QStringLiteral("x"));
-    c.click(c->BitBtnEkSureBaslatDurdur);
+    c.click(c->blueYuko);
+    c.click(c->endBoutButton, true);
+    c->extraSecondsBox->setText(QStringLiteral("x"));
+    c.click(c->extraStartButton);
     QCOMPARE(c.errors.size(), 1);
     QVERIFY(!platform::takeErrorBoxActivation(c.form.get()));
     QVERIFY(platform::takeErrorBoxActivation(&other));
@@ -341,7 +340,7 @@ void TestShell::formCloseFreesTheScoreboard() {
     });
     QVERIFY(c->close());
     QVERIFY(board.isNull());
-    QVERIFY(!c.timer1().enabled());
+    QVERIFY(!c.boutTimer().enabled());
 }
 
 void TestShell::monitorRemovedHidesTheScoreboard() {
@@ -349,14 +348,14 @@ void TestShell::monitorRemovedHidesTheScoreboard() {
     Console c;
     c.activate();
     c.startBout();
-    c->MonitorRemoved(QRect(0, 0, 1280, 1024)); // not the scoreboard's
+    c->monitorRemoved(QRect(0, 0, 1280, 1024)); // not the scoreboard's
     QVERIFY(c.board().isVisible());
-    c->MonitorRemoved(QRect(1280, 0, 1920, 1080));
+    c->monitorRemoved(QRect(1280, 0, 1920, 1080));
     QVERIFY(c.board().isHidden());
     // The bout and the preview go on.
-    c.click(c->BitBtnKirmiziYuko);
-    QCOMPARE(c->PanelKirmiziPuan->caption(), QStringLiteral("1"));
-    QVERIFY(c.timer1().enabled());
+    c.click(c->redYuko);
+    QCOMPARE(c->redScore->caption(), QStringLiteral("1"));
+    QVERIFY(c.boutTimer().enabled());
 }
 
 void TestShell::monitorAddedLaterIsUsedByTheToggle() {
@@ -365,7 +364,7 @@ void TestShell::monitorAddedLaterIsUsedByTheToggle() {
     c.activate();
     QVERIFY(c.board().isHidden());
     platform::setMonitorOverride([] { return QList<QRect>{{0, 0, 1280, 1024}, {1280, 0, 1280, 1024}}; });
-    c.click(c->BitBtnScoreboard);
+    c.click(c->boardButton);
     platform::setMonitorOverride({});
     QVERIFY(c.board().isVisible());
     QCOMPARE(c.board().pos(), QPoint(1280, 0));

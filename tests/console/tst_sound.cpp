@@ -28,13 +28,13 @@ void TestSound::missingCueIsSilent() {
     Console c;
     c.activate();
     c.startBout(QStringLiteral("00"), QStringLiteral("17"));
-    c.tick1();
-    c.tick1();
-    QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:15"));
+    c.tickBout();
+    c.tickBout();
+    QCOMPARE(c.board().boutClock->caption(), QStringLiteral("00:15"));
     QVERIFY(!c.sounds.contains(QStringLiteral("buzzer.wav")));
     QVERIFY(c.errors.isEmpty());
-    c.tick1();
-    QCOMPARE(c.board().PanelMacSaat->caption(), QStringLiteral("00:14"));
+    c.tickBout();
+    QCOMPARE(c.board().boutClock->caption(), QStringLiteral("00:14"));
 }
 
 void TestSound::brokenCueIsAnError_data() {
@@ -60,7 +60,7 @@ void TestSound::brokenCueIsAnError() {
     QVERIFY(c.errors.first().contains(QStringLiteral("baslat.wav")));
     // The cue was the start's last step: the bout runs.
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
-    QVERIFY(c.timer1().enabled());
+    QVERIFY(c.boutTimer().enabled());
     QVERIFY(c.sounds.isEmpty());
 }
 
@@ -82,11 +82,11 @@ void TestSound::noAudioDeviceIsToldOnce() {
     out->m_available = false;
     platform::setSoundOutput(std::move(out));
     c.activate();
-    QCOMPARE(c->StatusBar1->panelText(4), QString());
+    QCOMPARE(c->statusBar->panelText(4), QString());
     c.startBout();
-    c.click(c->BitBtnBaslatDurdur);
+    c.click(c->startButton);
     QVERIFY(c.sounds.isEmpty());
-    QCOMPARE(c->StatusBar1->panelText(4), QStringLiteral("Ses yok"));
+    QCOMPARE(c->statusBar->panelText(4), QStringLiteral("Ses yok"));
     QVERIFY(c.errors.isEmpty());
     QVERIFY(c->mat().bout().Mac_DevamEdiyor);
 }

@@ -154,8 +154,8 @@ void TestUnsaved::refusedFileShownUntilWritten() {
     c->show();
     c.activate();
     QVERIFY(m.unsavedLines().isEmpty());
-    QVERIFY(c->UnsavedBanner->isHidden());
-    const QRect preview(c->Panel5->mapTo(&*c, QPoint(0, 0)), c->Panel5->size());
+    QVERIFY(c->unsavedBanner->isHidden());
+    const QRect preview(c->previewFrame->mapTo(&*c, QPoint(0, 0)), c->previewFrame->size());
 
     // The disk refuses the file; the mat does what writes it.
     disk.refused = file;
@@ -176,12 +176,12 @@ void TestUnsaved::refusedFileShownUntilWritten() {
     QCOMPARE(line.count(QStringLiteral("kaydedilemiyor")) + line.count(QStringLiteral("alınamıyor")), 1);
     QCOMPARE(m.unsavedLines(), QStringList{line});
     // On the console, over the preview's top, nothing else moved.
-    QVERIFY(!c->UnsavedBanner->isHidden());
-    QCOMPARE(c->UnsavedBanner->text(), line);
-    QCOMPARE(c->UnsavedBanner->parentWidget(), &*c);
-    QCOMPARE(c->UnsavedBanner->geometry().topLeft(), preview.topLeft());
-    QCOMPARE(c->UnsavedBanner->width(), preview.width());
-    QCOMPARE(QRect(c->Panel5->mapTo(&*c, QPoint(0, 0)), c->Panel5->size()), preview);
+    QVERIFY(!c->unsavedBanner->isHidden());
+    QCOMPARE(c->unsavedBanner->text(), line);
+    QCOMPARE(c->unsavedBanner->parentWidget(), &*c);
+    QCOMPARE(c->unsavedBanner->geometry().topLeft(), preview.topLeft());
+    QCOMPARE(c->unsavedBanner->width(), preview.width());
+    QCOMPARE(QRect(c->previewFrame->mapTo(&*c, QPoint(0, 0)), c->previewFrame->size()), preview);
     // In the state the web view and the hall's broker get.
     QCOMPARE(unsavedInState(m), QStringList{file});
     // Tried again and again, told once.
@@ -192,7 +192,7 @@ void TestUnsaved::refusedFileShownUntilWritten() {
     // The disk takes it again.
     disk.refused.clear();
     QTRY_VERIFY(m.unsavedLines().isEmpty());
-    QVERIFY(c->UnsavedBanner->isHidden());
+    QVERIFY(c->unsavedBanner->isHidden());
     QCOMPARE(unsavedInState(m), QStringList());
     QVERIFY(!m.webStateJson().contains("unsaved"));
     m.flushSaved();

@@ -24,7 +24,7 @@ hall::Settings linkedTo(quint16 port, const QString& mat) {
 }
 
 QList<QLabel*> panels(const Console& c) {
-    return c->StatusBar1->findChildren<QLabel*>();
+    return c->statusBar->findChildren<QLabel*>();
 }
 
 // Every panel shown lies whole inside the status bar, none over another.
@@ -32,7 +32,7 @@ bool panelsFit(const Console& c) {
     int right = 0;
     for (QLabel* p : panels(c)) {
         if (p->isHidden()) continue;
-        if (p->x() < right || p->geometry().right() >= c->StatusBar1->width()) return false;
+        if (p->x() < right || p->geometry().right() >= c->statusBar->width()) return false;
         right = p->geometry().right() + 1;
     }
     return true;
@@ -58,22 +58,22 @@ void TestHallConsole::panelFollowsTheBroker() {
     c.activate();
     QApplication::processEvents();
     QCOMPARE(c->width(), 1212);
-    QVERIFY(panels(c)[kPanelSalon]->isHidden());
+    QVERIFY(panels(c)[kPanelHall]->isHidden());
     QVERIFY(panelsFit(c));
-    const int keeping = panels(c)[kPanelKayit]->width(); // as wide as the bar leaves it
+    const int keeping = panels(c)[kPanelKeeping]->width(); // as wide as the bar leaves it
     QVERIFY(keeping > 300);
 
     c.mat->applySettings(linkedTo(broker.port(), QStringLiteral("Minder_1")));
-    QTRY_COMPARE(c->StatusBar1->panelText(kPanelSalon), QStringLiteral("Salon: bağlı"));
+    QTRY_COMPARE(c->statusBar->panelText(kPanelHall), QStringLiteral("Salon: bağlı"));
     QApplication::processEvents();
-    QLabel* salon = panels(c)[kPanelSalon];
+    QLabel* salon = panels(c)[kPanelHall];
     QVERIFY(!salon->isHidden());
     QCOMPARE(salon->width(), 220);
     QVERIFY(salon->fontMetrics().horizontalAdvance(
                 QStringLiteral("Salon: bağlantı yok — 12 sonuç bekliyor")) < salon->contentsRect().width());
     QVERIFY(salon->toolTip().contains(QStringLiteral("Minder_1")));
     // The saved bout's panel made the room; every panel still lies inside the bar.
-    QVERIFY(panels(c)[kPanelKayit]->width() < keeping);
+    QVERIFY(panels(c)[kPanelKeeping]->width() < keeping);
     QVERIFY(panelsFit(c));
     const QList<int> fixed{110, 50, 220, 230, 50};
     for (int i = 0; i < fixed.size(); ++i)
@@ -81,15 +81,14 @@ void TestHallConsole::panelFollowsTheBroker() {
     QCOMPARE(panels(c)[kPanelWeb]->width(), 200);
 
     broker.kill();
-    QTRY_COMPARE(c->StatusBar1->panelText(kPanelSalon), QStringLiteral("Salon: bağlantı yok"));
+    QTRY_COMPARE(c->statusBar->panelText(kPanelHall), QStringLiteral("Salon: bağlantı yok"));
     c.startBout(QStringLiteral("00"), QStringLiteral("10"));
-    c.click(c->BitBtnKirmiziIppon);
-    c.click(c->BitBtn24, true); // "Maçı Bitir" with Ctrl: one result
-    QCOMPARE(c->StatusBar1->panelText(kPanelSalon), QStringLiteral("Salon: bağlantı yok — 1 sonuç bekliyor"));
+    c.click(c->redIppon);
+    c.click(c->endBoutButton, true); // "Maçı Bitir" with Ctrl: one result
+    QCOMPARE(c->statusBar->panelText(kPanelHall), QStringLiteral("Salon: bağlantı yok — 1 sonuç bekliyor"));
     QVERIFY2(broker.start(&why), qPrintable(why));
     // With the broker, not at the hall: it says so until the hall's receipt covers it.
-    QTRY_COMPARE(c->StatusBar1->panelText(kPanelSalon),
-                 QStringLiteral("Salon: bağlı — 1 sonuç gönderiliyor"));
+    QTRY_COMPARE(c->statusBar->panelText(kPanelHall), QStringLiteral("Salon: bağlı — 1 sonuç gönderiliyor"));
     QFile outbox(dir.filePath(QStringLiteral("hall-outbox.jsonl")));
     QVERIFY(outbox.open(QIODevice::ReadOnly));
     const QString folder =
@@ -100,13 +99,13 @@ void TestHallConsole::panelFollowsTheBroker() {
                QString::fromUtf8(hall::heldTopic(QStringLiteral("Minder_1"))), "-m",
                QString::fromUtf8(hall::heldPayload({hall::heldOf(folder, {1})}))});
     QVERIFY(pub.waitForFinished() && pub.exitCode() == 0);
-    QTRY_COMPARE(c->StatusBar1->panelText(kPanelSalon), QStringLiteral("Salon: bağlı"));
+    QTRY_COMPARE(c->statusBar->panelText(kPanelHall), QStringLiteral("Salon: bağlı"));
 
     c.mat->applySettings({});
     QApplication::processEvents();
-    QCOMPARE(c->StatusBar1->panelText(kPanelSalon), QString());
-    QVERIFY(panels(c)[kPanelSalon]->isHidden());
-    QCOMPARE(panels(c)[kPanelKayit]->width(), keeping);
+    QCOMPARE(c->statusBar->panelText(kPanelHall), QString());
+    QVERIFY(panels(c)[kPanelHall]->isHidden());
+    QCOMPARE(panels(c)[kPanelKeeping]->width(), keeping);
 }
 
 // The broker takes the connection and never answers: the clicks act and the board shows them
@@ -119,14 +118,14 @@ void TestHallConsole::clicksShowWhileTheBrokerHangs() {
     c.mat->applySettings(linkedTo(silent.port(), QStringLiteral("Minder_2")));
     QTRY_VERIFY(silent.bytesReceived() > 0); // the link is waiting inside its handshake
     c.startBout();
-    c.click(c->BitBtnKirmiziIppon);
-    c.click(c->BitBtnMaviWazaari);
+    c.click(c->redIppon);
+    c.click(c->blueWazaari);
     for (const TScoreDisplay* d : bothDisplays(c)) {
         const core::View v = shownView(*d);
         QCOMPARE(v.kirmizi.score, QStringLiteral("3"));
         QCOMPARE(v.mavi.score, QStringLiteral("2"));
     }
-    QCOMPARE(c->StatusBar1->panelText(kPanelSalon), QStringLiteral("Salon: bağlanıyor…"));
+    QCOMPARE(c->statusBar->panelText(kPanelHall), QStringLiteral("Salon: bağlanıyor…"));
     QCOMPARE(c.mat->outputs().link()->counts().statesSent, 0);
     QVERIFY(c.errors.isEmpty());
 }

@@ -6,8 +6,8 @@
 #include "support.h"
 
 #include "core/boardLayout.h"
-#include "vcl/controls.h"
 #include "web/boardserver.h"
+#include "widgets/controls.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -76,8 +76,10 @@ struct Window {
 
 Window windowPlaces(const TfrmScoreboard& b) {
     Window w;
-    const std::pair<Band, const QWidget*> bands[] = {
-        {Band::Bottom, b.Panel4}, {Band::Upper, b.Panel5}, {Band::Red, b.Panel2}, {Band::Blue, b.Panel3}};
+    const std::pair<Band, const QWidget*> bands[] = {{Band::Bottom, b.bottomBand},
+                                                     {Band::Upper, b.upperBand},
+                                                     {Band::Red, b.redBand},
+                                                     {Band::Blue, b.blueBand}};
     for (const auto& [band, panel] : bands)
         w.places.insert(key(band), QRect(panel->mapTo(&b, QPoint(0, 0)), panel->size()));
     for (int i = 0; i < ElementCount; ++i) {
@@ -85,7 +87,7 @@ Window windowPlaces(const TfrmScoreboard& b) {
         const QWidget* e = b.element(Element(i));
         const QString k = key(p.band, p.name);
         w.places.insert(k, QRect(e->mapTo(&b, QPoint(0, 0)), e->size()));
-        if (qobject_cast<const vcl::Label*>(e)) w.labels.insert(k);
+        if (qobject_cast<const widgets::Label*>(e)) w.labels.insert(k);
     }
     return w;
 }

@@ -61,34 +61,34 @@ int main(int argc, char* argv[]) {
     // drawn all the same.
 
     // At a given size: the names that run furthest.
-    typeName(c->EditKirmiziSporcu,
+    typeName(c->redNameEdit,
              size.isEmpty() ? QStringLiteral("ayşe yılmaz") : QStringLiteral("öztürkmenoğlu"));
-    typeName(c->EditMaviSporcu, size.isEmpty() ? QStringLiteral("zeynep çiftçi")
-                                               : QStringLiteral("ayşe nur karabacakoğlu şimşekgülü"));
-    c.click(c->SpeedButton1);
-    c.click(c->SpeedButton2);
+    typeName(c->blueNameEdit, size.isEmpty() ? QStringLiteral("zeynep çiftçi")
+                                             : QStringLiteral("ayşe nur karabacakoğlu şimşekgülü"));
+    c.click(c->redNameSend);
+    c.click(c->blueNameSend);
 
     // A bout with points, senshu and penalties, ended by hand (Ctrl + "Maçı Bitir") at 01:23.
     c.startBout();
-    c.click(c->BitBtnKirmiziWazaari);
-    c.click(c->BitBtn5);
-    c.click(c->BitBtnKirmiziYuko);
-    c.click(c->BitBtnKirmiziIppon);
-    c.click(c->BitBtnMaviWazaari);
-    c.click(c->BitBtnMaviYuko);
-    c.click(c->BitBtn14);
-    c.click(c->BitBtn18);
+    c.click(c->redWazaari);
+    c.click(c->redSenshu);
+    c.click(c->redYuko);
+    c.click(c->redIppon);
+    c.click(c->blueWazaari);
+    c.click(c->blueYuko);
+    c.click(c->redC2);
+    c.click(c->blueC1);
     for (int i = 0; i < 97; ++i)
-        c.tick1();
-    c.click(c->BitBtn24, true);
+        c.tickBout();
+    c.click(c->endBoutButton, true);
 
     // After it: a VR mark set with the correction box, extra time running, the winner declared.
-    c->ChkSkorDuzenle->setChecked(true);
-    c.click(c->BitBtn12);
-    c.click(c->BitBtnEkSureBaslatDurdur);
+    c->editAfterBoutBox->setChecked(true);
+    c.click(c->blueVr);
+    c.click(c->extraStartButton);
     for (int i = 0; i < 3; ++i)
-        c.tick3();
-    c.click(c->BitBtn25);
+        c.tickExtra();
+    c.click(c->declareWinnerButton);
 
     if (!size.isEmpty()) {
         const QString got = QStringLiteral("%1x%2").arg(board.width()).arg(board.height());

@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QHash>
 
-namespace vcl {
+namespace widgets {
 namespace {
 
 struct LookAlike {
@@ -75,4 +75,4 @@ QFont makeFont(const FontSpec& spec) {
     return f;
 }
 
-} // namespace vcl
+} // namespace widgets

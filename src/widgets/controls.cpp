@@ -19,7 +19,7 @@
 #include <cmath>
 #include <deque>
 
-namespace vcl {
+namespace widgets {
 
 QColor clBtnFace() {
     return QApplication::palette().color(QPalette::Button);
@@ -403,6 +403,7 @@ void Image::paintEvent(QPaintEvent*) {
 BitBtn::BitBtn(QWidget* parent)
     : QPushButton(parent) {
     setAutoDefault(false);
+    connect(this, &QAbstractButton::clicked, this, [this] { emit clickedWith(false); });
 }
 
 QColor BitBtn::fontColor() const {
@@ -416,16 +417,19 @@ void BitBtn::setFontColor(const QColor& c) {
 }
 
 void BitBtn::clickWith(bool ctrl) {
-    m_ctrl = ctrl;
-    click();
-    m_ctrl = false;
+    if (isEnabled()) emit clickedWith(ctrl);
 }
 
-// The release is what clicks: the Ctrl of that moment is the click's.
+// The release is what clicks, with the Ctrl of that moment. The button is let up first, so that
+// the base class only ends the press and does not click a second time, without Ctrl.
 void BitBtn::mouseReleaseEvent(QMouseEvent* e) {
-    m_ctrl = e->modifiers().testFlag(Qt::ControlModifier);
+    const bool clicks = e->button() == Qt::LeftButton && isDown() && hitButton(e->position().toPoint());
+    if (clicks) setDown(false);
     QPushButton::mouseReleaseEvent(e);
-    m_ctrl = false;
+    if (!clicks) return;
+    e->accept();
+    emit released();
+    emit clickedWith(e->modifiers().testFlag(Qt::ControlModifier));
 }
 
 SpeedButton::SpeedButton(QWidget* parent)
@@ -618,4 +622,4 @@ void raisePanels(QWidget* band) {
         if (auto* p = qobject_cast<Panel*>(o)) p->raise();
 }
 
-} // namespace vcl
+} // namespace widgets

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QString>
 
-namespace vcl {
+namespace widgets {
 
 struct FontSpec {
     QString face;    // original face name
@@ -22,4 +22,4 @@ QString installedFamily(const QString& face);
 
 QFont makeFont(const FontSpec& spec);
 
-} // namespace vcl
+} // namespace widgets

@@ -21,7 +21,7 @@
 
 class QLabel;
 
-namespace vcl {
+namespace widgets {
 
 // What a caption is drawn as. Symbol faces are drawn by us, so the mark looks the same
 // whatever fonts the machine has.
@@ -149,8 +149,10 @@ private:
     QPixmap m_scaled;
 };
 
-// A push button with a coloured caption. A click carries whether Ctrl was held with it: a
-// mouse click as its release event says, a key's click as the key event says.
+// A push button with a coloured caption. Its click carries whether Ctrl was held with it, read
+// where the click entered: a mouse click from its release event, a key's click from the key
+// event (clickWith). A click that brings no event of its own (click(), Space on the focused
+// button) carries no Ctrl.
 class BitBtn : public QPushButton {
     Q_OBJECT
 public:
@@ -161,14 +163,12 @@ public:
     void setFontColor(const QColor& c);
     // Clicks as a key mapped to the button does, with Ctrl held or not.
     void clickWith(bool ctrl);
-    // During the click's handlers: whether Ctrl came with it.
-    bool ctrlHeld() const { return m_ctrl; }
+
+signals:
+    void clickedWith(bool ctrl);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
-
-private:
-    bool m_ctrl = false;
 };
 
 // A small push button that never takes the focus.
@@ -252,4 +252,4 @@ BitBtn* bitBtn(QWidget* parent, const char* name, QRect r, Anchors a, const QStr
 // Panels are drawn over the labels, shapes and pictures of their band.
 void raisePanels(QWidget* band);
 
-} // namespace vcl
+} // namespace widgets

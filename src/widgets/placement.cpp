@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-namespace vcl {
+namespace widgets {
 namespace {
 
 // What placement knows of a widget. Kept beside the widgets rather than in their dynamic
@@ -269,4 +269,4 @@ void arrange(QWidget* container) {
     }
 }
 
-} // namespace vcl
+} // namespace widgets

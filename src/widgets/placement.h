@@ -8,7 +8,7 @@
 class QFont;
 class QWidget;
 
-namespace vcl {
+namespace widgets {
 
 // A widget that may draw its caption smaller than its font (to fit it): a shrunk stage gives
 // it its font at the stage's scale here, rather than through setFont.
@@ -59,4 +59,4 @@ qreal stageScale(const QWidget* container);
 // changes its mode), instead of keeping their height in pixels.
 void keepShares(QWidget* container);
 
-} // namespace vcl
+} // namespace widgets

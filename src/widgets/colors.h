@@ -2,7 +2,7 @@
 // The named colours of the original platform, with their RGB values.
 #include <QColor>
 
-namespace vcl {
+namespace widgets {
 
 inline const QColor clRed{255, 0, 0};
 inline const QColor clBlue{0, 0, 255};
@@ -25,4 +25,4 @@ constexpr QRgb fromColorValue(unsigned value) {
 QColor clBtnFace();
 QColor clWindowText();
 
-} // namespace vcl
+} // namespace widgets
