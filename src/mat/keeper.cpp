@@ -162,6 +162,8 @@ void Keeper::keepIn(const QString& folder) {
                             ? QCoreApplication::translate(
                                   "Mat", "Kesilen maç geri yüklendi: sürdürmek için D E V A M")
                             : QCoreApplication::translate("Mat", "Bildirilmemiş sonuç geri yüklendi"));
+            m_restoredNote = note();
+            m_restoredBout = snapshot->inProgress();
         }
         break;
     }
@@ -186,6 +188,13 @@ void Keeper::keepIn(const QString& folder) {
 // waits for the disk. The state's bytes are made once, for the journal and the writer.
 void Keeper::save(const core::Snapshot& s) {
     if (!m_writer) return;
+    // The restore's line is done with once the operator carried the bout on, or its result was
+    // declared or cleared away; a line about a file that cannot be written stays.
+    if (!m_restoredNote.isEmpty() && (m_restoredBout ? !(s.inProgress() && m_session.restoredPaused())
+                                                     : s.inProgress() || !s.resultPending)) {
+        if (note() == m_restoredNote) setNote({}, {});
+        m_restoredNote.clear();
+    }
     const Inputs& inputs = m_session.inputs();
     if (m_savedOnce && s == m_lastSaved && inputs == m_lastSavedInputs) return;
     m_savedOnce = true;

@@ -130,6 +130,9 @@ private:
     bool m_linked = false;
     std::unique_ptr<store::Outbox> m_outbox; // with a link and a data folder only
     Notes m_note;
+    // The line that said what was restored, while it still says so (see save()).
+    QString m_restoredNote;
+    bool m_restoredBout = false; // a bout in progress, else a result nobody had declared
 };
 
 } // namespace mat

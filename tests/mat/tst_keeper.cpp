@@ -81,6 +81,7 @@ class TestKeeper : public QObject {
     Q_OBJECT
 private slots:
     void boutKeptAndBroughtBack();
+    void undeclaredResultBroughtBackUntilDeclared();
     void resultQueuedForTheHallUntilItsReceipt();
     void refusedFileTriedAgainUntilWritten();
 };
@@ -125,6 +126,35 @@ void TestKeeper::boutKeptAndBroughtBack() {
     QVERIFY2(b.keeper.note().contains(QStringLiteral("Kesilen maç geri yüklendi")),
              qPrintable(b.keeper.note()));
     QVERIFY(b.keeper.unsavedLines().isEmpty());
+    // The line stays while the bout waits paused, and goes once it is carried on.
+    QVERIFY(b.session.run({QStringLiteral("vr"), {{QStringLiteral("side"), QStringLiteral("red")}}}).done);
+    QVERIFY(b.keeper.note().contains(QStringLiteral("Kesilen maç geri yüklendi")));
+    QVERIFY(b.session.run({QStringLiteral("startPause"), {{QStringLiteral("monitor"), false}}}).done);
+    QCOMPARE(b.keeper.note(), QString());
+}
+
+// A result nobody declared comes back with its line, which stays until the result is declared.
+void TestKeeper::undeclaredResultBroughtBackUntilDeclared() {
+    QTemporaryDir dir;
+    FakeTime time;
+    {
+        Kept a(time);
+        a.keeper.keepIn(dir.path());
+        a.session.setInput(mat::Input::BoutMinutes, QStringLiteral("00"));
+        a.session.setInput(mat::Input::BoutSeconds, QStringLiteral("02"));
+        QVERIFY(a.session.run({QStringLiteral("startPause"), {{QStringLiteral("monitor"), false}}}).done);
+        time.pass(2000);
+        a.keeper.flush();
+    }
+    Kept b(time);
+    b.keeper.keepIn(dir.path());
+    QVERIFY2(b.keeper.note().contains(QStringLiteral("Bildirilmemiş sonuç geri yüklendi")),
+             qPrintable(b.keeper.note()));
+    QVERIFY(b.session.run({QStringLiteral("vr"), {{QStringLiteral("side"), QStringLiteral("blue")}}}).done);
+    QVERIFY(!b.keeper.note().isEmpty());
+    QVERIFY(
+        b.session.run({QStringLiteral("declare"), {{QStringLiteral("side"), QStringLiteral("blue")}}}).done);
+    QCOMPARE(b.keeper.note(), QString());
 }
 
 // A result goes to results.csv, then to the outbox while linked, and is handed to be sent; it
