@@ -1,11 +1,12 @@
 // A day on one mat played through the command table, and every byte it leaves compared with the
 // bytes recorded in tests/mat/day/: results.csv, the saved bout, list.json, the hall's outbox, the
-// organiser's export and /state after every command (what the broker gets too). Only what differs
-// from run to run is masked: the time of day, the test's folder, the data folder's random id and
-// results.csv's device and inode. A change of the
-// code that moves one byte of a file or a message fails here; set PLINTHOR_DAY_RECORD=1 to record
-// the bytes again when a change of format is meant.
+// organiser's export, /state after every command (what the broker gets too) and the board's
+// layout that the web page draws. Only what differs from run to run is masked: the time of day,
+// the test's folder, the data folder's random id and results.csv's device and inode. A change of
+// the code that moves one byte of a file or a message fails here; set PLINTHOR_DAY_RECORD=1 to
+// record the bytes again when a change of format is meant.
 #include "../fakeTime.h"
+#include "core/boardLayout.h"
 #include "mat/mat.h"
 #include "runner.h"
 
@@ -157,6 +158,7 @@ void TestMatDay::sameBytesAsRecorded() {
         {"hall-outbox.jsonl", readFile(folder + QStringLiteral("/hall-outbox.jsonl"))},
         {"export.csv", readFile(exported)},
         {"states.txt", states},
+        {"layout.json", core::boardLayoutJson()}, // the board's elements as the web page draws them
     };
     const bool record = qEnvironmentVariableIsSet("PLINTHOR_DAY_RECORD");
     for (const auto& [name, bytes] : files) {
