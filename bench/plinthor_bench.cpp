@@ -515,13 +515,12 @@ void saveBoutInProgress(const QString& folder) {
     m.setInput(mat::Input::Blue, QStringLiteral("ZEYNEP ÇİFTÇİ"));
     m.startPause(true);
     time.pass(40'000);
-    m.point(core::Side::Kirmizi, core::Award::Wazaari, false);
-    m.point(core::Side::Mavi, core::Award::Yuko, false);
-    m.penalty(core::Side::Mavi, 1);
-    m.senshu(core::Side::Kirmizi);
+    m.point(core::Side::Red, core::Award::Wazaari, false);
+    m.point(core::Side::Blue, core::Award::Yuko, false);
+    m.penalty(core::Side::Blue, 1);
+    m.senshu(core::Side::Red);
     m.flushSaved();
-    if (!m.bout().Mac_DevamEdiyor)
-        std::fprintf(stderr, "plinthor_bench: the saved bout is not in progress\n");
+    if (!m.bout().boutRunning) std::fprintf(stderr, "plinthor_bench: the saved bout is not in progress\n");
 }
 
 // One start of the real program in `env`: milliseconds from the process start to the console
@@ -639,7 +638,7 @@ void Child::startBout(int seconds) {
 }
 
 void Child::endBout() {
-    if (m_form->mat().bout().Mac_DevamEdiyor) click(m_form->endBoutButton, true);
+    if (m_form->mat().bout().boutRunning) click(m_form->endBoutButton, true);
     settle(50);
 }
 
@@ -768,7 +767,7 @@ void Child::ticks() {
             const qint64 t0 = monoNs();
             g_allocs = 0;
             t_counting = true;
-            f.mat().clock().timer(core::TimerId::Mac).onTimer();
+            f.mat().clock().timer(core::TimerId::Bout).onTimer();
             t_counting = false;
             la.push_back(double(g_allocs));
             g_allocs = 0;
@@ -797,8 +796,8 @@ void Child::ticks() {
 // click), so that the bench's own delays do not blur the figure.
 Child::Bout Child::bout(int seconds, int pauses) {
     TfrmMain& f = *m_form;
-    mat::DeadlineTimer* const boutTimer = &f.mat().clock().timer(core::TimerId::Mac);
-    mat::DeadlineTimer* const tenthsTimer = &f.mat().clock().timer(core::TimerId::Salise);
+    mat::DeadlineTimer* const boutTimer = &f.mat().clock().timer(core::TimerId::Bout);
+    mat::DeadlineTimer* const tenthsTimer = &f.mat().clock().timer(core::TimerId::Tenths);
     std::uniform_real_distribution<double> at(0.5, seconds - 0.5),
         length(0.2, std::max(0.2, m_o.longestPause));
     const size_t count = size_t(pauses);
@@ -864,7 +863,7 @@ Child::Bout Child::bout(int seconds, int pauses) {
         explain(boutTimer, "second", result.lateMs.back());
         tickRunning.push_back(double(m - tStart - pausedTotal));
         orig1();
-        if (!f.mat().bout().Mac_DevamEdiyor && tEnd < 0) {
+        if (!f.mat().bout().boutRunning && tEnd < 0) {
             tEnd = m;
             driver.stop();
             loop.quit();
@@ -877,7 +876,7 @@ Child::Bout Child::bout(int seconds, int pauses) {
     };
     const auto runningS = [&] { return double(monoNs() - tStart - pausedTotal) / 1e9; };
     QObject::connect(&driver, &QTimer::timeout, [&] {
-        if (!f.mat().bout().Mac_DevamEdiyor) return;
+        if (!f.mat().bout().boutRunning) return;
         if (!paused) {
             if (next >= when.size()) return;
             const double wait = when[next] - runningS();
@@ -1035,11 +1034,11 @@ void Child::cueCost() {
         clickAfter(400); // pause
         clickAfter(300); // start again
         const qint64 redBy = monoNs() + 5'000'000'000;
-        while (f.mat().bout().Sure_Mac > 15 && monoNs() < redBy)
+        while (f.mat().bout().boutLeft > 15 && monoNs() < redBy)
             idle(20);
         idle(100);
         LoggingApplication::cueTiming = false;
-        for (int k = 0; k < 13 && f.mat().bout().Sure_Mac > 2; ++k) {
+        for (int k = 0; k < 13 && f.mat().bout().boutLeft > 2; ++k) {
             QEventLoop wait;
             QTimer::singleShot(30, Qt::PreciseTimer, &wait, [this, &wait] {
                 m_form->minusSecondButton->click();
@@ -1049,7 +1048,7 @@ void Child::cueCost() {
         }
         LoggingApplication::cueTiming = true;
         const qint64 end = monoNs() + 25'000'000'000;
-        while (f.mat().bout().Mac_DevamEdiyor && monoNs() < end)
+        while (f.mat().bout().boutRunning && monoNs() < end)
             idle(100);
         idle(800); // the last cue plays out
     };
@@ -1110,9 +1109,9 @@ void Child::idleCost(const char* key) {
 // The bout alone, without windows: one operation and the snapshot every reader takes after it.
 void Child::coreCost() {
     core::Bout b;
-    b.DisplayCreated();
-    b.ResetAllThings(QStringLiteral("AYŞE YILMAZ"), QStringLiteral("ZEYNEP ÇİFTÇİ"), 600, 60);
-    b.Baslat(600);
+    b.markDisplayCreated();
+    b.resetAll(QStringLiteral("AYŞE YILMAZ"), QStringLiteral("ZEYNEP ÇİFTÇİ"), 600, 60);
+    b.start(600);
     const core::Award awards[] = {core::Award::Yuko, core::Award::Wazaari, core::Award::Ippon};
     qint64 sink = 0; // keeps the snapshots from being optimised away
     std::vector<double> opMed, tickMed;
@@ -1123,20 +1122,20 @@ void Child::coreCost() {
         tick.reserve(size_t(count));
         for (int i = 0; i < count; ++i) {
             // Each award added, then taken back (Ctrl): the state stays bounded.
-            const core::Side side = (i / 2) % 2 ? core::Side::Mavi : core::Side::Kirmizi;
+            const core::Side side = (i / 2) % 2 ? core::Side::Blue : core::Side::Red;
             const qint64 t0 = monoNs();
-            b.Puan(side, awards[(i / 4) % 3], i % 2 == 1);
+            b.point(side, awards[(i / 4) % 3], i % 2 == 1);
             const core::Snapshot s = b.snapshot();
             op.push_back(double(monoNs() - t0) / 1e3);
-            sink += s.Puan_Kirmizi + s.Puan_Mavi;
+            sink += s.redPoints + s.bluePoints;
         }
         for (int i = 0; i < count; ++i) {
-            b.Sure_Mac = 5999; // far from the thresholds: every tick is an ordinary one
+            b.boutLeft = 5999; // far from the thresholds: every tick is an ordinary one
             const qint64 t0 = monoNs();
-            b.Timer1Timer();
+            b.boutTick();
             const core::Snapshot s = b.snapshot();
             tick.push_back(double(monoNs() - t0) / 1e3);
-            sink += s.Sure_Mac;
+            sink += s.boutLeft;
         }
         opMed.push_back(median(op));
         tickMed.push_back(median(tick));
@@ -1246,7 +1245,7 @@ void Child::startClickCounts() {
         click(f.startButton);
         settle(50);
         const mat::Counts after = f.mat().counts();
-        if (!f.mat().bout().Mac_DevamEdiyor)
+        if (!f.mat().bout().boutRunning)
             std::fprintf(stderr, "plinthor_bench: a Start click started nothing\n");
         snapshots.push_back(double(after.snapshots - before.snapshots));
         saves.push_back(double(after.saves - before.saves));

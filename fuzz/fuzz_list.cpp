@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         mat::Draw played = draw;
         mat::DrawBout& first = played.bouts.front();
         first.state = mat::BoutState::Done;
-        first.result = mat::BoutResult{core::Side::Mavi,
+        first.result = mat::BoutResult{core::Side::Blue,
                                        1,
                                        4,
                                        core::Decision::Score,

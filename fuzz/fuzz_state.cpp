@@ -39,9 +39,9 @@ struct Carried {
         };
     }
     void tick() {
-        if (running[size_t(core::TimerId::Mac)]) bout.Timer1Timer();
-        if (running[size_t(core::TimerId::Salise)]) bout.Timer2Timer();
-        if (running[size_t(core::TimerId::Ek)]) bout.Timer3Timer();
+        if (running[size_t(core::TimerId::Bout)]) bout.boutTick();
+        if (running[size_t(core::TimerId::Tenths)]) bout.tenthsTick();
+        if (running[size_t(core::TimerId::Extra)]) bout.extraTick();
     }
 };
 
@@ -70,20 +70,20 @@ void restore(const QJsonObject& state) {
 
     // The operator goes on: resume, seconds, points, a penalty, marks, the end, the winner.
     core::Bout& b = once.bout;
-    b.DurdurDevam();
+    b.pauseOrGoOn();
     for (int i = 0; i < 3; ++i)
         once.tick();
-    b.Puan(core::Side::Kirmizi, core::Award::Ippon, false);
-    b.Puan(core::Side::Mavi, core::Award::Yuko, true);
-    b.CezaAdim(core::Side::Kirmizi, false);
-    b.CezaAdim(core::Side::Mavi, true);
-    b.Senshu(core::Side::Mavi);
-    b.VR(core::Side::Kirmizi);
-    b.SaniyeEkle();
-    b.SaniyeCikar();
+    b.point(core::Side::Red, core::Award::Ippon, false);
+    b.point(core::Side::Blue, core::Award::Yuko, true);
+    b.penaltyStep(core::Side::Red, false);
+    b.penaltyStep(core::Side::Blue, true);
+    b.senshu(core::Side::Blue);
+    b.vr(core::Side::Red);
+    b.plusSecond();
+    b.minusSecond();
     once.tick();
-    b.MaciBitir(true);
-    b.GalibiIlanEt();
+    b.endBout(true);
+    b.declareWinner();
     const core::Snapshot after = b.snapshot();
     require(core::Snapshot::fromJson(core::readJson(after.toJsonBytes()).object()) == after,
             "the bout carried on cannot be saved and read back");

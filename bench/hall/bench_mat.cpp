@@ -88,7 +88,7 @@ int main(int argc, char* argv[]) {
     const auto startBout = [&] {
         boutStartNs = monotonicNs();
         mat.startPause(false);
-        mat.point(core::Side::Kirmizi, core::Award::Yuko, false);
+        mat.point(core::Side::Red, core::Award::Yuko, false);
         redNext = false;
     };
     QTimer next; // the operator declares and starts the next bout, after the tick that ended it
@@ -97,7 +97,7 @@ int main(int argc, char* argv[]) {
         mat.declareWinner();
         startBout();
     });
-    for (const core::TimerId id : {core::TimerId::Mac, core::TimerId::Salise, core::TimerId::Ek}) {
+    for (const core::TimerId id : {core::TimerId::Bout, core::TimerId::Tenths, core::TimerId::Extra}) {
         // The mat's own clock: each tick's lateness is read from its deadline before the mat has it.
         mat::DeadlineTimer* t = &mat.clock().timer(id);
         t->onTimer = [&, t, id, tick = t->onTimer] {
@@ -111,7 +111,7 @@ int main(int argc, char* argv[]) {
             lastStat = stat;
             lastTickNs = now;
             tick();
-            if (!mat.bout().Mac_DevamEdiyor && !next.isActive()) next.start(0);
+            if (!mat.bout().boutRunning && !next.isActive()) next.start(0);
         };
     }
 
@@ -130,11 +130,11 @@ int main(int argc, char* argv[]) {
             const QByteArray line = pending.left(eol).trimmed();
             pending.remove(0, eol + 1);
             if (line == "point") {
-                const core::Side side = redNext ? core::Side::Kirmizi : core::Side::Mavi;
+                const core::Side side = redNext ? core::Side::Red : core::Side::Blue;
                 redNext = !redNext;
                 const qint64 at = monotonicNs();
                 mat.point(side, core::Award::Yuko, false);
-                const qint64 total = mat.bout().Puan_Kirmizi + mat.bout().Puan_Mavi;
+                const qint64 total = mat.bout().redPoints + mat.bout().bluePoints;
                 say("POINT " + QByteArray::number(total) + ' ' + QByteArray::number(at));
             } else if (line == "ticks") {
                 std::vector<double> lateMs;
@@ -148,7 +148,7 @@ int main(int argc, char* argv[]) {
                             "WORST %1 ms, a %2 tick %3 s into its bout; since the tick before, %4 ms "
                             "ago, the GUI thread ran %5 ms and waited for a core %6 ms")
                             .arg(t.lateMs, 0, 'f', 1)
-                            .arg(t.id == core::TimerId::Salise ? QStringLiteral("tenth")
+                            .arg(t.id == core::TimerId::Tenths ? QStringLiteral("tenth")
                                                                : QStringLiteral("second"))
                             .arg(double(t.intoBoutNs) / 1e9, 0, 'f', 2)
                             .arg(t.sinceMs, 0, 'f', 1)

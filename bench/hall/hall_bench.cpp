@@ -80,7 +80,7 @@ std::vector<double> changeCosts(mat::Mat& m, int n) {
     QElapsedTimer t;
     for (int i = 0; i < n; ++i) {
         t.start();
-        m.point(core::Side::Kirmizi, core::Award::Yuko, (i % 2) != 0);
+        m.point(core::Side::Red, core::Award::Yuko, (i % 2) != 0);
         us.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
     return us;
@@ -163,7 +163,7 @@ int main(int argc, char* argv[]) {
             const QString name = QStringLiteral("TRIP %1").arg(i);
             m.setInput(mat::Input::Red, name);
             t.start();
-            m.sendName(core::Side::Kirmizi);
+            m.sendName(core::Side::Red);
             const QByteArray marker = name.toUtf8();
             if (waitFor(
                     [&] {

@@ -45,18 +45,18 @@ struct Console {
     Console() {
         boxes.red = QString::fromUtf8("Ayşegül Çağlayan Öztürk");
         boxes.blue = QString::fromUtf8("İbrahim Şükrü Güneş");
-        bout.DisplayCreated();
-        bout.ResetAllThings(boxes.red, boxes.blue, 180, 10);
-        bout.Baslat(180);
-        bout.Puan(core::Side::Kirmizi, core::Award::Wazaari, false);
-        bout.Puan(core::Side::Mavi, core::Award::Yuko, false);
-        bout.CezaSec(core::Side::Mavi, 2);
-        bout.Senshu(core::Side::Kirmizi);
+        bout.markDisplayCreated();
+        bout.resetAll(boxes.red, boxes.blue, 180, 10);
+        bout.start(180);
+        bout.point(core::Side::Red, core::Award::Wazaari, false);
+        bout.point(core::Side::Blue, core::Award::Yuko, false);
+        bout.penalty(core::Side::Blue, 2);
+        bout.senshu(core::Side::Red);
     }
     // One change: a tick of the bout clock.
     void tick() {
-        bout.Timer1Timer();
-        if (bout.Sure_Mac < 10) bout.Sure_Mac = 170; // stays an ordinary tick
+        bout.boutTick();
+        if (bout.boutLeft < 10) bout.boutLeft = 170; // stays an ordinary tick
     }
     // The state's bytes as the mat hands them over after a change.
     QByteArray next() {

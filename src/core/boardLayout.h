@@ -16,13 +16,13 @@ namespace board {
 // band).
 // clang-format off
 enum Element {
-    Logo, MacSaat, EkSaat,
-    KirmiziSporcu, KirmiziCeza1, KirmiziCeza2, KirmiziCeza3, KirmiziCeza4, KirmiziCeza5,
-    KirmiziCezaC1, KirmiziCezaC2, KirmiziCezaC3, KirmiziCezaC4, KirmiziCezaC5, KirmiziCeza,
-    KirmiziAmblem, KirmiziVR, KirmiziPuan, SenshuKirmizi, GalipKirmizi, Baslik, KirmiziKulup,
-    MaviSporcu, MaviCeza1, MaviCeza2, MaviCeza3, MaviCeza4, MaviCeza5,
-    MaviCezaC1, MaviCezaC2, MaviCezaC3, MaviCezaC4, MaviCezaC5, MaviCeza,
-    MaviAmblem, MaviVR, MaviPuan, SenshuMavi, GalipMavi, MaviKulup,
+    Logo, BoutClock, ExtraClock,
+    RedName, RedLamp1, RedLamp2, RedLamp3, RedLamp4, RedLamp5,
+    RedLampCaption1, RedLampCaption2, RedLampCaption3, RedLampCaption4, RedLampCaption5, RedPenaltyCaption,
+    RedEmblem, RedVr, RedScore, RedSenshu, RedWinner, CardTitle, RedClub,
+    BlueName, BlueLamp1, BlueLamp2, BlueLamp3, BlueLamp4, BlueLamp5,
+    BlueLampCaption1, BlueLampCaption2, BlueLampCaption3, BlueLampCaption4, BlueLampCaption5, BluePenaltyCaption,
+    BlueEmblem, BlueVr, BlueScore, BlueSenshu, BlueWinner, BlueClub,
     ElementCount
 };
 // clang-format on

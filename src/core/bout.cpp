@@ -9,7 +9,7 @@ namespace {
 
 constexpr qint32 kMax = std::numeric_limits<qint32>::max();
 
-qint32& count(TTaraf& t, Award a) {
+qint32& count(SideAwards& t, Award a) {
     switch (a) {
     case Award::Yuko:
         return t.Yuko;
@@ -31,14 +31,14 @@ void Bout::play(Cue c) {
 
 Phase& Bout::timerPhase(TimerId id) {
     switch (id) {
-    case TimerId::Mac:
-        return m_mac;
-    case TimerId::Salise:
-        return m_salise;
-    case TimerId::Ek:
+    case TimerId::Bout:
+        return m_boutClock;
+    case TimerId::Tenths:
+        return m_tenthsClock;
+    case TimerId::Extra:
         break;
     }
-    return m_ek;
+    return m_extraClock;
 }
 
 // The timers' own rules: enabling a running timer changes nothing, disabling forgets a pause.
@@ -68,27 +68,27 @@ namespace {
 
 void showCard(View& v, const Card& card) {
     v.title = cardTitle(card);
-    v.kirmizi.club = card.redClub;
-    v.mavi.club = card.blueClub;
+    v.red.club = card.redClub;
+    v.blue.club = card.blueClub;
 }
 
 } // namespace
 
 // ---- Reading -------------------------------------------------------------------------------
 
-Phase Bout::ekPhase() const {
-    if (!m_ekButtonStops) return Phase::Rest;
-    return m_ek == Phase::Running ? Phase::Running : Phase::Paused;
+Phase Bout::extraPhase() const {
+    if (!m_extraButtonStops) return Phase::Rest;
+    return m_extraClock == Phase::Running ? Phase::Running : Phase::Paused;
 }
 
 Snapshot Bout::snapshot() const {
     Snapshot s;
     static_cast<MatchState&>(s) = *this;
     s.board = m_board;
-    s.mac = m_macButton;
-    s.salise = m_salise;
-    s.ek = ekPhase();
-    s.skorDuzenle = SkorDuzenle;
+    s.boutClock = m_boutButton;
+    s.tenthsClock = m_tenthsClock;
+    s.extraClock = extraPhase();
+    s.editAfterBout = editAfterBout;
     s.displayCreated = m_displayCreated;
     s.resultPending = m_resultPending;
     s.endedBy = m_endedBy;
@@ -100,11 +100,11 @@ Snapshot Bout::snapshot() const {
 
 void Bout::restore(const Snapshot& s) {
     Change c(*this);
-    for (TimerId id : {TimerId::Mac, TimerId::Salise, TimerId::Ek})
+    for (TimerId id : {TimerId::Bout, TimerId::Tenths, TimerId::Extra})
         timer(id, false);
     m_board = s.board;
     static_cast<MatchState&>(*this) = s;
-    SkorDuzenle = s.skorDuzenle;
+    editAfterBout = s.editAfterBout;
     m_displayCreated = s.displayCreated;
     m_resultPending = s.resultPending;
     m_resultDeclared = false;
@@ -114,20 +114,20 @@ void Bout::restore(const Snapshot& s) {
     m_card = s.card;
     showCard(m_board, m_card);
     showCard(m_preview, m_card);
-    Mac_DevamEdiyor = s.inProgress();
+    boutRunning = s.inProgress();
     // A bout in progress comes back paused, its tenths too, with a full period to go.
-    m_macButton = Mac_DevamEdiyor ? Phase::Paused : Phase::Rest;
-    m_ekButtonStops = s.ek != Phase::Rest;
-    if (Mac_DevamEdiyor) {
-        timer(TimerId::Mac, true);
-        pauseTimer(TimerId::Mac);
-        if (s.salise != Phase::Rest && SureSalise > 0) {
-            timer(TimerId::Salise, true);
-            pauseTimer(TimerId::Salise);
+    m_boutButton = boutRunning ? Phase::Paused : Phase::Rest;
+    m_extraButtonStops = s.extraClock != Phase::Rest;
+    if (boutRunning) {
+        timer(TimerId::Bout, true);
+        pauseTimer(TimerId::Bout);
+        if (s.tenthsClock != Phase::Rest && tenthsLeft > 0) {
+            timer(TimerId::Tenths, true);
+            pauseTimer(TimerId::Tenths);
         }
         m_board.clockColour = Colour::White;
     }
-    LokalPanelGuncelle();
+    refreshPreview();
 }
 
 // ---- The shell -----------------------------------------------------------------------------
@@ -137,7 +137,7 @@ View& Bout::display() {
     return m_board;
 }
 
-void Bout::DisplayCreated() {
+void Bout::markDisplayCreated() {
     Change c(*this);
     m_displayCreated = true;
 }
@@ -149,101 +149,102 @@ void Bout::setCard(const Card& card) {
     showCard(m_preview, m_card);
 }
 
-void Bout::setSkorDuzenle(bool on) {
+void Bout::setEditAfterBout(bool on) {
     Change c(*this);
-    SkorDuzenle = on;
+    editAfterBout = on;
 }
 
 // The preview is a copy of the scoreboard, made only here: a name sent with ">" reaches it at
 // the next refresh that another operation makes.
-void Bout::LokalPanelGuncelle() {
+void Bout::refreshPreview() {
     Change c(*this);
     if (m_displayCreated) m_preview = m_board;
 }
 
-void Bout::IsimGonder(Side side, const QString& name) {
+void Bout::sendName(Side side, const QString& name) {
     Change c(*this);
     if (m_displayCreated) m_board.of(side).name = name;
 }
 
 // The durations come parsed: a bad box stops the reset before anything changes.
-void Bout::ResetAllThings(const QString& kirmiziAdi, const QString& maviAdi, qint32 sureMac, qint32 sureEk) {
+void Bout::resetAll(const QString& redName, const QString& blueName, qint32 boutSeconds,
+                    qint32 extraSeconds) {
     Change c(*this);
     m_resultPending = false;
     m_resultDeclared = false;
-    Puan_Kirmizi = Puan_Mavi = Ceza_Kirmizi = Ceza_Mavi = 0;
-    Senshu_Kirmizi = Senshu_Mavi = false;
-    Sure_Mac = sureMac;
-    Sure_Ek = sureEk;
-    Puantaj_Sifirla();
+    redPoints = bluePoints = redPenalty = bluePenalty = 0;
+    redSenshu = blueSenshu = false;
+    boutLeft = boutSeconds;
+    extraLeft = extraSeconds;
+    clearAwards();
     // Drawn before the scoreboard exists on the very first reset: the new scoreboard then
     // keeps its "00:00" until the next redraw. Kept as it was.
-    MacSureGoster();
+    showBoutClock();
     m_displayCreated = true;
-    m_board.kirmizi.name = kirmiziAdi;
-    m_board.mavi.name = maviAdi;
-    ScoreGoster();
-    CezaGoster(Side::Kirmizi, Ceza_Kirmizi);
-    CezaGoster(Side::Mavi, Ceza_Mavi);
-    m_board.kirmizi.vr = m_board.mavi.vr = false;
-    m_board.kirmizi.winner = m_board.mavi.winner = false;
+    m_board.red.name = redName;
+    m_board.blue.name = blueName;
+    showScores();
+    showPenalty(Side::Red, redPenalty);
+    showPenalty(Side::Blue, bluePenalty);
+    m_board.red.vr = m_board.blue.vr = false;
+    m_board.red.winner = m_board.blue.winner = false;
     m_board.extraShown = false;
-    LokalPanelGuncelle();
+    refreshPreview();
 }
 
 // ---- Points --------------------------------------------------------------------------------
 
-void Bout::Puantaj_Ekle(Side taraf, Award tip) {
+void Bout::addAward(Side side, Award award) {
     Change c(*this);
-    qint32& n = count(Puantaj.of(taraf), tip);
+    qint32& n = count(awards.of(side), award);
     if (n < kMax) ++n;
 }
 
-bool Bout::Puantaj_Cikar(Side taraf, Award tip) {
+bool Bout::takeBackAward(Side side, Award award) {
     Change c(*this);
-    qint32& n = count(Puantaj.of(taraf), tip);
+    qint32& n = count(awards.of(side), award);
     if (n <= 0) return false;
     --n;
     return true;
 }
 
-bool Bout::Puantaj_EkleCikar(Side taraf, Award tip, bool ctrl) {
+bool Bout::addOrTakeBackAward(Side side, Award award, bool ctrl) {
     Change c(*this);
-    if (ctrl) return Puantaj_Cikar(taraf, tip);
-    Puantaj_Ekle(taraf, tip);
+    if (ctrl) return takeBackAward(side, award);
+    addAward(side, award);
     return true;
 }
 
-qint32 Bout::PuanHesapla(qint32 Puan, qint32 miktar, bool ctrl) {
-    const qint64 r = ctrl ? qint64(Puan) - miktar : qint64(Puan) + miktar;
+qint32 Bout::pointsAfter(qint32 points, qint32 amount, bool ctrl) {
+    const qint64 r = ctrl ? qint64(points) - amount : qint64(points) + amount;
     return qint32(std::clamp<qint64>(r, 0, kMax));
 }
 
-void Bout::Senshu_Set() {
-    if (Puan_Kirmizi == 0 && Puan_Mavi == 0) Senshu_Kirmizi = Senshu_Mavi = false;
+void Bout::showSenshuMarks() {
+    if (redPoints == 0 && bluePoints == 0) redSenshu = blueSenshu = false;
 }
 
-void Bout::ScoreGoster() {
+void Bout::showScores() {
     Change c(*this);
-    Senshu_Set();
+    showSenshuMarks();
     View& v = display();
-    v.kirmizi.score = QString::number(Puan_Kirmizi);
-    v.mavi.score = QString::number(Puan_Mavi);
-    v.kirmizi.senshu = Senshu_Kirmizi;
-    v.mavi.senshu = Senshu_Mavi;
-    LokalPanelGuncelle();
+    v.red.score = QString::number(redPoints);
+    v.blue.score = QString::number(bluePoints);
+    v.red.senshu = redSenshu;
+    v.blue.senshu = blueSenshu;
+    refreshPreview();
 }
 
-void Bout::Puan(Side taraf, Award tip, bool ctrl) {
+void Bout::point(Side side, Award award, bool ctrl) {
     Change c(*this);
-    if (!EditGateOpen()) return;
-    const bool accepted = Puantaj_EkleCikar(taraf, tip, ctrl);
-    qint32& total = taraf == Side::Kirmizi ? Puan_Kirmizi : Puan_Mavi;
-    if (accepted) total = PuanHesapla(total, awardValue(tip), ctrl);
-    ScoreGoster();
+    if (!editGateOpen()) return;
+    const bool accepted = addOrTakeBackAward(side, award, ctrl);
+    qint32& total = side == Side::Red ? redPoints : bluePoints;
+    if (accepted) total = pointsAfter(total, awardValue(award), ctrl);
+    showScores();
     // Running or paused alike: the clock stops where it is, the result waits to be declared.
-    if (m_leadRule && Mac_DevamEdiyor && qAbs(Puan_Kirmizi - Puan_Mavi) >= kLeadToWin) {
-        timer(TimerId::Salise, false);
+    if (m_leadRule && boutRunning && qAbs(redPoints - bluePoints) >= kLeadToWin) {
+        timer(TimerId::Tenths, false);
         m_endingBy = EndedBy::Lead;
         endOfBout();
     }
@@ -251,49 +252,49 @@ void Bout::Puan(Side taraf, Award tip, bool ctrl) {
 
 // ---- Penalties -----------------------------------------------------------------------------
 
-qint32 Bout::CezaHesapla(qint32 CezaPuan, bool ctrl) {
-    return ctrl ? qMax(0, CezaPuan - 1) : qMin(kCezaLevels, CezaPuan + 1);
+qint32 Bout::penaltyAfterStep(qint32 level, bool ctrl) {
+    return ctrl ? qMax(0, level - 1) : qMin(kPenaltyLevels, level + 1);
 }
 
-void Bout::CezaGoster(Side taraf, qint32 CezaPuan) {
+void Bout::showPenalty(Side side, qint32 level) {
     Change c(*this);
-    auto& lamps = display().of(taraf).lamps;
-    for (int k = 1; k < kCezaLevels; ++k)
-        lamps[size_t(k - 1)] = CezaPuan >= k;
-    lamps[kCezaLevels - 1] = CezaPuan == kCezaLevels; // H lights alone at the top level
-    LokalPanelGuncelle();
+    auto& lamps = display().of(side).lamps;
+    for (int k = 1; k < kPenaltyLevels; ++k)
+        lamps[size_t(k - 1)] = level >= k;
+    lamps[kPenaltyLevels - 1] = level == kPenaltyLevels; // H lights alone at the top level
+    refreshPreview();
 }
 
-void Bout::CezaAdim(Side taraf, bool ctrl) {
+void Bout::penaltyStep(Side side, bool ctrl) {
     Change c(*this);
-    if (!EditGateOpen()) return;
-    qint32& level = taraf == Side::Kirmizi ? Ceza_Kirmizi : Ceza_Mavi;
-    level = CezaHesapla(level, ctrl);
-    CezaGoster(taraf, level);
+    if (!editGateOpen()) return;
+    qint32& level = side == Side::Red ? redPenalty : bluePenalty;
+    level = penaltyAfterStep(level, ctrl);
+    showPenalty(side, level);
 }
 
-void Bout::CezaSec(Side taraf, qint32 level) {
+void Bout::penalty(Side side, qint32 level) {
     Change c(*this);
-    if (!EditGateOpen()) return;
-    level = std::clamp(level, 0, kCezaLevels);
-    (taraf == Side::Kirmizi ? Ceza_Kirmizi : Ceza_Mavi) = level;
-    CezaGoster(taraf, level);
+    if (!editGateOpen()) return;
+    level = std::clamp(level, 0, kPenaltyLevels);
+    (side == Side::Red ? redPenalty : bluePenalty) = level;
+    showPenalty(side, level);
 }
 
 // ---- Senshu and VR -------------------------------------------------------------------------
 
 void Bout::senshuDisplay() {
     View& v = display();
-    v.kirmizi.senshu = Senshu_Kirmizi;
-    v.mavi.senshu = Senshu_Mavi;
-    LokalPanelGuncelle();
+    v.red.senshu = redSenshu;
+    v.blue.senshu = blueSenshu;
+    refreshPreview();
 }
 
-void Bout::Senshu(Side taraf) {
+void Bout::senshu(Side side) {
     Change c(*this);
-    if (!EditGateOpen()) return;
-    bool& mine = taraf == Side::Kirmizi ? Senshu_Kirmizi : Senshu_Mavi;
-    bool& other = taraf == Side::Kirmizi ? Senshu_Mavi : Senshu_Kirmizi;
+    if (!editGateOpen()) return;
+    bool& mine = side == Side::Red ? redSenshu : blueSenshu;
+    bool& other = side == Side::Red ? blueSenshu : redSenshu;
     if (mine) {
         mine = false;
     } else {
@@ -303,12 +304,12 @@ void Bout::Senshu(Side taraf) {
     senshuDisplay();
 }
 
-void Bout::VR(Side taraf) {
+void Bout::vr(Side side) {
     Change c(*this);
-    if (!EditGateOpen()) return;
-    bool& vr = display().of(taraf).vr;
+    if (!editGateOpen()) return;
+    bool& vr = display().of(side).vr;
     vr = !vr;
-    LokalPanelGuncelle();
+    refreshPreview();
 }
 
 // ---- Results -------------------------------------------------------------------------------
@@ -317,146 +318,146 @@ void Bout::declared(std::optional<Side> winner, Decision how) {
     m_resultPending = false;
     m_resultDeclared = true;
     if (onResult)
-        onResult(Result{true, winner, how, m_endedBy, m_durationSet, qint64(m_secondsRun) * kSaniyeMs});
+        onResult(Result{true, winner, how, m_endedBy, m_durationSet, qint64(m_secondsRun) * kSecondMs});
 }
 
 // ---- Winner --------------------------------------------------------------------------------
 
-std::optional<Side> Bout::Puantaj_Galip() const {
-    const TTaraf& r = Puantaj.Kirmizi;
-    const TTaraf& b = Puantaj.Mavi;
-    if (r.Ippon != b.Ippon) return r.Ippon > b.Ippon ? Side::Kirmizi : Side::Mavi;
-    if (r.Wazaari != b.Wazaari) return r.Wazaari > b.Wazaari ? Side::Kirmizi : Side::Mavi;
-    if (r.Yuko != b.Yuko) return r.Yuko > b.Yuko ? Side::Kirmizi : Side::Mavi;
+std::optional<Side> Bout::awardsLeader() const {
+    const SideAwards& r = awards.red;
+    const SideAwards& b = awards.blue;
+    if (r.Ippon != b.Ippon) return r.Ippon > b.Ippon ? Side::Red : Side::Blue;
+    if (r.Wazaari != b.Wazaari) return r.Wazaari > b.Wazaari ? Side::Red : Side::Blue;
+    if (r.Yuko != b.Yuko) return r.Yuko > b.Yuko ? Side::Red : Side::Blue;
     return std::nullopt;
 }
 
-void Bout::GalibiIlanEt() {
+void Bout::declareWinner() {
     Change c(*this);
-    if (Mac_DevamEdiyor) return;
+    if (boutRunning) return;
     bool decided = false;
     Decision how = Decision::None;
     View& v = display();
-    if (Puan_Kirmizi > Puan_Mavi || (Puan_Kirmizi == Puan_Mavi && Senshu_Kirmizi)) {
-        v.kirmizi.winner = true;
-        v.mavi.winner = false;
+    if (redPoints > bluePoints || (redPoints == bluePoints && redSenshu)) {
+        v.red.winner = true;
+        v.blue.winner = false;
         decided = true;
-        how = Puan_Kirmizi == Puan_Mavi ? Decision::Senshu : Decision::Score;
+        how = redPoints == bluePoints ? Decision::Senshu : Decision::Score;
     }
-    if (Puan_Kirmizi < Puan_Mavi || (Puan_Kirmizi == Puan_Mavi && Senshu_Mavi)) {
-        v.kirmizi.winner = false;
-        v.mavi.winner = true;
+    if (redPoints < bluePoints || (redPoints == bluePoints && blueSenshu)) {
+        v.red.winner = false;
+        v.blue.winner = true;
         decided = true;
-        how = Puan_Kirmizi == Puan_Mavi ? Decision::Senshu : Decision::Score;
+        how = redPoints == bluePoints ? Decision::Senshu : Decision::Score;
     }
     if (!decided) {
-        if (const auto galip = Puantaj_Galip()) {
-            v.kirmizi.winner = *galip == Side::Kirmizi;
-            v.mavi.winner = *galip == Side::Mavi;
+        if (const auto leader = awardsLeader()) {
+            v.red.winner = *leader == Side::Red;
+            v.blue.winner = *leader == Side::Blue;
             decided = true;
             how = Decision::Awards;
         }
     }
-    LokalPanelGuncelle();
+    refreshPreview();
     // Nothing decided is nothing declared: the result keeps waiting for the operator.
-    if (decided) declared(v.kirmizi.winner ? Side::Kirmizi : Side::Mavi, how);
-    if (decided) play(Cue::Kazanan);
+    if (decided) declared(v.red.winner ? Side::Red : Side::Blue, how);
+    if (decided) play(Cue::Winner);
 }
 
-void Bout::GalipIlanEt(Side taraf) {
+void Bout::declare(Side side) {
     Change c(*this);
-    if (Mac_DevamEdiyor) return;
+    if (boutRunning) return;
     View& v = display();
-    v.kirmizi.winner = taraf == Side::Kirmizi;
-    v.mavi.winner = taraf == Side::Mavi;
-    LokalPanelGuncelle();
-    declared(taraf, Decision::ByHand);
-    play(Cue::Kazanan);
+    v.red.winner = side == Side::Red;
+    v.blue.winner = side == Side::Blue;
+    refreshPreview();
+    declared(side, Decision::ByHand);
+    play(Cue::Winner);
 }
 
 // ---- Bout clock ----------------------------------------------------------------------------
 
-void Bout::MacSureGoster() {
+void Bout::showBoutClock() {
     Change c(*this);
-    const bool ends = Sure_Mac <= 0 && Mac_DevamEdiyor;
+    const bool ends = boutLeft <= 0 && boutRunning;
     if (ends) {
         // The bout's time is out, and with it the tenths of its last second.
-        timer(TimerId::Salise, false);
-        SureSalise = 0;
+        timer(TimerId::Tenths, false);
+        tenthsLeft = 0;
     }
     if (m_displayCreated) {
-        m_board.clock = TimeText(Sure_Mac);
-        m_board.clockColour = m_macButton != Phase::Running ? Colour::White
-                              : Sure_Mac > kUyariSaniye     ? Colour::Yellow
-                                                            : Colour::Red;
+        m_board.clock = timeText(boutLeft);
+        m_board.clockColour = m_boutButton != Phase::Running ? Colour::White
+                              : boutLeft > kWarningSeconds   ? Colour::Yellow
+                                                             : Colour::Red;
         // The last second's texts, kept as they were: "00:01.10" for its first tenth, then
         // "00:00.9" to "00:00.0"; a last second reached with "-" skips straight to "00:00.0".
-        if (Sure_Mac <= 1 && SureSalise >= 0) {
-            if (SureSalise == kSaliseBaslangic)
+        if (boutLeft <= 1 && tenthsLeft >= 0) {
+            if (tenthsLeft == kTenthsInLastSecond)
                 m_board.clock += QStringLiteral(".10");
             else
-                m_board.clock = QStringLiteral("00:00.") + QString::number(SureSalise);
+                m_board.clock = QStringLiteral("00:00.") + QString::number(tenthsLeft);
         }
     }
-    LokalPanelGuncelle();
+    refreshPreview();
     // Every redraw at 15 seconds buzzes, a reset with a 00:15 preset too. Kept as it was.
-    if (Sure_Mac == kUyariSaniye) play(Cue::Buzzer);
+    if (boutLeft == kWarningSeconds) play(Cue::Buzzer);
     if (ends) endOfBout();
 }
 
 // Runs once per bout: only a bout in progress can end.
 void Bout::endOfBout() {
-    timer(TimerId::Mac, false);
-    Mac_DevamEdiyor = false;
-    m_macButton = Phase::Rest;
+    timer(TimerId::Bout, false);
+    boutRunning = false;
+    m_boutButton = Phase::Rest;
     m_resultPending = true;
     m_endedBy = m_endingBy;
     m_endingBy = EndedBy::Clock;
     if (onResult)
         onResult(Result{false, std::nullopt, Decision::None, m_endedBy, m_durationSet,
-                        qint64(m_secondsRun) * kSaniyeMs});
+                        qint64(m_secondsRun) * kSecondMs});
     if (m_displayCreated) {
         m_board.clockColour = Colour::White;
-        m_board.kirmizi.vr = m_board.mavi.vr = false;
+        m_board.red.vr = m_board.blue.vr = false;
     }
-    LokalPanelGuncelle();
+    refreshPreview();
     play(Cue::BuzzerTwice);
 }
 
-void Bout::Timer1Timer() {
+void Bout::boutTick() {
     Change c(*this);
-    if (Sure_Mac > 0) {
-        --Sure_Mac;
-        if (Mac_DevamEdiyor && m_secondsRun < kMax) ++m_secondsRun;
+    if (boutLeft > 0) {
+        --boutLeft;
+        if (boutRunning && m_secondsRun < kMax) ++m_secondsRun;
     }
-    if (Sure_Mac == 1) {
-        SureSalise = kSaliseBaslangic;
-        timer(TimerId::Salise, true);
+    if (boutLeft == 1) {
+        tenthsLeft = kTenthsInLastSecond;
+        timer(TimerId::Tenths, true);
     }
-    MacSureGoster();
+    showBoutClock();
 }
 
-void Bout::Timer2Timer() {
+void Bout::tenthsTick() {
     Change c(*this);
-    if (SureSalise > 0) --SureSalise;
-    if (SureSalise <= 0) timer(TimerId::Salise, false);
-    MacSureGoster();
+    if (tenthsLeft > 0) --tenthsLeft;
+    if (tenthsLeft <= 0) timer(TimerId::Tenths, false);
+    showBoutClock();
 }
 
-void Bout::DurdurDevam() {
+void Bout::pauseOrGoOn() {
     Change c(*this);
-    if (!Mac_DevamEdiyor) return;
+    if (!boutRunning) return;
     // Pause and resume keep the rest of the running second: the bout's time stays exact.
-    if (m_mac == Phase::Running) {
-        pauseTimer(TimerId::Mac);
-        pauseTimer(TimerId::Salise);
-        m_macButton = Phase::Paused;
+    if (m_boutClock == Phase::Running) {
+        pauseTimer(TimerId::Bout);
+        pauseTimer(TimerId::Tenths);
+        m_boutButton = Phase::Paused;
         display().clockColour = Colour::White;
-        LokalPanelGuncelle();
-        play(Cue::Durdur);
+        refreshPreview();
+        play(Cue::Stop);
     } else {
-        resumeTimer(TimerId::Mac);
-        if (SureSalise > 0 && m_salise == Phase::Paused) resumeTimer(TimerId::Salise);
+        resumeTimer(TimerId::Bout);
+        if (tenthsLeft > 0 && m_tenthsClock == Phase::Paused) resumeTimer(TimerId::Tenths);
         clockRuns();
     }
 }
@@ -464,97 +465,97 @@ void Bout::DurdurDevam() {
 // The running clock shows in its colour, the extra time stops and hides, and corrections
 // close until the bout is over.
 void Bout::clockRuns() {
-    m_macButton = Phase::Running;
-    MacSureGoster();
+    m_boutButton = Phase::Running;
+    showBoutClock();
     display().extraShown = false;
-    timer(TimerId::Ek, false);
-    SkorDuzenle = false;
-    LokalPanelGuncelle();
-    play(Cue::Baslat);
+    timer(TimerId::Extra, false);
+    editAfterBout = false;
+    refreshPreview();
+    play(Cue::Start);
 }
 
-void Bout::Baslat(qint32 sureMac) {
+void Bout::start(qint32 boutSeconds) {
     Change c(*this);
-    if (Mac_DevamEdiyor) return;
-    Sure_Mac = sureMac;
-    m_durationSet = sureMac;
+    if (boutRunning) return;
+    boutLeft = boutSeconds;
+    m_durationSet = boutSeconds;
     m_secondsRun = 0;
-    Mac_DevamEdiyor = true;
-    MacSureGoster();
-    if (!Mac_DevamEdiyor) return; // a bout of no time is over as soon as it starts
-    timer(TimerId::Mac, true);
+    boutRunning = true;
+    showBoutClock();
+    if (!boutRunning) return; // a bout of no time is over as soon as it starts
+    timer(TimerId::Bout, true);
     clockRuns();
 }
 
-void Bout::SaniyeEkle() {
+void Bout::plusSecond() {
     Change c(*this);
-    if (!Mac_DevamEdiyor) return;
-    if (Sure_Mac < kMax) ++Sure_Mac;
-    MacSureGoster();
+    if (!boutRunning) return;
+    if (boutLeft < kMax) ++boutLeft;
+    showBoutClock();
 }
 
-void Bout::SaniyeCikar() {
+void Bout::minusSecond() {
     Change c(*this);
-    if (!Mac_DevamEdiyor) return;
-    if (Sure_Mac > 0) --Sure_Mac;
+    if (!boutRunning) return;
+    if (boutLeft > 0) --boutLeft;
     m_endingBy = EndedBy::Minus;
-    MacSureGoster();
+    showBoutClock();
     m_endingBy = EndedBy::Clock;
 }
 
-void Bout::MaciBitir(bool ctrl) {
+void Bout::endBout(bool ctrl) {
     Change c(*this);
-    if (!Mac_DevamEdiyor || !ctrl) return;
-    m_macButton = Phase::Rest;
-    Sure_Mac = 0;
+    if (!boutRunning || !ctrl) return;
+    m_boutButton = Phase::Rest;
+    boutLeft = 0;
     m_endingBy = EndedBy::ByHand;
-    MacSureGoster(); // the end of the bout, with its one buzzer
-    timer(TimerId::Mac, false);
-    Mac_DevamEdiyor = false;
-    LokalPanelGuncelle();
+    showBoutClock(); // the end of the bout, with its one buzzer
+    timer(TimerId::Bout, false);
+    boutRunning = false;
+    refreshPreview();
 }
 
 // ---- Extra-time clock ----------------------------------------------------------------------
 
-void Bout::EkSureBaslat(qint32 sureEk) {
+void Bout::startExtra(qint32 extraSeconds) {
     Change c(*this);
-    if (!EkSureDugmesiCalisir() || m_ekButtonStops) return;
-    Sure_Ek = sureEk;
+    if (!extraButtonWorks() || m_extraButtonStops) return;
+    extraLeft = extraSeconds;
     View& v = display();
-    v.extra = TimeText(Sure_Ek);
+    v.extra = timeText(extraLeft);
     v.extraShown = true;
-    m_ekButtonStops = true;
-    LokalPanelGuncelle();
-    timer(TimerId::Ek, true);
+    m_extraButtonStops = true;
+    refreshPreview();
+    timer(TimerId::Extra, true);
 }
 
 // Stopping always works; only then is the duration read again, which may fail.
-void Bout::EkSureDurdur() {
+void Bout::stopExtra() {
     Change c(*this);
-    if (!EkSureDugmesiCalisir() || !m_ekButtonStops) return;
-    m_ekButtonStops = false;
-    timer(TimerId::Ek, false);
+    if (!extraButtonWorks() || !m_extraButtonStops) return;
+    m_extraButtonStops = false;
+    timer(TimerId::Extra, false);
     display().extraShown = false;
-    LokalPanelGuncelle();
+    refreshPreview();
 }
 
-void Bout::EkSureYukle(qint32 sureEk) {
+void Bout::loadExtra(qint32 extraSeconds) {
     Change c(*this);
-    Sure_Ek = sureEk;
-    display().extra = TimeText(Sure_Ek);
-    LokalPanelGuncelle();
+    extraLeft = extraSeconds;
+    display().extra = timeText(extraLeft);
+    refreshPreview();
 }
 
-void Bout::Timer3Timer() {
+void Bout::extraTick() {
     Change c(*this);
-    if (Sure_Ek > 0) --Sure_Ek;
+    if (extraLeft > 0) --extraLeft;
     if (m_displayCreated) {
-        m_board.extra = TimeText(Sure_Ek);
-        LokalPanelGuncelle();
+        m_board.extra = timeText(extraLeft);
+        refreshPreview();
     }
-    if (Sure_Ek <= 0) {
-        timer(TimerId::Ek, false);
-        play(Cue::Durdur);
+    if (extraLeft <= 0) {
+        timer(TimerId::Extra, false);
+        play(Cue::Stop);
     }
 }
 

@@ -14,9 +14,9 @@ namespace core {
 class Bout : public MatchState {
 public:
     // ---- State beyond the score and the counts of MatchState -------------------------------
-    bool Mac_DevamEdiyor = false;
+    bool boutRunning = false;
     // "Maç sonrası skor düzenle": corrections allowed after the bout.
-    bool SkorDuzenle = false;
+    bool editAfterBout = false;
 
     // ---- Outputs ---------------------------------------------------------------------------
     std::function<void(Cue)> onCue;
@@ -29,18 +29,18 @@ public:
     // ---- Reading ---------------------------------------------------------------------------
     // What the scoreboard shows.
     const View& board() const { return m_board; }
-    // What the console's preview shows: the scoreboard as of the last LokalPanelGuncelle.
+    // What the console's preview shows: the scoreboard as of the last refreshPreview.
     const View& preview() const { return m_preview; }
-    Phase macPhase() const { return m_macButton; }
-    Phase ekPhase() const;
-    Phase salisePhase() const { return m_salise; }
+    Phase boutPhase() const { return m_boutButton; }
+    Phase extraPhase() const;
+    Phase tenthsPhase() const { return m_tenthsClock; }
     bool displayCreated() const { return m_displayCreated; }
-    bool EditGateOpen() const { return Mac_DevamEdiyor || SkorDuzenle; }
+    bool editGateOpen() const { return boutRunning || editAfterBout; }
     // A result nobody declared yet: the console's activation must not wipe it.
     bool resultPending() const { return m_resultPending; }
     // The activation of the console resets the bout only between bouts: not during one, and
     // not over a result that waits for its winner to be declared.
-    bool activationResets() const { return !Mac_DevamEdiyor && !m_resultPending; }
+    bool activationResets() const { return !boutRunning && !m_resultPending; }
     // A winner declared and still on the board: the next reset takes it off.
     bool resultDeclared() const { return m_resultDeclared; }
     Snapshot snapshot() const;
@@ -49,12 +49,12 @@ public:
 
     // ---- The shell: reset, the display, names ----------------------------------------------
     // The scoreboard window exists from now on; writes that wait for it are done from now on.
-    void DisplayCreated();
-    void ResetAllThings(const QString& kirmiziAdi, const QString& maviAdi, qint32 sureMac, qint32 sureEk);
-    void LokalPanelGuncelle();
+    void markDisplayCreated();
+    void resetAll(const QString& redName, const QString& blueName, qint32 boutSeconds, qint32 extraSeconds);
+    void refreshPreview();
     // A name sent to the scoreboard (">" or the toggle); the preview follows at its next refresh.
-    void IsimGonder(Side side, const QString& name);
-    void setSkorDuzenle(bool on);
+    void sendName(Side side, const QString& name);
+    void setEditAfterBout(bool on);
     // The 8-point rule: a lead of kLeadToWin stops the bout as its time running out would.
     void setLeadRule(bool on) { m_leadRule = on; }
     bool leadRule() const { return m_leadRule; }
@@ -64,50 +64,50 @@ public:
     const Card& card() const { return m_card; }
 
     // ---- Points ----------------------------------------------------------------------------
-    void Puantaj_Sifirla() { Puantaj = TPuantaj{}; }
-    void Puantaj_Ekle(Side taraf, Award tip);
-    bool Puantaj_Cikar(Side taraf, Award tip);
-    bool Puantaj_EkleCikar(Side taraf, Award tip, bool ctrl);
-    static qint32 PuanHesapla(qint32 Puan, qint32 miktar, bool ctrl);
-    void Senshu_Set();
-    void ScoreGoster();
+    void clearAwards() { awards = AwardCounts{}; }
+    void addAward(Side side, Award award);
+    bool takeBackAward(Side side, Award award);
+    bool addOrTakeBackAward(Side side, Award award, bool ctrl);
+    static qint32 pointsAfter(qint32 points, qint32 amount, bool ctrl);
+    void showSenshuMarks();
+    void showScores();
     // A point button: the edit gate, the count, and the total when the count was accepted.
-    void Puan(Side taraf, Award tip, bool ctrl);
+    void point(Side side, Award award, bool ctrl);
 
     // ---- Penalties, senshu, VR, winner -----------------------------------------------------
-    static qint32 CezaHesapla(qint32 CezaPuan, bool ctrl);
-    void CezaGoster(Side taraf, qint32 CezaPuan);
+    static qint32 penaltyAfterStep(qint32 level, bool ctrl);
+    void showPenalty(Side side, qint32 level);
     // "CEZA": one level up, or down with Ctrl.
-    void CezaAdim(Side taraf, bool ctrl);
+    void penaltyStep(Side side, bool ctrl);
     // "C1 >" to "H": straight to a level.
-    void CezaSec(Side taraf, qint32 level);
-    void Senshu(Side taraf);
-    void VR(Side taraf);
+    void penalty(Side side, qint32 level);
+    void senshu(Side side);
+    void vr(Side side);
     // The side the award counts favour, if any: Ippon first, then Waza-ari, then Yuko.
-    std::optional<Side> Puantaj_Galip() const;
+    std::optional<Side> awardsLeader() const;
     // "GALİBİ İLAN ET".
-    void GalibiIlanEt();
+    void declareWinner();
     // "KIRMIZI GALİP İLAN ET", "MAVİ GALİP İLAN ET".
-    void GalipIlanEt(Side taraf);
+    void declare(Side side);
 
     // ---- Clocks ----------------------------------------------------------------------------
-    void MacSureGoster();
-    void Timer1Timer();
-    void Timer2Timer();
-    void Timer3Timer();
+    void showBoutClock();
+    void boutTick();
+    void tenthsTick();
+    void extraTick();
     // The start button during a bout: pause, or go on.
-    void DurdurDevam();
+    void pauseOrGoOn();
     // The start button from rest, after the shell has reset the bout and shown the scoreboard.
-    void Baslat(qint32 sureMac);
-    void SaniyeEkle();  // "+"
-    void SaniyeCikar(); // "-"
-    void MaciBitir(bool ctrl);
+    void start(qint32 boutSeconds);
+    void plusSecond();  // "+"
+    void minusSecond(); // "-"
+    void endBout(bool ctrl);
     // The extra-time button works only while the bout clock is at rest or paused.
-    bool EkSureDugmesiCalisir() const { return m_macButton != Phase::Running; }
-    void EkSureBaslat(qint32 sureEk);
-    void EkSureDurdur();
+    bool extraButtonWorks() const { return m_boutButton != Phase::Running; }
+    void startExtra(qint32 extraSeconds);
+    void stopExtra();
     // The extra time reloaded from its boxes after a stop.
-    void EkSureYukle(qint32 sureEk);
+    void loadExtra(qint32 extraSeconds);
 
     // Every public operation is one change: onChange runs once, when the outermost one ends.
     // A caller that makes several operations of one action holds one around them.
@@ -146,11 +146,11 @@ private:
     Card m_card;
     bool m_displayCreated = false;
     // The start button's state, which is the clock's colour rule's; the timers' own phases.
-    Phase m_macButton = Phase::Rest;
-    bool m_ekButtonStops = false; // the extra-time button reads "DURDUR"
-    Phase m_mac = Phase::Rest;
-    Phase m_salise = Phase::Rest;
-    Phase m_ek = Phase::Rest;
+    Phase m_boutButton = Phase::Rest;
+    bool m_extraButtonStops = false; // the extra-time button reads "DURDUR"
+    Phase m_boutClock = Phase::Rest;
+    Phase m_tenthsClock = Phase::Rest;
+    Phase m_extraClock = Phase::Rest;
     int m_depth = 0;
     bool m_resultPending = false;
     bool m_resultDeclared = false;

@@ -50,7 +50,7 @@ void writeCard(JsonWriter& w, const Card& c) {
     w.endObject();
 }
 
-void writeCounts(JsonWriter& w, const TTaraf& t) {
+void writeCounts(JsonWriter& w, const SideAwards& t) {
     w.beginObject();
     w.key("ippon");
     w.integer(t.Ippon);
@@ -64,7 +64,7 @@ void writeCounts(JsonWriter& w, const TTaraf& t) {
 // The level as the lamps show it: the highest lit one.
 int penaltyLevel(const SideView& v) {
     int penalty = 0;
-    for (int k = 0; k < kCezaLevels; ++k)
+    for (int k = 0; k < kPenaltyLevels; ++k)
         if (v.lamps[size_t(k)]) penalty = k + 1;
     return penalty;
 }
@@ -132,15 +132,15 @@ public:
         v.winner = flag(s, "winner");
         v.club = newerText(s, "club");
         const QJsonArray lamps = s.value(QStringLiteral("lamps")).toArray();
-        if (lamps.size() != kCezaLevels)
+        if (lamps.size() != kPenaltyLevels)
             fail(described(QStringLiteral("lamps"), QT_TRANSLATE_NOOP("Core", "beş lamba içermiyor")));
-        for (int k = 0; k < kCezaLevels && k < lamps.size(); ++k) {
+        for (int k = 0; k < kPenaltyLevels && k < lamps.size(); ++k) {
             if (!lamps.at(k).isBool()) fail(Fault::NotFlag, QStringLiteral("lamps"));
             v.lamps[size_t(k)] = lamps.at(k).toBool();
         }
         return v;
     }
-    TTaraf counts(const QJsonObject& o, const char* key) {
+    SideAwards counts(const QJsonObject& o, const char* key) {
         const QJsonObject c = object(o, QLatin1String(key));
         constexpr int max = std::numeric_limits<qint32>::max();
         return {integer(c, "yuko", 0, max), integer(c, "wazaari", 0, max), integer(c, "ippon", 0, max)};
@@ -184,8 +184,8 @@ void Snapshot::writeJson(JsonWriter& w) const {
     w.beginObject();
     w.key("board");
     w.beginObject();
-    w.key(sideName(Side::Mavi));
-    writeSide(w, board.mavi);
+    w.key(sideName(Side::Blue));
+    writeSide(w, board.blue);
     w.key("clock");
     w.string(board.clock);
     w.key("clockColour");
@@ -194,27 +194,27 @@ void Snapshot::writeJson(JsonWriter& w) const {
     w.string(board.extra);
     w.key("extraShown");
     w.boolean(board.extraShown);
-    w.key(sideName(Side::Kirmizi));
-    writeSide(w, board.kirmizi);
+    w.key(sideName(Side::Red));
+    writeSide(w, board.red);
     if (!board.title.isEmpty()) {
         w.key("title");
         w.string(board.title);
     }
     w.endObject();
     w.key("boutClock");
-    w.string(phaseName(mac));
+    w.string(phaseName(boutClock));
     w.key("boutSeconds");
-    w.integer(Sure_Mac);
+    w.integer(boutLeft);
     if (!card.isEmpty()) {
         w.key("card");
         writeCard(w, card);
     }
     w.key("correction");
-    w.boolean(skorDuzenle);
+    w.boolean(editAfterBout);
     w.key("countsBlue");
-    writeCounts(w, Puantaj.Mavi);
+    writeCounts(w, awards.blue);
     w.key("countsRed");
-    writeCounts(w, Puantaj.Kirmizi);
+    writeCounts(w, awards.red);
     w.key("displayCreated");
     w.boolean(displayCreated);
     w.key("durationSet");
@@ -222,29 +222,29 @@ void Snapshot::writeJson(JsonWriter& w) const {
     w.key("endedBy");
     w.integer(int(endedBy));
     w.key("extraClock");
-    w.string(phaseName(ek));
+    w.string(phaseName(extraClock));
     w.key("extraSeconds");
-    w.integer(Sure_Ek);
+    w.integer(extraLeft);
     w.key("penaltyBlue");
-    w.integer(Ceza_Mavi);
+    w.integer(bluePenalty);
     w.key("penaltyRed");
-    w.integer(Ceza_Kirmizi);
+    w.integer(redPenalty);
     w.key("resultPending");
     w.boolean(resultPending);
     w.key("secondsRun");
     w.integer(secondsRun);
     w.key("senshuBlue");
-    w.boolean(Senshu_Mavi);
+    w.boolean(blueSenshu);
     w.key("senshuRed");
-    w.boolean(Senshu_Kirmizi);
+    w.boolean(redSenshu);
     w.key("tenths");
-    w.integer(SureSalise);
+    w.integer(tenthsLeft);
     w.key("tenthsClock");
-    w.string(phaseName(salise));
+    w.string(phaseName(tenthsClock));
     w.key("totalBlue");
-    w.integer(Puan_Mavi);
+    w.integer(bluePoints);
     w.key("totalRed");
-    w.integer(Puan_Kirmizi);
+    w.integer(redPoints);
     w.endObject();
 }
 
@@ -253,29 +253,29 @@ std::optional<Snapshot> Snapshot::fromJson(const QJsonObject& o, QString* why) {
     constexpr int max = std::numeric_limits<qint32>::max();
     Snapshot s;
     const QJsonObject view = r.object(o, QStringLiteral("board"));
-    s.board.kirmizi = r.side(view, Side::Kirmizi);
-    s.board.mavi = r.side(view, Side::Mavi);
+    s.board.red = r.side(view, Side::Red);
+    s.board.blue = r.side(view, Side::Blue);
     s.board.clock = r.text(view, "clock");
     s.board.clockColour = r.colour(view, "clockColour");
     s.board.extraShown = r.flag(view, "extraShown");
     s.board.extra = r.text(view, "extra");
     s.board.title = r.newerText(view, "title");
     s.card = r.card(o, "card");
-    s.Puantaj.Kirmizi = r.counts(o, "countsRed");
-    s.Puantaj.Mavi = r.counts(o, "countsBlue");
-    s.Puan_Kirmizi = r.integer(o, "totalRed", 0, max);
-    s.Puan_Mavi = r.integer(o, "totalBlue", 0, max);
-    s.Ceza_Kirmizi = r.integer(o, "penaltyRed", 0, kCezaLevels);
-    s.Ceza_Mavi = r.integer(o, "penaltyBlue", 0, kCezaLevels);
-    s.Senshu_Kirmizi = r.flag(o, "senshuRed");
-    s.Senshu_Mavi = r.flag(o, "senshuBlue");
-    s.Sure_Mac = r.integer(o, "boutSeconds", 0, max);
-    s.Sure_Ek = r.integer(o, "extraSeconds", 0, max);
-    s.SureSalise = r.integer(o, "tenths", 0, kSaliseBaslangic);
-    s.mac = r.phase(o, "boutClock");
-    s.salise = r.phase(o, "tenthsClock");
-    s.ek = r.phase(o, "extraClock");
-    s.skorDuzenle = r.flag(o, "correction");
+    s.awards.red = r.counts(o, "countsRed");
+    s.awards.blue = r.counts(o, "countsBlue");
+    s.redPoints = r.integer(o, "totalRed", 0, max);
+    s.bluePoints = r.integer(o, "totalBlue", 0, max);
+    s.redPenalty = r.integer(o, "penaltyRed", 0, kPenaltyLevels);
+    s.bluePenalty = r.integer(o, "penaltyBlue", 0, kPenaltyLevels);
+    s.redSenshu = r.flag(o, "senshuRed");
+    s.blueSenshu = r.flag(o, "senshuBlue");
+    s.boutLeft = r.integer(o, "boutSeconds", 0, max);
+    s.extraLeft = r.integer(o, "extraSeconds", 0, max);
+    s.tenthsLeft = r.integer(o, "tenths", 0, kTenthsInLastSecond);
+    s.boutClock = r.phase(o, "boutClock");
+    s.tenthsClock = r.phase(o, "tenthsClock");
+    s.extraClock = r.phase(o, "extraClock");
+    s.editAfterBout = r.flag(o, "correction");
     s.displayCreated = r.flag(o, "displayCreated");
     s.resultPending = r.flag(o, "resultPending");
     s.endedBy = EndedBy(r.integer(o, "endedBy", int(EndedBy::None), int(EndedBy::Lead)));
@@ -293,7 +293,7 @@ QByteArray webStateJson(const Snapshot& s, const NextUp* next, const QStringList
     const bool card = !s.card.isEmpty();
     const auto side = [&](Side which) {
         const SideView& v = s.board.of(which);
-        const TTaraf& t = s.Puantaj.of(which);
+        const SideAwards& t = s.awards.of(which);
         w.key(sideName(which));
         w.beginObject();
         if (card) {
@@ -336,7 +336,7 @@ QByteArray webStateJson(const Snapshot& s, const NextUp* next, const QStringList
         w.endObject();
     };
     w.beginObject();
-    side(Side::Mavi);
+    side(Side::Blue);
     if (card) {
         w.key("bout");
         w.beginObject();
@@ -351,7 +351,7 @@ QByteArray webStateJson(const Snapshot& s, const NextUp* next, const QStringList
     w.key("colour");
     w.string(colourName(s.board.clockColour));
     w.key("running");
-    w.boolean(s.mac == Phase::Running);
+    w.boolean(s.boutClock == Phase::Running);
     w.key("text");
     w.string(s.board.clock);
     w.endObject();
@@ -365,15 +365,15 @@ QByteArray webStateJson(const Snapshot& s, const NextUp* next, const QStringList
     if (next) {
         w.key("next");
         w.beginObject();
-        nextSide(Side::Mavi, next->blueName, next->blueClub);
+        nextSide(Side::Blue, next->blueName, next->blueClub);
         w.key("category");
         w.string(next->category);
         w.key("number");
         w.integer(next->number);
-        nextSide(Side::Kirmizi, next->redName, next->redClub);
+        nextSide(Side::Red, next->redName, next->redClub);
         w.endObject();
     }
-    side(Side::Kirmizi);
+    side(Side::Red);
     if (!unsaved.isEmpty()) {
         w.key("unsaved");
         w.beginArray();

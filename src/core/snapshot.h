@@ -12,10 +12,10 @@ namespace core {
 
 struct Snapshot : MatchState {
     View board;
-    Phase mac = Phase::Rest;    // the bout clock, as its start button shows it
-    Phase salise = Phase::Rest; // the tenths of the last second
-    Phase ek = Phase::Rest;     // the extra-time clock
-    bool skorDuzenle = false;
+    Phase boutClock = Phase::Rest;   // the bout clock, as its start button shows it
+    Phase tenthsClock = Phase::Rest; // the tenths of the last second
+    Phase extraClock = Phase::Rest;  // the extra-time clock
+    bool editAfterBout = false;
     bool displayCreated = false;
     // A bout ended and its winner not declared yet: nothing may wipe it but the operator.
     bool resultPending = false;
@@ -28,7 +28,7 @@ struct Snapshot : MatchState {
     bool worthRestoring() const { return inProgress() || resultPending; }
 
     bool operator==(const Snapshot&) const = default;
-    bool inProgress() const { return mac != Phase::Rest; }
+    bool inProgress() const { return boutClock != Phase::Rest; }
 
     // The saved bout as compact JSON, the bytes QJsonDocument::toJson(Compact) makes of the same
     // object (keys in its order), written without building one; writeJson() writes it as a value

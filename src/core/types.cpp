@@ -11,7 +11,7 @@ bool Card::isEmpty() const {
 }
 
 const QString& Card::club(Side s) const {
-    return s == Side::Kirmizi ? redClub : blueClub;
+    return s == Side::Red ? redClub : blueClub;
 }
 
 namespace {
@@ -43,11 +43,11 @@ QString cardTitleShown(const QString& kept) {
 
 QString sideKey(Side s) {
     // Only shown, never kept: in the language in use.
-    return s == Side::Kirmizi ? i18n::translate("Core", "KIRMIZI") : i18n::translate("Core", "MAVİ");
+    return s == Side::Red ? i18n::translate("Core", "KIRMIZI") : i18n::translate("Core", "MAVİ");
 }
 
 QString sideName(Side s) {
-    return s == Side::Kirmizi ? QStringLiteral("red") : QStringLiteral("blue");
+    return s == Side::Red ? QStringLiteral("red") : QStringLiteral("blue");
 }
 
 QString decisionName(Decision d) {
@@ -108,27 +108,27 @@ qint32 awardValue(Award a) {
 
 QString cueFile(Cue c) {
     switch (c) {
-    case Cue::Baslat:
+    case Cue::Start:
         return QStringLiteral("baslat.wav");
-    case Cue::Durdur:
+    case Cue::Stop:
         return QStringLiteral("durdur.wav");
     case Cue::Buzzer:
         return QStringLiteral("buzzer.wav");
     case Cue::BuzzerTwice:
         return QStringLiteral("buzzertwice.wav");
-    case Cue::Kazanan:
+    case Cue::Winner:
         return QStringLiteral("kazanan.wav");
     }
     return {};
 }
 
-QString Fill0(qint64 Deger, int Basamak) {
-    const QString s = QString::number(Deger);
-    if (s.size() < Basamak) return QString(Basamak - s.size(), QLatin1Char('0')) + s;
-    return s.left(Basamak);
+QString zeroPadded(qint64 value, int digits) {
+    const QString s = QString::number(value);
+    if (s.size() < digits) return QString(digits - s.size(), QLatin1Char('0')) + s;
+    return s.left(digits);
 }
 
-QString TimeText(qint64 seconds) {
+QString timeText(qint64 seconds) {
     const qint64 m = seconds / 60, s = seconds % 60;
     if (m >= 0 && m < 100 && s >= 0) {
         // Every tick writes it: built in place, one allocation instead of four.
@@ -141,10 +141,10 @@ QString TimeText(qint64 seconds) {
         c[4] = QLatin1Char(char('0' + s % 10));
         return t;
     }
-    return Fill0(m, 2) + QLatin1Char(':') + Fill0(s, 2);
+    return zeroPadded(m, 2) + QLatin1Char(':') + zeroPadded(s, 2);
 }
 
-QChar BuyukHarf(QChar key) {
+QChar upperCaseLetter(QChar key) {
     switch (key.unicode()) {
     case u'i':
         return QChar(0x0130); // dotted capital İ

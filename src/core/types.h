@@ -8,14 +8,14 @@
 
 namespace core {
 
-enum class Side { Kirmizi, Mavi };
+enum class Side { Red, Blue };
 enum class Award { Yuko, Wazaari, Ippon };
 // A clock at rest (its start button reads "start"), running, or stopped part way.
 enum class Phase { Rest, Running, Paused };
 enum class Colour { White, Yellow, Red };
-enum class Cue { Baslat, Durdur, Buzzer, BuzzerTwice, Kazanan };
+enum class Cue { Start, Stop, Buzzer, BuzzerTwice, Winner };
 // The three periodic timers: the bout's seconds, its last second's tenths, the extra time's.
-enum class TimerId { Mac, Salise, Ek };
+enum class TimerId { Bout, Tenths, Extra };
 enum class TimerOp { Start, Stop, Pause, Resume };
 // How a bout ended: its clock ran out, "-" took its last second, or "Maçı Bitir" with Ctrl.
 // A lead of kLeadToWin points ends it too, where the hall has that rule on.
@@ -23,42 +23,41 @@ enum class EndedBy { None, Clock, Minus, ByHand, Lead };
 // What decided a declared winner.
 enum class Decision { None, Score, Senshu, Awards, ByHand };
 
-inline constexpr qint32 kCezaLevels = 5;       // C1, C2, C3, HC, H
-inline constexpr qint32 kLeadToWin = 8;        // the lead that ends a bout under the 8-point rule
-inline constexpr qint32 kUyariSaniye = 15;     // the last-seconds warning
-inline constexpr qint32 kSaliseBaslangic = 10; // tenths left when the last second starts
-inline constexpr int kSaniyeMs = 1000;
-inline constexpr int kSaliseMs = 100;
+inline constexpr qint32 kPenaltyLevels = 5;       // C1, C2, C3, HC, H
+inline constexpr qint32 kLeadToWin = 8;           // the lead that ends a bout under the 8-point rule
+inline constexpr qint32 kWarningSeconds = 15;     // the last-seconds warning
+inline constexpr qint32 kTenthsInLastSecond = 10; // tenths left when the last second starts
+inline constexpr int kSecondMs = 1000;
+inline constexpr int kTenthMs = 100;
 
 // One side's award counts.
-struct TTaraf {
+struct SideAwards {
     qint32 Yuko = 0;
     qint32 Wazaari = 0;
     qint32 Ippon = 0;
-    bool operator==(const TTaraf&) const = default;
+    bool operator==(const SideAwards&) const = default;
 };
 
-struct TPuantaj {
-    TTaraf Kirmizi;
-    TTaraf Mavi;
-    bool operator==(const TPuantaj&) const = default;
-    TTaraf& of(Side s) { return s == Side::Kirmizi ? Kirmizi : Mavi; }
-    const TTaraf& of(Side s) const { return s == Side::Kirmizi ? Kirmizi : Mavi; }
+struct AwardCounts {
+    SideAwards red;
+    SideAwards blue;
+    bool operator==(const AwardCounts&) const = default;
+    SideAwards& of(Side s) { return s == Side::Red ? red : blue; }
+    const SideAwards& of(Side s) const { return s == Side::Red ? red : blue; }
 };
 
-// The score and the clocks' counts, under the names the operator's manual uses: the bout holds
-// them, and its snapshot carries them.
+// The score and the clocks' counts: the bout holds them, and its snapshot carries them.
 struct MatchState {
-    TPuantaj Puantaj;
-    qint32 Puan_Kirmizi = 0;
-    qint32 Puan_Mavi = 0;
-    qint32 Ceza_Kirmizi = 0;
-    qint32 Ceza_Mavi = 0;
-    bool Senshu_Kirmizi = false;
-    bool Senshu_Mavi = false;
-    qint32 Sure_Mac = 0;
-    qint32 Sure_Ek = 0;
-    qint32 SureSalise = 0;
+    AwardCounts awards;
+    qint32 redPoints = 0;
+    qint32 bluePoints = 0;
+    qint32 redPenalty = 0;
+    qint32 bluePenalty = 0;
+    bool redSenshu = false;
+    bool blueSenshu = false;
+    qint32 boutLeft = 0;
+    qint32 extraLeft = 0;
+    qint32 tenthsLeft = 0;
     bool operator==(const MatchState&) const = default;
 };
 
@@ -69,7 +68,7 @@ struct SideView {
     bool senshu = false;
     bool vr = false;
     bool winner = false;
-    std::array<bool, kCezaLevels> lamps{};
+    std::array<bool, kPenaltyLevels> lamps{};
     QString club; // the tournament list's, empty without a card
     bool operator==(const SideView&) const = default;
 };
@@ -77,16 +76,16 @@ struct SideView {
 // What one display shows: the scoreboard, or the console's preview as of its last refresh.
 // A new display reads "...", "0" and "00:00", with every mark and lamp out.
 struct View {
-    SideView kirmizi;
-    SideView mavi;
+    SideView red;
+    SideView blue;
     QString clock = QStringLiteral("00:00");
     Colour clockColour = Colour::White;
     bool extraShown = false;
     QString extra = QStringLiteral("00:00");
     QString title; // the bout's card in one line, empty without a card
     bool operator==(const View&) const = default;
-    SideView& of(Side s) { return s == Side::Kirmizi ? kirmizi : mavi; }
-    const SideView& of(Side s) const { return s == Side::Kirmizi ? kirmizi : mavi; }
+    SideView& of(Side s) { return s == Side::Red ? red : blue; }
+    const SideView& of(Side s) const { return s == Side::Red ? red : blue; }
 };
 
 // The tournament list's bout on the mat: its number, its category and the sides' clubs.
@@ -138,11 +137,11 @@ QString sideName(Side s);         // "red", "blue"
 QString decisionName(Decision d); // "" for None, "score", "senshu", "awards", "by hand"
 QString endedByName(EndedBy e);   // "" for None, "clock", "minus", "by hand"
 
-// Minutes and seconds, two digits each ("03:00"); Fill0 pads or cuts to `Basamak` digits.
-QString Fill0(qint64 Deger, int Basamak);
-QString TimeText(qint64 seconds);
+// Minutes and seconds, two digits each ("03:00"); zeroPadded pads or cuts to `digits` digits.
+QString zeroPadded(qint64 value, int digits);
+QString timeText(qint64 seconds);
 
 // The capital a typed letter becomes in a name: Turkish rules, dotted and dotless i apart.
-QChar BuyukHarf(QChar key);
+QChar upperCaseLetter(QChar key);
 
 } // namespace core

@@ -328,7 +328,7 @@ void TfrmMain::matChanged() {
     }
     showView(bout.preview());
     showScoreCounts();
-    switch (bout.macPhase()) {
+    switch (bout.boutPhase()) {
     case core::Phase::Rest:
         startButton->setCaption(tr("B A Ş L A T"));
         startButton->setFontColor(widgets::clGreen);
@@ -342,9 +342,9 @@ void TfrmMain::matChanged() {
         startButton->setFontColor(widgets::clGreen);
         break;
     }
-    extraStartButton->setCaption(bout.ekPhase() == core::Phase::Rest ? tr("BAŞLAT") : tr("DURDUR"));
-    if (editAfterBoutBox->isChecked() != bout.SkorDuzenle) editAfterBoutBox->setChecked(bout.SkorDuzenle);
-    platform::keepScreenAwake(bout.Mac_DevamEdiyor, tr("Karate maçı sürüyor"));
+    extraStartButton->setCaption(bout.extraPhase() == core::Phase::Rest ? tr("BAŞLAT") : tr("DURDUR"));
+    if (editAfterBoutBox->isChecked() != bout.editAfterBout) editAfterBoutBox->setChecked(bout.editAfterBout);
+    platform::keepScreenAwake(bout.boutRunning, tr("Karate maçı sürüyor"));
 }
 
 void TfrmMain::clearBoardClick(bool) {

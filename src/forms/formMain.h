@@ -27,8 +27,8 @@ enum StatusPanel {
     kPanelHall
 };
 
-using core::TPuantaj;
-using core::TTaraf;
+using core::AwardCounts;
+using core::SideAwards;
 
 class TfrmMain : public QWidget, public TScoreDisplay {
     Q_OBJECT

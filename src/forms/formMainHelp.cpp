@@ -109,7 +109,7 @@ void TfrmMain::installHelp() {
     connect(&m_mat, &mat::Mat::listChanged, this, [this] { showState(); });
     // "Maçı Bitir" without Ctrl ends nothing: it says so, after its handler has run.
     connect(endBoutButton, &widgets::BitBtn::clickedWith, this, [this](bool ctrl) {
-        if (ctrl || !m_mat.bout().Mac_DevamEdiyor) return;
+        if (ctrl || !m_mat.bout().boutRunning) return;
         m_stateHint = tr("Maçı Bitir yalnız Ctrl ile çalışır: Ctrl basılıyken tıklayın ya da Ctrl+End");
         const int serial = ++m_stateHintSerial;
         showState();
@@ -124,12 +124,12 @@ void TfrmMain::installHelp() {
 
 QString TfrmMain::stateText() const {
     const core::Bout& b = m_mat.bout();
-    if (!m_stateHint.isEmpty() && b.Mac_DevamEdiyor) return m_stateHint;
+    if (!m_stateHint.isEmpty() && b.boutRunning) return m_stateHint;
     const auto next = m_mat.nextUp();
     const QString nextLine =
         next ? tr("Sıradaki maç %1: %2 – %3 (F7)").arg(next->number).arg(next->redName, next->blueName)
              : QString();
-    switch (b.macPhase()) {
+    switch (b.boutPhase()) {
     case core::Phase::Running:
         return tr("Maç sürüyor: durdurmak için Space");
     case core::Phase::Paused:
@@ -166,7 +166,7 @@ void TfrmMain::showState() {
 // During a bout (running or paused) the console asks once before it closes; the bout is saved
 // either way and comes back at the next start.
 bool TfrmMain::closeAllowed() {
-    if (!askBeforeClosingABout || !m_mat.bout().Mac_DevamEdiyor) return true;
+    if (!askBeforeClosingABout || !m_mat.bout().boutRunning) return true;
     if (m_closeAsked) return m_closeAnswered;
     m_closeAsked = true;
     QMessageBox box(QMessageBox::Question, tr("Yönetim Konsolu"),

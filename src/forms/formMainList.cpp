@@ -25,13 +25,13 @@ void TfrmMain::showList() {
 }
 
 void TfrmMain::listClick(bool) {
-    if (m_mat.bout().Mac_DevamEdiyor) return;
+    if (m_mat.bout().boutRunning) return;
     showList();
     if (m_mat.draw().isEmpty()) frmList->chooseAndLoad();
 }
 
 void TfrmMain::nextBoutClick(bool) {
-    if (m_mat.bout().Mac_DevamEdiyor) return;
+    if (m_mat.bout().boutRunning) return;
     act(m_mat, QStringLiteral("loadNextBout"));
 }
 

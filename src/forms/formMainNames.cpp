@@ -12,15 +12,15 @@
 #include <QFileInfo>
 
 void TfrmMain::nameKeyPress(QChar& key) {
-    key = core::BuyukHarf(key);
+    key = core::upperCaseLetter(key);
 }
 
 void TfrmMain::redNameSendClick() {
-    act(m_mat, QStringLiteral("sendName"), {{QStringLiteral("side"), mat::sideName(core::Side::Kirmizi)}});
+    act(m_mat, QStringLiteral("sendName"), {{QStringLiteral("side"), mat::sideName(core::Side::Red)}});
 }
 
 void TfrmMain::blueNameSendClick() {
-    act(m_mat, QStringLiteral("sendName"), {{QStringLiteral("side"), mat::sideName(core::Side::Mavi)}});
+    act(m_mat, QStringLiteral("sendName"), {{QStringLiteral("side"), mat::sideName(core::Side::Blue)}});
 }
 
 // ---- Sound cues ----------------------------------------------------------------------------
@@ -48,8 +48,8 @@ void TfrmMain::playCue(const QString& waveFile) {
 // first of each costs the clock nothing.
 void TfrmMain::prepareCues() {
     QStringList paths;
-    for (const core::Cue cue : {core::Cue::Baslat, core::Cue::Durdur, core::Cue::Buzzer,
-                                core::Cue::BuzzerTwice, core::Cue::Kazanan}) {
+    for (const core::Cue cue :
+         {core::Cue::Start, core::Cue::Stop, core::Cue::Buzzer, core::Cue::BuzzerTwice, core::Cue::Winner}) {
         const QString path = platform::soundFolder() + core::cueFile(cue);
         if (QFileInfo::exists(path) && cueFileProblem(path).isEmpty()) paths << path;
     }

@@ -42,48 +42,48 @@ std::vector<Spec> elements() {
     // clang-format off
     return {
         {D::Logo, &D::logo, "logo", {}, {}, {}, {}, true, pictures::logo},
-        {D::MacSaat, &D::boutClock, "boutClock", "00:00", kClock, clWhite, clBlack},
-        {D::EkSaat, &D::extraClock, "extraClock", "00:00", kClock, clYellow, clBlack, false},
+        {D::BoutClock, &D::boutClock, "boutClock", "00:00", kClock, clWhite, clBlack},
+        {D::ExtraClock, &D::extraClock, "extraClock", "00:00", kClock, clYellow, clBlack, false},
 
-        {D::KirmiziSporcu, &D::redName, "redName", "...", "Arial", clRed},
+        {D::RedName, &D::redName, "redName", "...", "Arial", clRed},
         // The card's labels lie under the panels, as every label does.
-        {D::Baslik, &D::cardTitle, "cardTitle", "", "Arial", clWhite, {}, false},
-        {D::KirmiziKulup, &D::redClub, "redClub", "", "Arial", clRed, {}, false},
-        {D::KirmiziCeza1, &D::redLamp1, "redLamp1", {}, {}, {}, clRed, false},
-        {D::KirmiziCeza2, &D::redLamp2, "redLamp2", {}, {}, {}, clRed, false},
-        {D::KirmiziCeza3, &D::redLamp3, "redLamp3", {}, {}, {}, clRed, false},
-        {D::KirmiziCeza4, &D::redLamp4, "redLamp4", {}, {}, {}, clRed, false},
-        {D::KirmiziCeza5, &D::redLamp5, "redLamp5", {}, {}, {}, clRed, false},
-        {D::KirmiziCezaC1, &D::redLampCaption1, "redLampCaption1", "C1", kCooper, text},
-        {D::KirmiziCezaC2, &D::redLampCaption2, "redLampCaption2", "C2", kCooper, text},
-        {D::KirmiziCezaC3, &D::redLampCaption3, "redLampCaption3", "C3", kCooper, text},
-        {D::KirmiziCezaC4, &D::redLampCaption4, "redLampCaption4", "HC", kCooper, text},
-        {D::KirmiziCezaC5, &D::redLampCaption5, "redLampCaption5", "H", kCooper, text},
-        {D::KirmiziCeza, &D::redPenaltyCaption, "redPenaltyCaption", QT_TRANSLATE_NOOP("Scoreboard", "CEZA"), "Tahoma", clRed},
-        {D::KirmiziAmblem, &D::redEmblem, "redEmblem", {}, {}, {}, {}, true, pictures::emblem},
-        {D::KirmiziVR, &D::redVrMark, "redVrMark", "VR", "Tahoma", clBlack, clRed, false},
-        {D::KirmiziPuan, &D::redScore, "redScore", "0", "Impact", clRed},
-        {D::SenshuKirmizi, &D::redSenshuMark, "redSenshuMark", "o", "@Arial Unicode MS", clRed, {}, false},
-        {D::GalipKirmizi, &D::redWinnerFlag, "redWinnerFlag", "O", "Wingdings", clRed, {}, false},
+        {D::CardTitle, &D::cardTitle, "cardTitle", "", "Arial", clWhite, {}, false},
+        {D::RedClub, &D::redClub, "redClub", "", "Arial", clRed, {}, false},
+        {D::RedLamp1, &D::redLamp1, "redLamp1", {}, {}, {}, clRed, false},
+        {D::RedLamp2, &D::redLamp2, "redLamp2", {}, {}, {}, clRed, false},
+        {D::RedLamp3, &D::redLamp3, "redLamp3", {}, {}, {}, clRed, false},
+        {D::RedLamp4, &D::redLamp4, "redLamp4", {}, {}, {}, clRed, false},
+        {D::RedLamp5, &D::redLamp5, "redLamp5", {}, {}, {}, clRed, false},
+        {D::RedLampCaption1, &D::redLampCaption1, "redLampCaption1", "C1", kCooper, text},
+        {D::RedLampCaption2, &D::redLampCaption2, "redLampCaption2", "C2", kCooper, text},
+        {D::RedLampCaption3, &D::redLampCaption3, "redLampCaption3", "C3", kCooper, text},
+        {D::RedLampCaption4, &D::redLampCaption4, "redLampCaption4", "HC", kCooper, text},
+        {D::RedLampCaption5, &D::redLampCaption5, "redLampCaption5", "H", kCooper, text},
+        {D::RedPenaltyCaption, &D::redPenaltyCaption, "redPenaltyCaption", QT_TRANSLATE_NOOP("Scoreboard", "CEZA"), "Tahoma", clRed},
+        {D::RedEmblem, &D::redEmblem, "redEmblem", {}, {}, {}, {}, true, pictures::emblem},
+        {D::RedVr, &D::redVrMark, "redVrMark", "VR", "Tahoma", clBlack, clRed, false},
+        {D::RedScore, &D::redScore, "redScore", "0", "Impact", clRed},
+        {D::RedSenshu, &D::redSenshuMark, "redSenshuMark", "o", "@Arial Unicode MS", clRed, {}, false},
+        {D::RedWinner, &D::redWinnerFlag, "redWinnerFlag", "O", "Wingdings", clRed, {}, false},
 
-        {D::MaviSporcu, &D::blueName, "blueName", "...", "Arial", clAqua},
-        {D::MaviKulup, &D::blueClub, "blueClub", "", "Arial", clAqua, {}, false},
-        {D::MaviCeza1, &D::blueLamp1, "blueLamp1", {}, {}, {}, clAqua, false},
-        {D::MaviCeza2, &D::blueLamp2, "blueLamp2", {}, {}, {}, clAqua, false},
-        {D::MaviCeza3, &D::blueLamp3, "blueLamp3", {}, {}, {}, clAqua, false},
-        {D::MaviCeza4, &D::blueLamp4, "blueLamp4", {}, {}, {}, clAqua, false},
-        {D::MaviCeza5, &D::blueLamp5, "blueLamp5", {}, {}, {}, clAqua, false},
-        {D::MaviCezaC1, &D::blueLampCaption1, "blueLampCaption1", "C1", kCooper, text},
-        {D::MaviCezaC2, &D::blueLampCaption2, "blueLampCaption2", "C2", kCooper, text},
-        {D::MaviCezaC3, &D::blueLampCaption3, "blueLampCaption3", "C3", kCooper, text},
-        {D::MaviCezaC4, &D::blueLampCaption4, "blueLampCaption4", "HC", kCooper, text},
-        {D::MaviCezaC5, &D::blueLampCaption5, "blueLampCaption5", "H", kCooper, text},
-        {D::MaviCeza, &D::bluePenaltyCaption, "bluePenaltyCaption", QT_TRANSLATE_NOOP("Scoreboard", "CEZA"), "Tahoma", clAqua},
-        {D::MaviAmblem, &D::blueEmblem, "blueEmblem", {}, {}, {}, {}, true, pictures::emblem},
-        {D::MaviVR, &D::blueVrMark, "blueVrMark", "VR", "Tahoma", clBlack, clAqua, false},
-        {D::MaviPuan, &D::blueScore, "blueScore", "0", "Impact", clAqua},
-        {D::SenshuMavi, &D::blueSenshuMark, "blueSenshuMark", "o", "@Arial Unicode MS", clAqua, {}, false},
-        {D::GalipMavi, &D::blueWinnerFlag, "blueWinnerFlag", "O", "Wingdings", clAqua, {}, false},
+        {D::BlueName, &D::blueName, "blueName", "...", "Arial", clAqua},
+        {D::BlueClub, &D::blueClub, "blueClub", "", "Arial", clAqua, {}, false},
+        {D::BlueLamp1, &D::blueLamp1, "blueLamp1", {}, {}, {}, clAqua, false},
+        {D::BlueLamp2, &D::blueLamp2, "blueLamp2", {}, {}, {}, clAqua, false},
+        {D::BlueLamp3, &D::blueLamp3, "blueLamp3", {}, {}, {}, clAqua, false},
+        {D::BlueLamp4, &D::blueLamp4, "blueLamp4", {}, {}, {}, clAqua, false},
+        {D::BlueLamp5, &D::blueLamp5, "blueLamp5", {}, {}, {}, clAqua, false},
+        {D::BlueLampCaption1, &D::blueLampCaption1, "blueLampCaption1", "C1", kCooper, text},
+        {D::BlueLampCaption2, &D::blueLampCaption2, "blueLampCaption2", "C2", kCooper, text},
+        {D::BlueLampCaption3, &D::blueLampCaption3, "blueLampCaption3", "C3", kCooper, text},
+        {D::BlueLampCaption4, &D::blueLampCaption4, "blueLampCaption4", "HC", kCooper, text},
+        {D::BlueLampCaption5, &D::blueLampCaption5, "blueLampCaption5", "H", kCooper, text},
+        {D::BluePenaltyCaption, &D::bluePenaltyCaption, "bluePenaltyCaption", QT_TRANSLATE_NOOP("Scoreboard", "CEZA"), "Tahoma", clAqua},
+        {D::BlueEmblem, &D::blueEmblem, "blueEmblem", {}, {}, {}, {}, true, pictures::emblem},
+        {D::BlueVr, &D::blueVrMark, "blueVrMark", "VR", "Tahoma", clBlack, clAqua, false},
+        {D::BlueScore, &D::blueScore, "blueScore", "0", "Impact", clAqua},
+        {D::BlueSenshu, &D::blueSenshuMark, "blueSenshuMark", "o", "@Arial Unicode MS", clAqua, {}, false},
+        {D::BlueWinner, &D::blueWinnerFlag, "blueWinnerFlag", "O", "Wingdings", clAqua, {}, false},
     };
     // clang-format on
 }
@@ -147,29 +147,29 @@ void TScoreDisplay::createDisplay(QWidget* bottom, QWidget* red, QWidget* blue, 
 }
 
 void TScoreDisplay::showView(const core::View& v) {
-    setCaption(redName, v.kirmizi.name);
-    setCaption(blueName, v.mavi.name);
-    setShown(redSenshuMark, v.kirmizi.senshu);
-    setShown(blueSenshuMark, v.mavi.senshu);
-    setCaption(redScore, v.kirmizi.score);
-    setCaption(blueScore, v.mavi.score);
-    setShown(redWinnerFlag, v.kirmizi.winner);
-    setShown(blueWinnerFlag, v.mavi.winner);
-    setShown(redVrMark, v.kirmizi.vr);
-    setShown(blueVrMark, v.mavi.vr);
+    setCaption(redName, v.red.name);
+    setCaption(blueName, v.blue.name);
+    setShown(redSenshuMark, v.red.senshu);
+    setShown(blueSenshuMark, v.blue.senshu);
+    setCaption(redScore, v.red.score);
+    setCaption(blueScore, v.blue.score);
+    setShown(redWinnerFlag, v.red.winner);
+    setShown(blueWinnerFlag, v.blue.winner);
+    setShown(redVrMark, v.red.vr);
+    setShown(blueVrMark, v.blue.vr);
     const auto red = redLamps(), blue = blueLamps();
     for (size_t k = 0; k < red.size(); ++k)
-        setShown(red[k], v.kirmizi.lamps[k]);
+        setShown(red[k], v.red.lamps[k]);
     for (size_t k = 0; k < blue.size(); ++k)
-        setShown(blue[k], v.mavi.lamps[k]);
+        setShown(blue[k], v.blue.lamps[k]);
     setCaption(boutClock, v.clock);
     boutClock->setFontColor(colour(v.clockColour));
     setShown(extraClock, v.extraShown);
     setCaption(extraClock, v.extra);
     // Without a card nothing of it is drawn: the board is the board as it always was.
     const QString title = core::cardTitleShown(v.title);
-    for (const auto& [label, text] : {std::pair{cardTitle, &title}, std::pair{redClub, &v.kirmizi.club},
-                                      std::pair{blueClub, &v.mavi.club}}) {
+    for (const auto& [label, text] :
+         {std::pair{cardTitle, &title}, std::pair{redClub, &v.red.club}, std::pair{blueClub, &v.blue.club}}) {
         setCaption(label, *text);
         setShown(label, !text->isEmpty());
     }

@@ -73,10 +73,10 @@ public:
     widgets::Label* blueLampCaption5 = nullptr;
     widgets::Label* bluePenaltyCaption = nullptr;
 
-    std::array<widgets::Shape*, core::kCezaLevels> redLamps() const {
+    std::array<widgets::Shape*, core::kPenaltyLevels> redLamps() const {
         return {redLamp1, redLamp2, redLamp3, redLamp4, redLamp5};
     }
-    std::array<widgets::Shape*, core::kCezaLevels> blueLamps() const {
+    std::array<widgets::Shape*, core::kPenaltyLevels> blueLamps() const {
         return {blueLamp1, blueLamp2, blueLamp3, blueLamp4, blueLamp5};
     }
 

@@ -117,10 +117,10 @@ void DeadlineTimer::fire() {
 
 Clock::Clock(TimeSource* time)
     : m_time(time ? time : TimeSource::steady())
-    , m_second(core::kSaniyeMs, m_time)
-    , m_tenth(core::kSaliseMs, m_time)
-    , m_extra(core::kSaniyeMs, m_time) {
-    for (const core::TimerId id : {core::TimerId::Mac, core::TimerId::Salise, core::TimerId::Ek})
+    , m_second(core::kSecondMs, m_time)
+    , m_tenth(core::kTenthMs, m_time)
+    , m_extra(core::kSecondMs, m_time) {
+    for (const core::TimerId id : {core::TimerId::Bout, core::TimerId::Tenths, core::TimerId::Extra})
         timer(id).onTimer = [this, id] {
             m_guard([this, id] {
                 if (onTick) onTick(id);
@@ -148,11 +148,11 @@ void Clock::setGuard(Guard guard) {
 
 DeadlineTimer& Clock::timer(core::TimerId id) {
     switch (id) {
-    case core::TimerId::Mac:
+    case core::TimerId::Bout:
         return m_second;
-    case core::TimerId::Salise:
+    case core::TimerId::Tenths:
         return m_tenth;
-    case core::TimerId::Ek:
+    case core::TimerId::Extra:
         break;
     }
     return m_extra;
@@ -181,7 +181,7 @@ void Clock::run(core::TimerId id, core::TimerOp op) {
 }
 
 void Clock::stop() {
-    for (const core::TimerId id : {core::TimerId::Mac, core::TimerId::Salise, core::TimerId::Ek})
+    for (const core::TimerId id : {core::TimerId::Bout, core::TimerId::Tenths, core::TimerId::Extra})
         timer(id).setEnabled(false);
 }
 

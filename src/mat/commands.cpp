@@ -52,9 +52,9 @@ bool read(const QJsonValue& v, ArgKind kind, const char* name, Args* out) {
     switch (kind) {
     case ArgKind::Side:
         if (s == QLatin1String("red"))
-            out->side = core::Side::Kirmizi;
+            out->side = core::Side::Red;
         else if (s == QLatin1String("blue"))
-            out->side = core::Side::Mavi;
+            out->side = core::Side::Blue;
         else
             return false;
         return true;
@@ -148,7 +148,7 @@ Outcome checkCommand(const Command& c, Giver who, Args* out) {
 }
 
 QString sideName(core::Side side) {
-    return side == core::Side::Kirmizi ? QStringLiteral("red") : QStringLiteral("blue");
+    return side == core::Side::Red ? QStringLiteral("red") : QStringLiteral("blue");
 }
 
 QString awardName(core::Award award) {

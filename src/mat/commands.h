@@ -74,7 +74,7 @@ const CommandSpec* findCommand(const QString& name);
 
 // A command's arguments once checked.
 struct Args {
-    core::Side side = core::Side::Kirmizi;
+    core::Side side = core::Side::Red;
     core::Award award = core::Award::Yuko;
     int level = 0;
     int index = -1;

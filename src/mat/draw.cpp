@@ -84,7 +84,7 @@ struct Reader : core::CheckedJson {
     }
     std::optional<core::Side> side(const QJsonValue& v) {
         if (v.isNull()) return std::nullopt;
-        for (const core::Side s : {core::Side::Kirmizi, core::Side::Mavi})
+        for (const core::Side s : {core::Side::Red, core::Side::Blue})
             if (v == QJsonValue(core::sideName(s))) return s;
         fail(i18n::translate("Mat", "bir galip ne kırmızı ne mavi"));
         return std::nullopt;
@@ -100,7 +100,7 @@ struct Reader : core::CheckedJson {
 
 QString winnerName(const DrawBout& b) {
     if (!b.result || !b.result->winner) return {};
-    return *b.result->winner == core::Side::Kirmizi ? b.result->redName : b.result->blueName;
+    return *b.result->winner == core::Side::Red ? b.result->redName : b.result->blueName;
 }
 
 } // namespace
@@ -406,9 +406,9 @@ QString stateText(const DrawBout& b) {
         break;
     case BoutState::Done: {
         const BoutResult& r = *b.result;
-        const QString who = !r.winner                          ? i18n::translate("Mat", "berabere")
-                            : *r.winner == core::Side::Kirmizi ? QStringLiteral("AKA")
-                                                               : QStringLiteral("AO");
+        const QString who = !r.winner                      ? i18n::translate("Mat", "berabere")
+                            : *r.winner == core::Side::Red ? QStringLiteral("AKA")
+                                                           : QStringLiteral("AO");
         text = QStringLiteral("%1 %2 - %3").arg(who).arg(r.redScore).arg(r.blueScore);
         break;
     }

@@ -228,22 +228,22 @@ void Keeper::logResult(const core::Result& r) {
     store::ResultRecord rec;
     rec.time = QDateTime::currentDateTime();
     rec.event = r.declared ? store::ResultRecord::Event::Declared : store::ResultRecord::Event::End;
-    rec.redName = b.board().kirmizi.name;
-    rec.blueName = b.board().mavi.name;
-    rec.redTotal = b.Puan_Kirmizi;
-    rec.blueTotal = b.Puan_Mavi;
-    rec.redYuko = b.Puantaj.Kirmizi.Yuko;
-    rec.redWazaari = b.Puantaj.Kirmizi.Wazaari;
-    rec.redIppon = b.Puantaj.Kirmizi.Ippon;
-    rec.blueYuko = b.Puantaj.Mavi.Yuko;
-    rec.blueWazaari = b.Puantaj.Mavi.Wazaari;
-    rec.blueIppon = b.Puantaj.Mavi.Ippon;
-    rec.redPenalty = b.Ceza_Kirmizi;
-    rec.bluePenalty = b.Ceza_Mavi;
-    if (b.Senshu_Kirmizi)
-        rec.senshu = Side::Kirmizi;
-    else if (b.Senshu_Mavi)
-        rec.senshu = Side::Mavi;
+    rec.redName = b.board().red.name;
+    rec.blueName = b.board().blue.name;
+    rec.redTotal = b.redPoints;
+    rec.blueTotal = b.bluePoints;
+    rec.redYuko = b.awards.red.Yuko;
+    rec.redWazaari = b.awards.red.Wazaari;
+    rec.redIppon = b.awards.red.Ippon;
+    rec.blueYuko = b.awards.blue.Yuko;
+    rec.blueWazaari = b.awards.blue.Wazaari;
+    rec.blueIppon = b.awards.blue.Ippon;
+    rec.redPenalty = b.redPenalty;
+    rec.bluePenalty = b.bluePenalty;
+    if (b.redSenshu)
+        rec.senshu = Side::Red;
+    else if (b.blueSenshu)
+        rec.senshu = Side::Blue;
     rec.winner = r.winner;
     rec.decidedBy = r.decision;
     rec.durationMs = qint64(r.durationSet) * 1000;

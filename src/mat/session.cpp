@@ -107,7 +107,7 @@ qint32 Session::extraDuration() const {
 }
 
 void Session::boutChanged() {
-    if (m_bout.macPhase() != core::Phase::Paused) m_restoredPaused = false;
+    if (m_bout.boutPhase() != core::Phase::Paused) m_restoredPaused = false;
     emit changed();
 }
 
@@ -127,11 +127,11 @@ void Session::activate() {
     if (!m_bout.activationResets() || keepsDeclaredResult()) return;
     const QString texts = m_inputs.boutMinutes + QChar(0) + m_inputs.boutSeconds + QChar(0) +
                           m_inputs.extraMinutes + QChar(0) + m_inputs.extraSeconds;
-    qint32 mac = 0;
-    qint32 ek = 0;
+    qint32 boutTime = 0;
+    qint32 extraTime = 0;
     try {
-        mac = boutDuration();
-        ek = extraDuration();
+        boutTime = boutDuration();
+        extraTime = extraDuration();
         m_activationErrorTexts.clear();
     } catch (const core::Error&) {
         // Closing the error box activates the console again: the same texts are not reported twice.
@@ -139,7 +139,7 @@ void Session::activate() {
         m_activationErrorTexts = texts;
         throw;
     }
-    m_bout.ResetAllThings(m_inputs.red, m_inputs.blue, mac, ek);
+    m_bout.resetAll(m_inputs.red, m_inputs.blue, boutTime, extraTime);
 }
 
 // A list's bout keeps its declared result until the next bout is called, the board cleared or a
@@ -154,12 +154,12 @@ void Session::setCard(const core::Card& card) {
 }
 
 void Session::sendName(Side side) {
-    m_bout.IsimGonder(side, side == Side::Kirmizi ? m_inputs.red : m_inputs.blue);
+    m_bout.sendName(side, side == Side::Red ? m_inputs.red : m_inputs.blue);
 }
 
 // Showing the board sends both names to it, as the toggle always has.
 void Session::showBoard(bool monitorPresent) {
-    m_bout.DisplayCreated();
+    m_bout.markDisplayCreated();
     m_boardShown = monitorPresent;
 }
 
@@ -169,8 +169,8 @@ void Session::toggleBoard(bool monitorPresent) {
         m_boardShown = false;
     else
         showBoard(monitorPresent);
-    m_bout.IsimGonder(Side::Kirmizi, m_inputs.red);
-    m_bout.IsimGonder(Side::Mavi, m_inputs.blue);
+    m_bout.sendName(Side::Red, m_inputs.red);
+    m_bout.sendName(Side::Blue, m_inputs.blue);
 }
 
 void Session::boardHidden() {
@@ -182,111 +182,111 @@ void Session::boardCreated(bool monitorPresent) {
 }
 
 void Session::clearBoard() {
-    if (m_bout.Mac_DevamEdiyor) return;
+    if (m_bout.boutRunning) return;
     // A bad duration stops the click before the names are touched.
-    const qint32 mac = boutDuration();
-    const qint32 ek = extraDuration();
+    const qint32 boutTime = boutDuration();
+    const qint32 extraTime = extraDuration();
     core::Bout::Change one(m_bout);
     m_inputs.red = QStringLiteral("AKA");
     m_inputs.blue = QStringLiteral("AO");
     emit inputsChanged();
     m_bout.setCard({});
-    m_bout.ResetAllThings(m_inputs.red, m_inputs.blue, mac, ek);
+    m_bout.resetAll(m_inputs.red, m_inputs.blue, boutTime, extraTime);
     // The list's bout leaves the mat with the names; it waits to be fought.
     if (m_draw.onMat() >= 0) setOnMat(-1);
 }
 
 void Session::point(Side side, core::Award award, bool ctrl) {
-    m_bout.Puan(side, award, ctrl);
+    m_bout.point(side, award, ctrl);
 }
 
 void Session::penaltyStep(Side side, bool ctrl) {
-    m_bout.CezaAdim(side, ctrl);
+    m_bout.penaltyStep(side, ctrl);
 }
 
 void Session::penalty(Side side, qint32 level) {
-    m_bout.CezaSec(side, level);
+    m_bout.penalty(side, level);
 }
 
 void Session::senshu(Side side) {
-    m_bout.Senshu(side);
+    m_bout.senshu(side);
 }
 
 void Session::vr(Side side) {
-    m_bout.VR(side);
+    m_bout.vr(side);
 }
 
 void Session::declareWinner() {
-    m_bout.GalibiIlanEt();
+    m_bout.declareWinner();
 }
 
 void Session::declare(Side side) {
-    m_bout.GalipIlanEt(side);
+    m_bout.declare(side);
 }
 
 void Session::startPause(bool monitorPresent) {
-    if (m_bout.Mac_DevamEdiyor) {
-        m_bout.DurdurDevam();
+    if (m_bout.boutRunning) {
+        m_bout.pauseOrGoOn();
         return;
     }
     // Both durations are read first: a bad one stops the start before anything changes.
-    const qint32 mac = boutDuration();
-    const qint32 ek = extraDuration();
+    const qint32 boutTime = boutDuration();
+    const qint32 extraTime = extraDuration();
     core::Bout::Change one(m_bout);
-    m_bout.ResetAllThings(m_inputs.red, m_inputs.blue, mac, ek);
+    m_bout.resetAll(m_inputs.red, m_inputs.blue, boutTime, extraTime);
     if (!m_boardShown) {
         showBoard(monitorPresent);
-        m_bout.IsimGonder(Side::Kirmizi, m_inputs.red);
-        m_bout.IsimGonder(Side::Mavi, m_inputs.blue);
+        m_bout.sendName(Side::Red, m_inputs.red);
+        m_bout.sendName(Side::Blue, m_inputs.blue);
     }
-    m_bout.Baslat(mac);
+    m_bout.start(boutTime);
 }
 
 void Session::plusSecond() {
-    m_bout.SaniyeEkle();
+    m_bout.plusSecond();
 }
 
 void Session::minusSecond() {
-    m_bout.SaniyeCikar();
+    m_bout.minusSecond();
 }
 
 void Session::endBout(bool ctrl) {
-    m_bout.MaciBitir(ctrl);
+    m_bout.endBout(ctrl);
 }
 
 // Stopping always works; only then is the duration read again, which may fail.
 void Session::extraStartStop() {
-    if (!m_bout.EkSureDugmesiCalisir()) return;
-    if (m_bout.ekPhase() == core::Phase::Rest) {
-        m_bout.EkSureBaslat(extraDuration());
+    if (!m_bout.extraButtonWorks()) return;
+    if (m_bout.extraPhase() == core::Phase::Rest) {
+        m_bout.startExtra(extraDuration());
         return;
     }
     core::Bout::Change one(m_bout);
-    m_bout.EkSureDurdur();
-    m_bout.EkSureYukle(extraDuration());
+    m_bout.stopExtra();
+    m_bout.loadExtra(extraDuration());
 }
 
 void Session::setEditAfterBout(bool on) {
-    if (m_bout.SkorDuzenle == on) return;
-    m_bout.setSkorDuzenle(on);
+    if (m_bout.editAfterBout == on) return;
+    m_bout.setEditAfterBout(on);
 }
 
 void Session::tick(core::TimerId id) {
     switch (id) {
-    case core::TimerId::Mac:
-        m_bout.Timer1Timer();
+    case core::TimerId::Bout:
+        m_bout.boutTick();
         return;
-    case core::TimerId::Salise:
-        m_bout.Timer2Timer();
+    case core::TimerId::Tenths:
+        m_bout.tenthsTick();
         return;
-    case core::TimerId::Ek:
+    case core::TimerId::Extra:
         break;
     }
-    m_bout.Timer3Timer();
+    m_bout.extraTick();
 }
 
 void Session::refreshPreview() {
-    m_bout.LokalPanelGuncelle();
+    m_bout.refreshPreview();
 }
 
 Session::ListLoad Session::loadList(const QString& path) {
@@ -324,7 +324,7 @@ bool Session::loadListBout(int index, QString* why) {
     };
     if (index < 0 || index >= int(m_draw.bouts.size()))
         return refuse(QCoreApplication::translate("Mat", "Listede yüklenecek maç yok."));
-    if (m_bout.Mac_DevamEdiyor)
+    if (m_bout.boutRunning)
         return refuse(QCoreApplication::translate("Mat", "Maç sürerken listeden maç yüklenemez."));
     if (!m_bout.activationResets())
         return refuse(
@@ -340,16 +340,16 @@ bool Session::loadListBout(int index, QString* why) {
         in.boutMinutes = QStringLiteral("%1").arg(*b.row.durationSeconds / 60, 2, 10, QLatin1Char('0'));
         in.boutSeconds = QStringLiteral("%1").arg(*b.row.durationSeconds % 60, 2, 10, QLatin1Char('0'));
     }
-    const qint32 mac = duration(in.boutMinutes, in.boutSeconds);
-    const qint32 ek = extraDuration();
+    const qint32 boutTime = duration(in.boutMinutes, in.boutSeconds);
+    const qint32 extraTime = extraDuration();
     setOnMat(index); // the list first: after a kill it brings this bout back
     core::Bout::Change one(m_bout);
     m_inputs = in;
     emit inputsChanged();
     m_bout.setCard({b.row.number, b.row.category, b.row.redClub, b.row.blueClub});
-    m_bout.ResetAllThings(in.red, in.blue, mac, ek);
-    m_bout.IsimGonder(Side::Kirmizi, in.red);
-    m_bout.IsimGonder(Side::Mavi, in.blue);
+    m_bout.resetAll(in.red, in.blue, boutTime, extraTime);
+    m_bout.sendName(Side::Red, in.red);
+    m_bout.sendName(Side::Blue, in.blue);
     return true;
 }
 
@@ -357,7 +357,7 @@ Outcome Session::run(const Command& command, Giver who) {
     Args a;
     if (Outcome checked = checkCommand(command, who, &a); !checked.done) return checked;
     const CommandSpec& spec = *a.spec;
-    if (spec.notDuringBout && m_bout.Mac_DevamEdiyor)
+    if (spec.notDuringBout && m_bout.boutRunning)
         return Outcome::refused(QCoreApplication::translate("Mat", spec.notDuringBout));
     QString why;
     try {
@@ -483,11 +483,11 @@ void Session::recordResult(const core::Result& r) {
     if (m_bout.card().number <= 0 || i < 0) return;
     DrawBout& b = m_draw.bouts[size_t(i)];
     b.result = BoutResult{r.winner,
-                          m_bout.Puan_Kirmizi,
-                          m_bout.Puan_Mavi,
+                          m_bout.redPoints,
+                          m_bout.bluePoints,
                           r.decision,
-                          m_bout.board().kirmizi.name,
-                          m_bout.board().mavi.name,
+                          m_bout.board().red.name,
+                          m_bout.board().blue.name,
                           QDateTime::currentDateTime()};
     b.state = BoutState::Done;
     emit drawEdited();

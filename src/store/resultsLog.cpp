@@ -37,8 +37,8 @@ QString sideText(const std::optional<core::Side>& side) {
 // The lamps' names; a level out of range writes nothing, as no level does.
 QString penaltyText(int level) {
     static const char* const names[] = {"", "C1", "C2", "C3", "HC", "H"};
-    static_assert(std::size(names) == core::kCezaLevels + 1);
-    if (level < 0 || level > core::kCezaLevels) return {};
+    static_assert(std::size(names) == core::kPenaltyLevels + 1);
+    if (level < 0 || level > core::kPenaltyLevels) return {};
     return QLatin1String(names[level]);
 }
 

@@ -21,7 +21,7 @@ struct ResultRecord {
     int redTotal = 0, blueTotal = 0;
     int redYuko = 0, redWazaari = 0, redIppon = 0;
     int blueYuko = 0, blueWazaari = 0, blueIppon = 0;
-    // The level as the core counts it: 0 none, 1 C1, 2 C2, 3 C3, 4 HC, 5 H (core::kCezaLevels).
+    // The level as the core counts it: 0 none, 1 C1, 2 C2, 3 C3, 4 HC, 5 H (core::kPenaltyLevels).
     int redPenalty = 0, bluePenalty = 0;
     std::optional<core::Side> senshu;
     std::optional<core::Side> winner; // none: no winner, or not decided

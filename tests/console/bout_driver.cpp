@@ -66,15 +66,15 @@ private:
             clickButton(m.blueSenshu);
             break;
         case 1: // the clock runs the bout out, tenths and all
-            if (m.mat().bout().Mac_DevamEdiyor) return;
+            if (m.mat().bout().boutRunning) return;
             clickButton(m.declareWinnerButton);
             clickButton(m.extraStartButton);
             break;
         case 2: // the extra time runs out
-            if (m.mat().clock().timer(core::TimerId::Ek).enabled()) return;
+            if (m.mat().clock().timer(core::TimerId::Extra).enabled()) return;
             std::printf("bout driver: sound %s; red %d, blue %d, winner %s\n",
                         m.statusBar->panelText(4).isEmpty() ? "played" : "off (no audio device)",
-                        m.mat().bout().Puan_Kirmizi, m.mat().bout().Puan_Mavi,
+                        m.mat().bout().redPoints, m.mat().bout().bluePoints,
                         m.blueWinnerFlag->isHidden() ? (m.redWinnerFlag->isHidden() ? "none" : "red")
                                                      : "blue");
             clickButton(m.extraStartButton);

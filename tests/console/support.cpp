@@ -104,8 +104,8 @@ core::View shownView(const TScoreDisplay& d) {
             s.lamps[k] = shown(lamps[k]);
         return s;
     };
-    v.kirmizi = side(d.redName, d.redScore, d.redSenshuMark, d.redVrMark, d.redWinnerFlag, d.redLamps());
-    v.mavi = side(d.blueName, d.blueScore, d.blueSenshuMark, d.blueVrMark, d.blueWinnerFlag, d.blueLamps());
+    v.red = side(d.redName, d.redScore, d.redSenshuMark, d.redVrMark, d.redWinnerFlag, d.redLamps());
+    v.blue = side(d.blueName, d.blueScore, d.blueSenshuMark, d.blueVrMark, d.blueWinnerFlag, d.blueLamps());
     v.clock = d.boutClock->caption();
     const QColor c = d.boutClock->fontColor();
     v.clockColour = c == widgets::clWhite    ? core::Colour::White
@@ -115,8 +115,8 @@ core::View shownView(const TScoreDisplay& d) {
     v.extra = d.extraClock->caption();
     const auto card = [](const widgets::Label* l) { return shown(l) ? l->caption() : QString(); };
     v.title = card(d.cardTitle);
-    v.kirmizi.club = card(d.redClub);
-    v.mavi.club = card(d.blueClub);
+    v.red.club = card(d.redClub);
+    v.blue.club = card(d.blueClub);
     return v;
 }
 

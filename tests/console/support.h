@@ -46,9 +46,9 @@ public:
     void startBout(const QString& minutes = QStringLiteral("03"),
                    const QString& seconds = QStringLiteral("00"));
     // The mat's three timers: the bout's seconds, its tenths, the extra time.
-    const mat::DeadlineTimer& boutTimer() const { return mat->clock().timer(core::TimerId::Mac); }
-    const mat::DeadlineTimer& tenthsTimer() const { return mat->clock().timer(core::TimerId::Salise); }
-    const mat::DeadlineTimer& extraTimer() const { return mat->clock().timer(core::TimerId::Ek); }
+    const mat::DeadlineTimer& boutTimer() const { return mat->clock().timer(core::TimerId::Bout); }
+    const mat::DeadlineTimer& tenthsTimer() const { return mat->clock().timer(core::TimerId::Tenths); }
+    const mat::DeadlineTimer& extraTimer() const { return mat->clock().timer(core::TimerId::Extra); }
     // Ticks of the three timers, delivered as the timers deliver them.
     void tickBout() { boutTimer().onTimer(); }
     void tickTenths() { tenthsTimer().onTimer(); }

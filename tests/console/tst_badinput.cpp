@@ -37,10 +37,10 @@ void scoreSomething(Console& c) {
 }
 
 void verifyScoreKept(Console& c) {
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 3);
-    QCOMPARE(c->mat().bout().Puan_Mavi, 1);
-    QCOMPARE(c->mat().bout().Ceza_Kirmizi, 2);
-    QVERIFY(c->mat().bout().Senshu_Mavi);
+    QCOMPARE(c->mat().bout().redPoints, 3);
+    QCOMPARE(c->mat().bout().bluePoints, 1);
+    QCOMPARE(c->mat().bout().redPenalty, 2);
+    QVERIFY(c->mat().bout().blueSenshu);
     QCOMPARE(c->redScore->caption(), QStringLiteral("3"));
     QCOMPARE(c.board().blueScore->caption(), QStringLiteral("1"));
 }
@@ -150,25 +150,25 @@ void TestBadInput::durationText() {
     if (seconds >= 0) {
         QVERIFY2(c.errors.isEmpty(), qPrintable(c.errors.join(QLatin1Char('\n'))));
         if (bout) {
-            QCOMPARE(c->mat().bout().Sure_Mac, seconds);
-            QCOMPARE(c->mat().bout().Mac_DevamEdiyor, seconds > 0);
+            QCOMPARE(c->mat().bout().boutLeft, seconds);
+            QCOMPARE(c->mat().bout().boutRunning, seconds > 0);
             QCOMPARE(c->redScore->caption(), QStringLiteral("0")); // a start clears the last bout
         } else {
-            QCOMPARE(c->mat().bout().Sure_Ek, seconds);
-            QCOMPARE(c.board().extraClock->caption(), core::TimeText(seconds));
+            QCOMPARE(c->mat().bout().extraLeft, seconds);
+            QCOMPARE(c.board().extraClock->caption(), core::timeText(seconds));
             verifyScoreKept(c);
         }
         return;
     }
     QCOMPARE(c.errors, QStringList{error});
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().boutRunning);
     QVERIFY(!c.boutTimer().enabled() && !c.extraTimer().enabled());
     verifyScoreKept(c);
     // Once the text is put right, the same button works.
     combo->setText(QStringLiteral("01"));
     c.click(bout ? c->startButton : c->extraStartButton);
     QCOMPARE(c.errors.size(), 1);
-    QVERIFY(bout ? c->mat().bout().Mac_DevamEdiyor : c.extraTimer().enabled());
+    QVERIFY(bout ? c->mat().bout().boutRunning : c.extraTimer().enabled());
 }
 
 // The real error box for a text of 10,000 characters is no larger than the screen, shows its
@@ -209,7 +209,7 @@ void TestBadInput::longTextErrorBoxFitsTheScreen() {
     QVERIFY2(boxGeometry.width() <= screen.width() && boxGeometry.height() <= screen.height(),
              qPrintable(QStringLiteral("box %1 x %2").arg(boxGeometry.width()).arg(boxGeometry.height())));
     QVERIFY(boxGeometry.contains(buttonGeometry));
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().boutRunning);
 }
 
 void TestBadInput::nameText_data() {

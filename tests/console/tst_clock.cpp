@@ -39,7 +39,7 @@ namespace {
 QString saat(Console& c) {
     return c.board().boutClock->caption();
 }
-QColor renk(Console& c) {
+QColor clockColourOf(Console& c) {
     return c.board().boutClock->fontColor();
 }
 } // namespace
@@ -59,7 +59,7 @@ void TestClock::fill0() {
     QFETCH(qint64, value);
     QFETCH(int, width);
     QFETCH(QString, text);
-    QCOMPARE(core::Fill0(value, width), text);
+    QCOMPARE(core::zeroPadded(value, width), text);
 }
 
 void TestClock::runDownFromThirtySeconds() {
@@ -69,18 +69,18 @@ void TestClock::runDownFromThirtySeconds() {
     QCOMPARE(c->startButton->caption(), QStringLiteral("D U R D U R"));
     QCOMPARE(c->startButton->fontColor(), clRed);
     QCOMPARE(saat(c), QStringLiteral("00:30"));
-    QCOMPARE(renk(c), clYellow);
+    QCOMPARE(clockColourOf(c), clYellow);
     QCOMPARE(c.sounds, QStringList{QStringLiteral("baslat.wav")});
     c.click(c->redVr); // a VR mark, hidden again by the end of the bout
 
     for (int s = 29; s >= 16; --s) {
         c.tickBout();
-        QCOMPARE(saat(c), core::TimeText(s));
-        QCOMPARE(renk(c), clYellow);
+        QCOMPARE(saat(c), core::timeText(s));
+        QCOMPARE(clockColourOf(c), clYellow);
     }
     c.tickBout();
     QCOMPARE(saat(c), QStringLiteral("00:15"));
-    QCOMPARE(renk(c), clRed);
+    QCOMPARE(clockColourOf(c), clRed);
     QCOMPARE(c.sounds.last(), QStringLiteral("buzzer.wav"));
     for (int s = 14; s >= 2; --s)
         c.tickBout();
@@ -96,16 +96,16 @@ void TestClock::runDownFromThirtySeconds() {
         QCOMPARE(c->boutClock->caption(), saat(c));
     }
     QVERIFY(!c.tenthsTimer().enabled());
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().boutRunning);
 
     c.sounds.clear();
     c.tickBout();
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
-    QCOMPARE(renk(c), clWhite);
+    QCOMPARE(clockColourOf(c), clWhite);
     QCOMPARE(c->boutClock->fontColor(), clWhite);
     QCOMPARE(c->startButton->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(c->startButton->fontColor(), clGreen);
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().boutRunning);
     QVERIFY(!c.boutTimer().enabled() && !c.tenthsTimer().enabled());
     QVERIFY(c.board().redVrMark->isHidden());
     QVERIFY(c->redVrMark->isHidden());
@@ -121,20 +121,20 @@ void TestClock::pauseAndResume() {
     c->editAfterBoutBox->setChecked(true);
     c.click(c->startButton);
     QCOMPARE(saat(c), QStringLiteral("00:20"));
-    QCOMPARE(renk(c), clWhite);
+    QCOMPARE(clockColourOf(c), clWhite);
     QCOMPARE(c->startButton->caption(), QStringLiteral("D E V A M"));
     QCOMPARE(c->startButton->fontColor(), clGreen);
     QCOMPARE(c.sounds.last(), QStringLiteral("durdur.wav"));
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor && !c.boutTimer().enabled());
+    QVERIFY(c->mat().bout().boutRunning && !c.boutTimer().enabled());
     QVERIFY(c->editAfterBoutBox->isChecked()); // pausing leaves the correction box alone
 
     c.click(c->startButton);
-    QCOMPARE(renk(c), clYellow);
+    QCOMPARE(clockColourOf(c), clYellow);
     QCOMPARE(c->startButton->caption(), QStringLiteral("D U R D U R"));
     QCOMPARE(c.sounds.last(), QStringLiteral("baslat.wav"));
     QVERIFY(c.boutTimer().enabled());
     QVERIFY(!c->editAfterBoutBox->isChecked()); // resuming unticks it
-    QCOMPARE(c->mat().bout().Sure_Mac, 20);
+    QCOMPARE(c->mat().bout().boutLeft, 20);
 }
 
 void TestClock::pauseDuringTheTenths() {
@@ -196,10 +196,10 @@ void TestClock::minusWhilePausedEndsTheBout() {
     c.click(c->startButton);
     c.sounds.clear();
     c.click(c->minusSecondButton);
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().boutRunning);
     QCOMPARE(c->startButton->caption(), QStringLiteral("B A Ş L A T"));
     QVERIFY(!c.tenthsTimer().enabled());
-    QCOMPARE(c->mat().bout().SureSalise, 0);
+    QCOMPARE(c->mat().bout().tenthsLeft, 0);
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
     QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
     c.click(c->minusSecondButton); // the bout is over: nothing more
@@ -221,8 +221,8 @@ void TestClock::minusIntoTheLastSecondSkipsTheTenths() {
     QVERIFY(c.boutTimer().enabled());
     QVERIFY2(!c.tenthsTimer().enabled(), "no tenths left to count");
     c.tickBout();
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
-    QCOMPARE(c->mat().bout().SureSalise, 0);
+    QVERIFY(!c->mat().bout().boutRunning);
+    QCOMPARE(c->mat().bout().tenthsLeft, 0);
 }
 
 void TestClock::plusAndMinusOnlyDuringABout() {
@@ -231,7 +231,7 @@ void TestClock::plusAndMinusOnlyDuringABout() {
     c.activate(); // the first reset drew the clock before the scoreboard existed
     c.click(c->plusSecondButton);
     c.click(c->minusSecondButton);
-    QCOMPARE(c->mat().bout().Sure_Mac, 180);
+    QCOMPARE(c->mat().bout().boutLeft, 180);
     QCOMPARE(saat(c), QStringLiteral("03:00"));
     c.startBout(QStringLiteral("01"), QStringLiteral("00"));
     c.click(c->startButton); // paused: the buttons still correct the time
@@ -248,13 +248,13 @@ void TestClock::endBoutNeedsCtrl() {
     c.activate();
     c.startBout();
     c.click(c->endBoutButton);
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().boutRunning);
     QVERIFY(c.boutTimer().enabled());
     c.sounds.clear();
     c.click(c->endBoutButton, true);
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().boutRunning);
     QVERIFY(!c.boutTimer().enabled());
-    QCOMPARE(c->mat().bout().Sure_Mac, 0);
+    QCOMPARE(c->mat().bout().boutLeft, 0);
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
     QCOMPARE(c->startButton->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
@@ -273,7 +273,7 @@ void TestClock::endBoutDuringTheTenths() {
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
     QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzertwice.wav")});
     c.tickTenths(); // a tick already on its way changes nothing
-    QCOMPARE(c->mat().bout().SureSalise, 0);
+    QCOMPARE(c->mat().bout().tenthsLeft, 0);
     QCOMPARE(c.sounds.size(), 1);
 }
 
@@ -282,7 +282,7 @@ void TestClock::zeroDurationEndsOnce() {
     c.activate();
     c.sounds.clear();
     c.startBout(QStringLiteral("00"), QStringLiteral("00"));
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().boutRunning);
     QVERIFY(!c.boutTimer().enabled() && !c.tenthsTimer().enabled());
     QCOMPARE(c->startButton->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(saat(c), QStringLiteral("00:00.0"));
@@ -294,7 +294,7 @@ void TestClock::longDurationShowsTwoDigits() {
     c->boutMinutesBox->setText(QStringLiteral("100"));
     c.activate();
     c.activate();
-    QCOMPARE(c->mat().bout().Sure_Mac, 6000);
+    QCOMPARE(c->mat().bout().boutLeft, 6000);
     QCOMPARE(saat(c), QStringLiteral("10:00"));
 }
 
@@ -306,7 +306,7 @@ void TestClock::presetOfFifteenBuzzesOnEveryReset() {
     c.sounds.clear();
     c.click(c->clearBoardButton);
     QCOMPARE(c.sounds, QStringList{QStringLiteral("buzzer.wav")});
-    QCOMPARE(renk(c), clWhite);
+    QCOMPARE(clockColourOf(c), clWhite);
 }
 
 void TestClock::badDurationsLoseNothing_data() {
@@ -350,12 +350,12 @@ void TestClock::badDurationsLoseNothing() {
     QCOMPARE(c.errors.size(), 3);
     for (const QString& e : c.errors)
         QCOMPARE(e, message);
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().boutRunning);
     QVERIFY(!c.boutTimer().enabled());
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 2);
-    QCOMPARE(c->mat().bout().Puantaj.Kirmizi.Wazaari, 1);
-    QCOMPARE(c->mat().bout().Ceza_Kirmizi, 3);
-    QVERIFY(c->mat().bout().Senshu_Kirmizi);
+    QCOMPARE(c->mat().bout().redPoints, 2);
+    QCOMPARE(c->mat().bout().awards.red.Wazaari, 1);
+    QCOMPARE(c->mat().bout().redPenalty, 3);
+    QVERIFY(c->mat().bout().redSenshu);
     QCOMPARE(c.board().redScore->caption(), QStringLiteral("2"));
     QCOMPARE(c->redNameEdit->text(), QStringLiteral("AKA"));
     QVERIFY(c.sounds.isEmpty());
@@ -374,7 +374,7 @@ void TestClock::extraTimeRunsOut() {
     c.sounds.clear();
     for (int s = 9; s >= 0; --s) {
         c.tickExtra();
-        QCOMPARE(c->extraClock->caption(), core::TimeText(s));
+        QCOMPARE(c->extraClock->caption(), core::timeText(s));
     }
     QVERIFY(!c.extraTimer().enabled());
     QCOMPARE(c.sounds, QStringList{QStringLiteral("durdur.wav")});
@@ -383,7 +383,7 @@ void TestClock::extraTimeRunsOut() {
     c.click(c->extraStartButton);
     QCOMPARE(c->extraStartButton->caption(), QStringLiteral("BAŞLAT"));
     QVERIFY(c->extraClock->isHidden());
-    QCOMPARE(c->mat().bout().Sure_Ek, 10);
+    QCOMPARE(c->mat().bout().extraLeft, 10);
 }
 
 void TestClock::extraTimeOfZero() {
@@ -395,7 +395,7 @@ void TestClock::extraTimeOfZero() {
     c.sounds.clear();
     c.tickExtra();
     QCOMPARE(c->extraClock->caption(), QStringLiteral("00:00"));
-    QCOMPARE(c->mat().bout().Sure_Ek, 0);
+    QCOMPARE(c->mat().bout().extraLeft, 0);
     QVERIFY(!c.extraTimer().enabled());
     QCOMPARE(c.sounds, QStringList{QStringLiteral("durdur.wav")});
 }
@@ -437,7 +437,7 @@ void TestClock::resetLeavesAFinishedExtraTimeButton() {
     c.click(c->clearBoardButton);
     QCOMPARE(c->extraStartButton->caption(), QStringLiteral("DURDUR"));
     QVERIFY(c.board().extraClock->isHidden());
-    QCOMPARE(c->mat().bout().Sure_Ek, 10);
+    QCOMPARE(c->mat().bout().extraLeft, 10);
 }
 
 PLINTHOR_TEST_WIDGETS(TestClock)

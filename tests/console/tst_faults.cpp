@@ -89,7 +89,7 @@ void TestFaults::soundFolderMissing() {
     // The bout ran as with sound: no message, no cue, nothing left running.
     QVERIFY(c.errors.isEmpty());
     QVERIFY(c.sounds.isEmpty());
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().boutRunning);
     QVERIFY(shown(c.board().redWinnerFlag));
     QCOMPARE(c->redScore->caption(), QStringLiteral("3"));
     QVERIFY(!c.boutTimer().enabled() && !c.tenthsTimer().enabled() && !c.extraTimer().enabled());
@@ -120,7 +120,7 @@ void TestFaults::damagedCueAtTheEnd() {
     c.startBout(QStringLiteral("00"), QStringLiteral("03"));
     c.click(c->blueWazaari);
     runOut(c, 3);
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().boutRunning);
     QCOMPARE(c->startButton->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(c.board().boutClock->fontColor(), widgets::clWhite);
     QVERIFY(!c.boutTimer().enabled() && !c.tenthsTimer().enabled());
@@ -134,7 +134,7 @@ void TestFaults::damagedCueAtTheEnd() {
     }
     // The next bout starts as ever.
     c.startBout(QStringLiteral("00"), QStringLiteral("30"));
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().boutRunning);
     QCOMPARE(c->blueScore->caption(), QStringLiteral("0"));
 }
 
@@ -166,7 +166,7 @@ void TestFaults::damagedBuzzerDoesNotCutAReset() {
         QVERIFY(d->redVrMark->isHidden());
         QVERIFY(d->redWinnerFlag->isHidden());
     }
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
+    QCOMPARE(c->mat().bout().redPoints, 0);
     // The activation that the closing box gives back does not reset and report again: no
     // endless round of boxes.
     QEvent givenBack(QEvent::WindowActivate);
@@ -175,7 +175,7 @@ void TestFaults::damagedBuzzerDoesNotCutAReset() {
 
     c.errors.clear();
     c.click(c->startButton); // the start resets too, and then runs
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().boutRunning);
     QVERIFY(c.boutTimer().enabled());
     QCOMPARE(c->startButton->caption(), QStringLiteral("D U R D U R"));
     QVERIFY(c.sounds.contains(QStringLiteral("baslat.wav")));
@@ -208,7 +208,7 @@ void TestFaults::cueThatIsNotAFileDoesNotHang() {
     done = true;
     rescue.join();
     QVERIFY2(!freed, "the console blocked on a named pipe");
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().boutRunning);
     QCOMPARE(c.errors.size(), 1);
     QVERIFY(c.errors.first().contains(QStringLiteral("buzzertwice.wav")));
 }
@@ -246,7 +246,7 @@ void TestFaults::monitorRemovedAndAddedDuringABout() {
     QCOMPARE(c.board().boutClock->caption(), QStringLiteral("00:28"));
     c.tickBout();
     QCOMPARE(c.board().boutClock->caption(), QStringLiteral("00:27"));
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().boutRunning);
     QVERIFY(c.errors.isEmpty());
     platform::setMonitorOverride({});
 }
@@ -274,7 +274,7 @@ void TestFaults::closeKeyDuringABout() {
     QVERIFY(c.board().isVisible());
     QCOMPARE(c.board().boutClock->caption(), QStringLiteral("00:18"));
     runOut(c, 18);
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().boutRunning);
     QCOMPARE(c.sounds.count(QStringLiteral("buzzertwice.wav")), 1);
     QVERIFY(c.errors.isEmpty());
 }
@@ -351,7 +351,7 @@ void TestFaults::errorBoxOpenWhileTheClockTicks() {
             [&] {
                 if (seen.isEmpty() || seen.last() != c.board().boutClock->caption())
                     seen << c.board().boutClock->caption();
-                return !c->mat().bout().Mac_DevamEdiyor;
+                return !c->mat().bout().boutRunning;
             },
             10000);
         box->button(QMessageBox::Ok)->click();

@@ -36,17 +36,17 @@ struct InLanguage {
 };
 
 // The board's "CEZA" is in the language asked for: English rows really try the English word.
-void checkCezaLanguage(const TScoreDisplay& d, const QString& language) {
-    const QString ceza = QCoreApplication::translate("Scoreboard", "CEZA");
-    QCOMPARE(d.redPenaltyCaption->caption(), ceza);
-    QCOMPARE(d.bluePenaltyCaption->caption(), ceza);
-    QCOMPARE(ceza == QLatin1String("CEZA"), language == QLatin1String("tr"));
+void checkPenaltyCaptionLanguage(const TScoreDisplay& d, const QString& language) {
+    const QString penaltyCaption = QCoreApplication::translate("Scoreboard", "CEZA");
+    QCOMPARE(d.redPenaltyCaption->caption(), penaltyCaption);
+    QCOMPARE(d.bluePenaltyCaption->caption(), penaltyCaption);
+    QCOMPARE(penaltyCaption == QLatin1String("CEZA"), language == QLatin1String("tr"));
 }
 
 struct Names {
     const char* tag;
-    const char* kirmizi;
-    const char* mavi;
+    const char* red;
+    const char* blue;
 };
 
 // Short, the projector's troublemaker, and names too long even for a full HD board.
@@ -268,8 +268,8 @@ struct Busy {
     Busy(const Names& names, const core::Card& card = {}) {
         c.activate();
         c.mat->setCard(card);
-        c->redNameEdit->setText(QString::fromUtf8(names.kirmizi));
-        c->blueNameEdit->setText(QString::fromUtf8(names.mavi));
+        c->redNameEdit->setText(QString::fromUtf8(names.red));
+        c->blueNameEdit->setText(QString::fromUtf8(names.blue));
         c.click(c->redNameSend);
         c.click(c->blueNameSend);
         c.startBout();
@@ -285,7 +285,7 @@ struct Busy {
         c.click(c->extraStartButton);
         c.click(c->declareWinnerButton);
         core::View v = shownView(c.board());
-        for (core::SideView* s : {&v.kirmizi, &v.mavi}) {
+        for (core::SideView* s : {&v.red, &v.blue}) {
             s->senshu = s->vr = s->winner = true;
             s->lamps.fill(true);
         }
@@ -385,7 +385,7 @@ void TestFit::board() {
     const InLanguage inLanguage(language);
     Busy busy(kNames[names], card ? kCards[names] : core::Card{});
     TfrmScoreboard& b = busy.c.board();
-    checkCezaLanguage(b, language);
+    checkPenaltyCaptionLanguage(b, language);
     resizeBoard(b, size);
     QCOMPARE(b.size(), size);
     // The high-density run draws the board on its second monitor, at twice the pixels.
@@ -534,22 +534,23 @@ void TestFit::preview() {
     const InLanguage inLanguage(language);
     Busy busy(kNames[names], card ? kCards[names] : core::Card{});
     Console& c = busy.c;
-    checkCezaLanguage(*c, language);
+    checkPenaltyCaptionLanguage(*c, language);
     c->show();
     c->resize(width, c->height());
     QCoreApplication::processEvents();
     // The preview's words: each "CEZA" whole, clear of its lamps and of everything else.
     const QList<Element> elements = elementsOf(*c);
-    for (const Element& ceza : elements) {
-        if (!ceza.name.endsWith(QLatin1String(" CEZA"))) continue;
+    for (const Element& penaltyCaption : elements) {
+        if (!penaltyCaption.name.endsWith(QLatin1String(" CEZA"))) continue;
         for (const Element& other : elements)
-            QVERIFY2(&other == &ceza || !ceza.box.intersects(other.box),
-                     qPrintable(ceza.name + QLatin1Char(' ') + describe(ceza.box) + QLatin1String(" over ") +
-                                other.name + QLatin1Char(' ') + describe(other.box)));
+            QVERIFY2(&other == &penaltyCaption || !penaltyCaption.box.intersects(other.box),
+                     qPrintable(penaltyCaption.name + QLatin1Char(' ') + describe(penaltyCaption.box) +
+                                QLatin1String(" over ") + other.name + QLatin1Char(' ') +
+                                describe(other.box)));
     }
     checkCaptionsWhole(*c, {c->redPenaltyCaption, c->bluePenaltyCaption});
-    QCOMPARE(c->redName->caption(), QString::fromUtf8(kNames[names].kirmizi));
-    QCOMPARE(c->blueName->caption(), QString::fromUtf8(kNames[names].mavi));
+    QCOMPARE(c->redName->caption(), QString::fromUtf8(kNames[names].red));
+    QCOMPARE(c->blueName->caption(), QString::fromUtf8(kNames[names].blue));
     checkName(c->redName, {c->redSenshuMark, c->redScore, c->redWinnerFlag}, 35);
     checkName(c->blueName, {c->blueSenshuMark, c->blueScore, c->blueWinnerFlag}, 35);
     QCOMPARE(shown(c->cardTitle), card);
@@ -741,7 +742,7 @@ void TestFit::cardTakesOnlyItsOwnPixels() {
 
     c.mat->setCard(kCards[card]);
     QCOMPARE(shownView(b).title, core::cardTitle(kCards[card]));
-    QCOMPARE(shownView(*c).kirmizi.club, kCards[card].redClub);
+    QCOMPARE(shownView(*c).red.club, kCards[card].redClub);
     const auto with = pictures();
     // Outside the card's own boxes every pixel is as before; inside them something is drawn.
     // The one exception: glyphs larger than Qt's glyph cache (the clocks, the names at twice the

@@ -112,12 +112,12 @@ void TestHelp::stateLineThroughABout() {
     c.click(c->startButton);
     QCOMPARE(stateLine(c), QStringLiteral("Maç durdu: sürdürmek için D E V A M (Space)"));
     c.click(c->startButton);
-    for (int s = 0; s < 3 && c.bout().Mac_DevamEdiyor; ++s) {
+    for (int s = 0; s < 3 && c.bout().boutRunning; ++s) {
         for (int t = 0; t < 10; ++t)
             c.tickTenths();
         c.tickBout();
     }
-    QVERIFY(!c.bout().Mac_DevamEdiyor);
+    QVERIFY(!c.bout().boutRunning);
     QCOMPARE(stateLine(c), QStringLiteral("Süre bitti: galibi ilan edin (F8, F6 ya da F10)"));
     c.click(c->declareRedButton);
     QVERIFY2(stateLine(c).startsWith(QStringLiteral("Sonuç ilan edildi.")), qPrintable(stateLine(c)));
@@ -157,7 +157,7 @@ void TestHelp::stateLineAfterARestore() {
     }
     Console c;
     c->mat().keepBoutsIn(dir.filePath("data"));
-    QCOMPARE(c.bout().Puan_Kirmizi, 1);
+    QCOMPARE(c.bout().redPoints, 1);
     QCOMPARE(stateLine(c),
              QStringLiteral("Kesilen maç geri yüklendi ve duruyor: sürdürmek için D E V A M (Space)"));
     c.click(c->redYuko); // a correction while paused: still the restored bout
@@ -178,11 +178,11 @@ void TestHelp::endWithoutCtrlSaysSo() {
             QTest::keyClick(c.form.get(), Qt::Key_End);
         else
             c.click(c->endBoutButton);
-        QVERIFY(c.bout().Mac_DevamEdiyor);
+        QVERIFY(c.bout().boutRunning);
         QVERIFY2(stateLine(c).contains(QStringLiteral("Ctrl+End")), qPrintable(stateLine(c)));
     }
     c.click(c->endBoutButton, true);
-    QVERIFY(!c.bout().Mac_DevamEdiyor);
+    QVERIFY(!c.bout().boutRunning);
     QVERIFY2(stateLine(c).contains(QStringLiteral("galibi ilan edin")), qPrintable(stateLine(c)));
 }
 
@@ -197,7 +197,7 @@ void TestHelp::closingDuringABoutAsksOnce() {
     QVERIFY(!c->close());
     QCOMPARE(no.asked, 1);
     QVERIFY(c->isVisible());
-    QVERIFY(c.bout().Mac_DevamEdiyor);
+    QVERIFY(c.bout().boutRunning);
     QVERIFY(c.boutTimer().enabled());
     Answer yes{0, QMessageBox::Yes};
     yes.arm();

@@ -132,7 +132,7 @@ void TestInhibit::aBoutOfNoTimeHoldsNothing() {
     Console c;
     c.activate();
     c.startBout(QStringLiteral("00"), QStringLiteral("00"));
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().boutRunning);
     QCOMPARE(m_inhibits, QStringList());
 }
 
@@ -284,7 +284,7 @@ void TestInhibit::noBusBreaksNothing() {
         c.startBout();
         QVERIFY(platform::screenKeptAwake());
         c.click(c->endBoutButton, true);
-        QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+        QVERIFY(!c->mat().bout().boutRunning);
         QVERIFY(!platform::screenKeptAwake());
         QCOMPARE(c.errors, QStringList());
         QCoreApplication::processEvents();

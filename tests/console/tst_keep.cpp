@@ -109,19 +109,19 @@ void TestKeep::activationKeepsTheUndeclaredResult() {
     // window manager activates the console for only afterwards).
     QVERIFY(activateOther(other));
     endBout(c, end);
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().boutRunning);
     QVERIFY(c->mat().bout().resultPending());
 
     QAbstractButton* button = declare == QLatin1String("25")   ? c->declareWinnerButton
                               : declare == QLatin1String("28") ? c->declareRedButton
                                                                : c->declareBlueButton;
     if (!after) QVERIFY(bringConsoleForward(c));
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 3); // the activation kept it
+    QCOMPARE(c->mat().bout().redPoints, 3); // the activation kept it
     c.sounds.clear();
     c.click(button);
     if (after) QVERIFY(bringConsoleForward(c));
     const bool red = declare != QLatin1String("29");
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 3);
+    QCOMPARE(c->mat().bout().redPoints, 3);
     for (const TScoreDisplay* d : bothDisplays(c)) {
         QCOMPARE(shown(d->redWinnerFlag), red);
         QCOMPARE(shown(d->blueWinnerFlag), !red);
@@ -133,7 +133,7 @@ void TestKeep::activationKeepsTheUndeclaredResult() {
     // Declared: the operator's next return to the console resets as ever.
     QVERIFY(activateOther(other));
     QVERIFY(bringConsoleForward(c));
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
+    QCOMPARE(c->mat().bout().redPoints, 0);
     QVERIFY(!shown(c.board().redWinnerFlag) && !shown(c.board().blueWinnerFlag));
 }
 
@@ -149,18 +149,18 @@ void TestKeep::clearAndStartStillReset() {
     c.click(c->editAfterBoutBox);
     c.click(c->declareWinnerButton);
     c.activate();
-    QCOMPARE(c->mat().bout().Puan_Mavi, 2);
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 2);
+    QCOMPARE(c->mat().bout().bluePoints, 2);
+    QCOMPARE(c->mat().bout().redPoints, 2);
     c.click(c->clearBoardButton); // "Scoreboard Temizle"
-    QCOMPARE(c->mat().bout().Puan_Mavi, 0);
+    QCOMPARE(c->mat().bout().bluePoints, 0);
     QVERIFY(!c->mat().bout().resultPending());
 
     c.startBout(QStringLiteral("00"), QStringLiteral("03"));
     c.click(c->blueWazaari);
     c.click(c->endBoutButton, true);
     c.startBout(QStringLiteral("00"), QStringLiteral("03")); // a new bout resets as ever
-    QCOMPARE(c->mat().bout().Puan_Mavi, 0);
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
+    QCOMPARE(c->mat().bout().bluePoints, 0);
+    QVERIFY(c->mat().bout().boutRunning);
 }
 
 void TestKeep::restartBringsTheBoutBackPaused() {
@@ -200,15 +200,15 @@ void TestKeep::restartBringsTheBoutBackPaused() {
     QCOMPARE(b->boutSecondsBox->text(), QStringLiteral("05"));
     QCOMPARE(b->mat().inputs().boutSeconds, QStringLiteral("05"));
     QVERIFY(!b->statusBar->panelText(kPanelKeeping).isEmpty());
-    QCOMPARE(b->mat().bout().Puan_Kirmizi, 2);
-    QCOMPARE(b->mat().bout().Ceza_Kirmizi, 3);
+    QCOMPARE(b->mat().bout().redPoints, 2);
+    QCOMPARE(b->mat().bout().redPenalty, 3);
     // The operator goes on from there: the tenths run out, and the bout ends.
     b.click(b->startButton);
     QCOMPARE(b->startButton->caption(), QStringLiteral("D U R D U R"));
     for (int i = 0; i < 7; ++i)
         b.tickTenths();
     b.tickBout();
-    QVERIFY(!b->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!b->mat().bout().boutRunning);
     b.click(b->declareWinnerButton);
     QVERIFY(shown(b.board().blueWinnerFlag)); // 3 to 2
     b->mat().flushSaved();
@@ -216,9 +216,9 @@ void TestKeep::restartBringsTheBoutBackPaused() {
     // Declared: nothing left to restore.
     Console c;
     c->mat().keepBoutsIn(dir.path());
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().boutRunning);
     QVERIFY(!c->mat().bout().resultPending());
-    QCOMPARE(c->mat().bout().Puan_Mavi, 0);
+    QCOMPARE(c->mat().bout().bluePoints, 0);
 }
 
 void TestKeep::damagedSaveIsSetAside_data() {
@@ -263,13 +263,13 @@ void TestKeep::damagedSaveIsSetAside() {
         QCOMPARE(kept.readAll(), content);
     }
     // A clean start, and the bout is saved again.
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().boutRunning);
     c.startBout();
     c.click(c->redYuko);
     c->mat().flushSaved();
     Console again;
     again->mat().keepBoutsIn(dir.path());
-    QCOMPARE(again->mat().bout().Puan_Kirmizi, 1);
+    QCOMPARE(again->mat().bout().redPoints, 1);
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("bout.json.damaged-*")}).size(), 1);
 }
 
@@ -286,7 +286,7 @@ void TestKeep::unwritableFolder() {
     c.startBout();
     c.click(c->redIppon);
     QTRY_VERIFY(c->statusBar->panelText(kPanelKeeping).startsWith(QStringLiteral("Maç kaydedilemiyor")));
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 3); // the bout runs on
+    QCOMPARE(c->mat().bout().redPoints, 3); // the bout runs on
     c.tickBout();
     QCOMPARE(c.board().boutClock->caption(), QStringLiteral("02:59"));
 }
@@ -352,7 +352,7 @@ void TestKeep::oneClickOneChange() {
                                 .arg(made.saves)
                                 .arg(made.publishes)));
     }
-    QVERIFY(c.bout().board().kirmizi.winner);
+    QVERIFY(c.bout().board().red.winner);
 }
 
 // At the program's start a bout brought back makes the scoreboard before the console is on the

@@ -241,9 +241,9 @@ void TestKeys::aBoutFromTheKeyboard() {
     c->boutSecondsBox->setText(QStringLiteral("30"));
 
     key(w, Qt::Key_Space);
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().boutRunning);
     QCOMPARE(c->startButton->caption(), QStringLiteral("D U R D U R"));
-    QCOMPARE(c->mat().bout().Sure_Mac, 210);
+    QCOMPARE(c->mat().bout().boutLeft, 210);
 
     keypad(w, Qt::Key_7);
     keypad(w, Qt::Key_8);
@@ -251,20 +251,20 @@ void TestKeys::aBoutFromTheKeyboard() {
     keypad(w, Qt::Key_1);
     keypad(w, Qt::Key_9, true); // Ctrl takes red's Ippon back
     keypad(w, Qt::Key_3, true); // refused: blue has no Ippon
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 3);
-    QCOMPARE(c->mat().bout().Puan_Mavi, 1);
+    QCOMPARE(c->mat().bout().redPoints, 3);
+    QCOMPARE(c->mat().bout().bluePoints, 1);
     QCOMPARE(c->redIppon->caption(), QStringLiteral("Ippon 3 (0)"));
     QCOMPARE(c.board().redScore->caption(), QStringLiteral("3"));
 
     key(w, Qt::Key_W);
     key(w, Qt::Key_W);
     key(w, Qt::Key_W, Qt::ControlModifier);
-    QCOMPARE(c->mat().bout().Ceza_Kirmizi, 1);
+    QCOMPARE(c->mat().bout().redPenalty, 1);
     key(w, Qt::Key_H); // blue HC
-    QCOMPARE(c->mat().bout().Ceza_Mavi, 4);
+    QCOMPARE(c->mat().bout().bluePenalty, 4);
     QCOMPARE(lampPattern(c.board(), false), QStringLiteral("11110"));
     key(w, Qt::Key_A); // blue senshu
-    QVERIFY(c->mat().bout().Senshu_Mavi && !c->mat().bout().Senshu_Kirmizi);
+    QVERIFY(c->mat().bout().blueSenshu && !c->mat().bout().redSenshu);
     key(w, Qt::Key_I); // red VR
     QVERIFY(shown(c.board().redVrMark));
 
@@ -273,14 +273,14 @@ void TestKeys::aBoutFromTheKeyboard() {
     key(w, Qt::Key_Plus, Qt::ShiftModifier);
     key(w, Qt::Key_Plus, Qt::ShiftModifier);
     key(w, Qt::Key_Minus);
-    QCOMPARE(c->mat().bout().Sure_Mac, 211);
+    QCOMPARE(c->mat().bout().boutLeft, 211);
     key(w, Qt::Key_Space);
     QCOMPARE(c->startButton->caption(), QStringLiteral("D U R D U R"));
 
     key(w, Qt::Key_End); // without Ctrl, as a plain click: nothing
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().boutRunning);
     key(w, Qt::Key_End, Qt::ControlModifier);
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(!c->mat().bout().boutRunning);
     QCOMPARE(c->startButton->caption(), QStringLiteral("B A Ş L A T"));
     QCOMPARE(c.sounds.last(), QStringLiteral("buzzertwice.wav"));
 
@@ -301,7 +301,7 @@ void TestKeys::aBoutFromTheKeyboard() {
     c->redNameEdit->setText(QStringLiteral("ALİ"));
     key(w, Qt::Key_F12);
     QCOMPARE(c->redNameEdit->text(), QStringLiteral("AKA"));
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
+    QCOMPARE(c->mat().bout().redPoints, 0);
     QVERIFY(!shown(c.board().redWinnerFlag));
 
     const bool before = c.board().isVisible();
@@ -318,15 +318,15 @@ void TestKeys::keysKeepTheButtonsRules() {
     for (int k : {Qt::Key_Q, Qt::Key_W, Qt::Key_E, Qt::Key_I})
         key(w, k);
     keypad(w, Qt::Key_7);
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
-    QCOMPARE(c->mat().bout().Ceza_Kirmizi, 0);
-    QVERIFY(!c->mat().bout().Senshu_Kirmizi && !shown(c.board().redVrMark));
+    QCOMPARE(c->mat().bout().redPoints, 0);
+    QCOMPARE(c->mat().bout().redPenalty, 0);
+    QVERIFY(!c->mat().bout().redSenshu && !shown(c.board().redVrMark));
     key(w, Qt::Key_Plus);
-    QCOMPARE(c->mat().bout().Sure_Mac, 180);
+    QCOMPARE(c->mat().bout().boutLeft, 180);
     // Ticked, they correct the result.
     c->editAfterBoutBox->setChecked(true);
     keypad(w, Qt::Key_2);
-    QCOMPARE(c->mat().bout().Puan_Mavi, 2);
+    QCOMPARE(c->mat().bout().bluePoints, 2);
 
     // During a bout the clear and winner keys do nothing.
     key(w, Qt::Key_Space);
@@ -335,7 +335,7 @@ void TestKeys::keysKeepTheButtonsRules() {
     for (int k : {Qt::Key_F12, Qt::Key_F6, Qt::Key_F8, Qt::Key_F10})
         key(w, k, Qt::ControlModifier);
     QCOMPARE(c->blueNameEdit->text(), QStringLiteral("VELİ"));
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 3);
+    QCOMPARE(c->mat().bout().redPoints, 3);
     QVERIFY(!shown(c.board().redWinnerFlag) && !shown(c.board().blueWinnerFlag));
     // The extra time does not start while the clock runs.
     key(w, Qt::Key_F4);
@@ -433,7 +433,7 @@ void TestKeys::keysTypeInTheBoxes() {
     QCOMPARE(QApplication::focusWidget(), target);
     QCOMPARE(log.clicks, QStringList());
     QCOMPARE(line->text(), typed);
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().boutRunning);
 
     // Esc leaves the box; then the keys act again.
     key(target, Qt::Key_Escape);
@@ -505,7 +505,7 @@ void TestKeys::noBoxHasTheFocusAtStart() {
     QCOMPARE(QApplication::focusWidget(), &*c);
     ClickLog log(c);
     key(&*c, Qt::Key_Space);
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().boutRunning);
     QCOMPARE(c->redNameEdit->text(), QStringLiteral("AKA"));
     // Tab still enters the name boxes, in the tab order.
     QVERIFY(showActive(c));
@@ -522,11 +522,11 @@ void TestKeys::keysWorkWhileTheScoreboardIsActive() {
     keypad(&c.board(), Qt::Key_8);
     key(c.board().boutClock, Qt::Key_Space);
     QCOMPARE(log.clicks, (QStringList{QStringLiteral("redWazaari"), QStringLiteral("startButton")}));
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 2);
+    QCOMPARE(c->mat().bout().redPoints, 2);
     // Another window of the program is not the console's.
     QWidget stranger;
     keypad(&stranger, Qt::Key_8);
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 2);
+    QCOMPARE(c->mat().bout().redPoints, 2);
 }
 
 void TestKeys::tabOnTheScoreboardGoesToTheNames() {

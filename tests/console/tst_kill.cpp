@@ -117,9 +117,9 @@ void TestKill::killedAtRandomMoments() {
             core::View view = parsed->board;
             view.clockColour = core::Colour::White; // paused
             QCOMPARE(shownView(c.board()), view);
-            QVERIFY(c->mat().bout().Mac_DevamEdiyor || c->mat().bout().resultPending());
+            QVERIFY(c->mat().bout().boutRunning || c->mat().bout().resultPending());
         } else {
-            QVERIFY(!c->mat().bout().Mac_DevamEdiyor && !c->mat().bout().resultPending());
+            QVERIFY(!c->mat().bout().boutRunning && !c->mat().bout().resultPending());
         }
     }
     qInfo("%d kills, %d of them with a bout or an undeclared result to bring back, %d between "

@@ -160,7 +160,7 @@ void TestLanguage::namesUnchanged() {
     QCOMPARE(c.board().blueName->caption(), name);
     c->mat().session().refreshPreview();
     QCOMPARE(c->blueName->caption(), name);
-    QCOMPARE(c->mat().bout().board().mavi.name, name);
+    QCOMPARE(c->mat().bout().board().blue.name, name);
 }
 
 void TestLanguage::durationMessage_data() {

@@ -76,7 +76,7 @@ void TestList::keysActOnlyBetweenBouts() {
     Console& c = l.c;
     key(&*c, Qt::Key_F7);
     c.click(c->startButton);
-    QVERIFY(c.bout().Mac_DevamEdiyor);
+    QVERIFY(c.bout().boutRunning);
     // During the bout neither key nor click does anything: no window, no error box, no change.
     for (int k : {Qt::Key_F5, Qt::Key_F7})
         key(&*c, k);
@@ -86,7 +86,7 @@ void TestList::keysActOnlyBetweenBouts() {
     QVERIFY(c.errors.isEmpty());
     QCOMPARE(c.bout().card().number, 7);
     QCOMPARE(c->redNameEdit->text(), QStringLiteral("EDA AK"));
-    QVERIFY(c.bout().Mac_DevamEdiyor);
+    QVERIFY(c.bout().boutRunning);
     // Paused is still in the bout.
     c.click(c->startButton);
     key(&*c, Qt::Key_F7);
@@ -111,7 +111,7 @@ void TestList::refusalsAreShown() {
     key(&*c, Qt::Key_F7);
     QCOMPARE(c.errors.size(), 1);
     QVERIFY2(c.errors[0].contains(QStringLiteral("ilan")), qPrintable(c.errors[0]));
-    QCOMPARE(c.bout().Puan_Kirmizi, 3);
+    QCOMPARE(c.bout().redPoints, 3);
     QCOMPARE(c.bout().card().number, 7);
     c.click(c->declareWinnerButton);
     key(&*c, Qt::Key_F7);
@@ -136,9 +136,9 @@ void TestList::boutKeysWorkInTheListWindow() {
     key(w, Qt::Key_F7);
     QCOMPARE(c.bout().card().number, 7);
     key(w, Qt::Key_Space);
-    QVERIFY(c.bout().Mac_DevamEdiyor);
+    QVERIFY(c.bout().boutRunning);
     QTest::keyClick(w->table, Qt::Key_9, Qt::KeypadModifier);
-    QCOMPARE(c.bout().Puan_Kirmizi, 3);
+    QCOMPARE(c.bout().redPoints, 3);
     // A double click on a row during the bout loads nothing, and says why.
     w->table->selectRow(1);
     emit w->table->cellDoubleClicked(1, 0);
@@ -155,7 +155,7 @@ void TestList::f5AsksForTheFileWhenThereIsNoList() {
     QVERIFY(dialog);
     // The clock keeps its keys while the dialog is open: it is no modal loop.
     key(&*c, Qt::Key_Space);
-    QVERIFY(c.bout().Mac_DevamEdiyor);
+    QVERIFY(c.bout().boutRunning);
 }
 
 // The report of the last load tells what it did, and stays after a save and a restart.

@@ -27,8 +27,8 @@ bool focusBox(Console& c, QLineEdit* e) {
 class TestNames : public QObject {
     Q_OBJECT
 private slots:
-    void buyukHarf_data();
-    void buyukHarf();
+    void upperCaseLetter_data();
+    void upperCaseLetter();
     void typing_data();
     void typing();
     void backspaceStillDeletes();
@@ -39,7 +39,7 @@ private slots:
     void sendButtonsTakeNoFocus();
 };
 
-void TestNames::buyukHarf_data() {
+void TestNames::upperCaseLetter_data() {
     QTest::addColumn<QChar>("typed");
     QTest::addColumn<QChar>("result");
     // The Turkish letters.
@@ -70,10 +70,10 @@ void TestNames::buyukHarf_data() {
     QTest::newRow("after z") << QChar('{') << QChar('{');
 }
 
-void TestNames::buyukHarf() {
+void TestNames::upperCaseLetter() {
     QFETCH(QChar, typed);
     QFETCH(QChar, result);
-    QCOMPARE(core::BuyukHarf(typed), result);
+    QCOMPARE(core::upperCaseLetter(typed), result);
 }
 
 void TestNames::typing_data() {
@@ -154,7 +154,7 @@ void TestNames::nameSentDuringABoutReachesThePreviewAtTheNextTick() {
     QCOMPARE(c->blueName->caption(), QStringLiteral("AO"));
     c.tickBout();
     QCOMPARE(c->blueName->caption(), QStringLiteral("GÖKTUĞ"));
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().boutRunning);
 }
 
 // A long name grows its label to the right from its fixed left edge, on one line, in both windows.

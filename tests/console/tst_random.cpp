@@ -30,9 +30,9 @@ using namespace widgets;
 
 namespace {
 
-const QString kBaslat = QStringLiteral("B A Ş L A T");
-const QString kDurdur = QStringLiteral("D U R D U R");
-const QString kDevam = QStringLiteral("D E V A M");
+const QString kStartCaption = QStringLiteral("B A Ş L A T");
+const QString kPauseCaption = QStringLiteral("D U R D U R");
+const QString kGoOnCaption = QStringLiteral("D E V A M");
 
 // The platform's integer syntax once more, written on its own so that it can judge the program:
 // blanks, a sign, then decimal digits or hexadecimal after "$" or "0x", nothing after.
@@ -136,47 +136,47 @@ const QStringList kNames = {"AKA",
 
 // Everything that the invariants compare before and after a step.
 struct ScoreState {
-    TPuantaj p;
+    AwardCounts p;
     qint32 red = 0, blue = 0, cezaRed = 0, cezaBlue = 0;
     bool senshuRed = false, senshuBlue = false;
     bool operator==(const ScoreState& o) const {
-        auto same = [](const TTaraf& a, const TTaraf& b) {
+        auto same = [](const SideAwards& a, const SideAwards& b) {
             return a.Yuko == b.Yuko && a.Wazaari == b.Wazaari && a.Ippon == b.Ippon;
         };
-        return same(p.Kirmizi, o.p.Kirmizi) && same(p.Mavi, o.p.Mavi) && red == o.red && blue == o.blue &&
+        return same(p.red, o.p.red) && same(p.blue, o.p.blue) && red == o.red && blue == o.blue &&
                cezaRed == o.cezaRed && cezaBlue == o.cezaBlue && senshuRed == o.senshuRed &&
                senshuBlue == o.senshuBlue;
     }
 };
 
 ScoreState scoreOf(const TfrmMain& f) {
-    return {f.mat().bout().Puantaj,      f.mat().bout().Puan_Kirmizi, f.mat().bout().Puan_Mavi,
-            f.mat().bout().Ceza_Kirmizi, f.mat().bout().Ceza_Mavi,    f.mat().bout().Senshu_Kirmizi,
-            f.mat().bout().Senshu_Mavi};
+    return {f.mat().bout().awards,     f.mat().bout().redPoints,   f.mat().bout().bluePoints,
+            f.mat().bout().redPenalty, f.mat().bout().bluePenalty, f.mat().bout().redSenshu,
+            f.mat().bout().blueSenshu};
 }
 
 QString describe(const ScoreState& s) {
     return QStringLiteral("red %1 (Y%2 W%3 I%4, C%5%6) blue %7 (Y%8 W%9 I%10, C%11%12)")
         .arg(s.red)
-        .arg(s.p.Kirmizi.Yuko)
-        .arg(s.p.Kirmizi.Wazaari)
-        .arg(s.p.Kirmizi.Ippon)
+        .arg(s.p.red.Yuko)
+        .arg(s.p.red.Wazaari)
+        .arg(s.p.red.Ippon)
         .arg(s.cezaRed)
         .arg(s.senshuRed ? ", senshu" : "")
         .arg(s.blue)
-        .arg(s.p.Mavi.Yuko)
-        .arg(s.p.Mavi.Wazaari)
-        .arg(s.p.Mavi.Ippon)
+        .arg(s.p.blue.Yuko)
+        .arg(s.p.blue.Wazaari)
+        .arg(s.p.blue.Ippon)
         .arg(s.cezaBlue)
         .arg(s.senshuBlue ? ", senshu" : "");
 }
 
 // The clock text that the bout's state must show.
-QString expectedClock(qint32 sureMac, qint32 salise) {
-    QString text = core::TimeText(sureMac);
-    if (sureMac <= 1 && salise >= 0)
+QString expectedClock(qint32 boutSeconds, qint32 tenths) {
+    QString text = core::timeText(boutSeconds);
+    if (boutSeconds <= 1 && tenths >= 0)
         text =
-            salise == 10 ? text + QStringLiteral(".10") : QStringLiteral("00:00.") + QString::number(salise);
+            tenths == 10 ? text + QStringLiteral(".10") : QStringLiteral("00:00.") + QString::number(tenths);
     return text;
 }
 
@@ -227,7 +227,7 @@ private:
         bool bout;
         qsizetype errors, sounds;
         QStringList boxes;
-        qint32 sureMac, salise, sureEk;
+        qint32 boutSeconds, tenths, extraSeconds;
         bool running;
     };
     void check(const Step& s, const Before& was);
@@ -238,7 +238,7 @@ private:
         return {f().boutMinutesBox->text(), f().boutSecondsBox->text(), f().extraMinutesBox->text(),
                 f().extraSecondsBox->text()};
     }
-    bool gateOpen() { return f().mat().bout().Mac_DevamEdiyor || f().editAfterBoutBox->isChecked(); }
+    bool gateOpen() { return f().mat().bout().boutRunning || f().editAfterBoutBox->isChecked(); }
 
     quint64 m_seed;
     int m_run;
@@ -269,13 +269,13 @@ QString Run::go() {
     c.errors.clear();
     for (int i = 0; i < m_steps && m_failure.isEmpty(); ++i) {
         const Before was{scoreOf(f()),
-                         f().mat().bout().Mac_DevamEdiyor,
+                         f().mat().bout().boutRunning,
                          c.errors.size(),
                          c.sounds.size(),
                          boxTexts(),
-                         f().mat().bout().Sure_Mac,
-                         f().mat().bout().SureSalise,
-                         f().mat().bout().Sure_Ek,
+                         f().mat().bout().boutLeft,
+                         f().mat().bout().tenthsLeft,
+                         f().mat().bout().extraLeft,
                          c.boutTimer().enabled()};
         Console::advance(pick(400)); // time passes between the operator's actions
         const Step s = act();
@@ -387,7 +387,7 @@ Step Run::clickButton() {
         b = sc.b;
         if (gate)
             s.model = [sc, ctrl](ScoreState& st) {
-                TTaraf& t = sc.red ? st.p.Kirmizi : st.p.Mavi;
+                SideAwards& t = sc.red ? st.p.red : st.p.blue;
                 qint32& n = sc.kind == 0 ? t.Yuko : sc.kind == 1 ? t.Wazaari : t.Ippon;
                 qint32& total = sc.red ? st.red : st.blue;
                 if (!ctrl) {
@@ -427,15 +427,15 @@ Step Run::clickButton() {
             };
         }
         if (gate && (b == m.redVr || b == m.blueVr)) s.model = [](ScoreState&) {};
-        if (!m.mat().bout().Mac_DevamEdiyor && (b == m.clearBoardButton || b == m.startButton))
+        if (!m.mat().bout().boutRunning && (b == m.clearBoardButton || b == m.startButton))
             s.maySetScore = true;
         if (b == m.boardButton || b == m.redNameSend || b == m.blueNameSend) s.sendsNames = true;
         s.redName = b == m.boardButton || b == m.redNameSend;
         s.blueName = b == m.boardButton || b == m.blueNameSend;
-        if (b == m.startButton && !m.mat().bout().Mac_DevamEdiyor) s.canStartBout = true;
-        if (m.mat().bout().Mac_DevamEdiyor && b == m.plusSecondButton) s.secondsAdded = 1;
-        if (m.mat().bout().Mac_DevamEdiyor && b == m.minusSecondButton) s.secondsAdded = -1;
-        if (!m.mat().bout().Mac_DevamEdiyor &&
+        if (b == m.startButton && !m.mat().bout().boutRunning) s.canStartBout = true;
+        if (m.mat().bout().boutRunning && b == m.plusSecondButton) s.secondsAdded = 1;
+        if (m.mat().bout().boutRunning && b == m.minusSecondButton) s.secondsAdded = -1;
+        if (!m.mat().bout().boutRunning &&
             (b == m.declareWinnerButton || b == m.declareRedButton || b == m.declareBlueButton))
             s.refreshes = true;
     }
@@ -603,7 +603,7 @@ void Run::check(const Step& s, const Before& was) {
 
     // The score: totals from the counts, nothing negative, the buttons and both displays agree.
     for (const bool red : {true, false}) {
-        const TTaraf& t = red ? now.p.Kirmizi : now.p.Mavi;
+        const SideAwards& t = red ? now.p.red : now.p.blue;
         const qint32 total = red ? now.red : now.blue;
         const QString side = red ? QStringLiteral("red") : QStringLiteral("blue");
         expect(t.Yuko >= 0 && t.Wazaari >= 0 && t.Ippon >= 0 && total >= 0,
@@ -683,48 +683,48 @@ void Run::check(const Step& s, const Before& was) {
     // The clock is in exactly one of its states: rest, running, paused.
     const QString state = m.startButton->caption();
     const QColor clock = b.boutClock->fontColor();
-    const bool bout = m.mat().bout().Mac_DevamEdiyor;
-    if (state == kDurdur) {
+    const bool bout = m.mat().bout().boutRunning;
+    if (state == kPauseCaption) {
         expect(bout && c.boutTimer().enabled() && m.startButton->fontColor() == clRed &&
-                   clock == (m.mat().bout().Sure_Mac > 15 ? clYellow : clRed),
+                   clock == (m.mat().bout().boutLeft > 15 ? clYellow : clRed),
                QStringLiteral("running, but the bout, Timer1 or a colour says otherwise"));
-    } else if (state == kDevam) {
+    } else if (state == kGoOnCaption) {
         expect(bout && !c.boutTimer().enabled() && !c.tenthsTimer().enabled() &&
                    m.startButton->fontColor() == clGreen && clock == clWhite,
                QStringLiteral("paused, but the bout, a timer or a colour says otherwise"));
     } else {
         expect(
-            state == kBaslat && !bout && !c.boutTimer().enabled() && !c.tenthsTimer().enabled() &&
+            state == kStartCaption && !bout && !c.boutTimer().enabled() && !c.tenthsTimer().enabled() &&
                 m.startButton->fontColor() == clGreen && clock == clWhite,
             QStringLiteral("at rest (\"%1\"), but the bout, a timer or a colour says otherwise").arg(state));
     }
-    expect(m.mat().bout().Sure_Mac >= 0 && m.mat().bout().SureSalise >= 0 &&
-               m.mat().bout().SureSalise <= 10 && m.mat().bout().Sure_Ek >= 0,
+    expect(m.mat().bout().boutLeft >= 0 && m.mat().bout().tenthsLeft >= 0 &&
+               m.mat().bout().tenthsLeft <= 10 && m.mat().bout().extraLeft >= 0,
            QStringLiteral("a clock out of range: Sure_Mac %1, SureSalise %2, Sure_Ek %3")
-               .arg(m.mat().bout().Sure_Mac)
-               .arg(m.mat().bout().SureSalise)
-               .arg(m.mat().bout().Sure_Ek));
-    expect(!bout || m.mat().bout().Sure_Mac >= 1, QStringLiteral("a bout in progress with no time left"));
+               .arg(m.mat().bout().boutLeft)
+               .arg(m.mat().bout().tenthsLeft)
+               .arg(m.mat().bout().extraLeft));
+    expect(!bout || m.mat().bout().boutLeft >= 1, QStringLiteral("a bout in progress with no time left"));
     expect(was.running || !c.boutTimer().enabled() || !m.editAfterBoutBox->isChecked(),
            QStringLiteral("the bout clock started with the correction box ticked"));
-    expect(!c.tenthsTimer().enabled() || (c.boutTimer().enabled() && m.mat().bout().SureSalise > 0),
+    expect(!c.tenthsTimer().enabled() || (c.boutTimer().enabled() && m.mat().bout().tenthsLeft > 0),
            QStringLiteral("the tenths run on their own"));
-    expect(b.boutClock->caption() == expectedClock(m.mat().bout().Sure_Mac, m.mat().bout().SureSalise),
+    expect(b.boutClock->caption() == expectedClock(m.mat().bout().boutLeft, m.mat().bout().tenthsLeft),
            QStringLiteral("the clock shows %1 for %2 s and %3 tenths")
                .arg(b.boutClock->caption())
-               .arg(m.mat().bout().Sure_Mac)
-               .arg(m.mat().bout().SureSalise));
+               .arg(m.mat().bout().boutLeft)
+               .arg(m.mat().bout().tenthsLeft));
     expect(!bout || (!shown(b.redWinnerFlag) && !shown(b.blueWinnerFlag)),
            QStringLiteral("a winner during the bout"));
     // Extra time runs only while the bout clock stands, and shows its own seconds in yellow.
     expect(!c.extraTimer().enabled() ||
                (!c.boutTimer().enabled() && m.extraStartButton->caption() == QStringLiteral("DURDUR")),
            QStringLiteral("extra time counts while the bout clock runs, or with its button idle"));
-    expect(!shown(b.extraClock) || (b.extraClock->caption() == core::TimeText(m.mat().bout().Sure_Ek) &&
+    expect(!shown(b.extraClock) || (b.extraClock->caption() == core::timeText(m.mat().bout().extraLeft) &&
                                     m.extraStartButton->caption() == QStringLiteral("DURDUR")),
            QStringLiteral("the extra time shows %1 for %2 s")
                .arg(b.extraClock->caption())
-               .arg(m.mat().bout().Sure_Ek));
+               .arg(m.mat().bout().extraLeft));
     expect(b.extraClock->fontColor() == clYellow, QStringLiteral("the extra time is not yellow"));
 
     m_bouts += !boutBefore && bout;
@@ -736,29 +736,32 @@ void Run::check(const Step& s, const Before& was) {
     // Each tick takes one unit off its clock, and a clock that reaches 0 stops.
     const QStringList cues = c.sounds.mid(soundsBefore);
     if (s.ticked == 1) {
-        expect(m.mat().bout().Sure_Mac == was.sureMac - 1,
-               QStringLiteral("a second tick took %1 to %2").arg(was.sureMac).arg(m.mat().bout().Sure_Mac));
-        expect(m.mat().bout().Sure_Mac != 1 || (m.mat().bout().SureSalise == 10 && c.tenthsTimer().enabled()),
-               QStringLiteral("the last second has no tenths"));
-        expect(m.mat().bout().Sure_Mac != 0 || !bout, QStringLiteral("the bout goes on at 0"));
-    } else if (s.ticked == 2) {
-        expect(m.mat().bout().SureSalise == qMax(0, was.salise - 1) &&
-                   (m.mat().bout().SureSalise > 0 || !c.tenthsTimer().enabled()),
-               QStringLiteral("a tenths tick took %1 to %2").arg(was.salise).arg(m.mat().bout().SureSalise));
-    } else if (s.ticked == 3) {
         expect(
-            m.mat().bout().Sure_Ek == qMax(0, was.sureEk - 1),
-            QStringLiteral("an extra-time tick took %1 to %2").arg(was.sureEk).arg(m.mat().bout().Sure_Ek));
-        expect(m.mat().bout().Sure_Ek > 0 ||
+            m.mat().bout().boutLeft == was.boutSeconds - 1,
+            QStringLiteral("a second tick took %1 to %2").arg(was.boutSeconds).arg(m.mat().bout().boutLeft));
+        expect(m.mat().bout().boutLeft != 1 || (m.mat().bout().tenthsLeft == 10 && c.tenthsTimer().enabled()),
+               QStringLiteral("the last second has no tenths"));
+        expect(m.mat().bout().boutLeft != 0 || !bout, QStringLiteral("the bout goes on at 0"));
+    } else if (s.ticked == 2) {
+        expect(m.mat().bout().tenthsLeft == qMax(0, was.tenths - 1) &&
+                   (m.mat().bout().tenthsLeft > 0 || !c.tenthsTimer().enabled()),
+               QStringLiteral("a tenths tick took %1 to %2").arg(was.tenths).arg(m.mat().bout().tenthsLeft));
+    } else if (s.ticked == 3) {
+        expect(m.mat().bout().extraLeft == qMax(0, was.extraSeconds - 1),
+               QStringLiteral("an extra-time tick took %1 to %2")
+                   .arg(was.extraSeconds)
+                   .arg(m.mat().bout().extraLeft));
+        expect(m.mat().bout().extraLeft > 0 ||
                    (!c.extraTimer().enabled() && cues.contains(QStringLiteral("durdur.wav"))),
                QStringLiteral("the extra time goes on at 0, or ends without its cue"));
     }
     if (s.secondsAdded != 0)
-        expect(m.mat().bout().Sure_Mac ==
-                   (s.secondsAdded > 0
-                        ? qint32(qMin<qint64>(qint64(was.sureMac) + 1, std::numeric_limits<qint32>::max()))
-                        : qMax(0, was.sureMac - 1)),
-               QStringLiteral("\"+\" or \"-\" took %1 to %2").arg(was.sureMac).arg(m.mat().bout().Sure_Mac));
+        expect(
+            m.mat().bout().boutLeft ==
+                (s.secondsAdded > 0
+                     ? qint32(qMin<qint64>(qint64(was.boutSeconds) + 1, std::numeric_limits<qint32>::max()))
+                     : qMax(0, was.boutSeconds - 1)),
+            QStringLiteral("\"+\" or \"-\" took %1 to %2").arg(was.boutSeconds).arg(m.mat().bout().boutLeft));
 
     // One end of a bout, one double buzzer.
     const int buzzers = int(c.sounds.mid(soundsBefore).count(QStringLiteral("buzzertwice.wav")));

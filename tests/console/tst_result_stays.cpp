@@ -118,7 +118,7 @@ void TestResultStays::throughEveryActivation() {
     const QByteArray declared = c->mat().webStateJson();
     const auto shown = [&] {
         for (const TScoreDisplay* d : bothDisplays(c))
-            if (d->blueScore->caption() != QStringLiteral("2") || !shownView(*d).mavi.winner) return false;
+            if (d->blueScore->caption() != QStringLiteral("2") || !shownView(*d).blue.winner) return false;
         return c->mat().webStateJson() == declared;
     };
     QVERIFY(shown());
@@ -163,7 +163,7 @@ void TestResultStays::throughEveryActivation() {
     activateConsole(c);
     activateConsole(c);
     QCOMPARE(shown(), keptAtReturn);
-    QCOMPARE(c.bout().Puan_Mavi, keptAtReturn ? 2 : 0);
+    QCOMPARE(c.bout().bluePoints, keptAtReturn ? 2 : 0);
     if (!keptAtReturn) return;
     // A new start takes the result off, as the next bout from the list does.
     if (origin == Origin::List) {
@@ -172,10 +172,10 @@ void TestResultStays::throughEveryActivation() {
         QCOMPARE(c.board().blueName->caption(), QStringLiteral("SU AY"));
     } else {
         c.click(c->startButton);
-        QVERIFY(c.bout().Mac_DevamEdiyor);
+        QVERIFY(c.bout().boutRunning);
     }
     QCOMPARE(c.board().blueScore->caption(), QStringLiteral("0"));
-    QVERIFY(!shownView(c.board()).mavi.winner);
+    QVERIFY(!shownView(c.board()).blue.winner);
 }
 
 // A settings file of an older program has no such key: the setting is off, the rest is read.

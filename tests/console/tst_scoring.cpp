@@ -93,8 +93,8 @@ void TestScoring::sequences() {
     c.activate();
     c.startBout();
     play(c, script);
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, red);
-    QCOMPARE(c->mat().bout().Puan_Mavi, blue);
+    QCOMPARE(c->mat().bout().redPoints, red);
+    QCOMPARE(c->mat().bout().bluePoints, blue);
     const auto captions = [](const QString& counts) {
         const QStringList n = counts.split(QLatin1Char(' '));
         return QStringLiteral("Yuko 1 (%1)|Waza ari 2 (%2)|Ippon 3 (%3)").arg(n[0], n[1], n[2]);
@@ -105,9 +105,9 @@ void TestScoring::sequences() {
              captions(blueCounts));
 
     // Totals always follow the counts.
-    const auto sum = [](const TTaraf& t) { return t.Yuko + 2 * t.Wazaari + 3 * t.Ippon; };
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, sum(c->mat().bout().Puantaj.Kirmizi));
-    QCOMPARE(c->mat().bout().Puan_Mavi, sum(c->mat().bout().Puantaj.Mavi));
+    const auto sum = [](const SideAwards& t) { return t.Yuko + 2 * t.Wazaari + 3 * t.Ippon; };
+    QCOMPARE(c->mat().bout().redPoints, sum(c->mat().bout().awards.red));
+    QCOMPARE(c->mat().bout().bluePoints, sum(c->mat().bout().awards.blue));
     // What the audience and the operator see.
     for (const TScoreDisplay* d : bothDisplays(c)) {
         QCOMPARE(d->redScore->caption(), QString::number(red));
@@ -115,8 +115,8 @@ void TestScoring::sequences() {
         QCOMPARE(shown(d->redSenshuMark), senshu == QLatin1String("r"));
         QCOMPARE(shown(d->blueSenshuMark), senshu == QLatin1String("b"));
     }
-    QCOMPARE(c->mat().bout().Senshu_Kirmizi, senshu == QLatin1String("r"));
-    QCOMPARE(c->mat().bout().Senshu_Mavi, senshu == QLatin1String("b"));
+    QCOMPARE(c->mat().bout().redSenshu, senshu == QLatin1String("r"));
+    QCOMPARE(c->mat().bout().blueSenshu, senshu == QLatin1String("b"));
 }
 
 void TestScoring::editGate_data() {
@@ -140,14 +140,14 @@ void TestScoring::editGate() {
                                           c->blueYuko, c->blueWazaari, c->blueIppon};
     for (QAbstractButton* b : buttons)
         c.click(b);
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, acts ? 6 : 0);
-    QCOMPARE(c->mat().bout().Puan_Mavi, acts ? 6 : 0);
+    QCOMPARE(c->mat().bout().redPoints, acts ? 6 : 0);
+    QCOMPARE(c->mat().bout().bluePoints, acts ? 6 : 0);
     QCOMPARE(c->blueIppon->caption(), acts ? QStringLiteral("Ippon 3 (1)") : QStringLiteral("Ippon 3 (0)"));
     QCOMPARE(c.board().blueScore->caption(), acts ? QStringLiteral("6") : QStringLiteral("0"));
     // With Ctrl the same clicks take the points back.
     for (QAbstractButton* b : buttons)
         c.click(b, true);
-    QCOMPARE(c->mat().bout().Puan_Kirmizi + c->mat().bout().Puan_Mavi, 0);
+    QCOMPARE(c->mat().bout().redPoints + c->mat().bout().bluePoints, 0);
 }
 
 void TestScoring::ctrlTravelsWithTheClick() {
@@ -155,19 +155,19 @@ void TestScoring::ctrlTravelsWithTheClick() {
     c.activate();
     c->editAfterBoutBox->setChecked(true);
     c.click(c->redYuko, true); // nothing to take back
-    QCOMPARE(c->mat().bout().Puantaj.Kirmizi.Yuko, 0);
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
-    QCOMPARE(core::Bout::PuanHesapla(5, 2, true), 3);
-    QCOMPARE(core::Bout::PuanHesapla(1, 3, true), 0);
+    QCOMPARE(c->mat().bout().awards.red.Yuko, 0);
+    QCOMPARE(c->mat().bout().redPoints, 0);
+    QCOMPARE(core::Bout::pointsAfter(5, 2, true), 3);
+    QCOMPARE(core::Bout::pointsAfter(1, 3, true), 0);
     c.click(c->redYuko);
-    QCOMPARE(core::Bout::PuanHesapla(5, 2, false), 7);
-    QCOMPARE(c->mat().bout().Puantaj.Kirmizi.Yuko, 1);
+    QCOMPARE(core::Bout::pointsAfter(5, 2, false), 7);
+    QCOMPARE(c->mat().bout().awards.red.Yuko, 1);
     QCOMPARE(c->redYuko->caption(), QStringLiteral("Yuko 1 (1)"));
     // The Ctrl of one click is not the next one's.
     c.click(c->redYuko, true);
     c.click(c->redYuko);
-    QCOMPARE(c->mat().bout().Puantaj.Kirmizi.Yuko, 1);
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 1);
+    QCOMPARE(c->mat().bout().awards.red.Yuko, 1);
+    QCOMPARE(c->mat().bout().redPoints, 1);
 }
 
 PLINTHOR_TEST_WIDGETS(TestScoring)

@@ -120,7 +120,7 @@ void TestShell::startShowsAHiddenScoreboard() {
     QVERIFY(c.board().isHidden());
     c->blueNameEdit->setText(QStringLiteral("AO MAVİ"));
     c.startBout();
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().boutRunning);
     QCOMPARE(c.board().isVisible(), twoMonitors()); // one monitor: the preview is the scoreboard
     if (twoMonitors()) QCOMPARE(c.board().geometry(), QRect(1280, 0, 1920, 1080));
     QCOMPARE(c.board().blueName->caption(), QStringLiteral("AO MAVİ"));
@@ -186,12 +186,12 @@ void TestShell::resetClearsTheBout() {
     QCOMPARE(c->redNameEdit->text(), QStringLiteral("AKA"));
     QCOMPARE(c->blueNameEdit->text(), QStringLiteral("AO"));
     QCOMPARE(c.board().redName->caption(), QStringLiteral("AKA"));
-    QCOMPARE(c->mat().bout().Puan_Kirmizi + c->mat().bout().Puan_Mavi + c->mat().bout().Ceza_Kirmizi +
-                 c->mat().bout().Ceza_Mavi,
+    QCOMPARE(c->mat().bout().redPoints + c->mat().bout().bluePoints + c->mat().bout().redPenalty +
+                 c->mat().bout().bluePenalty,
              0);
-    QVERIFY(!c->mat().bout().Senshu_Kirmizi && !c->mat().bout().Senshu_Mavi);
+    QVERIFY(!c->mat().bout().redSenshu && !c->mat().bout().blueSenshu);
     QCOMPARE(c->redIppon->caption(), QStringLiteral("Ippon 3 (0)"));
-    QCOMPARE(c->mat().bout().Sure_Mac, 120);
+    QCOMPARE(c->mat().bout().boutLeft, 120);
     for (const TScoreDisplay* d : bothDisplays(c)) {
         QCOMPARE(d->redScore->caption(), QStringLiteral("0"));
         QCOMPARE(d->boutClock->caption(), QStringLiteral("02:00"));
@@ -213,11 +213,11 @@ void TestShell::clearButtonDuringABoutDoesNothing() {
     c.click(c->redYuko);
     c->redNameEdit->setText(QStringLiteral("ALİ"));
     c.click(c->clearBoardButton);
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 1);
+    QCOMPARE(c->mat().bout().redPoints, 1);
     QCOMPARE(c->redNameEdit->text(), QStringLiteral("ALİ"));
     c.click(c->startButton); // paused
     c.click(c->clearBoardButton);
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 1);
+    QCOMPARE(c->mat().bout().redPoints, 1);
 }
 
 void TestShell::activationDuringABoutChangesNothing() {
@@ -226,8 +226,8 @@ void TestShell::activationDuringABoutChangesNothing() {
     c.startBout();
     c.click(c->blueWazaari);
     c.activate();
-    QCOMPARE(c->mat().bout().Puan_Mavi, 2);
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
+    QCOMPARE(c->mat().bout().bluePoints, 2);
+    QVERIFY(c->mat().bout().boutRunning);
     QVERIFY(c.boutTimer().enabled());
 }
 
@@ -240,16 +240,16 @@ void TestShell::handlerErrorIsShownAndTheProgramGoesOn() {
     c.click(c->startButton);
     QCOMPARE(c.errors, QStringList{QStringLiteral("Maç süresi (saniye): '3O' geçerli bir tam sayı değil")});
     // Nothing was cleared and the clock is at rest.
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 1);
-    QVERIFY(!c->mat().bout().Mac_DevamEdiyor);
+    QCOMPARE(c->mat().bout().redPoints, 1);
+    QVERIFY(!c->mat().bout().boutRunning);
     QVERIFY(!c.boutTimer().enabled());
     QCOMPARE(c->startButton->caption(), QStringLiteral("B A Ş L A T"));
     // The program goes on: the next clicks work.
     c.click(c->redYuko);
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 2);
+    QCOMPARE(c->mat().bout().redPoints, 2);
     c->boutSecondsBox->setText(QStringLiteral("30"));
     c.click(c->startButton);
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().boutRunning);
     QCOMPARE(c.errors.size(), 1);
 }
 
@@ -274,15 +274,15 @@ void TestShell::badDurationOnActivationIsReportedOnce() {
     c.activate(); // given back by the closing error box
     c.activate();
     QCOMPARE(c.errors, QStringList{QStringLiteral("Ek süre (saniye): '' geçerli bir tam sayı değil")});
-    QCOMPARE(c->mat().bout().Puan_Mavi, 3); // nothing cleared
+    QCOMPARE(c->mat().bout().bluePoints, 3); // nothing cleared
     c->extraSecondsBox->setText(QStringLiteral("-5"));
     c.activate();
     QCOMPARE(c.errors.size(), 2); // a new text is a new error
     QVERIFY(c.errors.last().contains(QStringLiteral("'-5'")));
     c->extraSecondsBox->setText(QStringLiteral("15"));
     c.activate();
-    QCOMPARE(c->mat().bout().Puan_Mavi, 0);
-    QCOMPARE(c->mat().bout().Sure_Ek, 15);
+    QCOMPARE(c->mat().bout().bluePoints, 0);
+    QCOMPARE(c->mat().bout().extraLeft, 15);
     QCOMPARE(c.errors.size(), 2);
 }
 
@@ -297,16 +297,16 @@ void TestShell::errorBoxClosingDoesNotResetTheResult() {
     QCOMPARE(c.errors.size(), 1);
     QEvent given(QEvent::WindowActivate); // handed back as the box closes
     QApplication::sendEvent(c.form.get(), &given);
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 3);
+    QCOMPARE(c->mat().bout().redPoints, 3);
     QCOMPARE(c.board().redScore->caption(), QStringLiteral("3"));
     c->extraSecondsBox->setText(QStringLiteral("10"));
     QEvent operatorBack(QEvent::WindowActivate); // the operator's own return: nobody declared yet
     QApplication::sendEvent(c.form.get(), &operatorBack);
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 3);
+    QCOMPARE(c->mat().bout().redPoints, 3);
     c.click(c->declareWinnerButton);
     QEvent afterDeclaring(QEvent::WindowActivate); // once declared, the next return resets as before
     QApplication::sendEvent(c.form.get(), &afterDeclaring);
-    QCOMPARE(c->mat().bout().Puan_Kirmizi, 0);
+    QCOMPARE(c->mat().bout().redPoints, 0);
 }
 
 // A box over the scoreboard gives the activation back to the scoreboard: the console's next

@@ -59,7 +59,7 @@ void TestSound::brokenCueIsAnError() {
     QCOMPARE(c.errors.size(), 1);
     QVERIFY(c.errors.first().contains(QStringLiteral("baslat.wav")));
     // The cue was the start's last step: the bout runs.
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().boutRunning);
     QVERIFY(c.boutTimer().enabled());
     QVERIFY(c.sounds.isEmpty());
 }
@@ -88,7 +88,7 @@ void TestSound::noAudioDeviceIsToldOnce() {
     QVERIFY(c.sounds.isEmpty());
     QCOMPARE(c->statusBar->panelText(4), QStringLiteral("Ses yok"));
     QVERIFY(c.errors.isEmpty());
-    QVERIFY(c->mat().bout().Mac_DevamEdiyor);
+    QVERIFY(c->mat().bout().boutRunning);
 }
 
 void TestSound::realOutputStartsWithoutAudio() {

@@ -162,7 +162,7 @@ void TestUnsaved::refusedFileShownUntilWritten() {
     if (file == QLatin1String("list.json"))
         QVERIFY(m.loadList(dir.filePath(QStringLiteral("draw.csv"))).error.isEmpty());
     c.startBout(QStringLiteral("00"), QStringLiteral("05"));
-    m.point(core::Side::Kirmizi, core::Award::Ippon, false);
+    m.point(core::Side::Red, core::Award::Ippon, false);
     m.endBout(true);
     m.declareWinner();
     const mat::Kept kept = file == QLatin1String("results.csv") ? mat::Kept::Results

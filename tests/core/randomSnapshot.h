@@ -111,7 +111,7 @@ inline core::SideView side(QRandomGenerator& g) {
     return v;
 }
 
-inline core::TTaraf counts(QRandomGenerator& g) {
+inline core::SideAwards counts(QRandomGenerator& g) {
     return {count(g), count(g), count(g)};
 }
 
@@ -132,26 +132,26 @@ inline core::NextUp nextUp(QRandomGenerator& g) {
 inline core::Snapshot snapshot(QRandomGenerator& g) {
     const auto phase = [&] { return core::Phase(g.bounded(3)); };
     core::Snapshot s;
-    s.Puantaj = {counts(g), counts(g)};
-    s.Puan_Kirmizi = count(g);
-    s.Puan_Mavi = count(g);
-    s.Ceza_Kirmizi = qint32(g.bounded(core::kCezaLevels + 1));
-    s.Ceza_Mavi = qint32(g.bounded(core::kCezaLevels + 1));
-    s.Senshu_Kirmizi = g.bounded(2);
-    s.Senshu_Mavi = g.bounded(2);
-    s.Sure_Mac = count(g);
-    s.Sure_Ek = count(g);
-    s.SureSalise = qint32(g.bounded(core::kSaliseBaslangic + 1));
-    s.board.kirmizi = side(g);
-    s.board.mavi = side(g);
-    s.board.clock = g.bounded(2) ? core::TimeText(count(g)) : text(g, 4);
+    s.awards = {counts(g), counts(g)};
+    s.redPoints = count(g);
+    s.bluePoints = count(g);
+    s.redPenalty = qint32(g.bounded(core::kPenaltyLevels + 1));
+    s.bluePenalty = qint32(g.bounded(core::kPenaltyLevels + 1));
+    s.redSenshu = g.bounded(2);
+    s.blueSenshu = g.bounded(2);
+    s.boutLeft = count(g);
+    s.extraLeft = count(g);
+    s.tenthsLeft = qint32(g.bounded(core::kTenthsInLastSecond + 1));
+    s.board.red = side(g);
+    s.board.blue = side(g);
+    s.board.clock = g.bounded(2) ? core::timeText(count(g)) : text(g, 4);
     s.board.clockColour = core::Colour(g.bounded(3));
     s.board.extraShown = g.bounded(2);
-    s.board.extra = g.bounded(2) ? core::TimeText(count(g)) : text(g, 4);
-    s.mac = phase();
-    s.salise = phase();
-    s.ek = phase();
-    s.skorDuzenle = g.bounded(2);
+    s.board.extra = g.bounded(2) ? core::timeText(count(g)) : text(g, 4);
+    s.boutClock = phase();
+    s.tenthsClock = phase();
+    s.extraClock = phase();
+    s.editAfterBout = g.bounded(2);
     s.displayCreated = g.bounded(2);
     s.resultPending = g.bounded(2);
     s.endedBy = core::EndedBy(g.bounded(4));
@@ -190,9 +190,9 @@ inline QJsonObject expectedWebState(const core::Snapshot& s, const core::NextUp*
     const bool card = !s.card.isEmpty();
     const auto side = [&](core::Side which) {
         const core::SideView& v = s.board.of(which);
-        const core::TTaraf& t = s.Puantaj.of(which);
+        const core::SideAwards& t = s.awards.of(which);
         int penalty = 0; // the highest lamp lit
-        for (int k = 0; k < core::kCezaLevels; ++k)
+        for (int k = 0; k < core::kPenaltyLevels; ++k)
             if (v.lamps[size_t(k)]) penalty = k + 1;
         bool isNumber = false;
         const int score = v.score.toInt(&isNumber);
@@ -204,11 +204,11 @@ inline QJsonObject expectedWebState(const core::Snapshot& s, const core::NextUp*
         if (card) o.insert("club", s.card.club(which));
         return o;
     };
-    QJsonObject o{{"red", side(core::Side::Kirmizi)},
-                  {"blue", side(core::Side::Mavi)},
+    QJsonObject o{{"red", side(core::Side::Red)},
+                  {"blue", side(core::Side::Blue)},
                   {"clock", QJsonObject{{"text", s.board.clock},
                                         {"colour", core::colourName(s.board.clockColour)},
-                                        {"running", s.mac == core::Phase::Running}}},
+                                        {"running", s.boutClock == core::Phase::Running}}},
                   {"extra", QJsonObject{{"text", s.board.extra}, {"shown", s.board.extraShown}}}};
     if (card) o.insert("bout", QJsonObject{{"number", s.card.number}, {"category", s.card.category}});
     if (next) {

@@ -20,20 +20,20 @@ struct Rig {
         b.onChange = [this] { ++changes; };
     }
     void reset(qint32 mac = 180, qint32 ek = 10) {
-        b.ResetAllThings(QStringLiteral("AKA"), QStringLiteral("AO"), mac, ek);
+        b.resetAll(QStringLiteral("AKA"), QStringLiteral("AO"), mac, ek);
     }
     // The start button from rest: the console resets first, then starts.
     void start(qint32 mac = 180) {
         reset(mac);
-        b.Baslat(mac);
+        b.start(mac);
     }
     void ticks(int n) {
         for (int i = 0; i < n; ++i)
-            b.Timer1Timer();
+            b.boutTick();
     }
     void tenths(int n) {
         for (int i = 0; i < n; ++i)
-            b.Timer2Timer();
+            b.tenthsTick();
     }
     void clear() {
         cues.clear();
@@ -44,13 +44,13 @@ struct Rig {
         for (const QString& step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const bool ctrl = step.startsWith(QLatin1Char('~'));
             const QString s = ctrl ? step.mid(1) : step;
-            const core::Side side = s.at(0) == QLatin1Char('r') ? core::Side::Kirmizi : core::Side::Mavi;
+            const core::Side side = s.at(0) == QLatin1Char('r') ? core::Side::Red : core::Side::Blue;
             const int v = s.mid(1).toInt();
-            b.Puan(side,
-                   v == 1   ? core::Award::Yuko
-                   : v == 2 ? core::Award::Wazaari
-                            : core::Award::Ippon,
-                   ctrl);
+            b.point(side,
+                    v == 1   ? core::Award::Yuko
+                    : v == 2 ? core::Award::Wazaari
+                             : core::Award::Ippon,
+                    ctrl);
         }
     }
 };

@@ -103,8 +103,8 @@ void TestCoreCard::title() {
     QCOMPARE(shownEn, QString(title).replace(QStringLiteral("MAÇ "), QStringLiteral("BOUT ")));
     QCOMPARE(keptEn, title);
     QCOMPARE(c.isEmpty(), empty);
-    QCOMPARE(c.club(Side::Kirmizi), redClub);
-    QCOMPARE(c.club(Side::Mavi), QString());
+    QCOMPARE(c.club(Side::Red), redClub);
+    QCOMPARE(c.club(Side::Blue), QString());
 }
 
 // Only the bout's own word at the end changes: a category that reads like one stays as the list
@@ -141,25 +141,25 @@ void TestCoreCard::shownFromKept() {
 void TestCoreCard::bothViewsAtOnce() {
     Rig r;
     r.reset();
-    r.b.IsimGonder(Side::Kirmizi, QStringLiteral("ALİ")); // reaches the preview only later
+    r.b.sendName(Side::Red, QStringLiteral("ALİ")); // reaches the preview only later
     const int before = r.changes;
     r.b.setCard(kFull);
     QCOMPARE(r.changes, before + 1);
     QCOMPARE(r.b.card(), kFull);
     for (const core::View* v : {&r.b.board(), &r.b.preview()}) {
         QCOMPARE(v->title, QStringLiteral("ERKEK BÜYÜKLER -60 KG · MAÇ 12"));
-        QCOMPARE(v->kirmizi.club, kFull.redClub);
-        QCOMPARE(v->mavi.club, kFull.blueClub);
+        QCOMPARE(v->red.club, kFull.redClub);
+        QCOMPARE(v->blue.club, kFull.blueClub);
     }
-    QCOMPARE(r.b.board().kirmizi.name, QStringLiteral("ALİ"));
-    QCOMPARE(r.b.preview().kirmizi.name, QStringLiteral("AKA"));
+    QCOMPARE(r.b.board().red.name, QStringLiteral("ALİ"));
+    QCOMPARE(r.b.preview().red.name, QStringLiteral("AKA"));
     // An empty card takes it all away again.
     r.b.setCard({});
     QVERIFY(r.b.card().isEmpty());
     for (const core::View* v : {&r.b.board(), &r.b.preview()}) {
         QCOMPARE(v->title, QString());
-        QCOMPARE(v->kirmizi.club, QString());
-        QCOMPARE(v->mavi.club, QString());
+        QCOMPARE(v->red.club, QString());
+        QCOMPARE(v->blue.club, QString());
     }
 }
 
@@ -171,16 +171,16 @@ void TestCoreCard::keptThroughResetsAndBouts() {
     const core::View shownBefore = r.b.board();
     r.start(5);
     r.score(QStringLiteral("r3 b1"));
-    r.b.Senshu(Side::Kirmizi);
+    r.b.senshu(Side::Red);
     r.ticks(6); // the clock runs out
     QVERIFY(r.b.resultPending());
-    r.b.GalibiIlanEt();
+    r.b.declareWinner();
     r.reset();
     QCOMPARE(r.b.card(), kFull);
     QCOMPARE(r.b.board().title, shownBefore.title);
     QCOMPARE(r.b.preview().title, shownBefore.title);
-    QCOMPARE(r.b.board().mavi.club, kFull.blueClub);
-    QCOMPARE(r.b.preview().kirmizi.club, kFull.redClub);
+    QCOMPARE(r.b.board().blue.club, kFull.blueClub);
+    QCOMPARE(r.b.preview().red.club, kFull.redClub);
 }
 
 void TestCoreCard::savedAndRestored_data() {
@@ -219,8 +219,8 @@ void TestCoreCard::savedAndRestored() {
     QCOMPARE(again.b.card(), card);
     for (const core::View* v : {&again.b.board(), &again.b.preview()}) {
         QCOMPARE(v->title, core::cardTitle(card));
-        QCOMPARE(v->kirmizi.club, card.redClub);
-        QCOMPARE(v->mavi.club, card.blueClub);
+        QCOMPARE(v->red.club, card.redClub);
+        QCOMPARE(v->blue.club, card.blueClub);
     }
     const auto saved = [](const QByteArray& b) { return QJsonDocument::fromJson(b).object(); };
     QCOMPARE(saved(again.b.snapshot().toJsonBytes()).value(QStringLiteral("card")),
@@ -238,8 +238,8 @@ void TestCoreCard::oldSaveRestoresWithoutCard() {
     QVERIFY2(s, qPrintable(why));
     QVERIFY(s->card.isEmpty());
     QCOMPARE(s->board.title, QString());
-    QCOMPARE(s->board.kirmizi.club, QString());
-    QCOMPARE(s->Puan_Kirmizi, 2);
+    QCOMPARE(s->board.red.club, QString());
+    QCOMPARE(s->redPoints, 2);
     QCOMPARE(s->toJsonBytes(), QByteArray(kOldSave));
     Rig r;
     r.b.restore(*s);
@@ -281,7 +281,7 @@ void TestCoreCard::webState() {
     if (card.isEmpty() && !withNext) QCOMPARE(bytes, QByteArray(kOldWebState));
 
     QCOMPARE(o.contains(QStringLiteral("bout")), !card.isEmpty());
-    for (Side side : {Side::Kirmizi, Side::Mavi}) {
+    for (Side side : {Side::Red, Side::Blue}) {
         const QJsonObject w = o.value(core::sideName(side)).toObject();
         QCOMPARE(w.contains(QStringLiteral("club")), !card.isEmpty());
         QCOMPARE(w.value(QStringLiteral("club")).toString(), card.club(side));

@@ -58,9 +58,9 @@ void TestCoreClock::countdown() {
     r.clear();
     // Tenths come between the seconds, as their timer delivers them.
     for (int i = 0; i < ticks; ++i) {
-        if (i == ticks - 1 && r.b.Sure_Mac == 1) r.tenths(tenths);
+        if (i == ticks - 1 && r.b.boutLeft == 1) r.tenths(tenths);
         r.ticks(1);
-        if (i == ticks - 1 && r.b.Sure_Mac == 1) r.tenths(tenths);
+        if (i == ticks - 1 && r.b.boutLeft == 1) r.tenths(tenths);
     }
     QCOMPARE(r.b.board().clock, text);
     QCOMPARE(int(r.b.board().clockColour), colour);
@@ -73,30 +73,30 @@ void TestCoreClock::pauseKeepsTheTimersAndTheirRest() {
     r.start(2);
     QCOMPARE(r.timers, QStringList{QStringLiteral("Mac start")});
     r.clear();
-    r.b.DurdurDevam();
-    QCOMPARE(r.b.macPhase(), Phase::Paused);
+    r.b.pauseOrGoOn();
+    QCOMPARE(r.b.boutPhase(), Phase::Paused);
     QCOMPARE(r.timers, QStringList{QStringLiteral("Mac pause")});
     QCOMPARE(r.cues, QStringList{QStringLiteral("durdur.wav")});
     QCOMPARE(r.b.board().clockColour, Colour::White);
     r.clear();
-    r.b.DurdurDevam();
+    r.b.pauseOrGoOn();
     QCOMPARE(r.timers, QStringList{QStringLiteral("Mac resume")});
     QCOMPARE(r.cues, QStringList{QStringLiteral("baslat.wav")});
     // In the last second both timers pause and both go on.
     r.ticks(1);
     r.tenths(4);
     r.clear();
-    r.b.DurdurDevam();
+    r.b.pauseOrGoOn();
     QCOMPARE(r.timers, (QStringList{QStringLiteral("Mac pause"), QStringLiteral("Salise pause")}));
     r.clear();
-    r.b.DurdurDevam();
+    r.b.pauseOrGoOn();
     QCOMPARE(r.timers, (QStringList{QStringLiteral("Mac resume"), QStringLiteral("Salise resume")}));
     // Tenths run out while the second has not: a pause then leaves them stopped.
     r.tenths(6);
-    QCOMPARE(r.b.salisePhase(), Phase::Rest);
-    r.b.DurdurDevam();
+    QCOMPARE(r.b.tenthsPhase(), Phase::Rest);
+    r.b.pauseOrGoOn();
     r.clear();
-    r.b.DurdurDevam();
+    r.b.pauseOrGoOn();
     QCOMPARE(r.timers, QStringList{QStringLiteral("Mac resume")});
 }
 
@@ -119,19 +119,19 @@ void TestCoreClock::endings() {
         r.tenths(10);
         r.ticks(1);
     } else if (how == QLatin1String("minus")) {
-        r.b.SaniyeCikar();
-        r.b.SaniyeCikar();
-        r.b.SaniyeCikar(); // after the end: nothing more
+        r.b.minusSecond();
+        r.b.minusSecond();
+        r.b.minusSecond(); // after the end: nothing more
     } else if (how.endsWith(QLatin1String("end"))) {
-        if (how.startsWith(QLatin1String("paused"))) r.b.DurdurDevam();
-        r.b.MaciBitir(false); // without Ctrl nothing happens
-        QVERIFY(r.b.Mac_DevamEdiyor);
-        r.b.MaciBitir(true);
-        r.b.MaciBitir(true);
+        if (how.startsWith(QLatin1String("paused"))) r.b.pauseOrGoOn();
+        r.b.endBout(false); // without Ctrl nothing happens
+        QVERIFY(r.b.boutRunning);
+        r.b.endBout(true);
+        r.b.endBout(true);
     }
-    QVERIFY(!r.b.Mac_DevamEdiyor);
-    QCOMPARE(r.b.macPhase(), Phase::Rest);
-    QCOMPARE(r.b.salisePhase(), Phase::Rest);
+    QVERIFY(!r.b.boutRunning);
+    QCOMPARE(r.b.boutPhase(), Phase::Rest);
+    QCOMPARE(r.b.tenthsPhase(), Phase::Rest);
     QCOMPARE(r.cues.count(QStringLiteral("buzzertwice.wav")), 1);
     QCOMPARE(r.cues.last(), QStringLiteral("buzzertwice.wav"));
     QCOMPARE(r.b.board().clock, QStringLiteral("00:00.0"));
@@ -146,12 +146,12 @@ void TestCoreClock::endings() {
 void TestCoreClock::minusIntoTheLastSecond() {
     Rig r;
     r.start(3);
-    r.b.SaniyeCikar();
+    r.b.minusSecond();
     QCOMPARE(r.b.board().clock, QStringLiteral("00:02"));
-    r.b.SaniyeCikar();
+    r.b.minusSecond();
     QCOMPARE(r.b.board().clock, QStringLiteral("00:00.0"));
-    QCOMPARE(r.b.salisePhase(), Phase::Rest);
-    r.b.SaniyeEkle();
+    QCOMPARE(r.b.tenthsPhase(), Phase::Rest);
+    r.b.plusSecond();
     QCOMPARE(r.b.board().clock, QStringLiteral("00:02"));
 }
 
@@ -172,53 +172,53 @@ void TestCoreClock::resetQuirks() {
 void TestCoreClock::extraTime() {
     Rig r;
     r.reset();
-    r.b.EkSureBaslat(2);
-    QCOMPARE(r.b.ekPhase(), Phase::Running);
+    r.b.startExtra(2);
+    QCOMPARE(r.b.extraPhase(), Phase::Running);
     QVERIFY(r.b.board().extraShown);
     QCOMPARE(r.b.board().extra, QStringLiteral("00:02"));
-    r.b.Timer3Timer();
+    r.b.extraTick();
     QCOMPARE(r.b.board().extra, QStringLiteral("00:01"));
     r.clear();
-    r.b.Timer3Timer();
+    r.b.extraTick();
     QCOMPARE(r.b.board().extra, QStringLiteral("00:00"));
     QCOMPARE(r.cues, QStringList{QStringLiteral("durdur.wav")});
     // Run out, its button still stops it: the count stays shown until then.
-    QCOMPARE(r.b.ekPhase(), Phase::Paused);
+    QCOMPARE(r.b.extraPhase(), Phase::Paused);
     QVERIFY(r.b.board().extraShown);
-    r.b.EkSureDurdur();
-    r.b.EkSureYukle(10);
-    QCOMPARE(r.b.ekPhase(), Phase::Rest);
+    r.b.stopExtra();
+    r.b.loadExtra(10);
+    QCOMPARE(r.b.extraPhase(), Phase::Rest);
     QVERIFY(!r.b.board().extraShown);
     QCOMPARE(r.b.board().extra, QStringLiteral("00:10"));
     // A start of the bout stops a running extra time and hides it, its button as it was.
-    r.b.EkSureBaslat(10);
+    r.b.startExtra(10);
     r.start();
-    QCOMPARE(r.b.ekPhase(), Phase::Paused);
+    QCOMPARE(r.b.extraPhase(), Phase::Paused);
     QVERIFY(!r.b.board().extraShown);
 }
 
 void TestCoreClock::extraButtonWaitsForTheBoutClock() {
     Rig r;
     r.start();
-    QVERIFY(!r.b.EkSureDugmesiCalisir());
-    r.b.EkSureBaslat(10);
-    QCOMPARE(r.b.ekPhase(), Phase::Rest);
-    r.b.DurdurDevam();
-    QVERIFY(r.b.EkSureDugmesiCalisir());
-    r.b.EkSureBaslat(10);
-    QCOMPARE(r.b.ekPhase(), Phase::Running);
+    QVERIFY(!r.b.extraButtonWorks());
+    r.b.startExtra(10);
+    QCOMPARE(r.b.extraPhase(), Phase::Rest);
+    r.b.pauseOrGoOn();
+    QVERIFY(r.b.extraButtonWorks());
+    r.b.startExtra(10);
+    QCOMPARE(r.b.extraPhase(), Phase::Running);
 }
 
 // A name sent to the scoreboard reaches the preview only with the next refresh.
 void TestCoreClock::previewLagsBehindSentNames() {
     Rig r;
-    r.b.IsimGonder(core::Side::Kirmizi, QStringLiteral("ALİ")); // no scoreboard yet: nowhere to go
-    QCOMPARE(r.b.board().kirmizi.name, QStringLiteral("..."));
+    r.b.sendName(core::Side::Red, QStringLiteral("ALİ")); // no scoreboard yet: nowhere to go
+    QCOMPARE(r.b.board().red.name, QStringLiteral("..."));
     r.reset();
-    r.b.IsimGonder(core::Side::Kirmizi, QStringLiteral("ALİ"));
-    QCOMPARE(r.b.board().kirmizi.name, QStringLiteral("ALİ"));
-    QCOMPARE(r.b.preview().kirmizi.name, QStringLiteral("AKA"));
-    r.b.LokalPanelGuncelle();
+    r.b.sendName(core::Side::Red, QStringLiteral("ALİ"));
+    QCOMPARE(r.b.board().red.name, QStringLiteral("ALİ"));
+    QCOMPARE(r.b.preview().red.name, QStringLiteral("AKA"));
+    r.b.refreshPreview();
     QCOMPARE(r.b.preview(), r.b.board());
 }
 
@@ -226,7 +226,7 @@ void TestCoreClock::restoredBoutIsPaused() {
     Rig a;
     a.start(3);
     a.score(QStringLiteral("r2 b1"));
-    a.b.VR(core::Side::Mavi);
+    a.b.vr(core::Side::Blue);
     a.ticks(2);
     a.tenths(4);
     const core::Snapshot saved = a.b.snapshot();
@@ -234,8 +234,8 @@ void TestCoreClock::restoredBoutIsPaused() {
 
     Rig r;
     r.b.restore(saved);
-    QCOMPARE(r.b.macPhase(), Phase::Paused);
-    QVERIFY(r.b.Mac_DevamEdiyor);
+    QCOMPARE(r.b.boutPhase(), Phase::Paused);
+    QVERIFY(r.b.boutRunning);
     QCOMPARE(r.timers, (QStringList{QStringLiteral("Mac start"), QStringLiteral("Mac pause"),
                                     QStringLiteral("Salise start"), QStringLiteral("Salise pause")}));
     core::View expected = saved.board;
@@ -244,12 +244,12 @@ void TestCoreClock::restoredBoutIsPaused() {
     QCOMPARE(r.b.preview(), expected);
     QVERIFY(r.cues.isEmpty());
     // The operator goes on, and the bout runs to its end from where it was.
-    r.b.DurdurDevam();
+    r.b.pauseOrGoOn();
     QCOMPARE(r.cues, QStringList{QStringLiteral("baslat.wav")});
     r.tenths(6);
     r.ticks(1);
-    QVERIFY(!r.b.Mac_DevamEdiyor);
-    QCOMPARE(r.b.Puan_Kirmizi, 2);
+    QVERIFY(!r.b.boutRunning);
+    QCOMPARE(r.b.redPoints, 2);
     QCOMPARE(r.cues.last(), QStringLiteral("buzzertwice.wav"));
 }
 

@@ -39,16 +39,16 @@ void TestCoreLead::lead() {
     r.b.setLeadRule(rule);
     r.start(120);
     r.ticks(30);
-    if (paused) r.b.DurdurDevam();
+    if (paused) r.b.pauseOrGoOn();
     // Step by step: the bout ends at the point that makes the lead, never before.
     const QStringList steps = script.split(QLatin1Char(' '));
     for (qsizetype i = 0; i + 1 < steps.size(); ++i) {
         r.score(steps[i]);
-        QVERIFY2(r.b.Mac_DevamEdiyor, qPrintable(steps[i]));
+        QVERIFY2(r.b.boutRunning, qPrintable(steps[i]));
     }
     r.clear();
     r.score(steps.last());
-    QCOMPARE(!r.b.Mac_DevamEdiyor, ends);
+    QCOMPARE(!r.b.boutRunning, ends);
     QCOMPARE(r.b.resultPending(), ends);
     if (!ends) {
         QVERIFY(r.cues.isEmpty());
@@ -59,7 +59,7 @@ void TestCoreLead::lead() {
     QCOMPARE(r.b.board().clockColour, core::Colour::White);
     QCOMPARE(r.cues, QStringList{QStringLiteral("buzzertwice.wav")});
     QVERIFY(r.timers.contains(QStringLiteral("Mac stop")));
-    QVERIFY(!r.b.board().kirmizi.winner && !r.b.board().mavi.winner);
+    QVERIFY(!r.b.board().red.winner && !r.b.board().blue.winner);
     // The next point does not end it again.
     r.clear();
     r.score(QStringLiteral("r1"));
@@ -79,9 +79,9 @@ void TestCoreLead::endedBoutIsLoggedAsLead() {
     QCOMPARE(core::endedByName(results[0].endedBy), QStringLiteral("lead"));
     QCOMPARE(results[0].timeRunMs, 10'000);
     // Declared as at time-up: by the score.
-    r.b.GalibiIlanEt();
+    r.b.declareWinner();
     QCOMPARE(results.size(), 2);
-    QCOMPARE(results[1].winner, std::optional<core::Side>(core::Side::Kirmizi));
+    QCOMPARE(results[1].winner, std::optional<core::Side>(core::Side::Red));
     QCOMPARE(results[1].decision, core::Decision::Score);
     // The saved bout remembers how it ended.
     const auto back =

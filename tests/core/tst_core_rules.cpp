@@ -50,19 +50,19 @@ void TestCoreRules::points() {
     Rig r;
     r.start();
     r.score(script);
-    const core::TPuantaj& p = r.b.Puantaj;
+    const core::AwardCounts& p = r.b.awards;
     const QString seen = QStringLiteral("%1 %2 %3 %4 %5 %6")
-                             .arg(p.Kirmizi.Yuko)
-                             .arg(p.Kirmizi.Wazaari)
-                             .arg(p.Kirmizi.Ippon)
-                             .arg(p.Mavi.Yuko)
-                             .arg(p.Mavi.Wazaari)
-                             .arg(p.Mavi.Ippon);
+                             .arg(p.red.Yuko)
+                             .arg(p.red.Wazaari)
+                             .arg(p.red.Ippon)
+                             .arg(p.blue.Yuko)
+                             .arg(p.blue.Wazaari)
+                             .arg(p.blue.Ippon);
     QCOMPARE(seen, counts);
-    QCOMPARE(r.b.Puan_Kirmizi, red);
-    QCOMPARE(r.b.Puan_Mavi, blue);
-    QCOMPARE(r.b.board().kirmizi.score, QString::number(red));
-    QCOMPARE(r.b.board().mavi.score, QString::number(blue));
+    QCOMPARE(r.b.redPoints, red);
+    QCOMPARE(r.b.bluePoints, blue);
+    QCOMPARE(r.b.board().red.score, QString::number(red));
+    QCOMPARE(r.b.board().blue.score, QString::number(blue));
     QCOMPARE(r.b.preview(), r.b.board()); // every score change refreshes the preview
 }
 
@@ -83,7 +83,7 @@ void TestCoreRules::totalsStayInRange() {
     QFETCH(int, amount);
     QFETCH(bool, ctrl);
     QFETCH(int, result);
-    QCOMPARE(core::Bout::PuanHesapla(total, amount, ctrl), result);
+    QCOMPARE(core::Bout::pointsAfter(total, amount, ctrl), result);
 }
 
 // Outside a bout nothing is scored unless corrections are allowed; a start forbids them again.
@@ -92,23 +92,23 @@ void TestCoreRules::editGate() {
     r.reset();
     const core::Snapshot before = r.b.snapshot();
     r.score(QStringLiteral("r3 b1"));
-    r.b.CezaAdim(Side::Kirmizi, false);
-    r.b.CezaSec(Side::Mavi, 3);
-    r.b.Senshu(Side::Kirmizi);
-    r.b.VR(Side::Mavi);
+    r.b.penaltyStep(Side::Red, false);
+    r.b.penalty(Side::Blue, 3);
+    r.b.senshu(Side::Red);
+    r.b.vr(Side::Blue);
     QCOMPARE(r.b.snapshot(), before);
 
-    r.b.setSkorDuzenle(true);
+    r.b.setEditAfterBout(true);
     r.score(QStringLiteral("r3"));
-    r.b.CezaSec(Side::Mavi, 3);
-    QCOMPARE(r.b.Puan_Kirmizi, 3);
-    QCOMPARE(r.b.Ceza_Mavi, 3);
+    r.b.penalty(Side::Blue, 3);
+    QCOMPARE(r.b.redPoints, 3);
+    QCOMPARE(r.b.bluePenalty, 3);
 
     r.start();
-    QVERIFY(!r.b.SkorDuzenle);
-    r.b.MaciBitir(true);
+    QVERIFY(!r.b.editAfterBout);
+    r.b.endBout(true);
     r.score(QStringLiteral("b2"));
-    QCOMPARE(r.b.Puan_Mavi, 0);
+    QCOMPARE(r.b.bluePoints, 0);
 }
 
 void TestCoreRules::penalties_data() {
@@ -134,14 +134,14 @@ void TestCoreRules::penalties() {
     r.start();
     for (const QString& s : steps.split(QLatin1Char(' '))) {
         if (s == QLatin1String("+") || s == QLatin1String("-"))
-            r.b.CezaAdim(Side::Mavi, s == QLatin1String("-"));
+            r.b.penaltyStep(Side::Blue, s == QLatin1String("-"));
         else
-            r.b.CezaSec(Side::Mavi, s.toInt());
+            r.b.penalty(Side::Blue, s.toInt());
     }
-    QCOMPARE(r.b.Ceza_Mavi, level);
-    QCOMPARE(lamps(r.b.board().mavi), lit);
-    QCOMPARE(lamps(r.b.board().kirmizi), QStringLiteral("00000"));
-    QCOMPARE(lamps(r.b.preview().mavi), lit);
+    QCOMPARE(r.b.bluePenalty, level);
+    QCOMPARE(lamps(r.b.board().blue), lit);
+    QCOMPARE(lamps(r.b.board().red), QStringLiteral("00000"));
+    QCOMPARE(lamps(r.b.preview().blue), lit);
 }
 
 void TestCoreRules::senshuAndVR_data() {
@@ -170,34 +170,34 @@ void TestCoreRules::senshuAndVR() {
     r.start();
     r.score(QStringLiteral("r1"));
     for (const QString& k : clicks.split(QLatin1Char(' '))) {
-        if (k == QLatin1String("S")) r.b.Senshu(Side::Kirmizi);
-        if (k == QLatin1String("s")) r.b.Senshu(Side::Mavi);
-        if (k == QLatin1String("V")) r.b.VR(Side::Kirmizi);
-        if (k == QLatin1String("v")) r.b.VR(Side::Mavi);
+        if (k == QLatin1String("S")) r.b.senshu(Side::Red);
+        if (k == QLatin1String("s")) r.b.senshu(Side::Blue);
+        if (k == QLatin1String("V")) r.b.vr(Side::Red);
+        if (k == QLatin1String("v")) r.b.vr(Side::Blue);
     }
     const core::View& v = r.b.board();
-    const QString seen = QString::number(v.kirmizi.senshu) + QString::number(v.mavi.senshu) +
-                         QString::number(v.kirmizi.vr) + QString::number(v.mavi.vr);
+    const QString seen = QString::number(v.red.senshu) + QString::number(v.blue.senshu) +
+                         QString::number(v.red.vr) + QString::number(v.blue.vr);
     QCOMPARE(seen, marks);
-    QCOMPARE(r.b.Senshu_Kirmizi, v.kirmizi.senshu);
-    QCOMPARE(r.b.Senshu_Mavi, v.mavi.senshu);
+    QCOMPARE(r.b.redSenshu, v.red.senshu);
+    QCOMPARE(r.b.blueSenshu, v.blue.senshu);
     // The end of the bout takes the VR marks down and leaves the senshu.
-    r.b.MaciBitir(true);
-    QVERIFY(!r.b.board().kirmizi.vr && !r.b.board().mavi.vr);
-    QCOMPARE(r.b.board().kirmizi.senshu, marks.at(0) == QLatin1Char('1'));
+    r.b.endBout(true);
+    QVERIFY(!r.b.board().red.vr && !r.b.board().blue.vr);
+    QCOMPARE(r.b.board().red.senshu, marks.at(0) == QLatin1Char('1'));
 }
 
 // A senshu given at 0:0 stands until the score is shown at 0:0 again.
 void TestCoreRules::senshuGoesWithANilScore() {
     Rig r;
     r.start();
-    r.b.Senshu(Side::Mavi);
-    QVERIFY(r.b.board().mavi.senshu);
+    r.b.senshu(Side::Blue);
+    QVERIFY(r.b.board().blue.senshu);
     r.score(QStringLiteral("r1"));
-    QVERIFY(r.b.Senshu_Mavi);
+    QVERIFY(r.b.blueSenshu);
     r.score(QStringLiteral("~r1"));
-    QVERIFY(!r.b.Senshu_Mavi);
-    QVERIFY(!r.b.board().mavi.senshu);
+    QVERIFY(!r.b.blueSenshu);
+    QVERIFY(!r.b.board().blue.senshu);
 }
 
 void TestCoreRules::winner_data() {
@@ -247,16 +247,16 @@ void TestCoreRules::winner() {
     Rig r;
     r.start();
     r.score(script);
-    if (senshu == QLatin1String("r")) r.b.Senshu(Side::Kirmizi);
-    if (senshu == QLatin1String("b")) r.b.Senshu(Side::Mavi);
-    r.b.MaciBitir(true);
+    if (senshu == QLatin1String("r")) r.b.senshu(Side::Red);
+    if (senshu == QLatin1String("b")) r.b.senshu(Side::Blue);
+    r.b.endBout(true);
     // Penalties play no part.
-    r.b.setSkorDuzenle(true);
-    r.b.CezaSec(winner == QLatin1String("b") ? Side::Mavi : Side::Kirmizi, 5);
+    r.b.setEditAfterBout(true);
+    r.b.penalty(winner == QLatin1String("b") ? Side::Blue : Side::Red, 5);
     r.clear();
-    r.b.GalibiIlanEt();
-    QCOMPARE(r.b.board().kirmizi.winner, winner == QLatin1String("r"));
-    QCOMPARE(r.b.board().mavi.winner, winner == QLatin1String("b"));
+    r.b.declareWinner();
+    QCOMPARE(r.b.board().red.winner, winner == QLatin1String("r"));
+    QCOMPARE(r.b.board().blue.winner, winner == QLatin1String("b"));
     QCOMPARE(r.b.preview(), r.b.board());
     QCOMPARE(r.cues, winner.isEmpty() ? QStringList{} : QStringList{QStringLiteral("kazanan.wav")});
 }
@@ -266,15 +266,15 @@ void TestCoreRules::winnerByHand() {
     Rig r;
     r.start();
     r.score(QStringLiteral("r3"));
-    r.b.MaciBitir(true);
+    r.b.endBout(true);
     r.clear();
-    r.b.GalibiIlanEt();
-    QVERIFY(r.b.board().kirmizi.winner && !r.b.board().mavi.winner);
-    r.b.GalipIlanEt(Side::Mavi); // the referee's word stands against the score
-    QVERIFY(r.b.board().mavi.winner && !r.b.board().kirmizi.winner);
+    r.b.declareWinner();
+    QVERIFY(r.b.board().red.winner && !r.b.board().blue.winner);
+    r.b.declare(Side::Blue); // the referee's word stands against the score
+    QVERIFY(r.b.board().blue.winner && !r.b.board().red.winner);
     QCOMPARE(r.b.preview(), r.b.board());
-    r.b.GalipIlanEt(Side::Kirmizi);
-    QVERIFY(r.b.board().kirmizi.winner && !r.b.board().mavi.winner);
+    r.b.declare(Side::Red);
+    QVERIFY(r.b.board().red.winner && !r.b.board().blue.winner);
     QCOMPARE(r.cues, QStringList(3, QStringLiteral("kazanan.wav")));
 }
 
@@ -283,12 +283,12 @@ void TestCoreRules::winnerButtonsDuringABoutDoNothing() {
     r.start();
     r.score(QStringLiteral("r3"));
     for (bool paused : {false, true}) {
-        if (paused) r.b.DurdurDevam();
+        if (paused) r.b.pauseOrGoOn();
         r.clear();
-        r.b.GalibiIlanEt();
-        r.b.GalipIlanEt(Side::Kirmizi);
-        r.b.GalipIlanEt(Side::Mavi);
-        QVERIFY(!r.b.board().kirmizi.winner && !r.b.board().mavi.winner);
+        r.b.declareWinner();
+        r.b.declare(Side::Red);
+        r.b.declare(Side::Blue);
+        QVERIFY(!r.b.board().red.winner && !r.b.board().blue.winner);
         QVERIFY(r.cues.isEmpty());
     }
 }

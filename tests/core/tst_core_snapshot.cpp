@@ -39,7 +39,7 @@ QJsonObject web(const core::Snapshot& s) {
 
 // One random operator action or timer tick.
 void randomStep(Rig& r, QRandomGenerator& g) {
-    const Side side = g.bounded(2) ? Side::Kirmizi : Side::Mavi;
+    const Side side = g.bounded(2) ? Side::Red : Side::Blue;
     const bool ctrl = g.bounded(4) == 0;
     const auto award = core::Award(g.bounded(3));
     switch (g.bounded(17)) {
@@ -47,46 +47,46 @@ void randomStep(Rig& r, QRandomGenerator& g) {
         r.start(qint32(g.bounded(20)));
         break;
     case 1:
-        r.b.DurdurDevam();
+        r.b.pauseOrGoOn();
         break;
     case 2:
-        r.b.Puan(side, award, ctrl);
+        r.b.point(side, award, ctrl);
         break;
     case 3:
-        r.b.CezaAdim(side, ctrl);
+        r.b.penaltyStep(side, ctrl);
         break;
     case 4:
-        r.b.CezaSec(side, qint32(g.bounded(1, 6)));
+        r.b.penalty(side, qint32(g.bounded(1, 6)));
         break;
     case 5:
-        r.b.Senshu(side);
+        r.b.senshu(side);
         break;
     case 6:
-        r.b.VR(side);
+        r.b.vr(side);
         break;
     case 7:
-        r.b.GalibiIlanEt();
+        r.b.declareWinner();
         break;
     case 8:
-        r.b.GalipIlanEt(side);
+        r.b.declare(side);
         break;
     case 9:
-        r.b.SaniyeCikar();
+        r.b.minusSecond();
         break;
     case 10:
-        r.b.MaciBitir(ctrl);
+        r.b.endBout(ctrl);
         break;
     case 11:
-        r.b.setSkorDuzenle(!r.b.SkorDuzenle);
+        r.b.setEditAfterBout(!r.b.editAfterBout);
         break;
     case 12:
-        if (r.b.ekPhase() == core::Phase::Rest)
-            r.b.EkSureBaslat(qint32(g.bounded(5)));
+        if (r.b.extraPhase() == core::Phase::Rest)
+            r.b.startExtra(qint32(g.bounded(5)));
         else
-            r.b.EkSureDurdur();
+            r.b.stopExtra();
         break;
     case 13:
-        r.b.IsimGonder(side, QStringLiteral("ŞÜKRÜ, \"O\"\n%1").arg(g.bounded(100)));
+        r.b.sendName(side, QStringLiteral("ŞÜKRÜ, \"O\"\n%1").arg(g.bounded(100)));
         break;
     case 14:
         // Texts that survive QJsonDocument: random ones may hold lone surrogates.
@@ -96,9 +96,9 @@ void randomStep(Rig& r, QRandomGenerator& g) {
                      g.bounded(2) ? QStringLiteral("İ") : QString()});
         break;
     default:
-        r.b.Timer1Timer();
-        r.b.Timer2Timer();
-        r.b.Timer3Timer();
+        r.b.boutTick();
+        r.b.tenthsTick();
+        r.b.extraTick();
         break;
     }
 }
@@ -233,10 +233,10 @@ void TestCoreSnapshot::webState() {
     Rig r;
     r.start(17);
     r.score(QStringLiteral("r2 r1 b3"));
-    r.b.CezaSec(Side::Mavi, 5);
-    r.b.CezaSec(Side::Kirmizi, 2);
-    r.b.Senshu(Side::Kirmizi);
-    r.b.VR(Side::Mavi);
+    r.b.penalty(Side::Blue, 5);
+    r.b.penalty(Side::Red, 2);
+    r.b.senshu(Side::Red);
+    r.b.vr(Side::Blue);
     r.ticks(2);
     const QJsonObject w = web(r.b.snapshot());
     const QJsonObject red = w[QStringLiteral("red")].toObject();
@@ -254,7 +254,7 @@ void TestCoreSnapshot::webState() {
     QCOMPARE(clock[QStringLiteral("text")].toString(), QStringLiteral("00:15"));
     QCOMPARE(clock[QStringLiteral("colour")].toString(), QStringLiteral("red"));
     QVERIFY(clock[QStringLiteral("running")].toBool());
-    r.b.DurdurDevam();
+    r.b.pauseOrGoOn();
     const QJsonObject paused = web(r.b.snapshot())[QStringLiteral("clock")].toObject();
     QCOMPARE(paused[QStringLiteral("colour")].toString(), QStringLiteral("white"));
     QVERIFY(!paused[QStringLiteral("running")].toBool());
@@ -264,8 +264,8 @@ void TestCoreSnapshot::webState() {
 void TestCoreSnapshot::names_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("side red") << core::sideName(Side::Kirmizi) << "red";
-    QTest::newRow("side blue") << core::sideName(Side::Mavi) << "blue";
+    QTest::newRow("side red") << core::sideName(Side::Red) << "red";
+    QTest::newRow("side blue") << core::sideName(Side::Blue) << "blue";
     QTest::newRow("decision none") << core::decisionName(core::Decision::None) << "";
     QTest::newRow("decision score") << core::decisionName(core::Decision::Score) << "score";
     QTest::newRow("decision senshu") << core::decisionName(core::Decision::Senshu) << "senshu";
@@ -278,11 +278,11 @@ void TestCoreSnapshot::names_data() {
     // The saved state and the web view key their sides by the same names.
     Rig r;
     r.reset();
-    r.b.IsimGonder(Side::Kirmizi, QStringLiteral("ALI"));
+    r.b.sendName(Side::Red, QStringLiteral("ALI"));
     const core::Snapshot s = r.b.snapshot();
     const QJsonObject board = saved(s)[QStringLiteral("board")].toObject();
     const QJsonObject page = web(s);
-    for (const Side side : {Side::Kirmizi, Side::Mavi}) {
+    for (const Side side : {Side::Red, Side::Blue}) {
         const QString name = core::sideName(side);
         QTest::addRow("saved board, %s", qPrintable(name))
             << board[name].toObject()[QStringLiteral("name")].toString() << s.board.of(side).name;

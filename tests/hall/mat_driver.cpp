@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
         mat.setInput(mat::Input::Red, QStringLiteral("KIRMIZI %1").arg(bouts));
         mat.setInput(mat::Input::Blue, QStringLiteral("MAVİ %1").arg(bouts));
         mat.startPause(false);
-        mat.point(core::Side::Kirmizi, core::Award::Wazaari, false);
+        mat.point(core::Side::Red, core::Award::Wazaari, false);
     };
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -69,7 +69,7 @@ int main(int argc, char* argv[]) {
                 begin();
                 begun = true;
             } else if (line == "score") {
-                mat.point(core::Side::Mavi, core::Award::Yuko, false);
+                mat.point(core::Side::Blue, core::Award::Yuko, false);
             } else if (line == "end") {
                 if (!std::exchange(begun, false)) begin();
                 mat.endBout(true);

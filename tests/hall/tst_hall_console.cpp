@@ -122,8 +122,8 @@ void TestHallConsole::clicksShowWhileTheBrokerHangs() {
     c.click(c->blueWazaari);
     for (const TScoreDisplay* d : bothDisplays(c)) {
         const core::View v = shownView(*d);
-        QCOMPARE(v.kirmizi.score, QStringLiteral("3"));
-        QCOMPARE(v.mavi.score, QStringLiteral("2"));
+        QCOMPARE(v.red.score, QStringLiteral("3"));
+        QCOMPARE(v.blue.score, QStringLiteral("2"));
     }
     QCOMPARE(c->statusBar->panelText(kPanelHall), QStringLiteral("Salon: bağlanıyor…"));
     QCOMPARE(c.mat->outputs().link()->counts().statesSent, 0);

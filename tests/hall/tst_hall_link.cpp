@@ -49,7 +49,7 @@ struct Rig {
         m.setInput(mat::Input::Red, red);
         m.setInput(mat::Input::Blue, QStringLiteral("MAVİ"));
         m.startPause(false);
-        m.point(Side::Kirmizi, Award::Ippon, false);
+        m.point(Side::Red, Award::Ippon, false);
         m.endBout(true);
     }
 };
@@ -244,7 +244,7 @@ void TestHallLink::stateRetainedAsTheWebViewServesIt() {
     r.m.activate();
     r.m.setInput(mat::Input::Red, QStringLiteral("ŞEYMA ÖZ"));
     r.m.startPause(false);
-    r.m.point(Side::Kirmizi, Award::Wazaari, false);
+    r.m.point(Side::Red, Award::Wazaari, false);
     r.seconds(3);          // thirty-odd changes in a row
     r.m.startPause(false); // paused: the state stays
     const QByteArray served = fetch(r.m.outputs().web()->port(), QStringLiteral("/state"));
@@ -428,7 +428,7 @@ void TestHallLink::brokerKilledMidBout() {
 
     broker.kill();
     QTRY_VERIFY(r.m.note(mat::Note::Hall).startsWith(QStringLiteral("Salon: bağlantı yok")));
-    r.m.point(Side::Mavi, Award::Yuko, false);
+    r.m.point(Side::Blue, Award::Yuko, false);
     r.seconds(2);
     r.m.endBout(true);
     QCOMPARE(r.m.hallWaiting(), 1);
@@ -501,9 +501,9 @@ void TestHallLink::hangingBrokerHoldsNothingUp() {
     const qint64 handed = r.m.outputs().link()->counts().statesHanded;
     r.m.activate();
     r.m.startPause(false);
-    r.m.point(Side::Kirmizi, Award::Ippon, false);
+    r.m.point(Side::Red, Award::Ippon, false);
     r.seconds(1);
-    QCOMPARE(r.m.bout().Puan_Kirmizi, 3);
+    QCOMPARE(r.m.bout().redPoints, 3);
     QVERIFY(r.m.webStateJson().contains("\"score\":3"));
     QVERIFY(r.m.outputs().link()->counts().statesHanded > handed);
     QCOMPARE(r.m.outputs().link()->counts().statesSent, 0);
@@ -527,8 +527,8 @@ void TestHallLink::slowBrokerGetsTheNewestStateOnly() {
     r.m.activate();
     r.m.startPause(false);
     for (int i = 0; i < 100; ++i) { // two hundred changes
-        r.m.point(Side::Kirmizi, Award::Yuko, false);
-        r.m.point(Side::Kirmizi, Award::Yuko, true);
+        r.m.point(Side::Red, Award::Yuko, false);
+        r.m.point(Side::Red, Award::Yuko, true);
     }
     QVERIFY(r.m.outputs().link()->counts().statesHanded > 200);
     QTest::qWait(300);

@@ -27,7 +27,7 @@ Draw played() {
                                      "3;-67 KG;EFE;ERİM\n"),
                                "/day/list.csv");
     d.bouts[0].state = BoutState::Done;
-    d.bouts[0].result = mat::BoutResult{core::Side::Kirmizi,
+    d.bouts[0].result = mat::BoutResult{core::Side::Red,
                                         5,
                                         2,
                                         core::Decision::Score,
@@ -252,7 +252,7 @@ void TestDraw::exportKeepsTheOrganisersColumns() {
     QCOMPARE(read.problems.size(), 1);
     Draw d = mat::drawFromList(*read.list, "/day/w.csv", read.problems);
     d.bouts[0].state = BoutState::Done;
-    d.bouts[0].result = mat::BoutResult{core::Side::Mavi,
+    d.bouts[0].result = mat::BoutResult{core::Side::Blue,
                                         1,
                                         3,
                                         core::Decision::Score,
@@ -280,7 +280,7 @@ void TestDraw::exportKeepsTheOrganisersColumns() {
 void TestDraw::exportOutsideWindows1254() {
     Draw d = mat::drawFromList(parse("No;K\xFDrm\xFDz\xFD;Mavi\r\n1;AL\xDD;VEL\xDD\r\n"), "/day/w.csv");
     d.bouts[0].state = BoutState::Done;
-    d.bouts[0].result = mat::BoutResult{core::Side::Mavi,
+    d.bouts[0].result = mat::BoutResult{core::Side::Blue,
                                         0,
                                         2,
                                         core::Decision::Score,

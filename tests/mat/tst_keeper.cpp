@@ -69,7 +69,7 @@ struct Kept {
         session.setInput(mat::Input::BoutMinutes, QStringLiteral("00"));
         session.setInput(mat::Input::BoutSeconds, QStringLiteral("05"));
         session.startPause(false);
-        session.point(Side::Mavi, Award::Wazaari, false);
+        session.point(Side::Blue, Award::Wazaari, false);
         time.pass(5000);
         session.declareWinner();
     }
@@ -102,7 +102,7 @@ void TestKeeper::boutKeptAndBroughtBack() {
         QCOMPARE(a.keeper.savedSeq(), start + 1);
         a.session.activate();
         a.session.startPause(false);
-        a.session.point(Side::Kirmizi, Award::Yuko, false);
+        a.session.point(Side::Red, Award::Yuko, false);
         time.pass(2000);
         QVERIFY(a.keeper.savedSeq() >= start + 5);
         // The same state again is not a change.
@@ -119,8 +119,8 @@ void TestKeeper::boutKeptAndBroughtBack() {
     b.keeper.keepIn(dir.path());
     QVERIFY(b.session.restoredPaused());
     QCOMPARE(b.session.input(mat::Input::Red), QStringLiteral("ALİ"));
-    QCOMPARE(b.session.bout().Puan_Kirmizi, 1);
-    QCOMPARE(b.session.bout().Sure_Mac, 178);
+    QCOMPARE(b.session.bout().redPoints, 1);
+    QCOMPARE(b.session.bout().boutLeft, 178);
     QVERIFY(b.keeper.savedSeq() > seq);
     QVERIFY(note.count() >= 1);
     QVERIFY2(b.keeper.note().contains(QStringLiteral("Kesilen maç geri yüklendi")),

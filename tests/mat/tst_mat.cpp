@@ -91,17 +91,17 @@ void TestMat::wholeBoutKeptLoggedServedAndRestored() {
         a.m.setInput(mat::Input::BoutMinutes, QStringLiteral("00"));
         a.m.setInput(mat::Input::BoutSeconds, QStringLiteral("05"));
         a.m.startPause(true);
-        QVERIFY(a.m.bout().Mac_DevamEdiyor);
+        QVERIFY(a.m.bout().boutRunning);
         QVERIFY(a.m.boardShown());
-        QCOMPARE(a.m.bout().board().kirmizi.name, QStringLiteral("AYŞE YILMAZ"));
+        QCOMPARE(a.m.bout().board().red.name, QStringLiteral("AYŞE YILMAZ"));
         QCOMPARE(a.m.bout().board().clock, QStringLiteral("00:05"));
-        a.m.point(Side::Kirmizi, Award::Wazaari, false);
-        a.m.point(Side::Mavi, Award::Yuko, false);
-        a.m.point(Side::Mavi, Award::Yuko, true); // taken back
-        a.m.penaltyStep(Side::Mavi, false);
+        a.m.point(Side::Red, Award::Wazaari, false);
+        a.m.point(Side::Blue, Award::Yuko, false);
+        a.m.point(Side::Blue, Award::Yuko, true); // taken back
+        a.m.penaltyStep(Side::Blue, false);
         a.seconds(2);
         a.m.startPause(true); // paused
-        QCOMPARE(a.m.bout().macPhase(), core::Phase::Paused);
+        QCOMPARE(a.m.bout().boutPhase(), core::Phase::Paused);
         QCOMPARE(a.cues, (QStringList{"baslat.wav", "durdur.wav"}));
         // The program ends here with the bout paused at 00:03.
     }
@@ -109,25 +109,25 @@ void TestMat::wholeBoutKeptLoggedServedAndRestored() {
     b.m.keepBoutsIn(dir.path());
     QCOMPARE(b.m.note(mat::Note::Keeping),
              QStringLiteral("Kesilen maç geri yüklendi: sürdürmek için D E V A M"));
-    QCOMPARE(b.m.bout().macPhase(), core::Phase::Paused);
-    QCOMPARE(b.m.bout().Sure_Mac, 3);
-    QCOMPARE(b.m.bout().Puan_Kirmizi, 2);
-    QCOMPARE(b.m.bout().Puan_Mavi, 0);
-    QCOMPARE(b.m.bout().Ceza_Mavi, 1);
+    QCOMPARE(b.m.bout().boutPhase(), core::Phase::Paused);
+    QCOMPARE(b.m.bout().boutLeft, 3);
+    QCOMPARE(b.m.bout().redPoints, 2);
+    QCOMPARE(b.m.bout().bluePoints, 0);
+    QCOMPARE(b.m.bout().bluePenalty, 1);
     QCOMPARE(b.m.inputs().red, QStringLiteral("AYŞE YILMAZ"));
     QCOMPARE(b.m.inputs().boutSeconds, QStringLiteral("05"));
-    QCOMPARE(b.m.bout().board().mavi.name, QStringLiteral("ZEYNEP ÇİFTÇİ"));
+    QCOMPARE(b.m.bout().board().blue.name, QStringLiteral("ZEYNEP ÇİFTÇİ"));
     QVERIFY(b.m.serveWeb(QHostAddress::LocalHost, 0));
 
     b.m.startPause(true); // goes on where it stopped
     b.seconds(3);
-    QVERIFY(!b.m.bout().Mac_DevamEdiyor);
+    QVERIFY(!b.m.bout().boutRunning);
     QVERIFY(b.m.bout().resultPending());
     QCOMPARE(b.m.bout().board().clock, QStringLiteral("00:00.0"));
     b.m.activate(); // over a result nobody declared: kept
-    QCOMPARE(b.m.bout().Puan_Kirmizi, 2);
+    QCOMPARE(b.m.bout().redPoints, 2);
     b.m.declareWinner();
-    QVERIFY(b.m.bout().board().kirmizi.winner);
+    QVERIFY(b.m.bout().board().red.winner);
     QCOMPARE(b.cues, (QStringList{"baslat.wav", "buzzertwice.wav", "kazanan.wav"}));
 
     QCOMPARE(resultLines(dir.path()),
@@ -153,7 +153,7 @@ void TestMat::wholeBoutKeptLoggedServedAndRestored() {
     Rig c;
     c.m.keepBoutsIn(dir.path());
     QVERIFY(!c.m.bout().resultPending());
-    QCOMPARE(c.m.bout().Puan_Kirmizi, 0);
+    QCOMPARE(c.m.bout().redPoints, 0);
     QCOMPARE(c.m.note(mat::Note::Keeping), QString());
     QCOMPARE(resultLines(dir.path()).size(), 2);
 }
@@ -181,7 +181,7 @@ void TestMat::oneActionOneChange() {
     const Row rows[] = {
         {"activation", [](mat::Mat& m) { m.activate(); }, {1, 1, 1}},
         {"start: reset, board shown, names, start", [](mat::Mat& m) { m.startPause(true); }, {1, 1, 1}},
-        {"point", [](mat::Mat& m) { m.point(Side::Kirmizi, Award::Ippon, false); }, {1, 1, 1}},
+        {"point", [](mat::Mat& m) { m.point(Side::Red, Award::Ippon, false); }, {1, 1, 1}},
         {"pause", [](mat::Mat& m) { m.startPause(true); }, {1, 1, 1}},
         {"end with Ctrl", [](mat::Mat& m) { m.endBout(true); }, {1, 1, 1}},
         {"declare", [](mat::Mat& m) { m.declareWinner(); }, {1, 1, 1}},
@@ -234,7 +234,7 @@ void TestMat::badDurationChangesNothing() {
     Rig r;
     r.m.keepBoutsIn(dir.path());
     r.m.activate();
-    r.m.point(Side::Kirmizi, Award::Yuko, false); // closed gate: nothing
+    r.m.point(Side::Red, Award::Yuko, false); // closed gate: nothing
     r.m.setInput(mat::Input::BoutSeconds, QStringLiteral("x"));
     const mat::Counts before = r.m.counts();
     const core::Snapshot was = r.m.bout().snapshot();

@@ -70,31 +70,31 @@ void TestMatClock::theMatRunsABoutOnItsOwnClock() {
     m.setInput(mat::Input::BoutMinutes, QStringLiteral("00"));
     m.setInput(mat::Input::BoutSeconds, QStringLiteral("03"));
     m.startPause(true);
-    const mat::DeadlineTimer& second = m.clock().timer(TimerId::Mac);
-    const mat::DeadlineTimer& tenth = m.clock().timer(TimerId::Salise);
+    const mat::DeadlineTimer& second = m.clock().timer(TimerId::Bout);
+    const mat::DeadlineTimer& tenth = m.clock().timer(TimerId::Tenths);
     QCOMPARE(second.nextDeadline(), 1000 * ms);
     time.pass(999);
-    QCOMPARE(m.bout().Sure_Mac, 3);
+    QCOMPARE(m.bout().boutLeft, 3);
     time.pass(601);
-    QCOMPARE(m.bout().Sure_Mac, 2);
+    QCOMPARE(m.bout().boutLeft, 2);
     QCOMPARE(second.nextDeadline(), 2000 * ms);
     m.startPause(true); // paused 600 ms into the second
     QCOMPARE(second.pausedRest(), 400 * ms);
     time.pass(5000);
-    QCOMPARE(m.bout().Sure_Mac, 2);
+    QCOMPARE(m.bout().boutLeft, 2);
     m.startPause(true);
     time.pass(399);
-    QCOMPARE(m.bout().Sure_Mac, 2);
+    QCOMPARE(m.bout().boutLeft, 2);
     QVERIFY(!tenth.enabled());
     time.pass(1);
-    QCOMPARE(m.bout().Sure_Mac, 1);
+    QCOMPARE(m.bout().boutLeft, 1);
     QVERIFY(tenth.enabled());
     QCOMPARE(tenth.nextDeadline(), time.now() + 100 * ms);
     time.pass(300);
-    QCOMPARE(m.bout().SureSalise, 7);
+    QCOMPARE(m.bout().tenthsLeft, 7);
     QCOMPARE(m.bout().board().clock, QStringLiteral("00:00.7"));
     time.pass(700);
-    QVERIFY(!m.bout().Mac_DevamEdiyor);
+    QVERIFY(!m.bout().boutRunning);
     QCOMPARE(m.bout().board().clock, QStringLiteral("00:00.0"));
     QVERIFY(!second.enabled() && !tenth.enabled());
 }
@@ -106,11 +106,11 @@ void TestMatClock::aJumpWaitsForTheEventLoop() {
     m.activate();
     m.startPause(true);
     time.jump(1500);
-    QCOMPARE(m.bout().Sure_Mac, 180);
-    QTRY_COMPARE(m.bout().Sure_Mac, 179);
+    QCOMPARE(m.bout().boutLeft, 180);
+    QTRY_COMPARE(m.bout().boutLeft, 179);
     QTest::qWait(50);
-    QCOMPARE(m.bout().Sure_Mac, 179);
-    QCOMPARE(m.clock().timer(TimerId::Mac).nextDeadline(), 2000 * ms);
+    QCOMPARE(m.bout().boutLeft, 179);
+    QCOMPARE(m.clock().timer(TimerId::Bout).nextDeadline(), 2000 * ms);
 }
 
 // Qt never sees an exception from a tick: the guard has it, and the clock ticks on.
@@ -121,7 +121,7 @@ void TestMatClock::anErrorInATickStopsNothing() {
     clock.onTick = [&](TimerId) {
         if (++ticks == 1) throw core::Error(QStringLiteral("damaged"));
     };
-    clock.run(TimerId::Ek, core::TimerOp::Start);
+    clock.run(TimerId::Extra, core::TimerOp::Start);
     time.pass(2000);
     QCOMPARE(ticks, 2);
 

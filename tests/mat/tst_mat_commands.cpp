@@ -166,7 +166,7 @@ void TestMatCommands::refusedChangesNothing() {
     QVERIFY2(o.why.contains(why), qPrintable(o.why));
     QVERIFY(seen(c) == before);
     QCOMPARE(ran.count(), 0);
-    QCOMPARE(m.bout().Mac_DevamEdiyor, running);
+    QCOMPARE(m.bout().boutRunning, running);
 }
 
 // Through the table, a command does what its action does, and says so once.
@@ -179,22 +179,22 @@ void TestMatCommands::doneAsTheActionDoes() {
     direct.activate();
     QVERIFY(m.run({QStringLiteral("startPause"), object(R"({"monitor":false})")}).done);
     direct.startPause(false);
-    QVERIFY(m.bout().Mac_DevamEdiyor);
+    QVERIFY(m.bout().boutRunning);
     QSignalSpy ran(&m, &mat::Session::ran);
     const auto same = [&] { return stateOf(m) == stateOf(direct); };
     QVERIFY(m.run({QStringLiteral("point"), object(R"({"side":"blue","award":"ippon","ctrl":false})")}).done);
-    direct.point(core::Side::Mavi, core::Award::Ippon, false);
-    QCOMPARE(m.bout().Puan_Mavi, 3);
+    direct.point(core::Side::Blue, core::Award::Ippon, false);
+    QCOMPARE(m.bout().bluePoints, 3);
     QVERIFY(same());
     QVERIFY(m.run({QStringLiteral("point"), object(R"({"side":"blue","award":"ippon","ctrl":true})")}).done);
-    direct.point(core::Side::Mavi, core::Award::Ippon, true);
-    QCOMPARE(m.bout().Puan_Mavi, 0);
+    direct.point(core::Side::Blue, core::Award::Ippon, true);
+    QCOMPARE(m.bout().bluePoints, 0);
     QVERIFY(same());
     QVERIFY(m.run({QStringLiteral("penalty"), object(R"({"side":"red","level":2})")}).done);
-    direct.penalty(core::Side::Kirmizi, 2);
+    direct.penalty(core::Side::Red, 2);
     QVERIFY(same());
     QVERIFY(m.run({QStringLiteral("senshu"), object(R"({"side":"red"})")}).done);
-    direct.senshu(core::Side::Kirmizi);
+    direct.senshu(core::Side::Red);
     QVERIFY(same());
     QVERIFY(stateOf(m) != stateOf(mat::Session(&time)));
     QCOMPARE(ran.count(), 4);
@@ -203,14 +203,14 @@ void TestMatCommands::doneAsTheActionDoes() {
     // A bad duration box refuses the start before anything moves.
     QVERIFY(m.run({QStringLiteral("endBout"), object(R"({"ctrl":true})")}).done);
     QVERIFY(m.run({QStringLiteral("clearBoard"), {}}).done);
-    QVERIFY(!m.bout().Mac_DevamEdiyor);
+    QVERIFY(!m.bout().boutRunning);
     m.setInput(mat::Input::BoutSeconds, QStringLiteral("7x"));
     const Seen before = seen(c);
     const mat::Outcome o = m.run({QStringLiteral("startPause"), object(R"({"monitor":true})")});
     QVERIFY(!o.done);
     QVERIFY(!o.why.isEmpty());
     QVERIFY(seen(c) == before);
-    QVERIFY(!m.bout().Mac_DevamEdiyor);
+    QVERIFY(!m.bout().boutRunning);
 }
 
 PLINTHOR_TEST_GUILESS(TestMatCommands)

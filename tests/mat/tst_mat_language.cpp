@@ -77,10 +77,10 @@ Day play(const QString& language) {
     day.leftOut = load.problems.constFirst().reason;
     if (!m.serveWeb(QHostAddress::LocalHost, 0) || !m.loadNextBout()) return day;
     m.startPause(true);
-    m.point(Side::Kirmizi, Award::Yuko, false);
-    m.point(Side::Mavi, Award::Wazaari, false);
-    m.penaltyStep(Side::Kirmizi, false);
-    for (int i = 0; i < 100 && m.bout().Mac_DevamEdiyor; ++i)
+    m.point(Side::Red, Award::Yuko, false);
+    m.point(Side::Blue, Award::Wazaari, false);
+    m.penaltyStep(Side::Red, false);
+    for (int i = 0; i < 100 && m.bout().boutRunning; ++i)
         time.pass(1000);
     m.declareWinner();
     m.loadNextBout(); // bout 13 on the mat, in bout.json

@@ -39,7 +39,7 @@ struct Rig {
     explicit Rig(const QString& folder) { m.keepBoutsIn(folder); }
     // The running bout's time runs out.
     void runOut() {
-        for (int i = 0; i < 100 && m.bout().Mac_DevamEdiyor; ++i)
+        for (int i = 0; i < 100 && m.bout().boutRunning; ++i)
             time.pass(1000);
     }
 };
@@ -83,15 +83,15 @@ void TestMatList::boutsFromTheListFoughtAndKept() {
         // The names, the duration and the card: in the boxes and on the board.
         QCOMPARE(r.m.inputs().red, QStringLiteral("ALİ YILMAZ"));
         QCOMPARE(r.m.inputs().boutSeconds, QStringLiteral("05"));
-        QCOMPARE(r.m.bout().board().kirmizi.name, QStringLiteral("ALİ YILMAZ"));
-        QCOMPARE(r.m.bout().board().mavi.name, QStringLiteral("VELİ KAYA"));
+        QCOMPARE(r.m.bout().board().red.name, QStringLiteral("ALİ YILMAZ"));
+        QCOMPARE(r.m.bout().board().blue.name, QStringLiteral("VELİ KAYA"));
         QCOMPARE(r.m.bout().card().number, 11);
         QCOMPARE(r.m.bout().card().blueClub, QStringLiteral("İZMİR SK"));
         QCOMPARE(r.m.draw().bouts[0].state, BoutState::OnMat);
         QCOMPARE(r.m.nextUp()->number, 12); // the bout on the mat is not next
 
         r.m.startPause(true);
-        r.m.point(Side::Mavi, Award::Wazaari, false);
+        r.m.point(Side::Blue, Award::Wazaari, false);
         r.runOut();
         QVERIFY(r.m.bout().resultPending());
         QCOMPARE(r.m.draw().bouts[0].state, BoutState::OnMat); // the end alone decides nothing
@@ -99,7 +99,7 @@ void TestMatList::boutsFromTheListFoughtAndKept() {
         const mat::DrawBout& done = r.m.draw().bouts[0];
         QCOMPARE(done.state, BoutState::Done);
         QVERIFY(done.result);
-        QCOMPARE(done.result->winner, std::optional<Side>(Side::Mavi));
+        QCOMPARE(done.result->winner, std::optional<Side>(Side::Blue));
         QCOMPARE(done.result->blueScore, 2);
         QCOMPARE(done.result->decision, core::Decision::Score);
         // The log line carries the bout's number, category and clubs at its end.
@@ -118,7 +118,7 @@ void TestMatList::boutsFromTheListFoughtAndKept() {
     QCOMPARE(again.m.draw().bouts[0].result->blueScore, 2);
     QCOMPARE(again.m.draw().bouts[1].state, BoutState::OnMat);
     QCOMPARE(again.m.bout().card().number, 12);
-    QCOMPARE(again.m.bout().board().kirmizi.name, QStringLiteral("CAN ŞEN"));
+    QCOMPARE(again.m.bout().board().red.name, QStringLiteral("CAN ŞEN"));
 
     // Written back in the file's dialect (UTF-8 without a mark, semicolons, CR LF): the
     // organiser's columns, then the results.
@@ -145,7 +145,7 @@ void TestMatList::protectedLikeAnActivation() {
     QVERIFY(r.m.loadList(dir.filePath("d.csv")).error.isEmpty());
     QVERIFY(r.m.loadNextBout());
     r.m.startPause(true);
-    r.m.point(Side::Kirmizi, Award::Ippon, false);
+    r.m.point(Side::Red, Award::Ippon, false);
     // During the bout: refused, nothing changed.
     QVERIFY(!r.m.loadListBout(2, &why));
     QVERIFY(why.contains("sürerken"));
@@ -154,9 +154,9 @@ void TestMatList::protectedLikeAnActivation() {
     // Over a result nobody declared: refused, and the score stays.
     QVERIFY(!r.m.loadNextBout(&why));
     QVERIFY(why.contains("ilan"));
-    QCOMPARE(r.m.bout().Puan_Kirmizi, 3);
+    QCOMPARE(r.m.bout().redPoints, 3);
     QCOMPARE(r.m.bout().card().number, 11);
-    r.m.declare(Side::Kirmizi);
+    r.m.declare(Side::Red);
     // A bout already fought is not loaded again; any waiting one is.
     QVERIFY(!r.m.loadListBout(0, &why));
     QVERIFY(r.m.loadListBout(2, &why));
@@ -194,7 +194,7 @@ void TestMatList::loadAgainWithAConflict() {
     QVERIFY(r.m.loadNextBout());
     r.m.startPause(true);
     r.m.endBout(true);
-    r.m.declare(Side::Kirmizi);
+    r.m.declare(Side::Red);
     // The organiser renames bout 11's blue and adds the final.
     QByteArray changed = kList;
     changed.replace("VELİ KAYA", "YUSUF ER");
@@ -246,9 +246,9 @@ void TestMatList::resultsWithoutADataFolder() {
     QVERIFY(m.loadNextBout());
     m.startPause(true);
     m.endBout(true);
-    m.declare(Side::Mavi);
+    m.declare(Side::Blue);
     QCOMPARE(m.draw().bouts[0].state, BoutState::Done);
-    QCOMPARE(m.draw().bouts[0].result->winner, std::optional<Side>(Side::Mavi));
+    QCOMPARE(m.draw().bouts[0].result->winner, std::optional<Side>(Side::Blue));
     QVERIFY(!QFile::exists(dir.filePath("list.json")));
 }
 
@@ -295,12 +295,12 @@ void TestMatList::declaredResultStays() {
     r.m.setInput(mat::Input::BoutMinutes, QStringLiteral("00"));
     r.m.setInput(mat::Input::BoutSeconds, QStringLiteral("04"));
     r.m.startPause(true);
-    r.m.point(Side::Mavi, Award::Wazaari, false);
+    r.m.point(Side::Blue, Award::Wazaari, false);
     r.runOut();
     r.m.activate(); // the result waits to be declared: nothing wipes it
-    QCOMPARE(r.m.bout().Puan_Mavi, 2);
+    QCOMPARE(r.m.bout().bluePoints, 2);
     r.m.declareWinner();
-    QVERIFY(r.m.bout().board().mavi.winner);
+    QVERIFY(r.m.bout().board().blue.winner);
     const QByteArray declared = r.m.webStateJson();
     const core::View board = r.m.bout().board();
     for (int i = 0; i < 3; ++i)
@@ -308,8 +308,8 @@ void TestMatList::declaredResultStays() {
     QCOMPARE(r.m.webStateJson() == declared, kept);
     QCOMPARE(r.m.bout().board() == board, kept);
     QCOMPARE(r.m.bout().preview() == board, kept);
-    QCOMPARE(r.m.bout().Puan_Mavi, kept ? 2 : 0);
-    QCOMPARE(r.m.bout().Sure_Mac, kept ? 0 : 4);
+    QCOMPARE(r.m.bout().bluePoints, kept ? 2 : 0);
+    QCOMPARE(r.m.bout().boutLeft, kept ? 0 : 4);
     QCOMPARE(r.m.savedState().value("snapshot").toObject().value("totalBlue").toInt(-1), kept ? 2 : 0);
     if (!kept) return;
     // What takes the result off.
@@ -325,12 +325,12 @@ void TestMatList::declaredResultStays() {
         break;
     case Ending::Start:
         r.m.startPause(true);
-        QVERIFY(r.m.bout().Mac_DevamEdiyor);
+        QVERIFY(r.m.bout().boutRunning);
         r.m.startPause(true); // paused: the next activation leaves a paused bout alone as ever
         break;
     }
-    QCOMPARE(r.m.bout().Puan_Mavi, 0);
-    QVERIFY(!r.m.bout().board().mavi.winner);
+    QCOMPARE(r.m.bout().bluePoints, 0);
+    QVERIFY(!r.m.bout().board().blue.winner);
     QVERIFY(!r.m.bout().resultDeclared());
     QVERIFY(r.m.webStateJson() != declared);
 }

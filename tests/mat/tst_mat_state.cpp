@@ -85,7 +85,7 @@ void TestMatState::journalOfRandomChanges() {
                                 mat::Input::BoutSeconds, mat::Input::ExtraMinutes, mat::Input::ExtraSeconds};
     qint64 lastSeq = 0;
     for (int step = 0; step < 300; ++step) {
-        const core::Side side = g.bounded(2) ? core::Side::Kirmizi : core::Side::Mavi;
+        const core::Side side = g.bounded(2) ? core::Side::Red : core::Side::Blue;
         const qint64 saves = m.counts().saves;
         switch (g.bounded(6)) {
         case 0:

@@ -69,7 +69,7 @@ void TestSession::oneActionOneChange() {
     const Row rows[] = {
         {"activation", [&] { s.activate(); }, one},
         {"start: reset, board shown, names, start", [&] { s.startPause(true); }, one},
-        {"point", [&] { s.point(Side::Kirmizi, Award::Ippon, false); }, one},
+        {"point", [&] { s.point(Side::Red, Award::Ippon, false); }, one},
         {"a second's tick", [&] { time.pass(1000); }, one},
         {"pause", [&] { s.startPause(true); }, one},
         {"end with Ctrl", [&] { s.endBout(true); }, {"ended", "changed"}},
@@ -80,7 +80,7 @@ void TestSession::oneActionOneChange() {
         r.action();
         QCOMPARE(heard.take(), r.expected);
     }
-    QCOMPARE(s.bout().Sure_Mac, 180);
+    QCOMPARE(s.bout().boutLeft, 180);
     QCOMPARE(s.input(mat::Input::Red), QStringLiteral("AKA"));
 }
 
@@ -106,17 +106,17 @@ void TestSession::listSignalsKeepFirst() {
     QCOMPARE(s.draw().bouts[0].state, mat::BoutState::OnMat);
 
     s.startPause(false);
-    s.point(Side::Mavi, Award::Wazaari, false);
+    s.point(Side::Blue, Award::Wazaari, false);
     heard.take();
     time.pass(5000);
-    QVERIFY(!s.bout().Mac_DevamEdiyor);
+    QVERIFY(!s.bout().boutRunning);
     s.declareWinner();
     const QStringList names = heard.take();
     QVERIFY2(names.indexOf("declared") >= 0 && names.indexOf("declared") < names.indexOf("drawEdited"),
              qPrintable(names.join(' ')));
     QCOMPARE(names.mid(names.indexOf("drawEdited")), (QStringList{"drawEdited", "listChanged", "changed"}));
     QCOMPARE(s.draw().bouts[0].state, mat::BoutState::Done);
-    QCOMPARE(s.draw().bouts[0].result->winner, Side::Mavi);
+    QCOMPARE(s.draw().bouts[0].result->winner, Side::Blue);
     QCOMPARE(s.nextUp()->number, 12);
 }
 
@@ -147,7 +147,7 @@ void TestSession::restoredPausedUntilCarriedOn() {
     before.setInput(mat::Input::Red, QStringLiteral("ALİ"));
     before.activate();
     before.startPause(false);
-    before.point(Side::Kirmizi, Award::Yuko, false);
+    before.point(Side::Red, Award::Yuko, false);
     time.pass(2000);
 
     mat::Session after(&time);
@@ -157,16 +157,16 @@ void TestSession::restoredPausedUntilCarriedOn() {
     QCOMPARE(heard.take(), (QStringList{"inputsChanged", "changed"}));
     QVERIFY(after.restoredPaused());
     QCOMPARE(after.inputs(), before.inputs());
-    QCOMPARE(after.bout().macPhase(), core::Phase::Paused);
-    QCOMPARE(after.bout().Puan_Kirmizi, 1);
-    QCOMPARE(after.bout().Sure_Mac, 178);
+    QCOMPARE(after.bout().boutPhase(), core::Phase::Paused);
+    QCOMPARE(after.bout().redPoints, 1);
+    QCOMPARE(after.bout().boutLeft, 178);
     time.pass(3000);
-    QCOMPARE(after.bout().Sure_Mac, 178);
+    QCOMPARE(after.bout().boutLeft, 178);
     QVERIFY(after.restoredPaused());
     after.startPause(false);
     QVERIFY(!after.restoredPaused());
     time.pass(1000);
-    QCOMPARE(after.bout().Sure_Mac, 177);
+    QCOMPARE(after.bout().boutLeft, 177);
 }
 
 void TestSession::declaredResultKeptByTheRules_data() {
@@ -183,14 +183,14 @@ void TestSession::declaredResultKeptByTheRules() {
     s.setRules(false, keepResult);
     s.activate();
     s.startPause(false);
-    s.point(Side::Kirmizi, Award::Ippon, false);
+    s.point(Side::Red, Award::Ippon, false);
     s.endBout(true);
     s.declareWinner();
     QVERIFY(s.bout().resultDeclared());
     QCOMPARE(s.keepsDeclaredResult(), keepResult);
     s.activate();
     QCOMPARE(s.bout().resultDeclared(), keepResult);
-    QCOMPARE(s.bout().Puan_Kirmizi, keepResult ? 3 : 0);
+    QCOMPARE(s.bout().redPoints, keepResult ? 3 : 0);
 }
 
 PLINTHOR_TEST_GUILESS(TestSession)

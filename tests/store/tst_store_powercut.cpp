@@ -168,9 +168,9 @@ Recording record(const QString& root, Plant plant) {
         type(mat::Input::BoutMinutes, "00", false);
         type(mat::Input::BoutSeconds, "05", true);
         act([&] { r.m.startPause(true); }, true);
-        act([&] { r.m.point(Side::Kirmizi, Award::Wazaari, false); }, false);
-        act([&] { r.m.point(Side::Mavi, Award::Yuko, false); }, true);
-        act([&] { r.m.penaltyStep(Side::Mavi, false); }, true);
+        act([&] { r.m.point(Side::Red, Award::Wazaari, false); }, false);
+        act([&] { r.m.point(Side::Blue, Award::Yuko, false); }, true);
+        act([&] { r.m.penaltyStep(Side::Blue, false); }, true);
         for (int n = 0; n < 3; ++n)
             act([&] { r.tick(); }, false); // a burst: the writer takes the newest
         act([&] { r.m.endBout(true); }, true);
@@ -183,7 +183,7 @@ Recording record(const QString& root, Plant plant) {
         type(mat::Input::Red, "ALİ KARTAL", false);
         type(mat::Input::Blue, "CAN DEMİR", true);
         act([&] { r.m.startPause(true); }, false);
-        act([&] { r.m.point(Side::Kirmizi, Award::Ippon, false); }, false);
+        act([&] { r.m.point(Side::Red, Award::Ippon, false); }, false);
         // The disk fills as the bout ends: that result's line fails; the mat keeps it and writes it
         // again ahead of the next one, so both reach results.csv and the hall's outbox.
         rec.failNextSync(QStringLiteral("results.csv"), ENOSPC);
@@ -191,7 +191,7 @@ Recording record(const QString& root, Plant plant) {
         if (r.m.unsaved(mat::Kept::Results).isEmpty() ||
             !r.m.note(mat::Note::Keeping).contains(QStringLiteral("results.csv")))
             out.problem = QStringLiteral("the full disk went unnoticed: ") + r.m.note(mat::Note::Keeping);
-        act([&] { r.m.declare(Side::Mavi); }, true);
+        act([&] { r.m.declare(Side::Blue); }, true);
         if (rec.failedSyncs() != 1) out.problem = QStringLiteral("the disk never filled");
         if (queuedIn(queued).results.size() != 4)
             out.problem =
@@ -766,8 +766,8 @@ void TestStorePowerCut::journalCutShort() {
             [&] { r.m.keepBoutsIn(play); },
             [&] { r.m.activate(); },
             [&] { r.m.startPause(true); },
-            [&] { r.m.point(Side::Kirmizi, Award::Wazaari, false); },
-            [&] { r.m.point(Side::Mavi, Award::Yuko, false); },
+            [&] { r.m.point(Side::Red, Award::Wazaari, false); },
+            [&] { r.m.point(Side::Blue, Award::Yuko, false); },
             [&] { r.m.startPause(true); },
         };
         for (const auto& action : actions) {

@@ -55,8 +55,8 @@ ResultRecord sample() {
     r.blueYuko = 2;
     r.redPenalty = 1;  // C1
     r.bluePenalty = 4; // HC
-    r.senshu = Side::Kirmizi;
-    r.winner = Side::Kirmizi;
+    r.senshu = Side::Red;
+    r.winner = Side::Red;
     r.decidedBy = core::Decision::Score;
     r.durationMs = 120000;
     r.timeRunMs = 83479;
@@ -78,7 +78,7 @@ void TestStoreResults::recordLine_data() {
     r.redPenalty = 0;
     r.bluePenalty = 5; // H
     r.senshu.reset();
-    r.winner = Side::Mavi;
+    r.winner = Side::Blue;
     r.decidedBy = core::Decision::ByHand;
     // A declaration has no way of ending, even if one is filled in.
     QTest::newRow("declared by hand")
@@ -88,7 +88,7 @@ void TestStoreResults::recordLine_data() {
     r = sample();
     r.redPenalty = 2;  // C2
     r.bluePenalty = 3; // C3
-    r.senshu = Side::Mavi;
+    r.senshu = Side::Blue;
     r.winner.reset();
     r.decidedBy = core::Decision::None;
     r.durationMs = 90000;
@@ -99,7 +99,7 @@ void TestStoreResults::recordLine_data() {
         << QByteArray(
                "2026-12-17 04:35:12,end,Ali,Veli,5,2,1,1,1,2,0,0,C2,C3,blue,,,01:30,01:30.0,minus,,,,");
     r.decidedBy = core::Decision::Senshu;
-    r.winner = Side::Mavi;
+    r.winner = Side::Blue;
     r.endedBy = core::EndedBy::ByHand;
     r.durationMs = 600000;
     r.timeRunMs = 5;
@@ -116,8 +116,8 @@ void TestStoreResults::recordLine_data() {
     // Senshu with one side, the win declared for the other: each column keeps its own side.
     r = sample();
     r.event = ResultRecord::Event::Declared;
-    r.senshu = Side::Kirmizi;
-    r.winner = Side::Mavi;
+    r.senshu = Side::Red;
+    r.winner = Side::Blue;
     r.decidedBy = core::Decision::ByHand;
     QTest::newRow("senshu red, blue declared")
         << r
@@ -283,7 +283,7 @@ void TestStoreResults::nothingIsRewritten() {
     r.event = ResultRecord::Event::Declared;
     QVERIFY(log.append(r));
     const QByteArray first = readAll(log.path());
-    r.winner = Side::Mavi;
+    r.winner = Side::Blue;
     QVERIFY(log.append(r));
     const QByteArray second = readAll(log.path());
     QVERIFY(second.startsWith(first));
