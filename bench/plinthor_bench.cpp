@@ -513,12 +513,12 @@ void saveBoutInProgress(const QString& folder) {
     m.keepBoutsIn(folder);
     m.setInput(mat::Input::Red, QStringLiteral("AYŞE YILMAZ"));
     m.setInput(mat::Input::Blue, QStringLiteral("ZEYNEP ÇİFTÇİ"));
-    m.startPause(true);
+    m.session().startPause(true);
     time.pass(40'000);
-    m.point(core::Side::Red, core::Award::Wazaari, false);
-    m.point(core::Side::Blue, core::Award::Yuko, false);
-    m.penalty(core::Side::Blue, 1);
-    m.senshu(core::Side::Red);
+    m.session().point(core::Side::Red, core::Award::Wazaari, false);
+    m.session().point(core::Side::Blue, core::Award::Yuko, false);
+    m.session().penalty(core::Side::Blue, 1);
+    m.session().senshu(core::Side::Red);
     m.flushSaved();
     if (!m.bout().boutRunning) std::fprintf(stderr, "plinthor_bench: the saved bout is not in progress\n");
 }

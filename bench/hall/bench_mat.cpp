@@ -87,14 +87,14 @@ int main(int argc, char* argv[]) {
     bool redNext = true;
     const auto startBout = [&] {
         boutStartNs = monotonicNs();
-        mat.startPause(false);
-        mat.point(core::Side::Red, core::Award::Yuko, false);
+        mat.session().startPause(false);
+        mat.session().point(core::Side::Red, core::Award::Yuko, false);
         redNext = false;
     };
     QTimer next; // the operator declares and starts the next bout, after the tick that ended it
     next.setSingleShot(true);
     QObject::connect(&next, &QTimer::timeout, &app, [&] {
-        mat.declareWinner();
+        mat.session().declareWinner();
         startBout();
     });
     for (const core::TimerId id : {core::TimerId::Bout, core::TimerId::Tenths, core::TimerId::Extra}) {
@@ -133,7 +133,7 @@ int main(int argc, char* argv[]) {
                 const core::Side side = redNext ? core::Side::Red : core::Side::Blue;
                 redNext = !redNext;
                 const qint64 at = monotonicNs();
-                mat.point(side, core::Award::Yuko, false);
+                mat.session().point(side, core::Award::Yuko, false);
                 const qint64 total = mat.bout().redPoints + mat.bout().bluePoints;
                 say("POINT " + QByteArray::number(total) + ' ' + QByteArray::number(at));
             } else if (line == "ticks") {

@@ -80,7 +80,7 @@ std::vector<double> changeCosts(mat::Mat& m, int n) {
     QElapsedTimer t;
     for (int i = 0; i < n; ++i) {
         t.start();
-        m.point(core::Side::Red, core::Award::Yuko, (i % 2) != 0);
+        m.session().point(core::Side::Red, core::Award::Yuko, (i % 2) != 0);
         us.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
     return us;
@@ -88,7 +88,7 @@ std::vector<double> changeCosts(mat::Mat& m, int n) {
 
 void startBout(mat::Mat& m) {
     m.activate();
-    m.startPause(false);
+    m.session().startPause(false);
 }
 
 } // namespace
@@ -163,7 +163,7 @@ int main(int argc, char* argv[]) {
             const QString name = QStringLiteral("TRIP %1").arg(i);
             m.setInput(mat::Input::Red, name);
             t.start();
-            m.sendName(core::Side::Red);
+            m.session().sendName(core::Side::Red);
             const QByteArray marker = name.toUtf8();
             if (waitFor(
                     [&] {
@@ -205,7 +205,7 @@ int main(int argc, char* argv[]) {
             // The link's retries run on: the broker comes back at a moment of theirs, not ours.
             QThread::msleep(300 + 170 * i % 1700);
             startBout(m);
-            m.endBout(true);
+            m.session().endBout(true);
             if (!broker.start(&why)) break;
             QElapsedTimer t;
             t.start();
@@ -223,7 +223,7 @@ int main(int argc, char* argv[]) {
         m.applySettings(linkedTo(broker.port(), QStringLiteral("Bench_5")));
         for (int i = 0; i < backlog; ++i) {
             startBout(m);
-            m.endBout(true);
+            m.session().endBout(true);
         }
         const int waiting = m.hallWaiting();
         broker.start(&why);

@@ -63,29 +63,14 @@ public:
     bool keepsDeclaredResult() const { return m_session.keepsDeclaredResult(); }
     bool restoredPaused() const { return m_session.restoredPaused(); }
 
-    // ---- The session's inputs, commands and actions (see session.h) -----------------------------
+    // ---- The session's inputs and commands (see session.h) ------------------------------------
+    // Every operator action is a command given to run(); what the windows tell the mat
+    // themselves (a box typed in, an activation, the scoreboard made or gone) comes below.
     void setInput(Input which, const QString& text) { m_session.setInput(which, text); }
     Outcome run(const Command& command, Giver who = Giver::Console) { return m_session.run(command, who); }
     void activate() { m_session.activate(); }
-    void sendName(core::Side side) { m_session.sendName(side); }
-    void toggleBoard(bool monitorPresent) { m_session.toggleBoard(monitorPresent); }
     void boardHidden() { m_session.boardHidden(); }
     void boardCreated(bool monitorPresent) { m_session.boardCreated(monitorPresent); }
-    void clearBoard() { m_session.clearBoard(); }
-    void point(core::Side side, core::Award award, bool ctrl) { m_session.point(side, award, ctrl); }
-    void penaltyStep(core::Side side, bool ctrl) { m_session.penaltyStep(side, ctrl); }
-    void penalty(core::Side side, qint32 level) { m_session.penalty(side, level); }
-    void senshu(core::Side side) { m_session.senshu(side); }
-    void vr(core::Side side) { m_session.vr(side); }
-    void declareWinner() { m_session.declareWinner(); }
-    void declare(core::Side side) { m_session.declare(side); }
-    void startPause(bool monitorPresent) { m_session.startPause(monitorPresent); }
-    void plusSecond() { m_session.plusSecond(); }
-    void minusSecond() { m_session.minusSecond(); }
-    void endBout(bool ctrl) { m_session.endBout(ctrl); }
-    void extraStartStop() { m_session.extraStartStop(); }
-    void setEditAfterBout(bool on) { m_session.setEditAfterBout(on); }
-    void setCard(const core::Card& card) { m_session.setCard(card); }
 
     // ---- The tournament list (see session.h) -----------------------------------------------
     const Draw& draw() const { return m_session.draw(); }
@@ -95,9 +80,6 @@ public:
     ListLoad loadList(const list::ReadResult& read, const QString& path) {
         return m_session.loadList(read, path);
     }
-    bool loadListBout(int index, QString* why = nullptr) { return m_session.loadListBout(index, why); }
-    bool loadNextBout(QString* why = nullptr) { return m_session.loadNextBout(why); }
-    void resolveConflict(int index, bool takeFile) { m_session.resolveConflict(index, takeFile); }
     bool exportResults(const QString& path, QString* why = nullptr) const {
         return m_session.exportResults(path, why);
     }

@@ -267,7 +267,7 @@ struct Busy {
     Console c;
     Busy(const Names& names, const core::Card& card = {}) {
         c.activate();
-        c.mat->setCard(card);
+        c.mat->session().setCard(card);
         c->redNameEdit->setText(QString::fromUtf8(names.red));
         c->blueNameEdit->setText(QString::fromUtf8(names.blue));
         c.click(c->redNameSend);
@@ -734,13 +734,13 @@ void TestFit::cardTakesOnlyItsOwnPixels() {
     const auto before = pictures();
     const QStringList laidOut = elements();
 
-    c.mat->setCard({});
+    c.mat->session().setCard({});
     QCOMPARE(c.bout().board().title, QString());
     const auto empty = pictures();
     QVERIFY(empty.first == before.first);
     QVERIFY(empty.second == before.second);
 
-    c.mat->setCard(kCards[card]);
+    c.mat->session().setCard(kCards[card]);
     QCOMPARE(shownView(b).title, core::cardTitle(kCards[card]));
     QCOMPARE(shownView(*c).red.club, kCards[card].redClub);
     const auto with = pictures();
@@ -777,7 +777,7 @@ void TestFit::cardTakesOnlyItsOwnPixels() {
         QVERIFY(was != now);
     }
 
-    c.mat->setCard({});
+    c.mat->session().setCard({});
     // Taken away, it leaves no trace: every element as it was, and every pixel (but those
     // shades of the outline-filled glyphs).
     QCOMPARE(elements(), laidOut);

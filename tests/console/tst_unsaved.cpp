@@ -162,9 +162,9 @@ void TestUnsaved::refusedFileShownUntilWritten() {
     if (file == QLatin1String("list.json"))
         QVERIFY(m.loadList(dir.filePath(QStringLiteral("draw.csv"))).error.isEmpty());
     c.startBout(QStringLiteral("00"), QStringLiteral("05"));
-    m.point(core::Side::Red, core::Award::Ippon, false);
-    m.endBout(true);
-    m.declareWinner();
+    m.session().point(core::Side::Red, core::Award::Ippon, false);
+    m.session().endBout(true);
+    m.session().declareWinner();
     const mat::Kept kept = file == QLatin1String("results.csv") ? mat::Kept::Results
                            : file == QLatin1String("bout.json") ? mat::Kept::Bout
                            : file == QLatin1String("list.json") ? mat::Kept::List

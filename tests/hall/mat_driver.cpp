@@ -47,8 +47,8 @@ int main(int argc, char* argv[]) {
         mat.activate();
         mat.setInput(mat::Input::Red, QStringLiteral("KIRMIZI %1").arg(bouts));
         mat.setInput(mat::Input::Blue, QStringLiteral("MAVİ %1").arg(bouts));
-        mat.startPause(false);
-        mat.point(core::Side::Red, core::Award::Wazaari, false);
+        mat.session().startPause(false);
+        mat.session().point(core::Side::Red, core::Award::Wazaari, false);
     };
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -69,14 +69,14 @@ int main(int argc, char* argv[]) {
                 begin();
                 begun = true;
             } else if (line == "score") {
-                mat.point(core::Side::Blue, core::Award::Yuko, false);
+                mat.session().point(core::Side::Blue, core::Award::Yuko, false);
             } else if (line == "end") {
                 if (!std::exchange(begun, false)) begin();
-                mat.endBout(true);
+                mat.session().endBout(true);
             } else if (line == "state") {
                 say("STATE " + mat.webStateJson());
             } else if (line == "declare") {
-                mat.declareWinner();
+                mat.session().declareWinner();
             } else if (line == "quit") {
                 QCoreApplication::quit();
             }

@@ -48,9 +48,9 @@ struct Rig {
         m.activate();
         m.setInput(mat::Input::Red, red);
         m.setInput(mat::Input::Blue, QStringLiteral("MAVİ"));
-        m.startPause(false);
-        m.point(Side::Red, Award::Ippon, false);
-        m.endBout(true);
+        m.session().startPause(false);
+        m.session().point(Side::Red, Award::Ippon, false);
+        m.session().endBout(true);
     }
 };
 
@@ -243,10 +243,10 @@ void TestHallLink::stateRetainedAsTheWebViewServesIt() {
     QTRY_VERIFY(live.subscribed());
     r.m.activate();
     r.m.setInput(mat::Input::Red, QStringLiteral("ŞEYMA ÖZ"));
-    r.m.startPause(false);
-    r.m.point(Side::Red, Award::Wazaari, false);
-    r.seconds(3);          // thirty-odd changes in a row
-    r.m.startPause(false); // paused: the state stays
+    r.m.session().startPause(false);
+    r.m.session().point(Side::Red, Award::Wazaari, false);
+    r.seconds(3);                    // thirty-odd changes in a row
+    r.m.session().startPause(false); // paused: the state stays
     const QByteArray served = fetch(r.m.outputs().web()->port(), QStringLiteral("/state"));
     QVERIFY(served.contains("ŞEYMA ÖZ"));
     QTRY_COMPARE(stateSeen(live, "Tatami_1"), served);
@@ -422,15 +422,15 @@ void TestHallLink::brokerKilledMidBout() {
     r.m.applySettings(linkedTo(broker.port(), QStringLiteral("Tatami_5")));
     QTRY_COMPARE(r.m.note(mat::Note::Hall), kBound);
     r.m.activate();
-    r.m.startPause(false);
+    r.m.session().startPause(false);
     r.seconds(2);
     QTRY_COMPARE(stateSeen(hallSide, "Tatami_5"), r.m.webStateJson());
 
     broker.kill();
     QTRY_VERIFY(r.m.note(mat::Note::Hall).startsWith(QStringLiteral("Salon: bağlantı yok")));
-    r.m.point(Side::Blue, Award::Yuko, false);
+    r.m.session().point(Side::Blue, Award::Yuko, false);
     r.seconds(2);
-    r.m.endBout(true);
+    r.m.session().endBout(true);
     QCOMPARE(r.m.hallWaiting(), 1);
     QCOMPARE(r.m.note(mat::Note::Hall), QStringLiteral("Salon: bağlantı yok — 1 sonuç bekliyor"));
 
@@ -500,14 +500,14 @@ void TestHallLink::hangingBrokerHoldsNothingUp() {
     QTRY_VERIFY(silent.bytesReceived() > 0);
     const qint64 handed = r.m.outputs().link()->counts().statesHanded;
     r.m.activate();
-    r.m.startPause(false);
-    r.m.point(Side::Red, Award::Ippon, false);
+    r.m.session().startPause(false);
+    r.m.session().point(Side::Red, Award::Ippon, false);
     r.seconds(1);
     QCOMPARE(r.m.bout().redPoints, 3);
     QVERIFY(r.m.webStateJson().contains("\"score\":3"));
     QVERIFY(r.m.outputs().link()->counts().statesHanded > handed);
     QCOMPARE(r.m.outputs().link()->counts().statesSent, 0);
-    r.m.endBout(true);
+    r.m.session().endBout(true);
     QCOMPARE(r.m.hallWaiting(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(
         r.m.note(mat::Note::Hall).startsWith(QStringLiteral("Salon: sunucu yanıt vermiyor")), 15000);
@@ -525,10 +525,10 @@ void TestHallLink::slowBrokerGetsTheNewestStateOnly() {
     QTRY_COMPARE(r.m.note(mat::Note::Hall), kBound);
     QTRY_COMPARE(r.m.outputs().link()->counts().statesSent, 1);
     r.m.activate();
-    r.m.startPause(false);
+    r.m.session().startPause(false);
     for (int i = 0; i < 100; ++i) { // two hundred changes
-        r.m.point(Side::Red, Award::Yuko, false);
-        r.m.point(Side::Red, Award::Yuko, true);
+        r.m.session().point(Side::Red, Award::Yuko, false);
+        r.m.session().point(Side::Red, Award::Yuko, true);
     }
     QVERIFY(r.m.outputs().link()->counts().statesHanded > 200);
     QTest::qWait(300);

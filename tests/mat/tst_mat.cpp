@@ -90,17 +90,17 @@ void TestMat::wholeBoutKeptLoggedServedAndRestored() {
         a.m.setInput(mat::Input::Blue, QStringLiteral("ZEYNEP ÇİFTÇİ"));
         a.m.setInput(mat::Input::BoutMinutes, QStringLiteral("00"));
         a.m.setInput(mat::Input::BoutSeconds, QStringLiteral("05"));
-        a.m.startPause(true);
+        a.m.session().startPause(true);
         QVERIFY(a.m.bout().boutRunning);
         QVERIFY(a.m.boardShown());
         QCOMPARE(a.m.bout().board().red.name, QStringLiteral("AYŞE YILMAZ"));
         QCOMPARE(a.m.bout().board().clock, QStringLiteral("00:05"));
-        a.m.point(Side::Red, Award::Wazaari, false);
-        a.m.point(Side::Blue, Award::Yuko, false);
-        a.m.point(Side::Blue, Award::Yuko, true); // taken back
-        a.m.penaltyStep(Side::Blue, false);
+        a.m.session().point(Side::Red, Award::Wazaari, false);
+        a.m.session().point(Side::Blue, Award::Yuko, false);
+        a.m.session().point(Side::Blue, Award::Yuko, true); // taken back
+        a.m.session().penaltyStep(Side::Blue, false);
         a.seconds(2);
-        a.m.startPause(true); // paused
+        a.m.session().startPause(true); // paused
         QCOMPARE(a.m.bout().boutPhase(), core::Phase::Paused);
         QCOMPARE(a.cues, (QStringList{"baslat.wav", "durdur.wav"}));
         // The program ends here with the bout paused at 00:03.
@@ -119,14 +119,14 @@ void TestMat::wholeBoutKeptLoggedServedAndRestored() {
     QCOMPARE(b.m.bout().board().blue.name, QStringLiteral("ZEYNEP ÇİFTÇİ"));
     QVERIFY(b.m.serveWeb(QHostAddress::LocalHost, 0));
 
-    b.m.startPause(true); // goes on where it stopped
+    b.m.session().startPause(true); // goes on where it stopped
     b.seconds(3);
     QVERIFY(!b.m.bout().boutRunning);
     QVERIFY(b.m.bout().resultPending());
     QCOMPARE(b.m.bout().board().clock, QStringLiteral("00:00.0"));
     b.m.activate(); // over a result nobody declared: kept
     QCOMPARE(b.m.bout().redPoints, 2);
-    b.m.declareWinner();
+    b.m.session().declareWinner();
     QVERIFY(b.m.bout().board().red.winner);
     QCOMPARE(b.cues, (QStringList{"baslat.wav", "buzzertwice.wav", "kazanan.wav"}));
 
@@ -180,18 +180,20 @@ void TestMat::oneActionOneChange() {
     };
     const Row rows[] = {
         {"activation", [](mat::Mat& m) { m.activate(); }, {1, 1, 1}},
-        {"start: reset, board shown, names, start", [](mat::Mat& m) { m.startPause(true); }, {1, 1, 1}},
-        {"point", [](mat::Mat& m) { m.point(Side::Red, Award::Ippon, false); }, {1, 1, 1}},
-        {"pause", [](mat::Mat& m) { m.startPause(true); }, {1, 1, 1}},
-        {"end with Ctrl", [](mat::Mat& m) { m.endBout(true); }, {1, 1, 1}},
-        {"declare", [](mat::Mat& m) { m.declareWinner(); }, {1, 1, 1}},
+        {"start: reset, board shown, names, start",
+         [](mat::Mat& m) { m.session().startPause(true); },
+         {1, 1, 1}},
+        {"point", [](mat::Mat& m) { m.session().point(Side::Red, Award::Ippon, false); }, {1, 1, 1}},
+        {"pause", [](mat::Mat& m) { m.session().startPause(true); }, {1, 1, 1}},
+        {"end with Ctrl", [](mat::Mat& m) { m.session().endBout(true); }, {1, 1, 1}},
+        {"declare", [](mat::Mat& m) { m.session().declareWinner(); }, {1, 1, 1}},
         // The board does not show what is typed: saved, not published.
         {"a name typed", [](mat::Mat& m) { m.setInput(mat::Input::Red, QStringLiteral("ALİ")); }, {1, 1, 0}},
-        {"the clear: names back and a reset", [](mat::Mat& m) { m.clearBoard(); }, {1, 1, 1}},
+        {"the clear: names back and a reset", [](mat::Mat& m) { m.session().clearBoard(); }, {1, 1, 1}},
         {"extra time stopped and reloaded",
          [](mat::Mat& m) {
-             m.extraStartStop();
-             m.extraStartStop();
+             m.session().extraStartStop();
+             m.session().extraStartStop();
          },
          {2, 2, 2}},
     };
@@ -234,12 +236,12 @@ void TestMat::badDurationChangesNothing() {
     Rig r;
     r.m.keepBoutsIn(dir.path());
     r.m.activate();
-    r.m.point(Side::Red, Award::Yuko, false); // closed gate: nothing
+    r.m.session().point(Side::Red, Award::Yuko, false); // closed gate: nothing
     r.m.setInput(mat::Input::BoutSeconds, QStringLiteral("x"));
     const mat::Counts before = r.m.counts();
     const core::Snapshot was = r.m.bout().snapshot();
-    QVERIFY(refused([&] { r.m.startPause(true); }));
-    QVERIFY(refused([&] { r.m.clearBoard(); }));
+    QVERIFY(refused([&] { r.m.session().startPause(true); }));
+    QVERIFY(refused([&] { r.m.session().clearBoard(); }));
     QCOMPARE(r.m.counts(), before);
     QCOMPARE(r.m.bout().snapshot(), was);
     QCOMPARE(r.m.inputs().red, QStringLiteral("AKA"));

@@ -71,19 +71,19 @@ Day play(const QString& language) {
     FakeTime time;
     mat::Mat m(&time);
     m.keepBoutsIn(data);
-    m.loadNextBout(&day.refusal);
+    m.session().loadNextBout(&day.refusal);
     const mat::Mat::ListLoad load = m.loadList(csv.fileName());
     if (!load.error.isEmpty() || load.problems.size() != 1) return day;
     day.leftOut = load.problems.constFirst().reason;
-    if (!m.serveWeb(QHostAddress::LocalHost, 0) || !m.loadNextBout()) return day;
-    m.startPause(true);
-    m.point(Side::Red, Award::Yuko, false);
-    m.point(Side::Blue, Award::Wazaari, false);
-    m.penaltyStep(Side::Red, false);
+    if (!m.serveWeb(QHostAddress::LocalHost, 0) || !m.session().loadNextBout()) return day;
+    m.session().startPause(true);
+    m.session().point(Side::Red, Award::Yuko, false);
+    m.session().point(Side::Blue, Award::Wazaari, false);
+    m.session().penaltyStep(Side::Red, false);
     for (int i = 0; i < 100 && m.bout().boutRunning; ++i)
         time.pass(1000);
-    m.declareWinner();
-    m.loadNextBout(); // bout 13 on the mat, in bout.json
+    m.session().declareWinner();
+    m.session().loadNextBout(); // bout 13 on the mat, in bout.json
     m.flushSaved();
     const QString exported = dir.filePath(QStringLiteral("sonuclar.csv"));
     if (!m.exportResults(exported)) return day;

@@ -79,7 +79,7 @@ void TestMatList::boutsFromTheListFoughtAndKept() {
         QVERIFY(listChanged.count() > 0);
         QCOMPARE(r.m.nextUp()->number, 11);
 
-        QVERIFY(r.m.loadNextBout());
+        QVERIFY(r.m.session().loadNextBout());
         // The names, the duration and the card: in the boxes and on the board.
         QCOMPARE(r.m.inputs().red, QStringLiteral("ALİ YILMAZ"));
         QCOMPARE(r.m.inputs().boutSeconds, QStringLiteral("05"));
@@ -90,12 +90,12 @@ void TestMatList::boutsFromTheListFoughtAndKept() {
         QCOMPARE(r.m.draw().bouts[0].state, BoutState::OnMat);
         QCOMPARE(r.m.nextUp()->number, 12); // the bout on the mat is not next
 
-        r.m.startPause(true);
-        r.m.point(Side::Blue, Award::Wazaari, false);
+        r.m.session().startPause(true);
+        r.m.session().point(Side::Blue, Award::Wazaari, false);
         r.runOut();
         QVERIFY(r.m.bout().resultPending());
         QCOMPARE(r.m.draw().bouts[0].state, BoutState::OnMat); // the end alone decides nothing
-        r.m.declareWinner();
+        r.m.session().declareWinner();
         const mat::DrawBout& done = r.m.draw().bouts[0];
         QCOMPARE(done.state, BoutState::Done);
         QVERIFY(done.result);
@@ -107,7 +107,7 @@ void TestMatList::boutsFromTheListFoughtAndKept() {
                  (QStringList{"11", "ERKEK BÜYÜKLER -60 KG", "ANKARA SK", "İZMİR SK"}));
 
         // Bout 12 has no duration of its own: the boxes keep theirs.
-        QVERIFY(r.m.loadNextBout());
+        QVERIFY(r.m.session().loadNextBout());
         QCOMPARE(r.m.bout().card().number, 12);
         QCOMPARE(r.m.inputs().boutSeconds, QStringLiteral("05"));
     }
@@ -140,30 +140,30 @@ void TestMatList::protectedLikeAnActivation() {
     QVERIFY(writeFile(dir.filePath("d.csv"), kList));
     Rig r(dir.filePath("data"));
     QString why;
-    QVERIFY(!r.m.loadNextBout(&why)); // no list yet
+    QVERIFY(!r.m.session().loadNextBout(&why)); // no list yet
     QVERIFY(why.contains("F5"));
     QVERIFY(r.m.loadList(dir.filePath("d.csv")).error.isEmpty());
-    QVERIFY(r.m.loadNextBout());
-    r.m.startPause(true);
-    r.m.point(Side::Red, Award::Ippon, false);
+    QVERIFY(r.m.session().loadNextBout());
+    r.m.session().startPause(true);
+    r.m.session().point(Side::Red, Award::Ippon, false);
     // During the bout: refused, nothing changed.
-    QVERIFY(!r.m.loadListBout(2, &why));
+    QVERIFY(!r.m.session().loadListBout(2, &why));
     QVERIFY(why.contains("sürerken"));
     QCOMPARE(r.m.bout().card().number, 11);
     r.runOut();
     // Over a result nobody declared: refused, and the score stays.
-    QVERIFY(!r.m.loadNextBout(&why));
+    QVERIFY(!r.m.session().loadNextBout(&why));
     QVERIFY(why.contains("ilan"));
     QCOMPARE(r.m.bout().redPoints, 3);
     QCOMPARE(r.m.bout().card().number, 11);
-    r.m.declare(Side::Red);
+    r.m.session().declare(Side::Red);
     // A bout already fought is not loaded again; any waiting one is.
-    QVERIFY(!r.m.loadListBout(0, &why));
-    QVERIFY(r.m.loadListBout(2, &why));
+    QVERIFY(!r.m.session().loadListBout(0, &why));
+    QVERIFY(r.m.session().loadListBout(2, &why));
     QCOMPARE(r.m.bout().card().number, 13);
     QCOMPARE(r.m.draw().bouts[1].state, BoutState::Waiting);
     // "Scoreboard Temizle" takes the list's bout off the mat.
-    r.m.clearBoard();
+    r.m.session().clearBoard();
     QVERIFY(r.m.bout().card().isEmpty());
     QCOMPARE(r.m.draw().onMat(), -1);
     QCOMPARE(r.m.draw().nextWaiting(), 1);
@@ -176,7 +176,7 @@ void TestMatList::loadedBoutComesBackAfterAKill() {
     {
         Rig r(data);
         QVERIFY(r.m.loadList(dir.filePath("d.csv")).error.isEmpty());
-        QVERIFY(r.m.loadListBout(1));
+        QVERIFY(r.m.session().loadListBout(1));
     }
     // A bout only loaded, at rest, is nothing the saved bout brings back: the list does.
     Rig again(data);
@@ -191,10 +191,10 @@ void TestMatList::loadAgainWithAConflict() {
     QVERIFY(writeFile(file, kList));
     Rig r(dir.filePath("data"));
     QVERIFY(r.m.loadList(file).error.isEmpty());
-    QVERIFY(r.m.loadNextBout());
-    r.m.startPause(true);
-    r.m.endBout(true);
-    r.m.declare(Side::Red);
+    QVERIFY(r.m.session().loadNextBout());
+    r.m.session().startPause(true);
+    r.m.session().endBout(true);
+    r.m.session().declare(Side::Red);
     // The organiser renames bout 11's blue and adds the final.
     QByteArray changed = kList;
     changed.replace("VELİ KAYA", "YUSUF ER");
@@ -208,11 +208,11 @@ void TestMatList::loadAgainWithAConflict() {
     QCOMPARE(b.conflict->blueName, QStringLiteral("YUSUF ER"));
     QCOMPARE(b.result->redName, QStringLiteral("ALİ YILMAZ"));
     // The operator keeps the recorded result; loading the same file again asks again.
-    r.m.resolveConflict(0, false);
+    r.m.session().resolveConflict(0, false);
     QVERIFY(!r.m.draw().bouts[0].conflict);
     QCOMPARE(r.m.loadList(file).conflicts, 1);
     // Taking the file's row: the bout waits to be fought with the new names.
-    r.m.resolveConflict(0, true);
+    r.m.session().resolveConflict(0, true);
     QCOMPARE(r.m.draw().bouts[0].state, BoutState::Waiting);
     QCOMPARE(r.m.draw().bouts[0].row.blueName, QStringLiteral("YUSUF ER"));
     QVERIFY(!r.m.draw().bouts[0].result);
@@ -231,7 +231,7 @@ void TestMatList::badFilesChangeNothing() {
     QVERIFY(!r.m.loadList(dir.filePath("photo.csv")).error.isEmpty());
     QVERIFY(!r.m.loadList(dir.filePath("missing.csv")).error.isEmpty());
     // Without bout numbers over a bout on the mat: refused.
-    QVERIFY(r.m.loadNextBout());
+    QVERIFY(r.m.session().loadNextBout());
     QVERIFY(r.m.loadList(dir.filePath("nonumbers.csv")).error.contains("numarası yok"));
     QCOMPARE(r.m.draw().bouts.size(), size_t(3));
     QCOMPARE(r.m.draw().onMat(), 0);
@@ -243,10 +243,10 @@ void TestMatList::resultsWithoutADataFolder() {
     QVERIFY(writeFile(dir.filePath("d.csv"), kList));
     mat::Mat m;
     QVERIFY(m.loadList(dir.filePath("d.csv")).error.isEmpty());
-    QVERIFY(m.loadNextBout());
-    m.startPause(true);
-    m.endBout(true);
-    m.declare(Side::Blue);
+    QVERIFY(m.session().loadNextBout());
+    m.session().startPause(true);
+    m.session().endBout(true);
+    m.session().declare(Side::Blue);
     QCOMPARE(m.draw().bouts[0].state, BoutState::Done);
     QCOMPARE(m.draw().bouts[0].result->winner, std::optional<Side>(Side::Blue));
     QVERIFY(!QFile::exists(dir.filePath("list.json")));
@@ -287,19 +287,19 @@ void TestMatList::declaredResultStays() {
     s.keepResult = keepSetting;
     r.m.applySettings(s);
     if (origin != Origin::Boxes) QVERIFY(r.m.loadList(dir.filePath("d.csv")).error.isEmpty());
-    if (origin == Origin::List) QVERIFY(r.m.loadNextBout());
+    if (origin == Origin::List) QVERIFY(r.m.session().loadNextBout());
     if (origin == Origin::ListCleared) {
-        QVERIFY(r.m.loadNextBout());
-        r.m.clearBoard();
+        QVERIFY(r.m.session().loadNextBout());
+        r.m.session().clearBoard();
     }
     r.m.setInput(mat::Input::BoutMinutes, QStringLiteral("00"));
     r.m.setInput(mat::Input::BoutSeconds, QStringLiteral("04"));
-    r.m.startPause(true);
-    r.m.point(Side::Blue, Award::Wazaari, false);
+    r.m.session().startPause(true);
+    r.m.session().point(Side::Blue, Award::Wazaari, false);
     r.runOut();
     r.m.activate(); // the result waits to be declared: nothing wipes it
     QCOMPARE(r.m.bout().bluePoints, 2);
-    r.m.declareWinner();
+    r.m.session().declareWinner();
     QVERIFY(r.m.bout().board().blue.winner);
     const QByteArray declared = r.m.webStateJson();
     const core::View board = r.m.bout().board();
@@ -316,17 +316,17 @@ void TestMatList::declaredResultStays() {
     QString why;
     switch (ending) {
     case Ending::NextBout:
-        QVERIFY2(r.m.loadNextBout(&why), qPrintable(why));
+        QVERIFY2(r.m.session().loadNextBout(&why), qPrintable(why));
         QVERIFY(r.m.bout().card().number > 0);
         break;
     case Ending::Clear:
-        r.m.clearBoard();
+        r.m.session().clearBoard();
         QVERIFY(r.m.bout().card().isEmpty());
         break;
     case Ending::Start:
-        r.m.startPause(true);
+        r.m.session().startPause(true);
         QVERIFY(r.m.bout().boutRunning);
-        r.m.startPause(true); // paused: the next activation leaves a paused bout alone as ever
+        r.m.session().startPause(true); // paused: the next activation leaves a paused bout alone as ever
         break;
     }
     QCOMPARE(r.m.bout().bluePoints, 0);

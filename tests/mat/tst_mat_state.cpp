@@ -93,17 +93,17 @@ void TestMatState::journalOfRandomChanges() {
             m.setInput(boxes[g.bounded(6)], box(g));
             break;
         case 2:
-            m.sendName(side);
+            m.session().sendName(side);
             break;
         case 3:
-            m.point(side, core::Award(g.bounded(3)), g.bounded(4) == 0);
+            m.session().point(side, core::Award(g.bounded(3)), g.bounded(4) == 0);
             break;
         case 4:
-            m.penalty(side, qint32(g.bounded(1, 6)));
+            m.session().penalty(side, qint32(g.bounded(1, 6)));
             break;
         default:
             try {
-                m.startPause(true);
+                m.session().startPause(true);
             } catch (const core::Error&) { // a box that is not a duration: nothing changes
             }
         }

@@ -162,36 +162,36 @@ Recording record(const QString& root, Plant plant) {
         act([&] { r.m.keepBoutsIn(data); }, true);
         act([&] { r.m.activate(); }, true);
         act([&] { r.m.loadList(listCsv); }, true);
-        act([&] { r.m.loadNextBout(nullptr); }, true);
+        act([&] { r.m.session().loadNextBout(nullptr); }, true);
         type(mat::Input::Red, "AYŞE YILMAZ", false);
         type(mat::Input::Blue, "ZEYNEP ÇİFTÇİ", true);
         type(mat::Input::BoutMinutes, "00", false);
         type(mat::Input::BoutSeconds, "05", true);
-        act([&] { r.m.startPause(true); }, true);
-        act([&] { r.m.point(Side::Red, Award::Wazaari, false); }, false);
-        act([&] { r.m.point(Side::Blue, Award::Yuko, false); }, true);
-        act([&] { r.m.penaltyStep(Side::Blue, false); }, true);
+        act([&] { r.m.session().startPause(true); }, true);
+        act([&] { r.m.session().point(Side::Red, Award::Wazaari, false); }, false);
+        act([&] { r.m.session().point(Side::Blue, Award::Yuko, false); }, true);
+        act([&] { r.m.session().penaltyStep(Side::Blue, false); }, true);
         for (int n = 0; n < 3; ++n)
             act([&] { r.tick(); }, false); // a burst: the writer takes the newest
-        act([&] { r.m.endBout(true); }, true);
-        act([&] { r.m.declareWinner(); }, true);
+        act([&] { r.m.session().endBout(true); }, true);
+        act([&] { r.m.session().declareWinner(); }, true);
         // The hall's receipt for the first result: the hall has it, whatever the mat's disk does.
         const QString folder = queuedIn(queued).folder;
         rec.mark(QStringLiteral("held"), 1);
         act([&] { emit r.m.outputs().link()->acknowledged(folder, 1); }, false);
-        act([&] { r.m.clearBoard(); }, true);
+        act([&] { r.m.session().clearBoard(); }, true);
         type(mat::Input::Red, "ALİ KARTAL", false);
         type(mat::Input::Blue, "CAN DEMİR", true);
-        act([&] { r.m.startPause(true); }, false);
-        act([&] { r.m.point(Side::Red, Award::Ippon, false); }, false);
+        act([&] { r.m.session().startPause(true); }, false);
+        act([&] { r.m.session().point(Side::Red, Award::Ippon, false); }, false);
         // The disk fills as the bout ends: that result's line fails; the mat keeps it and writes it
         // again ahead of the next one, so both reach results.csv and the hall's outbox.
         rec.failNextSync(QStringLiteral("results.csv"), ENOSPC);
-        act([&] { r.m.endBout(true); }, true);
+        act([&] { r.m.session().endBout(true); }, true);
         if (r.m.unsaved(mat::Kept::Results).isEmpty() ||
             !r.m.note(mat::Note::Keeping).contains(QStringLiteral("results.csv")))
             out.problem = QStringLiteral("the full disk went unnoticed: ") + r.m.note(mat::Note::Keeping);
-        act([&] { r.m.declare(Side::Blue); }, true);
+        act([&] { r.m.session().declare(Side::Blue); }, true);
         if (rec.failedSyncs() != 1) out.problem = QStringLiteral("the disk never filled");
         if (queuedIn(queued).results.size() != 4)
             out.problem =
@@ -765,10 +765,10 @@ void TestStorePowerCut::journalCutShort() {
         const std::function<void()> actions[] = {
             [&] { r.m.keepBoutsIn(play); },
             [&] { r.m.activate(); },
-            [&] { r.m.startPause(true); },
-            [&] { r.m.point(Side::Red, Award::Wazaari, false); },
-            [&] { r.m.point(Side::Blue, Award::Yuko, false); },
-            [&] { r.m.startPause(true); },
+            [&] { r.m.session().startPause(true); },
+            [&] { r.m.session().point(Side::Red, Award::Wazaari, false); },
+            [&] { r.m.session().point(Side::Blue, Award::Yuko, false); },
+            [&] { r.m.session().startPause(true); },
         };
         for (const auto& action : actions) {
             action();
