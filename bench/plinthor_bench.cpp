@@ -1642,12 +1642,12 @@ int runParent(const Options& o, const QStringList& args) {
              .arg(o.tickRuns),
          "median < 1 ms", 1, 3},
         {"core_op_us", "core alone: operation + snapshot",
-         QStringLiteral("a bare core::Bout, no windows: Puan() (each award added, then taken back) and "
+         QStringLiteral("a bare core::Bout, no windows: point() (each award added, then taken back) and "
                         "snapshot(); median of %1, %2 runs; µs")
              .arg(o.quick ? 200 : 5000)
              .arg(o.tickRuns),
          "median < 20 µs", 20, 2},
-        {"core_tick_us", "core alone: tick + snapshot", "the same, Timer1Timer() and snapshot(); µs",
+        {"core_tick_us", "core alone: tick + snapshot", "the same, boutTick() and snapshot(); µs",
          "median < 20 µs", 20, 2},
         {"cmd_check_us", "command table's cost p99",
          QStringLiteral("a point's command built as the console builds it and checked whole against the "
