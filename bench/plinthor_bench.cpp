@@ -1017,10 +1017,10 @@ void Child::cueCost() {
     const auto changeConn =
         QObject::connect(m_mat.get(), &mat::Mat::changed, [] { LoggingApplication::changeSeen = true; });
     // The clicks come from timers, each as one event of its own, as the operator's would.
-    const auto clickAfter = [this](int ms) {
+    const auto clickAfter = [](int ms, QAbstractButton* button) {
         QEventLoop wait;
-        QTimer::singleShot(ms, Qt::PreciseTimer, &wait, [this, &wait] {
-            m_form->startButton->click();
+        QTimer::singleShot(ms, Qt::PreciseTimer, &wait, [button, &wait] {
+            button->click();
             wait.quit();
         });
         wait.exec();
@@ -1030,22 +1030,16 @@ void Child::cueCost() {
     const auto round = [&] {
         f.boutMinutesBox->setText(QStringLiteral("00"));
         f.boutSecondsBox->setText(QStringLiteral("16"));
-        clickAfter(300); // start
-        clickAfter(400); // pause
-        clickAfter(300); // start again
+        clickAfter(300, f.startButton); // start
+        clickAfter(400, f.startButton); // pause
+        clickAfter(300, f.startButton); // start again
         const qint64 redBy = monoNs() + 5'000'000'000;
         while (f.mat().bout().boutLeft > 15 && monoNs() < redBy)
             idle(20);
         idle(100);
         LoggingApplication::cueTiming = false;
-        for (int k = 0; k < 13 && f.mat().bout().boutLeft > 2; ++k) {
-            QEventLoop wait;
-            QTimer::singleShot(30, Qt::PreciseTimer, &wait, [this, &wait] {
-                m_form->minusSecondButton->click();
-                wait.quit();
-            });
-            wait.exec();
-        }
+        for (int k = 0; k < 13 && f.mat().bout().boutLeft > 2; ++k)
+            clickAfter(30, f.minusSecondButton);
         LoggingApplication::cueTiming = true;
         const qint64 end = monoNs() + 25'000'000'000;
         while (f.mat().bout().boutRunning && monoNs() < end)

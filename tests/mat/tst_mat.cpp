@@ -2,6 +2,7 @@
 // served, and brought back by another mat on the same folder; and one change per action.
 #include "../fakeTime.h"
 #include "core/convert.h"
+#include "fetchState.h"
 #include "mat/mat.h"
 #include "runner.h"
 #include "web/boardserver.h"
@@ -35,17 +36,6 @@ struct Rig {
     }
     void seconds(int n) { time.pass(n * 1000); }
 };
-
-QJsonObject fetchState(quint16 port) {
-    QNetworkAccessManager net;
-    QNetworkReply* reply =
-        net.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/state").arg(port))));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    reply->deleteLater();
-    return QJsonDocument::fromJson(reply->readAll()).object();
-}
 
 // Whether `action` stops with the error a bad duration box gives.
 bool refused(const std::function<void()>& action) {
@@ -135,7 +125,7 @@ void TestMat::wholeBoutKeptLoggedServedAndRestored() {
                  "end,AYŞE YILMAZ,ZEYNEP ÇİFTÇİ,2,0,0,1,0,0,0,0,,C1,,,,00:05,00:05.0,clock,,,,",
                  "declared,AYŞE YILMAZ,ZEYNEP ÇİFTÇİ,2,0,0,1,0,0,0,0,,C1,,red,score,00:05,00:05.0,,,,,"}));
 
-    const QJsonObject web = fetchState(b.m.outputs().web()->port());
+    const QJsonObject web = QJsonDocument::fromJson(fetchState(b.m.outputs().web()->port())).object();
     const QJsonObject red = web.value(QStringLiteral("red")).toObject();
     const QJsonObject blue = web.value(QStringLiteral("blue")).toObject();
     QCOMPARE(red.value(QStringLiteral("name")).toString(), QStringLiteral("AYŞE YILMAZ"));

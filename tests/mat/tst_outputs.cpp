@@ -2,6 +2,7 @@
 // state as it stands, each publish served, the port taken by another, the web view closed by the
 // settings; the link to the hall's broker made, kept and taken away by the settings, and its
 // line on the status bar with the results that wait.
+#include "fetchState.h"
 #include "mat/outputs.h"
 #include "runner.h"
 #include "web/boardserver.h"
@@ -14,17 +15,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray fetchState(quint16 port) {
-    QNetworkAccessManager net;
-    QNetworkReply* reply =
-        net.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/state").arg(port))));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    reply->deleteLater();
-    return reply->readAll();
-}
 
 quint16 closedPort() {
     QTcpServer s;
